@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/db/Database.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The embedded hospital database: schema as code (one version per module), the stored procedures
+// as C++ functions, and the demo hospital.
+namespace hdb {
+
+// One part of the schema. Its version is the number of steps; a file that has run fewer steps is
+// brought up to date on open. `demo` fills the module's demo rows the first time the module is
+// installed into a demo file.
+struct Module {
+    QString name;
+    std::vector<std::function<void(qdb::Database&)>> steps;
+    std::function<void(qdb::Database&)> demo;
+    std::function<void()> registerProcedures;
+};
+
+// Every module, in installation order.
+const std::vector<Module>& modules();
+
+// Registers every stored procedure (once per process).
+void registerProcedures();
+
+// Creates or upgrades the schema of an open file (in one transaction). demo: fill demo rows for
+// modules newly installed. Throws qdb::DbError when the file was written by a newer program.
+void install(qdb::Database& db, bool demo);
+
+// Opens the hospital database at path, creating it with the demo hospital when it does not exist.
+std::unique_ptr<qdb::Database> open(const QString& path);
+
+// $QUELLORA_DATABASE, or $XDG_DATA_HOME/quellora/hospital.db (~/.local/share/quellora/hospital.db).
+QString defaultPath();
+
+// Helpers for procedures: the argument at i, or "" when not given.
+inline QString arg(const QStringList& a, int i) { return i < a.size() ? a[i] : QString(""); }
+
+} // namespace hdb

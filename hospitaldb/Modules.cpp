@@ -1,0 +1,13 @@
+#include "HospitalDb.h"
+#include "Modules.h"
+
+namespace hdb {
+
+const std::vector<Module>& modules() {
+    static const std::vector<Module> all = {
+        coreModule(),
+    };
+    return all;
+}
+
+} // namespace hdb

@@ -1,0 +1,7 @@
+#pragma once
+#include "HospitalDb.h"
+
+// The parts of the hospital database, each in its own file.
+namespace hdb {
+Module coreModule();        // settings, sessions, change log, users, holidays, counters
+} // namespace hdb

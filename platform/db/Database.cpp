@@ -1,0 +1,635 @@
+#include "Database.h"
+#include "DateText.h"
+
+#include <QMutex>
+#include <sqlite3.h>
+
+namespace qdb {
+
+// ---------------------------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------------------------
+
+const QStringList& hospitalDatabases() {
+    static const QStringList dbs{"CLINICAL_AREA", "PATIENT_DATA", "BUILD_FILE", "BILLING", "STATION", "RADIOLOGY",
+                                 "INVENTORY", "LABORATORY", "CARDIO", "PASSWORD", "REPORTS"};
+    return dbs;
+}
+
+static bool isHospitalDatabase(const QString& w) { return hospitalDatabases().contains(w.toUpper()); }
+
+QString Database::internalName(const QString& dbObject) {
+    const QString s = dbObject.trimmed();
+    const QStringList parts = s.split('.');
+    // DB..obj -> [DB, "", obj];  DB.owner.obj -> [DB, owner, obj];  obj -> [obj]
+    if (parts.size() == 3 && isHospitalDatabase(parts[0])) return parts[0].toUpper() + "." + parts[2];
+    if (parts.size() == 1) return "CLINICAL_AREA." + parts[0];
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Procedures
+// ---------------------------------------------------------------------------------------------
+
+static QHash<QString, Procedure>& procedures() {
+    static QHash<QString, Procedure> p;
+    return p;
+}
+static QMutex& procMutex() { static QMutex m; return m; }
+
+QString ProcedureRegistry::canonical(const QString& name) {
+    const QStringList parts = name.trimmed().split('.');
+    if (parts.size() == 3) return parts[0].toUpper() + ".." + parts[2].toUpper();
+    if (parts.size() == 1) return "CLINICAL_AREA.." + parts[0].toUpper();
+    return name.trimmed().toUpper();
+}
+
+void ProcedureRegistry::add(const QString& fullName, Procedure proc) {
+    QMutexLocker lock(&procMutex());
+    procedures().insert(canonical(fullName), std::move(proc));
+}
+
+const Procedure* ProcedureRegistry::find(const QString& name) {
+    QMutexLocker lock(&procMutex());
+    auto it = procedures().constFind(canonical(name));
+    return it == procedures().constEnd() ? nullptr : &it.value();
+}
+
+QStringList ProcedureRegistry::names() {
+    QMutexLocker lock(&procMutex());
+    return procedures().keys();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server functions
+// ---------------------------------------------------------------------------------------------
+
+static QString argText(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+}
+
+static void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    auto* db = static_cast<Database*>(sqlite3_user_data(ctx));
+    const QByteArray s = qdt::storage(db->now()).toUtf8();
+    sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+// datepart(part, date): weekday has Sunday = 1.
+static void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString part = argText(argv[0]).toLower();
+    const QDateTime t = qdt::parse(argText(argv[1]));
+    if (!t.isValid()) { sqlite3_result_null(ctx); return; }
+    int r = 0;
+    if (part == "weekday" || part == "dw") r = t.date().dayOfWeek() % 7 + 1;
+    else if (part == "year" || part == "yy" || part == "yyyy") r = t.date().year();
+    else if (part == "month" || part == "mm" || part == "m") r = t.date().month();
+    else if (part == "day" || part == "dd" || part == "d") r = t.date().day();
+    else if (part == "hour" || part == "hh") r = t.time().hour();
+    else if (part == "minute" || part == "mi" || part == "n") r = t.time().minute();
+    else if (part == "second" || part == "ss" || part == "s") r = t.time().second();
+    else if (part == "dayofyear" || part == "dy" || part == "y") r = t.date().dayOfYear();
+    else { sqlite3_result_error(ctx, "datepart: unknown date part", -1); return; }
+    sqlite3_result_int(ctx, r);
+}
+
+// The date-only storage text of any date text the program sends ("MM/dd/yyyy", ...).
+static void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QDate d = qdt::parseDate(argText(argv[0]));
+    if (!d.isValid()) { sqlite3_result_null(ctx); return; }
+    const QByteArray s = qdt::storage(d).toUtf8();
+    sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+// The storage text of a moment given in any of the program's date texts.
+static void fnToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QDateTime t = qdt::parse(argText(argv[0]));
+    if (!t.isValid()) { sqlite3_result_null(ctx); return; }
+    const QByteArray s = qdt::storage(t).toUtf8();
+    sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+void Database::registerFunctions() {
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function_v2(m_db, "getdate", 0, flags, this, fnGetDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "datepart", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "qdate", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnToDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "qdatetime", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnToDateTime, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+// ---------------------------------------------------------------------------------------------
+
+static Database* g_current = nullptr;
+Database* Database::current() { return g_current; }
+void Database::setCurrent(Database* db) { g_current = db; }
+
+Database::Database(const QString& path) : m_path(path) {
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        if (m_db) sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(path, QStringLiteral("cannot open the database file: %1").arg(msg), rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 10000);
+    registerFunctions();
+    try {
+        execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Database::~Database() {
+    if (g_current == this) g_current = nullptr;
+    for (sqlite3_stmt* st : std::as_const(m_stmts)) sqlite3_finalize(st);
+    m_stmts.clear();
+    if (m_depth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+}
+
+QDateTime Database::now() const {
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+qlonglong Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+void Database::fail(const QString& where, int rc) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    noteFailure();
+    throw DbError(where, msg, rc);
+}
+
+// A failure inside a transaction fails the innermost open level; when SQLite has rolled the whole
+// transaction back by itself, every level has failed.
+void Database::noteFailure() {
+    if (m_depth == 0) return;
+    if (sqlite3_get_autocommit(m_db)) m_brokenFrom = 1;
+    else if (m_brokenFrom == 0 || m_brokenFrom > m_depth) m_brokenFrom = m_depth;
+}
+
+void Database::checkUsable(const QString& where) {
+    if (m_depth > 0 && sqlite3_get_autocommit(m_db)) m_brokenFrom = 1;  // rolled back under us
+    if (m_brokenFrom > 0)
+        throw DbError(where, QStringLiteral("the transaction has already failed and was rolled back; nothing was saved"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Translation of the program's statement texts
+// ---------------------------------------------------------------------------------------------
+
+void Database::refreshTables() {
+    m_defaultTables.clear();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (n.startsWith("CLINICAL_AREA.", Qt::CaseInsensitive)) m_defaultTables.insert(n.mid(14).toUpper());
+        }
+    }
+    sqlite3_finalize(st);
+    m_tablesKnown = true;
+}
+
+static bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '#' || c == '@'; }
+static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '#' || c == '@' || c == '$'; }
+
+QString Database::translate(const QString& sql) {
+    auto cached = m_translated.constFind(sql);
+    if (cached != m_translated.constEnd()) return cached.value();
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = int(sql.size());
+    QString prevWord;  // last keyword-ish word seen (upper case)
+    bool prevWasDot = false;
+    int i = 0;
+    auto quoted = [](const QString& s) { return "\"" + QString(s).replace("\"", "\"\"") + "\""; };
+    while (i < n) {
+        const QChar ch = sql[i];
+        if (ch == '\'') {  // string literal, copied as is
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == '\'') { if (j + 1 < n && sql[j + 1] == '\'') { j += 2; continue; } break; }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            prevWord.clear();
+            prevWasDot = false;
+            continue;
+        }
+        if (ch == '"') {
+            int j = sql.indexOf('"', i + 1);
+            if (j < 0) j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            prevWasDot = false;
+            continue;
+        }
+        if (ch == '[') {  // [bracketed name] -> "bracketed name"
+            int j = sql.indexOf(']', i + 1);
+            if (j < 0) j = n - 1;
+            out += quoted(sql.mid(i + 1, j - i - 1));
+            i = j + 1;
+            prevWasDot = false;
+            continue;
+        }
+        if (ch == '-' && i + 1 < n && sql[i + 1] == '-') {
+            int j = sql.indexOf('\n', i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (isWordStart(ch)) {
+            int j = i;
+            while (j < n && isWordChar(sql[j])) ++j;
+            const QString word = sql.mid(i, j - i);
+            // DATABASE..object or DATABASE.owner.object
+            if (!prevWasDot && isHospitalDatabase(word) && j < n && sql[j] == '.') {
+                int k = j + 1;
+                if (k < n && sql[k] == '.') {
+                    ++k;
+                } else {
+                    while (k < n && isWordChar(sql[k])) ++k;  // owner
+                    if (k < n && sql[k] == '.') ++k; else k = -1;
+                }
+                if (k > 0) {
+                    int e = k;
+                    while (e < n && isWordChar(sql[e])) ++e;
+                    if (e > k) {
+                        out += quoted(word.toUpper() + "." + sql.mid(k, e - k));
+                        i = e;
+                        prevWord.clear();
+                        prevWasDot = false;
+                        continue;
+                    }
+                }
+            }
+            // datepart(weekday, x): the part is a name in T-SQL, a text here
+            const QString up = word.toUpper();
+            if ((up == "DATEPART" || up == "DATEADD" || up == "DATEDIFF") ) {
+                int k = j;
+                while (k < n && sql[k].isSpace()) ++k;
+                if (k < n && sql[k] == '(') {
+                    int a = k + 1;
+                    while (a < n && sql[a].isSpace()) ++a;
+                    int b = a;
+                    while (b < n && isWordChar(sql[b])) ++b;
+                    if (b > a && b < n) {
+                        int c = b;
+                        while (c < n && sql[c].isSpace()) ++c;
+                        if (c < n && sql[c] == ',') {
+                            out += word + sql.mid(j, a - j) + "'" + sql.mid(a, b - a) + "'";
+                            i = b;
+                            prevWasDot = false;
+                            continue;
+                        }
+                    }
+                }
+            }
+            // An unprefixed object after FROM/JOIN/INTO/UPDATE is in the default database.
+            if (!prevWasDot && (prevWord == "FROM" || prevWord == "JOIN" || prevWord == "INTO" || prevWord == "UPDATE")
+                && !(j < n && sql[j] == '.')) {
+                if (!m_tablesKnown) refreshTables();
+                if (m_defaultTables.contains(up)) {
+                    out += quoted("CLINICAL_AREA." + word);
+                    i = j;
+                    prevWord.clear();
+                    continue;
+                }
+            }
+            out += word;
+            prevWord = up;
+            prevWasDot = false;
+            i = j;
+            continue;
+        }
+        if (!ch.isSpace()) {
+            prevWasDot = (ch == '.');
+            if (ch != ',' ) { if (!prevWasDot) prevWord.clear(); }
+        }
+        out += ch;
+        ++i;
+    }
+    if (m_translated.size() > 4000) m_translated.clear();
+    m_translated.insert(sql, out);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+// ---------------------------------------------------------------------------------------------
+
+sqlite3_stmt* Database::prepare(const QString& translated, const QString& original) {
+    auto it = m_stmts.find(translated);
+    if (it != m_stmts.end()) return it.value();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf = translated.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, utf.constData(), int(utf.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        noteFailure();
+        throw DbError(original.simplified().left(300), msg, rc);
+    }
+    if (!st) throw DbError(original.simplified().left(300), QStringLiteral("the statement is empty"));
+    if (m_stmts.size() > 300) {
+        for (sqlite3_stmt* old : std::as_const(m_stmts)) sqlite3_finalize(old);
+        m_stmts.clear();
+    }
+    m_stmts.insert(translated, st);
+    return st;
+}
+
+void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& original) {
+    const int want = sqlite3_bind_parameter_count(st);
+    if (want != params.size())
+        throw DbError(original.simplified().left(300),
+                      QStringLiteral("the statement takes %1 value(s) but %2 were given").arg(want).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int idx = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(st, idx);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong:
+            case QMetaType::Short: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
+            case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray s = qdt::storage(v.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text64(st, idx, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            case QMetaType::QDate: {
+                const QByteArray s = qdt::storage(v.toDate()).toUtf8();
+                rc = sqlite3_bind_text64(st, idx, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, idx, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) fail(original.simplified().left(300), rc);
+    }
+}
+
+static QVariant columnValue(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+    }
+    case SQLITE_BLOB: {
+        const char* b = static_cast<const char*>(sqlite3_column_blob(st, c));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, c)));
+    }
+    default: return QVariant();
+    }
+}
+
+namespace {
+struct ResetOnExit {
+    sqlite3_stmt* st;
+    ~ResetOnExit() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+};
+}
+
+RecordSet Database::run(const QString& sql, const Params& params, int* changes) {
+    checkUsable(sql.simplified().left(300));
+    const QString translated = translate(sql);
+    sqlite3_stmt* st = prepare(translated, sql);
+    ResetOnExit guard{st};
+    bindAll(st, params, sql);
+
+    const int cols = sqlite3_column_count(st);
+    QStringList names;
+    names.reserve(cols);
+    for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+    std::vector<QVariantList> rows;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            QVariantList r;
+            r.reserve(cols);
+            for (int c = 0; c < cols; ++c) r << columnValue(st, c);
+            rows.push_back(std::move(r));
+        } else if (rc == SQLITE_DONE) {
+            break;
+        } else {
+            fail(sql.simplified().left(300), rc);
+        }
+    }
+    if (changes) *changes = sqlite3_changes(m_db);
+    // Schema changes: the default database's objects are looked up again.
+    if (sqlite3_stmt_readonly(st) == 0) {
+        const QString head = translated.trimmed().left(7).toUpper();
+        if (head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER")) m_tablesKnown = false;
+    }
+    return RecordSet(std::move(names), std::move(rows));
+}
+
+RecordSet Database::query(const QString& sql, const Params& params) { return run(sql, params, nullptr); }
+
+int Database::exec(const QString& sql, const Params& params) {
+    int changed = 0;
+    run(sql, params, &changed);
+    return changed;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    const RecordSet rs = run(sql, params, nullptr);
+    return rs.value(0, 0);
+}
+
+void Database::execScript(const QString& sql) {
+    checkUsable(QStringLiteral("script"));
+    // Statements one by one, each translated.
+    QByteArray rest = sql.toUtf8();
+    const char* tail = rest.constData();
+    while (tail && *tail) {
+        // find the end of one statement with SQLite's own splitter
+        sqlite3_stmt* st = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, -1, &st, &next);
+        // A statement that names DATABASE..objects does not prepare untranslated; split by hand then.
+        QString one;
+        if (rc == SQLITE_OK) {
+            one = QString::fromUtf8(tail, int(next - tail));
+            sqlite3_finalize(st);
+        } else {
+            // split at the next ';' outside quotes
+            const char* p = tail;
+            char q = 0;
+            while (*p) {
+                if (q) { if (*p == q) q = 0; }
+                else if (*p == '\'' || *p == '"' || *p == '[') q = (*p == '[') ? ']' : *p;
+                else if (*p == ';') { ++p; break; }
+                ++p;
+            }
+            one = QString::fromUtf8(tail, int(p - tail));
+            next = p;
+        }
+        tail = next;
+        if (one.trimmed().isEmpty() || one.trimmed() == ";") continue;
+        const QString t = translate(one);
+        char* err = nullptr;
+        rc = sqlite3_exec(m_db, t.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            noteFailure();
+            throw DbError(one.simplified().left(300), msg, rc);
+        }
+    }
+    m_tablesKnown = false;
+}
+
+RecordSet Database::call(const QString& procedure, const QVariantList& args) {
+    const Procedure* p = ProcedureRegistry::find(procedure);
+    if (!p) throw DbError(procedure, QStringLiteral("there is no stored procedure of that name"));
+    QStringList text;
+    text.reserve(args.size());
+    for (const QVariant& a : args) {
+        if (a.isNull() || !a.isValid()) text << QString();
+        else if (a.typeId() == QMetaType::Double) text << QString::number(a.toDouble(), 'g', 15);
+        else if (a.typeId() == QMetaType::Bool) text << (a.toBool() ? "1" : "0");
+        else if (a.typeId() == QMetaType::QDateTime) text << qdt::saveStamp(a.toDateTime());
+        else if (a.typeId() == QMetaType::QDate) text << qdt::usDate(a.toDate());
+        else text << a.toString();
+    }
+    try {
+        return (*p)(*this, text);
+    } catch (const DbError& e) {
+        if (e.where().startsWith(procedure, Qt::CaseInsensitive)) throw;
+        throw DbError(procedure + (e.where().isEmpty() ? QString() : " (" + e.where() + ")"), e.reason(), e.code());
+    }
+}
+
+RecordSet Database::queryTable(const QString& table, const QString& where, const Params& params, const QString& orderBy) {
+    const QString name = internalName(table);
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\"").arg(name);
+    if (!where.trimmed().isEmpty()) sql += " WHERE " + where;
+    if (!orderBy.trimmed().isEmpty()) sql += " ORDER BY " + orderBy;
+    RecordSet all = run(sql, params, nullptr);
+    QStringList cols = all.columns();
+    cols.removeFirst();
+    std::vector<QVariantList> rows;
+    std::vector<qlonglong> ids;
+    rows.reserve(all.m_rows.size());
+    ids.reserve(all.m_rows.size());
+    for (auto& r : all.m_rows) {
+        ids.push_back(r.first().toLongLong());
+        r.removeFirst();
+        rows.push_back(std::move(r));
+    }
+    RecordSet rs(cols, rows);
+    rs.m_table = name;
+    rs.m_rowIds = std::move(ids);
+    rs.m_original = std::move(rows);
+    return rs;
+}
+
+bool Database::tableExists(const QString& table) {
+    const QString name = internalName(table);
+    return query("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE", {name}).rowCount() > 0;
+}
+
+void Database::rollbackAll() {
+    if (m_depth == 0) return;
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_depth = 0;
+    m_brokenFrom = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+// ---------------------------------------------------------------------------------------------
+
+static void simpleExec(sqlite3* db, const char* sql, const QString& where) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(where, msg, rc);
+    }
+}
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    if (db.m_depth == 0) {
+        simpleExec(db.m_db, "BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
+        db.m_brokenFrom = 0;
+    } else {
+        db.checkUsable(QStringLiteral("SAVEPOINT"));
+        simpleExec(db.m_db, QStringLiteral("SAVEPOINT q%1").arg(db.m_depth + 1).toUtf8().constData(), QStringLiteral("SAVEPOINT"));
+    }
+    m_level = ++db.m_depth;
+}
+
+Transaction::~Transaction() {
+    if (m_active) {
+        try { rollback(); } catch (...) {}
+    }
+}
+
+void Transaction::commit() {
+    if (!m_active) throw DbError(QStringLiteral("COMMIT"), QStringLiteral("the transaction is no longer open"));
+    if (m_db.m_depth != m_level)
+        throw DbError(QStringLiteral("COMMIT"), QStringLiteral("an inner transaction is still open"));
+    if (m_db.m_depth > 0 && sqlite3_get_autocommit(m_db.m_db)) m_db.m_brokenFrom = 1;
+    if (m_db.m_brokenFrom > 0 && m_db.m_brokenFrom <= m_level) {
+        rollback();
+        throw DbError(QStringLiteral("COMMIT"), QStringLiteral("a statement of the transaction failed; nothing was saved"));
+    }
+    try {
+        if (m_level == 1) simpleExec(m_db.m_db, "COMMIT", QStringLiteral("COMMIT"));
+        else simpleExec(m_db.m_db, QStringLiteral("RELEASE q%1").arg(m_level).toUtf8().constData(), QStringLiteral("RELEASE"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_active = false;
+    --m_db.m_depth;
+}
+
+void Transaction::rollback() {
+    if (!m_active) return;
+    m_active = false;
+    // Inner levels still open are closed with this one.
+    if (m_db.m_depth < m_level) return;  // already rolled back from outside
+    if (m_level == 1) {
+        if (!sqlite3_get_autocommit(m_db.m_db)) sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_db.m_depth = 0;
+        m_db.m_brokenFrom = 0;
+        return;
+    }
+    if (!sqlite3_get_autocommit(m_db.m_db)) {
+        const QByteArray sp = QStringLiteral("ROLLBACK TO q%1; RELEASE q%1;").arg(m_level).toUtf8();
+        sqlite3_exec(m_db.m_db, sp.constData(), nullptr, nullptr, nullptr);
+    }
+    m_db.m_depth = m_level - 1;
+    if (m_db.m_brokenFrom >= m_level) m_db.m_brokenFrom = 0;
+}
+
+} // namespace qdb

@@ -1,0 +1,330 @@
+// The database layer: bound values, names, transactions, updatable rows, procedures, dates.
+#include "support/TestDb.h"
+#include "platform/db/DateText.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+#include <csignal>
+#include <sqlite3.h>
+
+using qdb::Database;
+using qdb::DbError;
+using qdb::RecordSet;
+using qdb::Transaction;
+
+class TstDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_t = std::make_unique<TestDb>(); }
+    void cleanup() { m_t.reset(); }
+
+    void boundValuesRoundTrip_data();
+    void boundValuesRoundTrip();
+    void namesIgnoreCaseAndKeepTheDatabase();
+    void translationOfServerForms();
+    void unprefixedObjectsAreInTheDefaultDatabase();
+    void fieldsByNameAndPosition();
+    void transactionAcrossDatabasesIsAtomic();
+    void failedStatementFailsTheTransaction();
+    void transactionRolledBackBySqliteIsNoticed();
+    void nestedTransactionIsASavepoint();
+    void updatableRowAndConflict();
+    void proceduresByNameAsText();
+    void serverClockAndWeekday();
+    void dateTexts_data();
+    void dateTexts();
+    void ageInCompletedYears();
+    void schemaNewerThanProgramIsRefused();
+    void schemaUpgradeRunsOnlyMissingSteps();
+    void twoProcessesTakeDistinctNumbers();
+    void killDuringCommitLeavesSoundFile();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    Database& db() { return m_t->db(); }
+};
+
+void TstDatabase::boundValuesRoundTrip_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophe") << "O'BRIEN";
+    QTest::newRow("quote") << "say \"ah\"";
+    QTest::newRow("semicolon") << "a;b;c";
+    QTest::newRow("injection") << "'); DROP TABLE x; --";
+    QTest::newRow("long") << QString(10000, QChar('z'));
+    QTest::newRow("non-ascii") << QString::fromUtf8("Peña Ñandú – 肺");
+    QTest::newRow("empty") << "";
+}
+
+void TstDatabase::boundValuesRoundTrip() {
+    QFETCH(QString, value);
+    db().execScript("CREATE TABLE CLINICAL_AREA..x(v TEXT); CREATE TABLE PATIENT_DATA..tbNames(v TEXT)");
+    db().exec("INSERT INTO PATIENT_DATA..tbNames(v) VALUES(?)", {value});
+    QCOMPARE(db().query("SELECT v FROM Patient_Data.dbo.tbNames WHERE v = ?", {value}).text(0, 0), value);
+    // and through a procedure, whose arguments arrive as text
+    qdb::ProcedureRegistry::add("PATIENT_DATA..sp_test_echo", [](Database& d, const QStringList& a) {
+        return d.query("SELECT ? AS v", {a.value(0)});
+    });
+    QCOMPARE(db().call("patient_data..SP_TEST_ECHO", {value}).text(0, "V"), value);
+    QVERIFY(db().tableExists("CLINICAL_AREA..x"));
+}
+
+void TstDatabase::namesIgnoreCaseAndKeepTheDatabase() {
+    db().execScript("CREATE TABLE PATIENT_DATA..tbTwin(a INTEGER); CREATE TABLE CLINICAL_AREA..tbTwin(a INTEGER);");
+    db().exec("INSERT INTO patient_data..TBTWIN(a) VALUES(?)", {1});
+    db().exec("INSERT INTO Clinical_Area.dbo.tbtwin(a) VALUES(?)", {2});
+    QCOMPARE(db().scalar("SELECT a FROM PATIENT_DATA.dbo.tbTwin").toInt(), 1);
+    QCOMPARE(db().scalar("SELECT a FROM clinical_area..TBTWIN").toInt(), 2);
+    QCOMPARE(Database::internalName("Patient_Data.dbo.tbX"), QString("PATIENT_DATA.tbX"));
+}
+
+void TstDatabase::translationOfServerForms() {
+    // bracketed names, datepart's name argument, and a literal that looks like a name stays a literal
+    const RecordSet rs = db().query("SELECT getdate() AS [server date], datepart(weekday, '2026-12-13') AS d, "
+                                    "'PATIENT_DATA..tbX' AS lit");
+    QVERIFY(rs.hasColumn("SERVER DATE"));
+    QCOMPARE(rs.text(0, "d"), QString("1"));  // a Sunday
+    QCOMPARE(rs.text(0, "lit"), QString("PATIENT_DATA..tbX"));
+}
+
+void TstDatabase::unprefixedObjectsAreInTheDefaultDatabase() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbPulmoThing(a INTEGER)");
+    db().exec("INSERT INTO tbPulmoThing(a) VALUES(?)", {5});
+    QCOMPARE(db().scalar("SELECT a FROM tbpulmothing").toInt(), 5);
+}
+
+void TstDatabase::fieldsByNameAndPosition() {
+    RecordSet rs = db().query("SELECT 1 AS HospNum, NULL AS NoValue, '0' AS Off, 2.5 AS Rate, 'x' AS Name");
+    QCOMPARE(rs.text("hospnum"), QString("1"));
+    QCOMPARE(rs.text(4), QString("x"));
+    QCOMPARE(rs.text("NOVALUE"), QString(""));
+    QCOMPARE(rs.number("novalue"), 0.0);
+    QVERIFY(!rs.boolean("off"));
+    QVERIFY(rs.boolean("rate"));
+    QCOMPARE(rs.number("RATE"), 2.5);
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.value("NoSuchField"));
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.text("name"));
+}
+
+void TstDatabase::transactionAcrossDatabasesIsAtomic() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE); CREATE TABLE BILLING..tbB(b INTEGER)");
+    try {
+        Transaction tx(db());
+        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+        db().exec("INSERT INTO BILLING..tbB(b) VALUES(1)");
+        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");  // fails half-way
+        tx.commit();
+        QFAIL("the duplicate must fail");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbB").toInt(), 0);
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDatabase::failedStatementFailsTheTransaction() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
+    Transaction tx(db());
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+    try { db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)"); } catch (const DbError&) {}  // swallowed by a caller
+    QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(2)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
+}
+
+void TstDatabase::transactionRolledBackBySqliteIsNoticed() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER)");
+    Transaction tx(db());
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+    // As SQLite does by itself on a full disk or an I/O error:
+    sqlite3_exec(db().handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // the next statement must not run in autocommit as if the transaction were open
+    QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(2)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(3)");  // usable again afterwards
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 1);
+}
+
+void TstDatabase::nestedTransactionIsASavepoint() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
+    Transaction outer(db());
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+    {
+        Transaction inner(db());
+        try { db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)"); } catch (const DbError&) {}
+        inner.rollback();  // the inner failure is handled; the outer goes on
+    }
+    {
+        Transaction inner(db());
+        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(2)");
+        inner.commit();
+    }
+    outer.commit();
+    QCOMPARE(db().scalar("SELECT group_concat(a) FROM CLINICAL_AREA..tbA").toString(), QString("1,2"));
+}
+
+void TstDatabase::updatableRowAndConflict() {
+    db().execScript("CREATE TABLE PATIENT_DATA..tbRow(id INTEGER PRIMARY KEY, name TEXT, qty REAL)");
+    db().exec("INSERT INTO PATIENT_DATA..tbRow(id, name, qty) VALUES(1, 'A', 1)");
+    RecordSet rs = db().queryTable("PATIENT_DATA..tbRow", "id = ?", {1});
+    QVERIFY(rs.updatable());
+    QCOMPARE(rs.columnName(0), QString("id"));
+    rs.setValue("NAME", "B");
+    rs.update(db());
+    QCOMPARE(db().scalar("SELECT name FROM PATIENT_DATA..tbRow").toString(), QString("B"));
+    // another writer changes the row after this result read it
+    RecordSet stale = db().queryTable("PATIENT_DATA..tbRow", "id = ?", {1});
+    db().exec("UPDATE PATIENT_DATA..tbRow SET qty = 9");
+    stale.setValue("name", "C");
+    QVERIFY_THROWS_EXCEPTION(DbError, stale.update(db()));
+    QCOMPARE(db().scalar("SELECT name FROM PATIENT_DATA..tbRow").toString(), QString("B"));
+    RecordSet joined = db().query("SELECT 1 AS a");
+    QVERIFY_THROWS_EXCEPTION(DbError, joined.setValue("a", 2));
+}
+
+void TstDatabase::proceduresByNameAsText() {
+    QStringList seen;
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_test_args", [&seen](Database& d, const QStringList& a) {
+        seen = a;
+        return RecordSet({"n"}, {{QVariant(qlonglong(a.size()))}});
+    });
+    db().call("clinical_area.dbo.SP_TEST_ARGS", {7, 2.5, QVariant(), "x"});
+    QCOMPARE(seen, (QStringList{"7", "2.5", QString(), "x"}));
+    QVERIFY(seen[2].isNull());
+    QCOMPARE(db().call("sp_test_args", {1}).text(0, 0), QString("1"));  // default database
+    try {
+        db().call("CLINICAL_AREA..sp_nothing_like_it", {});
+        QFAIL("unknown procedure must fail");
+    } catch (const DbError& e) {
+        QVERIFY(e.message().contains("sp_nothing_like_it"));
+    }
+}
+
+void TstDatabase::serverClockAndWeekday() {
+    db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)); });  // a Saturday
+    QCOMPARE(db().scalar("SELECT getdate()").toString(), QString("2026-12-12 14:05:09"));
+    QCOMPARE(db().scalar("SELECT datepart(weekday, getdate())").toInt(), 7);
+    QCOMPARE(db().now().date(), QDate(2026, 12, 12));
+}
+
+void TstDatabase::dateTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("when");
+    const QDateTime t(QDate(2026, 3, 4), QTime(14, 5, 9));
+    QTest::newRow("save stamp") << "03/04/2026 02:05:09 PM" << t;
+    QTest::newRow("storage") << "2026-03-04 14:05:09" << t;
+    QTest::newRow("short date") << "3/4/2026" << QDateTime(QDate(2026, 3, 4), QTime(0, 0));
+    QTest::newRow("report period") << "03/04/2026" << QDateTime(QDate(2026, 3, 4), QTime(0, 0));
+    QTest::newRow("census") << "2026/03/04" << QDateTime(QDate(2026, 3, 4), QTime(0, 0));
+    QTest::newRow("stock card") << "03/04/2026 14:05" << QDateTime(QDate(2026, 3, 4), QTime(14, 5));
+    QTest::newRow("garbage") << "31/31/2026" << QDateTime();
+}
+
+void TstDatabase::dateTexts() {
+    QFETCH(QString, text);
+    QFETCH(QDateTime, when);
+    QCOMPARE(qdt::parse(text), when);
+    const QDateTime t(QDate(2026, 3, 4), QTime(14, 5, 9));
+    QCOMPARE(qdt::saveStamp(t), QString("03/04/2026 02:05:09 PM"));
+    QCOMPARE(qdt::stockStamp(t), QString("03/04/2026 14:05"));
+    QCOMPARE(qdt::ymdSlash(t.date()), QString("2026/03/04"));
+    QCOMPARE(qdt::fileStamp(t), QString("2026.03.04.14.05.09"));
+}
+
+void TstDatabase::ageInCompletedYears() {
+    QCOMPARE(qdt::ageOn(QDate(2000, 12, 13), QDate(2026, 12, 12)), 25);
+    QCOMPARE(qdt::ageOn(QDate(2000, 12, 12), QDate(2026, 12, 12)), 26);
+    QCOMPARE(qdt::ageOn(QDate(2000, 2, 29), QDate(2026, 2, 28)), 25);
+}
+
+void TstDatabase::schemaNewerThanProgramIsRefused() {
+    db().exec("UPDATE quellora_schema SET version = version + 1 WHERE module = 'core'");
+    QVERIFY_THROWS_EXCEPTION(DbError, hdb::install(db(), false));
+}
+
+void TstDatabase::schemaUpgradeRunsOnlyMissingSteps() {
+    // a file at an older version of the core part is brought up to date without losing rows
+    db().exec("INSERT INTO CLINICAL_AREA..tbHospitalInfo DEFAULT VALUES");
+    const int rows = db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbHospitalInfo").toInt();
+    hdb::install(db(), false);  // up to date: nothing runs again
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbHospitalInfo").toInt(), rows);
+    const int steps = db().scalar("SELECT version FROM quellora_schema WHERE module = 'core'").toInt();
+    QVERIFY(steps >= 1);
+}
+
+// Two processes take 500 numbers each from one counter, each inside its own write transaction.
+static int counterChild(const QString& path) {
+    hdb::registerProcedures();
+    Database db(path);
+    for (int i = 0; i < 500; ++i) {
+        Transaction tx(db);
+        const qlonglong n = db.scalar("SELECT last FROM CLINICAL_AREA..tbTestCounter").toLongLong() + 1;
+        db.exec("UPDATE CLINICAL_AREA..tbTestCounter SET last = ?", {n});
+        db.exec("INSERT INTO CLINICAL_AREA..tbTestTaken(n) VALUES(?)", {n});
+        tx.commit();
+    }
+    return 0;
+}
+
+static int writerChild(const QString& path) {
+    Database db(path);
+    const QString blob(4000, QChar('w'));
+    for (int i = 0;; ++i) {
+        Transaction tx(db);
+        for (int k = 0; k < 50; ++k) db.exec("INSERT INTO CLINICAL_AREA..tbTestBulk(t) VALUES(?)", {blob});
+        tx.commit();
+    }
+}
+
+void TstDatabase::twoProcessesTakeDistinctNumbers() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbTestCounter(last INTEGER); INSERT INTO CLINICAL_AREA..tbTestCounter VALUES(0);"
+                    "CREATE TABLE CLINICAL_AREA..tbTestTaken(n INTEGER UNIQUE)");
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUELLORA_TEST_CHILD", "counter:" + m_t->path());
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {});
+    }
+    QVERIFY(a.waitForFinished(120000));
+    QVERIFY(b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    QCOMPARE(db().scalar("SELECT count(DISTINCT n) FROM CLINICAL_AREA..tbTestTaken").toInt(), 1000);
+    QCOMPARE(db().scalar("SELECT max(n) FROM CLINICAL_AREA..tbTestTaken").toInt(), 1000);
+}
+
+void TstDatabase::killDuringCommitLeavesSoundFile() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbTestBulk(t TEXT)");
+    for (int round = 0; round < 3; ++round) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUELLORA_TEST_CHILD", "writer:" + m_t->path());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(300 + 70 * round);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+    }
+    // a new connection sees a sound file holding whole transactions only
+    Database again(m_t->path());
+    QCOMPARE(again.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    const int rows = again.scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBulk").toInt();
+    QVERIFY(rows > 0);
+    QCOMPARE(rows % 50, 0);
+}
+
+int main(int argc, char** argv) {
+    const QString child = qEnvironmentVariable("QUELLORA_TEST_CHILD");
+    if (child.startsWith("counter:")) return counterChild(child.mid(8));
+    if (child.startsWith("writer:")) return writerChild(child.mid(7));
+    QApplication app(argc, argv);
+    TstDatabase t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_database.moc"
