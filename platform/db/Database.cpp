@@ -139,7 +139,7 @@ Database::Database(const QString& path) : m_path(path) {
     sqlite3_busy_timeout(m_db, 10000);
     registerFunctions();
     try {
-        execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-32768;");
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
