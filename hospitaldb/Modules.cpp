@@ -6,6 +6,7 @@ namespace hdb {
 const std::vector<Module>& modules() {
     static const std::vector<Module> all = {
         coreModule(),
+        patientsModule(),
     };
     return all;
 }

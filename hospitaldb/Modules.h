@@ -4,4 +4,5 @@
 // The parts of the hospital database, each in its own file.
 namespace hdb {
 Module coreModule();        // settings, sessions, change log, users, holidays, counters
+Module patientsModule();    // patients, admissions, out-patients, walk-ins, rooms, doctors, companies
 } // namespace hdb
