@@ -23,7 +23,7 @@ function(quellora_tests folder)
     set(target ${folder}_${n})
     add_executable(${target} ${t})
     target_link_libraries(${target} PRIVATE quellora_testsupport ${ARGN})
-    target_precompile_headers(${target} REUSE_FROM quellora_pch)
+    target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
     set_tests_properties(${folder}/${n} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1"
