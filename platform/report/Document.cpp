@@ -1,0 +1,198 @@
+#include "platform/report/Document.h"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace qrep {
+
+qreal lineHeight(qreal size)
+{
+    return std::ceil(size * 14.0) / 10.0;  // 1.4 times the font size, to a tenth of a point
+}
+
+int Document::fontIndex(const DocFont& f)
+{
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i] == f) return int(i);
+    fonts.push_back(f);
+    return int(fonts.size()) - 1;
+}
+
+static QFont qfontFor(const DocFont& f)
+{
+    QFont q(f.family);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setKerning(false);
+    return q;
+}
+
+// Text is measured at 20 device pixels per point, so widths hold to a twentieth of a point.
+static constexpr qreal kMeasureScale = 20.0;
+
+const QFontMetricsF& TextMeasure::metrics(const DocFont& f)
+{
+    for (auto& e : m_cache)
+        if (e.first == f) return e.second;
+    QFont q = qfontFor(f);
+    q.setPixelSize(std::max(1, int(std::lround(f.size * kMeasureScale))));
+    m_cache.emplace_back(f, QFontMetricsF(q));
+    return m_cache.back().second;
+}
+
+qreal TextMeasure::width(const DocFont& f, const QString& text)
+{
+    return metrics(f).horizontalAdvance(text) / kMeasureScale;
+}
+
+QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
+{
+    if (text.isEmpty()) return text;
+    // Most texts are far shorter than their room: no glyph is wider than 1.1 em.
+    if (text.size() * f.size * 1.1 <= width) return text;
+    const QFontMetricsF& m = metrics(f);
+    if (m.horizontalAdvance(text) <= width * kMeasureScale) return text;
+    return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);
+}
+
+void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
+{
+    if (pageNo < 0 || pageNo >= pageCount()) return;
+    const Page& pg = pages[size_t(pageNo)];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const qreal dpiY = p.device() ? p.device()->logicalDpiY() : 96;
+
+    for (const RuleItem& r : pg.rules) {
+        p.setPen(QPen(Qt::black, std::max<qreal>(r.width * scale, 0.6), Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QLineF(origin + r.line.p1() * scale, origin + r.line.p2() * scale));
+    }
+
+    std::vector<QFont> qfonts;
+    qfonts.reserve(fonts.size());
+    for (const DocFont& f : fonts) {
+        QFont q = qfontFor(f);
+        // A point size that comes out as `size * scale` pixels on this device.
+        q.setPointSizeF(std::max<qreal>(f.size * scale * 72.0 / dpiY, 0.5));
+        qfonts.push_back(q);
+    }
+    p.setPen(Qt::black);
+    int current = -1;
+    for (const TextItem& t : pg.texts) {
+        if (t.text.isEmpty()) continue;
+        if (t.font != current) {
+            current = t.font;
+            p.setFont(qfonts.at(size_t(t.font)));
+        }
+        const QRectF r(origin + t.rect.topLeft() * scale, t.rect.size() * scale);
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        p.drawText(r, flags, t.text);
+    }
+    p.restore();
+}
+
+void Document::paint(QPainter& p, int pageNo) const
+{
+    const qreal scale = p.device() ? p.device()->logicalDpiX() / 72.0 : 1.0;
+    paint(p, pageNo, scale);
+}
+
+namespace {
+constexpr qreal kCharPt = 5.0;  // one character of the text rendering per 5 points
+
+struct Row {
+    qreal y = 0;
+    std::vector<const TextItem*> texts;
+    std::vector<const RuleItem*> rules;
+};
+
+std::vector<Row> rowsOf(const Page& pg)
+{
+    std::map<long, Row> rows;
+    for (const TextItem& t : pg.texts) {
+        if (t.text.isEmpty()) continue;
+        Row& r = rows[std::lround(t.rect.top() * 10)];
+        r.y = t.rect.top();
+        r.texts.push_back(&t);
+    }
+    for (const RuleItem& l : pg.rules) {
+        Row& r = rows[std::lround(std::min(l.line.y1(), l.line.y2()) * 10)];
+        r.y = l.line.y1();
+        r.rules.push_back(&l);
+    }
+    std::vector<Row> out;
+    for (auto& e : rows) {
+        std::stable_sort(e.second.texts.begin(), e.second.texts.end(),
+                         [](const TextItem* a, const TextItem* b) { return a->rect.left() < b->rect.left(); });
+        out.push_back(std::move(e.second));
+    }
+    return out;
+}
+} // namespace
+
+QString Document::pageText(int pageNo) const
+{
+    if (pageNo < 0 || pageNo >= pageCount()) return QString();
+    QStringList lines;
+    for (const Row& r : rowsOf(pages[size_t(pageNo)])) {
+        QString line;
+        for (const RuleItem* l : r.rules) {
+            const int a = int(std::lround((std::min(l->line.x1(), l->line.x2()) - margin) / kCharPt));
+            const int b = int(std::lround((std::max(l->line.x1(), l->line.x2()) - margin) / kCharPt));
+            if (line.size() < b) line = line.leftJustified(b, ' ');
+            for (int i = std::max(a, 0); i < b; ++i) line[i] = '-';
+        }
+        for (const TextItem* t : r.texts) {
+            const int len = int(t->text.size());
+            int start;
+            if (t->align == Align::Right) start = int(std::lround((t->rect.right() - margin) / kCharPt)) - len;
+            else if (t->align == Align::Center) start = int(std::lround((t->rect.center().x() - margin) / kCharPt)) - len / 2;
+            else start = int(std::lround((t->rect.left() - margin) / kCharPt));
+            start = std::max(start, 0);
+            // Never over another text of the line: at least one blank after it.
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !line.contains(QRegularExpression(QStringLiteral("^-+$")))) {
+                int used = int(line.size());
+                while (used > 0 && line[used - 1] == ' ') --used;
+                if (start < used + 1 && used > 0) start = used + 1;
+            }
+            if (line.size() < start) line = line.leftJustified(start, ' ');
+            line = line.left(start) + t->text + line.mid(start + len);
+        }
+        while (line.endsWith(' ')) line.chop(1);
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
+QString Document::toText() const
+{
+    QString out;
+    for (int i = 0; i < pageCount(); ++i) {
+        out += QStringLiteral("=== page %1 ===\n").arg(i + 1);
+        out += pageText(i);
+        out += '\n';
+    }
+    return out;
+}
+
+QStringList Document::pageLines(int pageNo) const
+{
+    QStringList out;
+    if (pageNo < 0 || pageNo >= pageCount()) return out;
+    for (const Row& r : rowsOf(pages[size_t(pageNo)])) {
+        QStringList parts;
+        for (const TextItem* t : r.texts) parts << t->text.simplified();
+        if (!parts.isEmpty()) out << parts.join(' ');
+    }
+    return out;
+}
+
+} // namespace qrep

@@ -1,0 +1,109 @@
+#pragma once
+#include "platform/report/Template.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class QPainter;
+
+// A report laid out: pages of positioned texts and rules (in points, 1/72 inch, from the page's top
+// left corner), the group tree, and the report's rows as a sheet of cells. The viewer, the printer,
+// the PDF and the exports all work from one Document.
+namespace qrep {
+
+struct DocFont {
+    QString family;
+    qreal size = 9;  // points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const DocFont& o) const
+    {
+        return family == o.family && qFuzzyCompare(size, o.size) && bold == o.bold && italic == o.italic;
+    }
+};
+
+struct TextItem {
+    QRectF rect;  // the text is drawn inside it (vertically centred), clipped to it
+    QString text;
+    Align align = Align::Left;
+    int font = 0;  // index into Document::fonts()
+};
+
+struct RuleItem {
+    QLineF line;
+    qreal width = 0.5;
+};
+
+struct Page {
+    std::vector<TextItem> texts;
+    std::vector<RuleItem> rules;
+};
+
+// One group of the report as the viewer's group tree lists it.
+struct GroupNode {
+    QString label;
+    int level = 0;    // 0 = outermost group
+    int parent = -1;  // index of the enclosing group's node
+    int page = 0;     // page (from 0) where the group starts
+    qreal y = 0;      // its top on that page
+};
+
+// A cell of the sheet: a number (double) or a text; a null value is an empty cell.
+struct Cell {
+    QVariant value;
+    QString numberFormat;  // for numbers: the pattern the report shows them with ("" = general)
+    bool bold = false;
+};
+
+struct Sheet {
+    std::vector<qreal> columnWidthsMm;
+    std::vector<std::vector<Cell>> rows;
+    int columnCount() const { return int(columnWidthsMm.size()); }
+};
+
+class Document {
+public:
+    QString name;         // the report's name (file base name)
+    QSizeF pageSize;      // points
+    bool landscape = false;
+    qreal margin = 0;     // points
+    std::vector<DocFont> fonts;
+    std::vector<Page> pages;
+    std::vector<GroupNode> groups;
+    Sheet sheet;
+
+    int pageCount() const { return int(pages.size()); }
+    int fontIndex(const DocFont& f);  // adds the font when new
+
+    // Paints page `page` with `scale` device pixels per point, its top left corner at `origin`.
+    void paint(QPainter& p, int page, qreal scale, QPointF origin = QPointF()) const;
+    // Paints page `page` filling the painter's device at the device's resolution (printer, PDF).
+    void paint(QPainter& p, int page) const;
+
+    // The pages as plain text (one character per 5 points across, one line per printed line).
+    QString pageText(int page) const;
+    QString toText() const;
+
+    // Text lines of a page as they read left to right (items of a line joined by one blank).
+    QStringList pageLines(int page) const;
+};
+
+// The height of a printed line in a font of `size` points.
+qreal lineHeight(qreal size);
+
+// Measures text for the layout, independently of any screen or printer.
+class TextMeasure {
+public:
+    qreal width(const DocFont& f, const QString& text);
+    QString elide(const DocFont& f, const QString& text, qreal width);
+private:
+    const QFontMetricsF& metrics(const DocFont& f);
+    std::vector<std::pair<DocFont, QFontMetricsF>> m_cache;
+};
+
+} // namespace qrep

@@ -1,0 +1,106 @@
+#include "platform/report/Printing.h"
+
+#include "platform/db/DateText.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace qrep {
+
+static QPageLayout layoutOf(const Document& doc)
+{
+    const QSizeF portrait = doc.landscape ? doc.pageSize.transposed() : doc.pageSize;
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+void writePdf(const Document& doc, const QString& path)
+{
+    if (path.trimmed().isEmpty()) throw ReportError(QStringLiteral("No file name was given for the PDF."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(600);
+        pdf.setTitle(doc.name);
+        pdf.setCreator(QStringLiteral("Quellora"));
+        pdf.setPageLayout(layoutOf(doc));
+        QPainter p;
+        if (!p.begin(&pdf)) throw ReportError(QStringLiteral("The PDF %1 cannot be started.").arg(path));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0 && !pdf.newPage()) throw ReportError(QStringLiteral("The PDF %1 cannot take another page.").arg(path));
+            doc.paint(p, i);
+        }
+        if (!p.end()) throw ReportError(QStringLiteral("The PDF %1 could not be finished.").arg(path));
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+}
+
+QString fallbackPdfPath(const QString& reportName, const QDateTime& when)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    if (!QDir().mkpath(folder))
+        throw ReportError(QStringLiteral("The documents folder %1 cannot be made.").arg(folder));
+    const QString base = (reportName.isEmpty() ? QStringLiteral("Report") : reportName) + '.' + qdt::fileStamp(when);
+    QString path = QDir(folder).filePath(base + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+    return path;
+}
+
+QString savedInsteadText(const QString& pdfPath)
+{
+    return QStringLiteral("No printer is installed on this workstation. The report was saved as %1").arg(pdfPath);
+}
+
+PrintOutcome printDocument(const Document& doc)
+{
+    PrintOutcome out;
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty()) {
+        out.pdfPath = fallbackPdfPath(doc.name, QDateTime::currentDateTime());
+        writePdf(doc, out.pdfPath);
+        return out;
+    }
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) info = printers.first();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(doc.name);
+    printer.setPageLayout(layoutOf(doc));
+    QPainter p;
+    if (!p.begin(&printer))
+        throw ReportError(QStringLiteral("The printer %1 cannot be used.").arg(info.printerName()));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0 && !printer.newPage())
+            throw ReportError(QStringLiteral("The printer %1 refused a page.").arg(info.printerName()));
+        doc.paint(p, i);
+    }
+    p.end();
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw ReportError(QStringLiteral("Printing on %1 failed.").arg(info.printerName()));
+    out.printed = true;
+    out.printer = info.printerName();
+    return out;
+}
+
+PrintOutcome printReport(Report& report, QWidget* parent)
+{
+    const PrintOutcome out = printDocument(report.document());
+    if (!out.pdfPath.isEmpty()) qui::msgBox(parent, savedInsteadText(out.pdfPath), qui::vbInformation);
+    return out;
+}
+
+} // namespace qrep

@@ -1,0 +1,363 @@
+#include "platform/report/Template.h"
+
+#include <QRegularExpression>
+
+namespace qrep {
+
+ValueType valueTypeFromName(const QString& name, bool* ok)
+{
+    const QString n = name.toLower();
+    *ok = true;
+    if (n == "text" || n == "string") return ValueType::Text;
+    if (n == "number") return ValueType::Number;
+    if (n == "money") return ValueType::Money;
+    if (n == "date") return ValueType::Date;
+    if (n == "datetime") return ValueType::DateTime;
+    *ok = false;
+    return ValueType::Text;
+}
+
+QString valueTypeName(ValueType t)
+{
+    switch (t) {
+    case ValueType::Text: return QStringLiteral("text");
+    case ValueType::Number: return QStringLiteral("number");
+    case ValueType::Money: return QStringLiteral("money");
+    case ValueType::Date: return QStringLiteral("date");
+    case ValueType::DateTime: return QStringLiteral("datetime");
+    }
+    return QString();
+}
+
+int Template::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].source.compare(name, Qt::CaseInsensitive) == 0) return i;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].heading.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool isPlainName(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_#][A-Za-z0-9_#$@]*$"));
+    return re.match(s).hasMatch();
+}
+
+void checkLocation(const QString& location, const QString& what)
+{
+    const QStringList parts = location.split('.');
+    bool good = parts.size() == 1 || parts.size() == 3;
+    if (good) {
+        for (int i = 0; i < parts.size(); ++i) {
+            const bool ownerPart = parts.size() == 3 && i == 1;
+            if (ownerPart && parts[i].isEmpty()) continue;
+            if (!isPlainName(parts[i])) good = false;
+        }
+    }
+    if (!good)
+        throw ReportError(QStringLiteral("%1: \"%2\" is not a table location (DATABASE.owner.table, "
+                                         "DATABASE..table or table).").arg(what, location));
+}
+
+namespace {
+
+struct Token {
+    QString key;    // empty for a plain word
+    QString value;  // the word, or the value after "key="
+};
+
+class LineReader {
+public:
+    LineReader(const QString& origin, int line) : m_origin(origin), m_line(line) {}
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw ReportError(QStringLiteral("Report template %1, line %2: %3").arg(m_origin).arg(m_line).arg(what));
+    }
+
+    // Words separated by blanks; "quoted text" with \" and \\ escapes; key=value and key="value".
+    QVector<Token> tokenize(const QString& s) const
+    {
+        QVector<Token> out;
+        int i = 0;
+        const int n = int(s.size());
+        while (i < n) {
+            while (i < n && s[i].isSpace()) ++i;
+            if (i >= n) break;
+            if (s[i] == '#') break;  // comment to the end of the line
+            Token t;
+            QString cur;
+            bool sawEq = false;
+            while (i < n && !s[i].isSpace()) {
+                if (s[i] == '"') {
+                    ++i;
+                    bool closed = false;
+                    while (i < n) {
+                        if (s[i] == '\\' && i + 1 < n && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+                            cur += s[i + 1];
+                            i += 2;
+                            continue;
+                        }
+                        if (s[i] == '"') { closed = true; ++i; break; }
+                        cur += s[i++];
+                    }
+                    if (!closed) fail(QStringLiteral("a quoted text is not closed"));
+                    continue;
+                }
+                if (s[i] == '=' && !sawEq && !cur.isEmpty() && t.key.isEmpty()) {
+                    sawEq = true;
+                    t.key = cur.toLower();
+                    cur.clear();
+                    ++i;
+                    continue;
+                }
+                cur += s[i++];
+            }
+            t.value = cur;
+            out << t;
+        }
+        return out;
+    }
+
+private:
+    QString m_origin;
+    int m_line;
+};
+
+Align alignFrom(const QString& s, const LineReader& r)
+{
+    const QString a = s.toLower();
+    if (a == "left") return Align::Left;
+    if (a == "center" || a == "centre") return Align::Center;
+    if (a == "right") return Align::Right;
+    r.fail(QStringLiteral("unknown alignment \"%1\"").arg(s));
+}
+
+qreal numberFrom(const QString& s, const LineReader& r, const QString& what)
+{
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || v < 0) r.fail(QStringLiteral("%1 \"%2\" is not a number").arg(what, s));
+    return v;
+}
+
+BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r)
+{
+    BandLine b;
+    for (int i = first; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (t.key.isEmpty()) {
+            const QString w = t.value.toLower();
+            if (w == "line" || w == "rule") b.kind = BandLine::Rule;
+            else if (w == "blank") b.kind = BandLine::Blank;
+            else if (w == "bold") b.font.bold = true;
+            else if (w == "italic") b.font.italic = true;
+            else if (w == "totals") b.totals = true;
+            else r.fail(QStringLiteral("unknown word \"%1\"").arg(t.value));
+        } else if (t.key == "left") b.left = t.value;
+        else if (t.key == "center" || t.key == "centre") b.center = t.value;
+        else if (t.key == "right") b.right = t.value;
+        else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
+        else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key));
+    }
+    return b;
+}
+
+} // namespace
+
+Template parseTemplate(const QString& text, const QString& origin)
+{
+    Template tp;
+    const QStringList lines = text.split('\n');
+    bool sawReport = false;
+    for (int ln = 0; ln < lines.size(); ++ln) {
+        const LineReader r(origin, ln + 1);
+        const QVector<Token> toks = r.tokenize(lines[ln]);
+        if (toks.isEmpty()) continue;
+        if (!toks[0].key.isEmpty()) r.fail(QStringLiteral("a line starts with a statement name"));
+        const QString kw = toks[0].value.toLower();
+        auto word = [&](int i, const QString& what) -> QString {
+            if (i >= toks.size() || !toks[i].key.isEmpty()) r.fail(QStringLiteral("%1 expected").arg(what));
+            return toks[i].value;
+        };
+        auto requireName = [&](const QString& n, const QString& what) {
+            if (!isPlainName(n)) r.fail(QStringLiteral("\"%1\" is not a valid %2 name").arg(n, what));
+        };
+        auto groupNamed = [&](const QString& n) -> GroupDef& {
+            for (GroupDef& g : tp.groups)
+                if (g.name.compare(n, Qt::CaseInsensitive) == 0) return g;
+            r.fail(QStringLiteral("no group \"%1\" is declared above").arg(n));
+        };
+        auto tableNamed = [&](const QString& n) -> TableDef& {
+            for (TableDef& t : tp.tables)
+                if (t.name.compare(n, Qt::CaseInsensitive) == 0) return t;
+            r.fail(QStringLiteral("no table \"%1\" is declared above").arg(n));
+        };
+
+        if (kw == "report") {
+            sawReport = true;
+            for (int i = 1; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "paper") {
+                    const QString p = t.value.toLower();
+                    if (p == "a4") tp.paper = Paper::A4;
+                    else if (p == "letter") tp.paper = Paper::Letter;
+                    else r.fail(QStringLiteral("unknown paper \"%1\" (A4 or Letter)").arg(t.value));
+                } else if (t.key == "orientation") {
+                    const QString o = t.value.toLower();
+                    if (o == "portrait") tp.orientation = Orientation::Portrait;
+                    else if (o == "landscape") tp.orientation = Orientation::Landscape;
+                    else r.fail(QStringLiteral("unknown orientation \"%1\"").arg(t.value));
+                } else if (t.key == "font") {
+                    tp.fontFamily = t.value;
+                } else if (t.key == "size") {
+                    tp.fontSize = numberFrom(t.value, r, QStringLiteral("size"));
+                    if (tp.fontSize < 4 || tp.fontSize > 72) r.fail(QStringLiteral("size out of range (4 to 72)"));
+                } else if (t.key == "margins") {
+                    tp.marginMm = numberFrom(t.value, r, QStringLiteral("margins"));
+                    if (tp.marginMm > 50) r.fail(QStringLiteral("margins out of range (0 to 50 mm)"));
+                } else if (t.key == "headings") {
+                    tp.headings = t.value.compare("off", Qt::CaseInsensitive) != 0;
+                } else {
+                    r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+                }
+            }
+        } else if (kw == "parameter") {
+            ParameterDef p;
+            p.name = word(1, QStringLiteral("parameter name"));
+            requireName(p.name, QStringLiteral("parameter"));
+            for (const ParameterDef& q : tp.parameters)
+                if (q.name.compare(p.name, Qt::CaseInsensitive) == 0)
+                    r.fail(QStringLiteral("parameter \"%1\" declared twice").arg(p.name));
+            for (int i = 2; i < toks.size(); ++i) {
+                if (toks[i].key != "type") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
+                bool ok;
+                p.type = valueTypeFromName(toks[i].value, &ok);
+                if (!ok) r.fail(QStringLiteral("unknown type \"%1\"").arg(toks[i].value));
+            }
+            tp.parameters << p;
+        } else if (kw == "table") {
+            TableDef t;
+            t.name = word(1, QStringLiteral("table name"));
+            requireName(t.name, QStringLiteral("table"));
+            for (const TableDef& o : tp.tables)
+                if (o.name.compare(t.name, Qt::CaseInsensitive) == 0)
+                    r.fail(QStringLiteral("table \"%1\" declared twice").arg(t.name));
+            for (int i = 2; i < toks.size(); ++i) {
+                if (toks[i].key != "location") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
+                t.location = toks[i].value;
+            }
+            if (t.location.isEmpty()) r.fail(QStringLiteral("table \"%1\" has no location").arg(t.name));
+            try {
+                checkLocation(t.location, QStringLiteral("table ") + t.name);
+            } catch (const ReportError& e) {
+                r.fail(e.message());
+            }
+            tp.tables << t;
+        } else if (kw == "query") {
+            TableDef& t = tableNamed(word(1, QStringLiteral("table name")));
+            QStringList body;
+            int end = ln + 1;
+            while (end < lines.size() && lines[end].trimmed().compare("end", Qt::CaseInsensitive) != 0)
+                body << lines[end++];
+            if (end >= lines.size()) r.fail(QStringLiteral("the query of \"%1\" has no \"end\" line").arg(t.name));
+            t.query = body.join('\n').trimmed();
+            t.procedure = false;
+            ln = end;
+        } else if (kw == "call") {
+            TableDef& t = tableNamed(word(1, QStringLiteral("table name")));
+            t.procedure = true;
+            t.procedureArgs.clear();
+            for (int i = 2; i < toks.size(); ++i) t.procedureArgs << word(i, QStringLiteral("parameter name"));
+        } else if (kw == "detail") {
+            tp.detailTable = tableNamed(word(1, QStringLiteral("table name"))).name;
+        } else if (kw == "formula") {
+            FormulaDef f;
+            f.name = word(1, QStringLiteral("formula name"));
+            requireName(f.name, QStringLiteral("formula"));
+            for (int i = 2; i < toks.size(); ++i) {
+                if (toks[i].key != "value") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
+                f.value = toks[i].value;
+            }
+            tp.formulas << f;
+        } else if (kw == "reportheader") {
+            tp.reportHeader << bandLineFrom(toks, 1, r);
+        } else if (kw == "pageheader") {
+            tp.pageHeader << bandLineFrom(toks, 1, r);
+        } else if (kw == "reportfooter") {
+            tp.reportFooter << bandLineFrom(toks, 1, r);
+        } else if (kw == "pagefooter") {
+            tp.pageFooter << bandLineFrom(toks, 1, r);
+        } else if (kw == "column") {
+            ColumnDef c;
+            c.heading = word(1, QStringLiteral("column heading"));
+            c.source = c.heading;
+            bool alignSet = false;
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "source") c.source = t.value;
+                else if (t.key == "type") {
+                    bool ok;
+                    c.type = valueTypeFromName(t.value, &ok);
+                    if (!ok) r.fail(QStringLiteral("unknown type \"%1\"").arg(t.value));
+                } else if (t.key == "format") c.format = t.value;
+                else if (t.key == "align") { c.align = alignFrom(t.value, r); alignSet = true; }
+                else if (t.key == "width") c.widthMm = numberFrom(t.value, r, QStringLiteral("width"));
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (!alignSet && (c.type == ValueType::Number || c.type == ValueType::Money)) c.align = Align::Right;
+            tp.columns << c;
+        } else if (kw == "group") {
+            GroupDef g;
+            g.name = word(1, QStringLiteral("group name"));
+            for (const GroupDef& o : tp.groups)
+                if (o.name.compare(g.name, Qt::CaseInsensitive) == 0)
+                    r.fail(QStringLiteral("group \"%1\" declared twice").arg(g.name));
+            g.by = g.name;
+            for (int i = 2; i < toks.size(); ++i) {
+                if (toks[i].key != "by") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
+                g.by = toks[i].value;
+            }
+            tp.groups << g;
+        } else if (kw == "groupheader") {
+            groupNamed(word(1, QStringLiteral("group name"))).header << bandLineFrom(toks, 2, r);
+        } else if (kw == "groupfooter") {
+            groupNamed(word(1, QStringLiteral("group name"))).footer << bandLineFrom(toks, 2, r);
+        } else if (kw == "total") {
+            TotalDef t;
+            t.column = word(1, QStringLiteral("column"));
+            if (tp.columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
+            const QString f = word(2, QStringLiteral("sum or count")).toLower();
+            if (f == "sum") t.func = TotalDef::Sum;
+            else if (f == "count") t.func = TotalDef::Count;
+            else r.fail(QStringLiteral("unknown total \"%1\" (sum or count)").arg(f));
+            if (t.func == TotalDef::Sum) {
+                const ValueType vt = tp.columns[tp.columnIndex(t.column)].type;
+                if (vt != ValueType::Number && vt != ValueType::Money)
+                    r.fail(QStringLiteral("column \"%1\" is not a number column: it can only be counted").arg(t.column));
+            }
+            tp.totals << t;
+        } else {
+            r.fail(QStringLiteral("unknown statement \"%1\"").arg(toks[0].value));
+        }
+    }
+    if (!sawReport)
+        throw ReportError(QStringLiteral("Report template %1: no \"report\" line; this is not a report template.").arg(origin));
+    if (tp.tables.isEmpty())
+        throw ReportError(QStringLiteral("Report template %1 declares no table.").arg(origin));
+    for (const TableDef& t : tp.tables) {
+        if (!t.procedure && t.query.isEmpty())
+            throw ReportError(QStringLiteral("Report template %1: table \"%2\" has neither a query nor a call.").arg(origin, t.name));
+        for (const QString& a : t.procedureArgs) {
+            bool found = false;
+            for (const ParameterDef& p : tp.parameters) found = found || p.name.compare(a, Qt::CaseInsensitive) == 0;
+            if (!found)
+                throw ReportError(QStringLiteral("Report template %1: the call of table \"%2\" names no parameter \"%3\".")
+                                      .arg(origin, t.name, a));
+        }
+    }
+    return tp;
+}
+
+} // namespace qrep

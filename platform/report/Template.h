@@ -1,0 +1,113 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+// The report template: what a Reports/<name>.rpt file declares (see docs/report-templates.md).
+namespace qrep {
+
+// Every failure of the report runtime: a missing or unreadable template, a bad line in it, an unknown
+// parameter or table, a value a parameter field rejects, a refused log-on, a failed export.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString message() const { return m_text; }
+private:
+    QString m_text;
+};
+
+enum class ValueType { Text, Number, Money, Date, DateTime };
+enum class Align { Left, Center, Right };
+enum class Paper { A4, Letter };
+enum class Orientation { Portrait, Landscape };
+
+ValueType valueTypeFromName(const QString& name, bool* ok);
+QString valueTypeName(ValueType t);
+
+struct FontStyle {
+    qreal size = 0;  // points; 0 = the report's size
+    bool bold = false;
+    bool italic = false;
+};
+
+// One line of a band (report header, page header, group header/footer, report footer, page footer).
+struct BandLine {
+    enum Kind { Text, Rule, Blank };
+    Kind kind = Text;
+    QString left, center, right;  // texts with {placeholders}
+    bool totals = false;          // the scope's totals are printed in their columns on this line
+    FontStyle font;
+};
+
+struct ParameterDef {
+    QString name;
+    ValueType type = ValueType::Text;
+};
+
+struct TableDef {
+    QString name;
+    QString location;        // "DATABASE.owner.object", "DATABASE..object" or "object"
+    QString query;           // SQL; {?Param} binds a parameter field, {Table} names a table's location
+    bool procedure = false;  // filled by calling its location as a stored procedure
+    QStringList procedureArgs;  // parameter field names, in order
+};
+
+struct FormulaDef {
+    QString name;
+    QString value;
+};
+
+struct ColumnDef {
+    QString heading;
+    QString source;   // field of the detail table
+    ValueType type = ValueType::Text;
+    QString format;   // number pattern ("#,##0.00") or date pattern ("MM/dd/yyyy"); empty = the type's
+    Align align = Align::Left;
+    qreal widthMm = 0;  // 0 = an equal share of what the other columns leave
+};
+
+struct GroupDef {
+    QString name;
+    QString by;  // field of the detail table
+    QVector<BandLine> header, footer;
+};
+
+struct TotalDef {
+    enum Func { Sum, Count };
+    QString column;  // heading-independent column name: the column's source field
+    Func func = Sum;
+};
+
+struct Template {
+    QString name;  // base name of the file
+    Paper paper = Paper::A4;
+    Orientation orientation = Orientation::Portrait;
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    qreal fontSize = 9;
+    qreal marginMm = 12;
+    bool headings = true;
+
+    QVector<ParameterDef> parameters;
+    QVector<TableDef> tables;
+    QString detailTable;  // empty = the first table
+    QVector<FormulaDef> formulas;
+
+    QVector<BandLine> reportHeader, pageHeader, reportFooter, pageFooter;
+    QVector<ColumnDef> columns;
+    QVector<GroupDef> groups;
+    QVector<TotalDef> totals;
+
+    int columnIndex(const QString& name) const;  // by source field or heading, any case; -1 when none
+};
+
+// Reads a template text; errors name the file and line. `origin` is used in messages only.
+Template parseTemplate(const QString& text, const QString& origin);
+
+// True for a name that may stand in SQL as a database, owner or object name.
+bool isPlainName(const QString& s);
+// Checks a table location ("DB.owner.object", "DB..object", "object"); throws ReportError.
+void checkLocation(const QString& location, const QString& what);
+
+} // namespace qrep

@@ -1,0 +1,760 @@
+// The report runtime: templates, parameter fields, tables and relocation, layout, exports, viewer.
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/report/Document.h"
+#include "platform/report/Printing.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/XlsWriter.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Script.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QtTest>
+#include <freexl.h>
+#include <memory>
+
+using qrep::Report;
+using qrep::ReportError;
+
+namespace {
+
+QString dataDir() { return qEnvironmentVariable("QUELLORA_SOURCE_DIR") + "/tests/platform/data"; }
+
+const char* const kThreeParams = R"(
+report
+parameter A
+parameter B
+parameter C type=number
+table T location=CLINICAL_AREA..tbRptExam
+query T
+    SELECT * FROM {T} WHERE Patient = {?A} OR Patient = {?B} OR Amount = {?C}
+end
+)";
+
+// A fresh database file with the fixture tables, the program-wide connection while it lives.
+class Fixture {
+public:
+    Fixture()
+    {
+        m_db = std::make_unique<qdb::Database>(m_dir.path() + "/hospital.db");
+        qdb::Database::setCurrent(m_db.get());
+        m_db->execScript(R"(
+            CREATE TABLE CLINICAL_AREA..tbRptExam (ExamDate TEXT, Department TEXT, Patient TEXT, Amount REAL);
+            CREATE TABLE CLINICAL_AREA..tbRptHospital (Name TEXT);
+        )");
+        m_db->exec("INSERT INTO CLINICAL_AREA..tbRptHospital (Name) VALUES (?)", {"ST. QUELLORA GENERAL HOSPITAL"});
+        const char* depts[] = {"OPD", "ICU", "WARD"};
+        for (int i = 0; i < 60; ++i) {
+            QString patient = QStringLiteral("PATIENT %1").arg(i, 2, 10, QChar('0'));
+            if (i == 7) patient = QStringLiteral("O'BRIEN, ANA");
+            if (i == 8) patient = QStringLiteral("PE\u00d1A, JOS\u00c9 {JR}");
+            const QVariant amount = i == 10 ? QVariant() : QVariant(100 + i * 12.5);
+            m_db->exec("INSERT INTO CLINICAL_AREA..tbRptExam VALUES (?, ?, ?, ?)",
+                       {QStringLiteral("2017-03-%1").arg(1 + i % 28, 2, 10, QChar('0')), depts[i % 3], patient, amount});
+        }
+        // Outside the period.
+        m_db->exec("INSERT INTO CLINICAL_AREA..tbRptExam VALUES ('2017-04-02', 'ICU', 'LATE PATIENT', 999)");
+    }
+    ~Fixture()
+    {
+        if (qdb::Database::current() == m_db.get()) qdb::Database::setCurrent(nullptr);
+    }
+    qdb::Database& db() { return *m_db; }
+    QString dir() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<qdb::Database> m_db;
+};
+
+// The fixture report opened as the program's callers open it: title and comments, relocated,
+// logged on, parameters by position.
+std::shared_ptr<Report> openCensus()
+{
+    auto r = std::make_shared<Report>();
+    r->load(dataDir() + "/ExamCensus.rpt");
+    r->setTitle(QStringLiteral("ST. QUELLORA GENERAL HOSPITAL"));
+    r->setComments(QStringLiteral("12 Harbor Road, Port Quell"));
+    r->relocateAll(QStringLiteral("CLINICAL_AREA"));
+    r->logOnAll(QStringLiteral("CLINICAL_AREA"));
+    r->fillParameters({QStringLiteral("03/01/2017"), QStringLiteral("3/31/2017"), QStringLiteral("Pulmonary")});
+    r->setPrintDate(QDateTime(QDate(2017, 3, 31), QTime(14, 5, 9)));
+    return r;
+}
+
+// Every cell of the first worksheet, as libfreexl reads it: numbers as double, texts as QString.
+std::vector<std::vector<QVariant>> readXls(const QString& path, QString* error)
+{
+    std::vector<std::vector<QVariant>> out;
+    const void* h = nullptr;
+    int rc = freexl_open(path.toLocal8Bit().constData(), &h);
+    if (rc != FREEXL_OK) {
+        *error = QStringLiteral("freexl_open: %1").arg(rc);
+        freexl_close(h);
+        return out;
+    }
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if ((rc = freexl_select_active_worksheet(h, 0)) != FREEXL_OK || (rc = freexl_worksheet_dimensions(h, &rows, &cols)) != FREEXL_OK) {
+        *error = QStringLiteral("worksheet: %1").arg(rc);
+        freexl_close(h);
+        return out;
+    }
+    out.assign(rows, std::vector<QVariant>(cols));
+    for (unsigned r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v;
+            if ((rc = freexl_get_cell_value(h, r, c, &v)) != FREEXL_OK) {
+                *error = QStringLiteral("cell %1,%2: %3").arg(r).arg(c).arg(rc);
+                freexl_close(h);
+                return out;
+            }
+            switch (v.type) {
+            case FREEXL_CELL_INT: out[r][c] = double(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: out[r][c] = v.value.double_value; break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT: out[r][c] = QString::fromUtf8(v.value.text_value); break;
+            default: break;
+            }
+        }
+    freexl_close(h);
+    return out;
+}
+
+// What the sheet holds, in the same shape.
+std::vector<std::vector<QVariant>> expectedCells(const qrep::Sheet& s)
+{
+    int cols = s.columnCount();
+    for (const auto& r : s.rows) cols = std::max(cols, int(r.size()));
+    std::vector<std::vector<QVariant>> out(s.rows.size(), std::vector<QVariant>(size_t(cols)));
+    for (size_t r = 0; r < s.rows.size(); ++r)
+        for (size_t c = 0; c < s.rows[r].size(); ++c) {
+            const QVariant& v = s.rows[r][c].value;
+            if (!v.isValid()) continue;
+            out[r][c] = v.typeId() == QMetaType::Double ? QVariant(v.toDouble()) : QVariant(v.toString().left(qrep::kXlsMaxText));
+        }
+    return out;
+}
+
+QString describe(const std::vector<std::vector<QVariant>>& cells, size_t r)
+{
+    QStringList parts;
+    for (const QVariant& v : cells[r]) parts << (v.isValid() ? v.toString() : QStringLiteral("_"));
+    return parts.join(" | ");
+}
+
+} // namespace
+
+class TstReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { m_fx = std::make_unique<Fixture>(); }
+    void cleanup()
+    {
+        frmReportViewer::setSaveDialog(nullptr);
+        qui::MsgScript::reset();
+        m_fx.reset();
+    }
+
+    void parametersByPosition_data();
+    void parametersByPosition();
+    void parametersByNameAndType_data();
+    void parametersByNameAndType();
+    void relocation_data();
+    void relocation();
+    void logOnResolvesUnqualifiedLocations();
+    void templateLookupIgnoresCase_data();
+    void templateLookupIgnoresCase();
+    void badTemplatesAreRefused_data();
+    void badTemplatesAreRefused();
+    void queryValuesAreBound();
+    void procedureTable();
+    void formulaFields();
+    void goldenText();
+    void groupsAndTotals();
+    void pageSizes_data();
+    void pageSizes();
+    void xlsReadsBackWithFreexl();
+    void xlsLargeStringsAndSectors();
+    void xlsRowLimit();
+    void rtfReadsBackWithUnrtf();
+    void pdfAndPrintFallback();
+    void viewerWindow();
+    void viewerExports();
+
+private:
+    std::unique_ptr<Fixture> m_fx;
+    QTemporaryDir m_home;
+};
+
+void TstReport::initTestCase()
+{
+    // The user's documents folder of the print fallback lies in a scratch home.
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toLocal8Bit());
+    qui::MsgScript::enable();
+}
+
+// ---- parameter fields -------------------------------------------------------------------------
+
+void TstReport::parametersByPosition_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("expected");  // A, B, C after filling; "-" = no value
+    QTest::addColumn<int>("filled");
+    QTest::newRow("five for three") << QVariantList{"a", "b", "3", "d", "e"} << QStringList{"a", "b", "3"} << 3;
+    QTest::newRow("two for three") << QVariantList{"a", "b"} << QStringList{"a", "b", "-"} << 2;
+    QTest::newRow("none") << QVariantList{} << QStringList{"-", "-", "-"} << 0;
+}
+
+void TstReport::parametersByPosition()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, expected);
+    QFETCH(int, filled);
+    Report r;
+    r.loadText(kThreeParams, "Three.rpt");
+    QCOMPARE(r.parameterCount(), 3);
+    QCOMPARE(r.parameterName(2), QStringLiteral("C"));
+    QCOMPARE(r.fillParameters(values), filled);
+    for (int i = 0; i < 3; ++i) {
+        const QString got = r.parameterHasValue(i) ? r.parameterText(i) : QStringLiteral("-");
+        QCOMPARE(got, expected[i]);
+    }
+    // A later short or empty list leaves the fields it does not reach as they were.
+    r.setParameter(2, 7);
+    r.fillParameters({});
+    QCOMPARE(r.parameterValue(2).toDouble(), 7.0);
+    r.fillParameters({"x"});
+    QCOMPARE(r.parameterText(0), QStringLiteral("x"));
+    QCOMPARE(r.parameterValue(2).toDouble(), 7.0);
+    // The query runs with a field left without value (bound as null).
+    QCOMPARE(r.tableData(0).columnCount(), 4);
+}
+
+void TstReport::parametersByNameAndType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");  // "!" = refused
+    QTest::newRow("date as typed") << "from" << QVariant("3/1/2017") << "03/01/2017";
+    QTest::newRow("date with time") << "FROM" << QVariant("03/01/2017 02:05:09 PM") << "03/01/2017";
+    QTest::newRow("QDate") << "To" << QVariant(QDate(2017, 12, 31)) << "12/31/2017";
+    QTest::newRow("not a date") << "From" << QVariant("31/31/2017") << "!";
+    QTest::newRow("unknown name") << "Until" << QVariant("x") << "!";
+    QTest::newRow("text keeps apostrophe") << "unit" << QVariant("O'Brien Wing") << "O'Brien Wing";
+    QTest::newRow("empty date is no date") << "To" << QVariant("") << "";
+}
+
+void TstReport::parametersByNameAndType()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    Report r;
+    r.load(dataDir() + "/ExamCensus.rpt");
+    if (shown == "!") {
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.setParameter(name, value));
+        for (int i = 0; i < r.parameterCount(); ++i) QVERIFY(!r.parameterHasValue(i));
+        return;
+    }
+    r.setParameter(name, value);
+    QCOMPARE(r.parameterText(r.parameterIndex(name)), shown);
+    // Out of range by position is refused too.
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.setParameter(3, "x"));
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.parameterName(-1));
+}
+
+// ---- tables -------------------------------------------------------------------------------------
+
+void TstReport::relocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("expected");  // "!" = refused
+    QTest::newRow("owner kept") << "X.dbo.tbT" << "CLINICAL_AREA" << "CLINICAL_AREA.dbo.tbT";
+    QTest::newRow("no owner") << "BILLING..tbT" << "Clinical_Area" << "Clinical_Area..tbT";
+    QTest::newRow("no database") << "tbT" << "CLINICAL_AREA" << "!";
+    QTest::newRow("date as database") << "X.dbo.tbT" << "03/12/2026" << "!";
+    QTest::newRow("injection") << "X.dbo.tbT" << "A; DROP TABLE x" << "!";
+}
+
+void TstReport::relocation()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, database);
+    QFETCH(QString, expected);
+    Report r;
+    r.loadText(QStringLiteral("report\ntable T location=%1\nquery T\nSELECT 1 AS One FROM {T}\nend\n").arg(location), "R.rpt");
+    if (expected == "!") {
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.relocate("t", database));
+        QCOMPARE(r.tableLocation(0), location);
+        return;
+    }
+    r.relocate("t", database);
+    QCOMPARE(r.tableLocation(0), expected);
+}
+
+void TstReport::logOnResolvesUnqualifiedLocations()
+{
+    Report r;
+    r.load(dataDir() + "/ExamCensus.rpt");
+    r.fillParameters({"03/01/2017", "03/31/2017", "x"});
+    // Log-on keeps every stored location, also one naming another database...
+    r.logOnAll("Patient_Data");
+    QCOMPARE(r.tableLocation(0), QStringLiteral("X.dbo.tbRptExam"));
+    QCOMPARE(r.logOnDatabase(0), QStringLiteral("PATIENT_DATA"));
+    QCOMPARE(r.effectiveLocation(1), QStringLiteral("CLINICAL_AREA.dbo.tbRptHospital"));
+    // ...so the stored "X" database fails at run time, with a message naming the table.
+    try {
+        r.document();
+        QFAIL("a report on a database that does not exist ran");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.message().contains("Exams") && e.message().contains("X.dbo.tbRptExam"), qPrintable(e.message()));
+    }
+    // An unknown database is a refused log-on.
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.logOnAll("NOWHERE"));
+    // An unqualified location reads from the log-on database.
+    Report u;
+    u.loadText("report\ntable T location=tbRptHospital\nquery T\nSELECT Name FROM {T}\nend\n", "U.rpt");
+    u.logOnAll("clinical_area");
+    QCOMPARE(u.effectiveLocation(0), QStringLiteral("CLINICAL_AREA..tbRptHospital"));
+    QCOMPARE(u.tableData(0).text(0, "name"), QStringLiteral("ST. QUELLORA GENERAL HOSPITAL"));
+}
+
+void TstReport::templateLookupIgnoresCase_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as stored") << "/Reports/ExamCensus.rpt" << true;
+    QTest::newRow("upper-case extension") << "\\Reports\\ExamCensus.RPT" << true;
+    QTest::newRow("lower-case folder") << "\\reports\\examcensus.rpt" << true;
+    QTest::newRow("mixed slashes") << "/REPORTS\\EXAMCENSUS.Rpt" << true;
+    QTest::newRow("missing") << "\\Reports\\Nothing.rpt" << false;
+    QTest::newRow("folder is no file") << "\\Reports" << false;
+}
+
+void TstReport::templateLookupIgnoresCase()
+{
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    QTemporaryDir app;
+    QVERIFY(QDir(app.path()).mkdir("Reports"));
+    QVERIFY(QFile::copy(dataDir() + "/ExamCensus.rpt", app.path() + "/Reports/ExamCensus.rpt"));
+    const QString path = app.path() + asked;
+    QCOMPARE(qrep::fileExists(path), found);
+    Report r;
+    if (found) {
+        r.load(path);
+        QCOMPARE(r.name(), QStringLiteral("ExamCensus"));
+        QCOMPARE(r.path(), app.path() + "/Reports/ExamCensus.rpt");
+    } else {
+        try {
+            r.load(path);
+            QFAIL("a missing template opened");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.message(), QStringLiteral("The report template \"%1\" does not exist.").arg(path));
+        }
+    }
+}
+
+void TstReport::badTemplatesAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no report line") << "table T location=a\nquery T\nSELECT 1\nend\n" << "no \"report\" line";
+    QTest::newRow("unknown statement") << "report\nbanner x\n" << "line 2: unknown statement \"banner\"";
+    QTest::newRow("query without end") << "report\ntable T location=a\nquery T\nSELECT 1\n" << "no \"end\" line";
+    QTest::newRow("unknown parameter in query")
+        << "report\ntable T location=a\nquery T\nSELECT * FROM {T} WHERE x = {?Nope}\nend\n" << "no parameter field \"Nope\"";
+    QTest::newRow("unknown parameter in text")
+        << "report\ntable T location=a\nquery T\nSELECT 1\nend\npageheader left=\"{?Nope}\"\n" << "no parameter field \"Nope\"";
+    QTest::newRow("bad location") << "report\ntable T location=\"a b\"\n" << "is not a table location";
+    QTest::newRow("sum of text") << "report\ncolumn Name\ntotal Name sum\n" << "can only be counted";
+    QTest::newRow("unclosed quote") << "report\npageheader left=\"abc\n" << "line 2: a quoted text is not closed";
+}
+
+void TstReport::badTemplatesAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, says);
+    Report r;
+    try {
+        r.loadText(text, "Bad.rpt");
+        QFAIL("a bad template opened");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+    }
+    QVERIFY(!r.isLoaded());
+}
+
+void TstReport::queryValuesAreBound()
+{
+    // A value with an apostrophe and SQL in it reaches the query as a value, never as text of it.
+    Report r;
+    r.loadText(kThreeParams, "Three.rpt");
+    r.fillParameters({"O'BRIEN, ANA", "x' OR '1'='1", "0"});
+    const qdb::RecordSet& rs = r.tableData(0);
+    QCOMPARE(rs.rowCount(), 1);
+    QCOMPARE(rs.text(0, "Patient"), QStringLiteral("O'BRIEN, ANA"));
+    // Changing a parameter runs the query again.
+    r.setParameter("A", "PATIENT 00");
+    QCOMPARE(r.tableData(0).text(0, "Patient"), QStringLiteral("PATIENT 00"));
+}
+
+void TstReport::procedureTable()
+{
+    QStringList seen;
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..spRptDepartments", [&seen](qdb::Database& db, const QStringList& args) {
+        seen = args;
+        return db.query("SELECT Department, COUNT(*) AS Exams FROM CLINICAL_AREA..tbRptExam "
+                        "WHERE ExamDate BETWEEN ? AND ? GROUP BY Department ORDER BY Department",
+                        {qdt::storage(qdt::parseDate(args.value(0))), qdt::storage(qdt::parseDate(args.value(1)))});
+    });
+    Report r;
+    r.loadText(R"(
+report
+parameter Since type=date
+parameter Until type=date
+table D location=CLINICAL_AREA..spRptDepartments
+call D Since Until
+column Department
+column Exams type=number
+total Exams sum
+reportfooter left="All" totals
+)", "Departments.rpt");
+    r.logOnAll("CLINICAL_AREA");
+    r.fillParameters({"3/1/2017", "3/31/2017"});
+    const QStringList lines = r.document().pageLines(0);
+    QCOMPARE(seen, (QStringList{"03/01/2017", "03/31/2017"}));
+    QVERIFY2(lines.contains("ICU 20") && lines.contains("OPD 20") && lines.contains("All 60"), qPrintable(lines.join('\n')));
+}
+
+void TstReport::formulaFields()
+{
+    auto r = openCensus();
+    QCOMPARE(r->formulaNames(), QStringList{"PreparedBy"});
+    QCOMPARE(r->formula("preparedby"), QStringLiteral("Records Office"));
+    r->setFormula("PREPAREDBY", "Billing Section");
+    QVERIFY(r->document().pageText(0).contains("Prepared by Billing Section"));
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->setFormula("Nope", "x"));
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+void TstReport::goldenText()
+{
+    auto r = openCensus();
+    const QString text = r->toText();
+    const QString goldenPath = dataDir() + "/ExamCensus.golden.txt";
+    if (qEnvironmentVariableIntValue("QUELLORA_UPDATE_GOLDEN")) {
+        QFile f(goldenPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QFile f(goldenPath);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+    const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
+    const QStringList got = text.split('\n');
+    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QStringLiteral("line %1:\n got: %2\nwant: %3").arg(i + 1).arg(got[i], want[i])));
+    QCOMPARE(got.size(), want.size());
+}
+
+void TstReport::groupsAndTotals()
+{
+    auto r = openCensus();
+    const qrep::Document& d = r->document();
+    QCOMPARE(d.pageCount(), 2);
+    // Groups in order of their value, each once, on the page where it starts.
+    QCOMPARE(int(d.groups.size()), 3);
+    QCOMPARE(d.groups[0].label, QStringLiteral("ICU"));
+    QCOMPARE(d.groups[2].label, QStringLiteral("WARD"));
+    QCOMPARE(d.groups[0].page, 0);
+    // Totals: 20 patients per department (the late exam is outside the period); the sum skips the
+    // exam without an amount (row 10, ICU).
+    const QStringList all = d.pageLines(0) + d.pageLines(1);
+    double icu = 0, opd = 0;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 1 && i != 10) icu += 100 + i * 12.5;
+        if (i % 3 == 0) opd += 100 + i * 12.5;
+    }
+    QVERIFY2(all.contains(QStringLiteral("Total ICU 20 %1").arg(QLocale(QLocale::English).toString(icu, 'f', 2))), qPrintable(all.join('\n')));
+    QVERIFY2(all.contains(QStringLiteral("Total OPD 20 %1").arg(QLocale(QLocale::English).toString(opd, 'f', 2))), qPrintable(all.join('\n')));
+    double grand = 0;
+    for (int i = 0; i < 60; ++i) if (i != 10) grand += 100 + i * 12.5;
+    QVERIFY2(all.contains(QStringLiteral("Grand total 60 %1").arg(QLocale(QLocale::English).toString(grand, 'f', 2))), qPrintable(all.join('\n')));
+    // Every page has its header and "Page N of M".
+    QVERIFY(d.pageLines(0).contains("EXAM CENSUS - Pulmonary"));
+    QVERIFY(d.pageLines(1).contains("EXAM CENSUS - Pulmonary"));
+    QVERIFY(d.pageLines(1).last().endsWith("Page 2 of 2"));
+    // Parameters shown as dates.
+    QVERIFY(d.pageLines(0).contains("Period: 03/01/2017 to 03/31/2017 Prepared by Records Office"));
+}
+
+void TstReport::pageSizes_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("points");
+    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF(595.28, 841.89);
+    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF(792, 612);
+}
+
+void TstReport::pageSizes()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(QSizeF, points);
+    auto r = openCensus();
+    r->setPaper(qrep::Paper(paper));
+    r->setOrientation(qrep::Orientation(orientation));
+    const qrep::Document& d = r->document();
+    QCOMPARE(d.pageSize, points);
+    // Every text stays on the page, inside the margins.
+    for (const qrep::Page& p : d.pages)
+        for (const qrep::TextItem& t : p.texts) {
+            QVERIFY(t.rect.left() >= d.margin - 0.01 && t.rect.right() <= points.width() - d.margin + 0.01);
+            QVERIFY(t.rect.top() >= d.margin - 0.01 && t.rect.bottom() <= points.height() - d.margin + 0.01);
+        }
+}
+
+// ---- exports ------------------------------------------------------------------------------------
+
+void TstReport::xlsReadsBackWithFreexl()
+{
+    auto r = openCensus();
+    const QString path = m_fx->dir() + "/census.xls";
+    r->exportTo(path, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto want = expectedCells(r->document().sheet);
+    QCOMPARE(cells.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        QVERIFY2(cells[i] == want[i], qPrintable(QStringLiteral("row %1:\n got: %2\nwant: %3").arg(i).arg(describe(cells, i), describe(want, i))));
+    // The same cells the screen shows: the headings, a detail line, the grand total as a number.
+    const QStringList lines = r->document().pageLines(0);
+    QVERIFY(lines.contains(QStringLiteral("Date Patient Amount")));
+    bool headings = false, detail = false, grand = false;
+    for (const auto& row : cells) {
+        headings = headings || (row[0] == QVariant("Date") && row[1] == QVariant("Patient") && row[2] == QVariant("Amount"));
+        detail = detail || (row[0] == QVariant("03/02/2017") && row[1] == QVariant("PATIENT 01") && row[2] == QVariant(112.5));
+        grand = grand || (row[0] == QVariant("Grand total") && row[1] == QVariant(60.0));
+    }
+    QVERIFY(headings && detail && grand);
+    QVERIFY(lines.contains(QStringLiteral("03/02/2017 PATIENT 01 112.50")));
+}
+
+void TstReport::xlsLargeStringsAndSectors()
+{
+    // Enough distinct texts to fill the string table's CONTINUE records (texts longer than a record,
+    // texts outside Latin-1, one over the longest cell text, which is cut) and a file beyond the reach
+    // of the header's 109 FAT sectors, which needs DIFAT sectors.
+    qrep::Sheet s;
+    s.columnWidthsMm = {30, 30, 30};
+    for (int i = 0; i < 9000; ++i) {
+        QString t = QStringLiteral("%1 %2").arg(i).arg(QString(QChar(i % 2 ? 0x3B1 : 'a')).repeated(400 + i % 300));
+        if (i == 5) t = QString(QChar('z')).repeated(20000);
+        if (i == 6) t = QString(QChar(0x3B1)).repeated(9000);
+        s.rows.push_back({qrep::Cell{t, QString(), false}, qrep::Cell{double(i) / 3, QStringLiteral("#,##0.000"), false},
+                          qrep::Cell{QStringLiteral("same"), QString(), true}});
+    }
+    const QString path = m_fx->dir() + "/large.xls";
+    qrep::writeXls(s, "Large", path);
+    QVERIFY(QFileInfo(path).size() > 109 * 128 * 512);
+    QString error;
+    const auto cells = readXls(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto want = expectedCells(s);
+    QCOMPARE(cells.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        QVERIFY2(cells[i] == want[i], qPrintable(QStringLiteral("row %1 differs").arg(i)));
+}
+
+void TstReport::xlsRowLimit()
+{
+    qrep::Sheet s;
+    s.columnWidthsMm = {30};
+    s.rows.resize(qrep::kXlsMaxRows + 1, std::vector<qrep::Cell>{qrep::Cell{1.0, QString(), false}});
+    const QString path = m_fx->dir() + "/toolong.xls";
+    QVERIFY_THROWS_EXCEPTION(ReportError, qrep::writeXls(s, "x", path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TstReport::rtfReadsBackWithUnrtf()
+{
+    auto r = openCensus();
+    const QString path = m_fx->dir() + "/census.rtf";
+    r->exportTo(path, qrep::ExportFormat::RichText);
+    // unrtf reads the file; its HTML rendering keeps every character, and Qt reads that as text.
+    QProcess unrtf;
+    unrtf.start("unrtf", {"--html", path});
+    QVERIFY(unrtf.waitForFinished(30000));
+    QCOMPARE(unrtf.exitCode(), 0);
+    QTextDocument html;
+    html.setHtml(QString::fromUtf8(unrtf.readAllStandardOutput()));
+    QStringList got;
+    for (const QString& l : html.toPlainText().split('\n')) {
+        const QString s = l.simplified();
+        if (!s.isEmpty()) got << s;
+    }
+    QStringList want;
+    const qrep::Document& d = r->document();
+    for (int p = 0; p < d.pageCount(); ++p) want += d.pageLines(p);
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
+    QVERIFY(want.contains(QStringLiteral("03/09/2017 PE\u00d1A, JOS\u00c9 {JR} 200.00")));
+}
+
+void TstReport::pdfAndPrintFallback()
+{
+    auto r = openCensus();
+    const QString path = m_fx->dir() + "/census.pdf";
+    r->exportPdf(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>"), qsizetype(2));
+    // An unwritable path fails with a reason, and leaves nothing behind.
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->exportPdf(m_fx->dir() + "/no/such/folder/x.pdf"));
+
+    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed: the fallback is not taken");
+    qui::MsgScript::reset();
+    const qrep::PrintOutcome out = qrep::printReport(*r);
+    QVERIFY(!out.printed);
+    QVERIFY(out.pdfPath.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ExamCensus."));
+    QVERIFY(out.pdfPath.endsWith(".pdf"));
+    QVERIFY(QFileInfo(out.pdfPath).size() > 1000);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{qrep::savedInsteadText(out.pdfPath)});
+    // A second print in the same second gets its own file.
+    const qrep::PrintOutcome again = qrep::printDocument(r->document());
+    QVERIFY(again.pdfPath != out.pdfPath && QFile::exists(again.pdfPath));
+}
+
+// ---- the viewer windows -------------------------------------------------------------------------
+
+void TstReport::viewerWindow()
+{
+    auto r = openCensus();
+    bool unloaded = false;
+    {
+        frmReportViewer w;
+        QObject::connect(&w, &frmReportViewer::unloaded, [&] { unloaded = true; });
+        QCOMPARE(w.windowTitle(), QStringLiteral("VIEW REPORT"));
+        w.setReport(r);
+        w.setShowGroupTree(true);
+        w.setWindowTitle("Monthly Report");
+        w.show();
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.cmdPrint->text(), QStringLiteral("&Print"));
+        QCOMPARE(w.cmdMore->text(), QStringLiteral("&More"));
+        QCOMPARE(w.CRViewer1->pageCount(), 2);
+        QCOMPARE(w.CRViewer1->zoomLevel(), int(qrep::ReportView::PageWidth));
+        QCOMPARE(w.CRViewer1->pageLabel()->text(), QStringLiteral("Page 1 of 2"));
+        QVERIFY(w.CRViewer1->groupTree()->isVisible());
+        QCOMPARE(w.CRViewer1->groupTree()->topLevelItemCount(), 3);
+        // The viewer fills the window; page width fills the viewer.
+        QCOMPARE(w.CRViewer1->geometry(), w.rect());
+        const QScrollArea* area = w.CRViewer1->findChild<QScrollArea*>("pageArea");
+        const qreal pageWidth = w.CRViewer1->scale() * r->document().pageSize.width();
+        QVERIFY2(pageWidth > area->viewport()->width() * 0.85 && pageWidth <= area->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(pageWidth).arg(area->viewport()->width())));
+        // Pages to move through.
+        w.CRViewer1->showLastPage();
+        QCOMPARE(w.CRViewer1->currentPage(), 1);
+        w.CRViewer1->showNextPage();
+        QCOMPARE(w.CRViewer1->currentPage(), 1);
+        w.CRViewer1->showFirstPage();
+        QCOMPARE(w.CRViewer1->pageLabel()->text(), QStringLiteral("Page 1 of 2"));
+        // "&More" shows and hides the panel with its three icons.
+        QVERIFY(!w.pctMore->isVisible());
+        QTest::mouseClick(w.cmdMore, Qt::LeftButton);
+        QVERIFY(w.pctMore->isVisible());
+        QCOMPARE(w.lblPrint->text(), QStringLiteral("Print report without closing the report window"));
+        QCOMPARE(w.lblExcel->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
+        QCOMPARE(w.lblRTF->text(), QStringLiteral("Export Report to Rich Text Format"));
+        w.grab().save("/tmp/report-viewer.png");
+        w.CRViewer1->setZoomLevel(qrep::ReportView::WholePage);
+        w.grab().save("/tmp/report-viewer-whole.png");
+        w.cmdMore_Click();
+        QVERIFY(!w.pctMore->isVisible());
+        w.close();
+        QVERIFY(unloaded);
+    }
+    // The bare viewer: caption, one viewer filling it, group tree off.
+    frmViewReport v;
+    QCOMPARE(v.windowTitle(), QStringLiteral("View Report"));
+    v.CRViewer1->setReportSource(r);
+    v.CRViewer1->setDisplayGroupTree(false);
+    v.CRViewer1->viewReport();
+    v.show();
+    QCOMPARE(v.CRViewer1->geometry(), v.rect());
+    QVERIFY(!v.CRViewer1->groupTree()->isVisible());
+    QCOMPARE(v.CRViewer1->pageCount(), 2);
+}
+
+void TstReport::viewerExports()
+{
+    auto r = openCensus();
+    frmReportViewer w;
+    w.setReport(r);
+    w.show();
+    QStringList filters;
+    QString answer;
+    QStringList previous;
+    frmReportViewer::setSaveDialog([&](QWidget*, const QString& filter, const QString& prev) {
+        filters << filter;
+        previous << prev;
+        return answer;
+    });
+    // The print icon exports a spreadsheet, as the Excel icon does.
+    answer = m_fx->dir() + "/fromPrintIcon";
+    w.imgPrint_Click();
+    QVERIFY(QFile::exists(answer + ".xls"));
+    answer = m_fx->dir() + "/fromExcel.xls";
+    w.imgExcel_Click();
+    answer = m_fx->dir() + "/fromRtf.rtf";
+    QTest::mouseClick(w.cmdMore, Qt::LeftButton);
+    QTest::mouseClick(w.imgRTF, Qt::LeftButton);
+    QCOMPARE(filters, (QStringList{"Microsof Excel (*.xls)", "Microsof Excel (*.xls)", "Rich Text Format (*.rtf)"}));
+    QCOMPARE(previous.at(1), m_fx->dir() + "/fromPrintIcon.xls");
+    for (const char* f : {"/fromPrintIcon.xls", "/fromExcel.xls"}) {
+        QFile x(m_fx->dir() + f);
+        QVERIFY(x.open(QIODevice::ReadOnly));
+        QCOMPARE(x.read(8).toHex(), QByteArray("d0cf11e0a1b11ae1"));
+    }
+    QVERIFY(QFile(answer).size() > 0);
+    QVERIFY(qui::MsgScript::texts().isEmpty());  // nothing is shown after a successful export
+    // Cancel ends the export; a failed one says why; the window stays open.
+    answer.clear();
+    w.imgExcel_Click();
+    QVERIFY(qui::MsgScript::texts().isEmpty());
+    answer = m_fx->dir() + "/no/such/folder/x.xls";
+    w.imgExcel_Click();
+    QCOMPARE(qui::MsgScript::texts().size(), 1);
+    QVERIFY2(qui::MsgScript::texts()[0].startsWith("Export Report failed: "), qPrintable(qui::MsgScript::texts()[0]));
+    QVERIFY(w.isVisible());
+    // "&Print" prints (here, with no printer, into a PDF the user is told of) and closes the window.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        qui::MsgScript::reset();
+        w.cmdPrint_Click();
+        QCOMPARE(qui::MsgScript::texts().size(), 1);
+        QVERIFY(qui::MsgScript::texts()[0].startsWith("No printer is installed"));
+        QVERIFY(!w.isVisible());
+    }
+}
+
+QTEST_MAIN(TstReport)
+#include "tst_report.moc"
