@@ -1,0 +1,646 @@
+// The window platform: message service, modal scripting, window registry, action guard, key
+// filters, twips and colours.
+#include "platform/db/DbError.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/Windows.h"
+#include "platform/db/Database.h"
+
+#include <QtTest>
+#include <QtWidgets>
+#include <optional>
+
+using namespace qui;
+
+// A plain window that counts how often it is shown and how often its load ran.
+class frmProbe : public QWidget {
+    Q_OBJECT
+public:
+    frmProbe()
+    {
+        auto* lay = new QVBoxLayout(this);
+        txtName = new QLineEdit(this);
+        txtName->setObjectName("txtName");
+        lay->addWidget(txtName);
+        ++constructed;
+    }
+    ~frmProbe() override { ++destroyed; }
+    QLineEdit* txtName;
+    int shows = 0;
+    bool closeOnShow = false;
+    static inline int constructed = 0;
+    static inline int destroyed = 0;
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        if (!e->spontaneous())
+            ++shows;
+        if (closeOnShow)  // a window that finds nothing to show and closes itself
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+};
+
+class dlgProbe : public QDialog {
+    Q_OBJECT
+public:
+    dlgProbe() { setWindowTitle("Probe dialog"); }
+};
+
+class TstUi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void scriptedMessagesAreRecordedAndAnswered();
+    void closeBoxAnswer_data();
+    void closeBoxAnswer();
+    void realMessageBox_data();
+    void realMessageBox();
+
+    void registryKeepsOneInstanceUntilReset();
+    void freshWindowsAreNewEachTime();
+    void modelessWindowIsBroughtToFrontNotShownTwice();
+    void modalScriptRunsActionAndReturns();
+    void modalScriptOrderAndDialogResult();
+    void modalWindowThatClosesOnLoadSkipsItsAction();
+    void modalOfOpenWindowIsRefused();
+    void unscriptedModalFailsLoudly();
+    void realModalWindowRunsItsOwnLoop();
+
+    void guardRollsBackAndTellsOnce_data();
+    void guardRollsBackAndTellsOnce();
+    void nestedGuardsReportOnceAtTheOuterAction();
+    void modalWindowGuardsItsOwnActions();
+
+    void upperCaseWhileTyping();
+    void apostropheBecomesBackquote();
+    void enterMovesToNextField();
+
+    void twips_data();
+    void twips();
+    void colours_data();
+    void colours();
+};
+
+void TstUi::initTestCase()
+{
+    QCoreApplication::setApplicationName("Quellora");
+    MsgScript::enable();
+}
+
+void TstUi::cleanup()
+{
+    resetWindows();
+    MsgScript::enable();
+    MsgScript::reset();
+    ModalScript::reset();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// --- message service ---------------------------------------------------------------------------
+
+void TstUi::scriptedMessagesAreRecordedAndAnswered()
+{
+    MsgScript::push(vbNo);
+    QCOMPARE(msgBox("Delete this line?", vbYesNo + vbQuestion, "Message"), int(vbNo));
+    // Queue empty: the default button answers (the first, or the one vbDefaultButton2 names).
+    QCOMPARE(msgBox("Saved."), int(vbOK));
+    QCOMPARE(msgBox("Print?", vbYesNo + vbDefaultButton2), int(vbNo));
+    QCOMPARE(msgBox("Continue?", vbYesNoCancel + vbDefaultButton3), int(vbCancel));
+
+    const auto& shown = MsgScript::shown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0].text, QString("Delete this line?"));
+    QCOMPARE(shown[0].title, QString("Message"));
+    QCOMPARE(shown[0].buttons, vbYesNo + vbQuestion);
+    QCOMPARE(shown[0].answer, int(vbNo));
+    QCOMPARE(shown[1].title, QString("Quellora"));  // no title: the application title
+    QCOMPARE(MsgScript::texts(), QStringList({"Delete this line?", "Saved.", "Print?", "Continue?"}));
+    QCOMPARE(MsgScript::pending(), 0);
+
+    MsgScript::reset();
+    QVERIFY(MsgScript::shown().isEmpty());
+}
+
+void TstUi::closeBoxAnswer_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK only") << int(vbOKOnly) << int(vbOK);
+    QTest::newRow("OK/Cancel") << int(vbOKCancel) << int(vbCancel);
+    QTest::newRow("Yes/No/Cancel, default Yes") << int(vbYesNoCancel) << int(vbCancel);
+    QTest::newRow("Retry/Cancel") << int(vbRetryCancel) << int(vbCancel);
+    QTest::newRow("Yes/No, default Yes") << int(vbYesNo) << int(vbNo);
+    QTest::newRow("Abort/Retry/Ignore, default Retry") << vbAbortRetryIgnore + vbDefaultButton2 << int(vbAbort);
+}
+
+// The close box gives its fixed answer, never the default nor an earlier answer.
+void TstUi::closeBoxAnswer()
+{
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QCOMPARE(msgCloseAnswer(style), answer);
+    MsgScript::push(msgAnswers(style).last());
+    MsgScript::pushClose();
+    msgBox("first", style);
+    QCOMPARE(msgBox("second", style), answer);
+}
+
+void TstUi::realMessageBox_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("Esc on Yes/No is No") << vbYesNo + vbQuestion << int(Qt::Key_Escape) << int(vbNo)
+                                         << int(QMessageBox::Question);
+    QTest::newRow("Esc on Yes/No/Cancel is Cancel")
+        << vbYesNoCancel + vbExclamation << int(Qt::Key_Escape) << int(vbCancel) << int(QMessageBox::Warning);
+    QTest::newRow("Enter takes default button 2") << vbOKCancel + vbCritical + vbDefaultButton2
+                                                  << int(Qt::Key_Return) << int(vbCancel)
+                                                  << int(QMessageBox::Critical);
+    QTest::newRow("Enter on OK only") << vbOKOnly + vbInformation << int(Qt::Key_Return) << int(vbOK)
+                                      << int(QMessageBox::Information);
+}
+
+// The box a person sees: icon, buttons, title, plain text, and the keys' answers.
+void TstUi::realMessageBox()
+{
+    QFETCH(int, style);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(int, icon);
+    MsgScript::disable();
+
+    QString title, text;
+    int buttons = -1, seenIcon = -1;
+    Qt::TextFormat format = Qt::AutoText;
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++tries > 500)
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    w->close();
+            return;
+        }
+        poll.stop();
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        buttons = int(box->buttons().size());
+        seenIcon = box->icon();
+        if (QTest::currentDataTag() == QByteArray("Esc on Yes/No is No"))
+            box->grab().save("/tmp/ui/msgbox.png");
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    poll.start();
+    const int got = msgBox("<b>Patient</b> O'BRIEN", style);
+    MsgScript::enable();
+
+    QCOMPARE(got, answer);
+    QCOMPARE(title, QString("Quellora"));
+    QCOMPARE(text, QString("<b>Patient</b> O'BRIEN"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(buttons, int(msgAnswers(style).size()));
+    QCOMPARE(seenIcon, icon);
+}
+
+// --- registry and showing ----------------------------------------------------------------------
+
+void TstUi::registryKeepsOneInstanceUntilReset()
+{
+    QVERIFY(!isLoaded<frmProbe>());
+    frmProbe* a = instance<frmProbe>();
+    QVERIFY(isLoaded<frmProbe>());
+    QCOMPARE(instance<frmProbe>(), a);
+    QVERIFY(a->parent() == nullptr);
+
+    QPointer<frmProbe> gone(a);
+    resetWindows();
+    QVERIFY(gone.isNull());
+    QVERIFY(!isLoaded<frmProbe>());
+
+    frmProbe* b = instance<frmProbe>();
+    QVERIFY(b);
+    QCOMPARE(b->shows, 0);
+    unload<frmProbe>();
+    QVERIFY(!isLoaded<frmProbe>());
+
+    // A window deleted behind the registry's back is made again, not handed out dangling.
+    delete instance<frmProbe>();
+    QVERIFY(!isLoaded<frmProbe>());
+    QVERIFY(instance<frmProbe>() != nullptr);
+}
+
+void TstUi::freshWindowsAreNewEachTime()
+{
+    ModalScript::on("frmProbe", [](QWidget*) {});
+    frmProbe* a = fresh<frmProbe>();
+    frmProbe* b = fresh<frmProbe>();
+    QVERIFY(a != b);
+    QPointer<frmProbe> pa(a), pb(b);
+    showModal(a);
+    QVERIFY(pa);  // still readable right after the showing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pa.isNull());  // a closed fresh window goes away by itself
+    QVERIFY(pb);
+    resetWindows();
+    QVERIFY(pb.isNull());  // one never shown goes at reset
+}
+
+void TstUi::modelessWindowIsBroughtToFrontNotShownTwice()
+{
+    frmProbe* w = instance<frmProbe>();
+    showModeless(w);
+    w->txtName->setText("KEPT");
+    showModeless(instance<frmProbe>());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->shows, 1);
+    QCOMPARE(w->txtName->text(), QString("KEPT"));
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QCOMPARE(ModalScript::shownModeless(), QStringList({"frmProbe", "frmProbe"}));
+
+    w->showMinimized();
+    showModeless(w);
+    QVERIFY(!w->isMinimized());
+}
+
+void TstUi::modalScriptRunsActionAndReturns()
+{
+    bool visibleInAction = false;
+    bool modalInAction = false;
+    ModalScript::on<frmProbe>([&](frmProbe* w) {
+        visibleInAction = w->isVisible();
+        modalInAction = w->isModal();
+        QTest::keyClicks(w->txtName, "SMITH");
+    });
+    frmProbe* w = instance<frmProbe>();
+    QCOMPARE(showModal(w), 0);
+    QVERIFY(visibleInAction);
+    QVERIFY(modalInAction);
+    QVERIFY(!w->isVisible());               // closed when the action left it open
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QCOMPARE(w->shows, 1);
+    QCOMPARE(w->txtName->text(), QString("SMITH"));  // the opener reads it after the showing
+    QCOMPARE(ModalScript::shownClasses(), QStringList({"frmProbe"}));
+
+    showModal(w);                           // persistent: runs again
+    QCOMPARE(w->shows, 2);
+}
+
+void TstUi::modalScriptOrderAndDialogResult()
+{
+    QStringList order;
+    ModalScript::on<dlgProbe>([&](dlgProbe* d) { order << "persistent"; d->accept(); });
+    ModalScript::once<dlgProbe>([&](dlgProbe*) { order << "first"; });  // left open: closed = rejected
+    ModalScript::once<dlgProbe>([&](dlgProbe* d) {
+        order << "second";
+        // a modal window opened from inside a modal window
+        ModalScript::once<frmProbe>([&](frmProbe*) { order << "nested"; });
+        showModal(instance<frmProbe>());
+        d->accept();
+    });
+    QCOMPARE(ModalScript::pending("dlgProbe"), 2);
+
+    dlgProbe* d = instance<dlgProbe>();
+    QCOMPARE(showModal(d), int(QDialog::Rejected));
+    QCOMPARE(showModal(d), int(QDialog::Accepted));
+    QCOMPARE(showModal(d), int(QDialog::Accepted));
+    QCOMPARE(order, QStringList({"first", "second", "nested", "persistent"}));
+    QCOMPARE(ModalScript::pending(), 0);
+    QCOMPARE(ModalScript::shownClasses(), QStringList({"dlgProbe", "dlgProbe", "frmProbe", "dlgProbe"}));
+}
+
+void TstUi::modalWindowThatClosesOnLoadSkipsItsAction()
+{
+    bool ran = false;
+    ModalScript::on("frmProbe", [&](QWidget*) { ran = true; });
+    frmProbe* w = instance<frmProbe>();
+    w->closeOnShow = true;
+    showModal(w);
+    QVERIFY(!ran);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+}
+
+void TstUi::modalOfOpenWindowIsRefused()
+{
+    ModalScript::on("frmProbe", [](QWidget*) {});
+    frmProbe* w = instance<frmProbe>();
+    showModeless(w);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, showModal(w));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->shows, 1);
+}
+
+// Run in a child process: a modal window with no script must stop the program, not hang it.
+void TstUi::unscriptedModalFailsLoudly()
+{
+    if (qEnvironmentVariableIsSet("QUI_CHILD_UNSCRIPTED")) {
+        showModal(instance<frmProbe>());
+        QFAIL("showModal returned without a script");
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUI_CHILD_UNSCRIPTED", "1");
+    env.insert("QUELLORA_TEST_SCRIPT", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"unscriptedModalFailsLoudly"});
+    QVERIFY(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(out));
+    QVERIFY2(out.contains("frmProbe was shown modally with no script"), qPrintable(out));
+    QVERIFY2(!out.contains("showModal returned"), qPrintable(out));
+}
+
+// Outside scripted mode a plain window gets a modal local loop that ends when it hides.
+void TstUi::realModalWindowRunsItsOwnLoop()
+{
+    MsgScript::disable();
+    frmProbe* w = instance<frmProbe>();
+    bool wasModal = false;
+    QTimer::singleShot(20, w, [&] {
+        wasModal = QApplication::activeModalWidget() == w;
+        w->close();
+    });
+    QTimer::singleShot(5000, w, [w] { w->hide(); });  // never wait for ever
+    QElapsedTimer t;
+    t.start();
+    showModal(w);
+    MsgScript::enable();
+    QVERIFY(wasModal);
+    QVERIFY(t.elapsed() < 4000);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+}
+
+// --- action guard ------------------------------------------------------------------------------
+
+void TstUi::guardRollsBackAndTellsOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("procedure error") << 0 << "Save failed: CLINICAL_AREA..sp_pulmoaddrequest: no such patient";
+    QTest::newRow("statement error") << 1 << "Save failed: UNIQUE constraint failed";
+    QTest::newRow("std exception") << 2 << "Save failed: the quantity is not a number";
+    QTest::newRow("anything else") << 3 << "Save failed: unexpected error";
+}
+
+void TstUi::guardRollsBackAndTellsOnce()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    qdb::Database db(dir.filePath("guard.db"));
+    qdb::Database::setCurrent(&db);
+    auto restore = qScopeGuard([] { qdb::Database::setCurrent(nullptr); });
+    db.execScript("CREATE TABLE CLINICAL_AREA..tbUiProbe(v TEXT)");
+    frmProbe* w = instance<frmProbe>();
+    w->txtName->setText("typed by the user");
+
+    std::optional<qdb::Transaction> tx;  // a transaction still open when the failure comes
+    Hourglass outer;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = guard(w, "Save", [&] {
+        tx.emplace(db);
+        db.exec("INSERT INTO CLINICAL_AREA..tbUiProbe(v) VALUES (?)", {"lost"});
+        Hourglass inner;
+        switch (kind) {
+        case 0: throw qdb::DbError("CLINICAL_AREA..sp_pulmoaddrequest", "no such patient");
+        case 1: throw qdb::DbError("INSERT INTO tbX VALUES (?)", "UNIQUE constraint failed", 19);
+        case 2: throw std::invalid_argument("the quantity is not a number");
+        default: throw 42;
+        }
+    });
+    QVERIFY(!ok);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbUiProbe").toInt(), 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(MsgScript::shown().size(), 1);
+    QCOMPARE(MsgScript::shown()[0].text, message);
+    QCOMPARE(MsgScript::shown()[0].title, QString("Quellora"));
+    QCOMPARE(msgIcon(MsgScript::shown()[0].buttons), int(vbCritical));
+    QCOMPARE(w->txtName->text(), QString("typed by the user"));
+    tx.reset();  // the transaction's own end after the rollback is harmless
+    outer.release();
+
+    // The same action succeeding: true, no message, the write stays.
+    MsgScript::reset();
+    QVERIFY(guard(w, "Save", [&] {
+        qdb::Transaction ok(db);
+        db.exec("INSERT INTO CLINICAL_AREA..tbUiProbe(v) VALUES (?)", {"kept"});
+        ok.commit();
+    }));
+    QVERIFY(MsgScript::shown().isEmpty());
+    QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbUiProbe").toInt(), 1);
+}
+
+void TstUi::nestedGuardsReportOnceAtTheOuterAction()
+{
+    bool afterInner = false;
+    QVERIFY(!guard(nullptr, "Process", [&] {
+        guard(nullptr, "Search", [] { throw std::runtime_error("lost connection"); });
+        afterInner = true;
+    }));
+    QVERIFY(!afterInner);
+    QCOMPARE(MsgScript::texts(), QStringList({"Process failed: lost connection"}));
+}
+
+void TstUi::modalWindowGuardsItsOwnActions()
+{
+    ModalScript::on("frmProbe", [](QWidget* w) {
+        guard(w, "Search", [] { throw std::runtime_error("no rows"); });
+    });
+    bool returned = false;
+    QVERIFY(guard(nullptr, "Open", [&] {
+        showModal(instance<frmProbe>());
+        returned = true;
+    }));
+    QVERIFY(returned);  // the opener carries on after the window's own failure
+    QCOMPARE(MsgScript::texts(), QStringList({"Search failed: no rows"}));
+}
+
+// --- keys --------------------------------------------------------------------------------------
+
+void TstUi::upperCaseWhileTyping()
+{
+    QLineEdit box;
+    installUpperCase(&box);
+    installUpperCase(&box);  // twice changes nothing
+    QSignalSpy edited(&box, &QLineEdit::textEdited);
+    QTest::keyClicks(&box, "dela cruz, ");
+    QKeyEvent enye(QEvent::KeyPress, Qt::Key_Ntilde, Qt::NoModifier, QString::fromUtf8("ñ"));
+    QApplication::sendEvent(&box, &enye);
+    QTest::keyClicks(&box, "1");
+    QCOMPARE(box.text(), QString::fromUtf8("DELA CRUZ, Ñ1"));
+    QVERIFY(edited.count() > 0);
+
+    box.setText("XYZ");
+    box.setCursorPosition(1);
+    QTest::keyClick(&box, Qt::Key_A, Qt::NoModifier);
+    QCOMPARE(box.text(), QString("XAYZ"));
+    QCOMPARE(box.cursorPosition(), 2);
+
+    box.setSelection(0, 2);  // typing replaces the selection
+    QTest::keyClicks(&box, "b");
+    QCOMPARE(box.text(), QString("BYZ"));
+
+    box.setMaxLength(4);
+    box.setCursorPosition(1);
+    QTest::keyClicks(&box, "qrs");
+    QCOMPARE(box.text(), QString("BQYZ"));
+
+    box.setText("ab");  // text set by the program is left as it is
+    QCOMPARE(box.text(), QString("ab"));
+    box.setReadOnly(true);
+    QTest::keyClicks(&box, "c");
+    QCOMPARE(box.text(), QString("ab"));
+}
+
+void TstUi::apostropheBecomesBackquote()
+{
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    auto* remarks = new QPlainTextEdit(&window);
+    installUpperCase(name);
+    installApostropheToBackquote(&window);
+    QLineEdit elsewhere;  // a box of another window is not touched
+    QTest::keyClicks(name, "o'brien");
+    QTest::keyClicks(remarks, "it's");
+    QTest::keyClicks(&elsewhere, "o'b");
+    QCOMPARE(name->text(), QString("O`BRIEN"));
+    QCOMPARE(remarks->toPlainText(), QString("it`s"));
+    QCOMPARE(elsewhere.text(), QString("o'b"));
+}
+
+void TstUi::enterMovesToNextField()
+{
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* disabled = new QLineEdit(&window);
+    auto* frame = new QGroupBox("Frame", &window);
+    auto* inFrame = new QLineEdit(frame);
+    (new QVBoxLayout(frame))->addWidget(inFrame);
+    auto* search = new QLineEdit(&window);
+    auto* grid = new ListGrid(&window);
+    auto* button = new QPushButton("Go", &window);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(disabled),
+                       static_cast<QWidget*>(frame), static_cast<QWidget*>(search),
+                       static_cast<QWidget*>(grid), static_cast<QWidget*>(button)})
+        lay->addWidget(w);
+    disabled->setEnabled(false);
+    grid->bind(qdb::RecordSet({"Code"}, {{"X1"}}));
+    installEnterAsTab(&window);
+
+    // The search box runs its search on Enter (its own handler takes the key).
+    int searches = 0;
+    struct EatEnter : QObject {
+        int* n;
+        explicit EatEnter(int* c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+                ++*n;
+                return true;
+            }
+            return false;
+        }
+    } eat(&searches);
+    search->installEventFilter(&eat);
+    QSignalSpy activated(grid, &ListGrid::activated);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), inFrame);  // the disabled box is skipped
+    QTest::keyClick(inFrame, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(searches, 1);
+    QCOMPARE(QApplication::focusWidget(), search);  // its own handler kept the key
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicked.count(), 1);
+    keepEnter(first);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), first);
+}
+
+// --- twips and colours -------------------------------------------------------------------------
+
+void TstUi::twips_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("inch") << 1440 << 96;
+    QTest::newRow("rounds down") << 7 << 0;
+    QTest::newRow("rounds up") << 8 << 1;
+    QTest::newRow("window width") << 10995 << 733;
+    QTest::newRow("zero") << 0 << 0;
+}
+
+void TstUi::twips()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(tw(twips), pixels);
+    QWidget parent;
+    QWidget child(&parent);
+    placeTw(&child, twips, 150, 1500, twips);
+    QCOMPARE(child.geometry(), QRect(pixels, 10, 100, pixels));
+}
+
+void TstUi::colours_data()
+{
+    QTest::addColumn<quint32>("stored");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("light red") << quint32(0x00C0C0FF) << QColor(255, 192, 192);
+    QTest::newRow("blue is the high byte") << quint32(0x00FF0000) << QColor(0, 0, 255);
+    QTest::newRow("button face") << quint32(0x8000000F) << QApplication::palette().color(QPalette::Button);
+    QTest::newRow("window background") << quint32(0x80000005) << QApplication::palette().color(QPalette::Base);
+}
+
+void TstUi::colours()
+{
+    QFETCH(quint32, stored);
+    QFETCH(QColor, colour);
+    QCOMPARE(vbColor(stored), colour);
+    QCOMPARE(rgb(255, 192, 255), QColor(255, 192, 255));
+    QCOMPARE(rgb(300, -1, 0), QColor(255, 0, 0));
+
+    // A window's colour is not passed on to the text boxes in it.
+    QWidget window;
+    QLineEdit box(&window);
+    setBackColor(&window, colour);
+    setBackColor(&box, Qt::yellow);
+    setForeColor(&box, Qt::blue);
+    QCOMPARE(window.palette().color(QPalette::Window), colour);
+    QCOMPARE(box.palette().color(QPalette::Base), QColor(Qt::yellow));
+    QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
+    QVERIFY(window.autoFillBackground());
+}
+
+QTEST_MAIN(TstUi)
+#include "tst_ui.moc"
