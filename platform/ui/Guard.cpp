@@ -4,18 +4,44 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <exception>
 
 namespace qui {
 
 namespace detail {
-int& guardDepth()
+
+QList<quint64>& guardFrames()
 {
-    static int depth = 0;
-    return depth;
+    static QList<quint64> frames;
+    return frames;
 }
+
+namespace {
+quint64 g_pass = 0;
+QPointer<QAbstractEventDispatcher> g_counted;
+
+// Every pass of an event loop begins with the dispatcher's aboutToBlock() (a loop that waits) or
+// awake() (processEvents() that does not wait, and a loop woken up), before it delivers anything.
+void countPasses()
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d || d == g_counted)
+        return;
+    g_counted = d;
+    QObject::connect(d, &QAbstractEventDispatcher::awake, [] { ++g_pass; });
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] { ++g_pass; });
+}
+} // namespace
+
+quint64 eventPass()
+{
+    return g_pass;
+}
+
 } // namespace detail
 
 namespace {
@@ -43,9 +69,9 @@ void recover()
         QGuiApplication::restoreOverrideCursor();
 }
 
-struct DepthScope {
-    DepthScope() { ++detail::guardDepth(); }
-    ~DepthScope() { --detail::guardDepth(); }
+struct Frame {
+    Frame() { detail::guardFrames().append(detail::eventPass()); }
+    ~Frame() { detail::guardFrames().removeLast(); }
 };
 
 } // namespace
@@ -59,16 +85,18 @@ QString failureText(const QString& action, const QString& reason)
 
 bool guard(QWidget* window, const QString& action, const std::function<void()>& body)
 {
-    if (detail::guardDepth() > 0) {
-        // Inside another guarded action: that one reports the failure.
-        DepthScope scope;
+    detail::countPasses();
+    const QList<quint64>& frames = detail::guardFrames();
+    if (!frames.isEmpty() && frames.last() == detail::eventPass()) {
+        // Called from inside another guarded action: that one reports the failure.
+        Frame frame;
         body();
         return true;
     }
 
     QString reason;
     {
-        DepthScope scope;
+        Frame frame;
         try {
             body();
             return true;

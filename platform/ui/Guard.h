@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -18,27 +19,39 @@ namespace qui {
 //     the critical icon,
 // and returns false. The window stays open with what the user typed.
 //
-// Guards nest: a guard inside another one (a handler that calls another guarded handler) passes the
-// failure on to the outermost guard, so a failure rolls back the whole action and shows one message.
-// A modal window shown inside a guarded action starts afresh: its own handlers' guards are outermost.
+// Guards nest: a guard called from inside another one (a handler that calls another guarded handler)
+// passes the failure on to the outermost guard, so a failure rolls back the whole action and shows
+// one message. A handler that runs from an event loop spun inside a guarded action (a modal window,
+// a message box, a timer firing during processEvents()) is an action of its own: its guard is
+// outermost and a failure never crosses the event loop. (After a bare processEvents() or an event
+// loop of one's own inside a guarded action, a guarded handler the action then calls reports its own
+// failure; modal windows and message boxes shown through this platform have no such effect.)
 bool guard(QWidget* window, const QString& action, const std::function<void()>& body);
 
 // "<action> failed: <reason>"
 QString failureText(const QString& action, const QString& reason);
 
 namespace detail {
-// Guards running on the stack (outside any modal window shown by them).
-int& guardDepth();
+// The guards running on the stack: for each, the event-loop pass it began in.
+QList<quint64>& guardFrames();
+// Counts the passes of the event loop (nested loops and processEvents() included).
+quint64 eventPass();
 
-// Clears the guard depth for the life of a modal showing, and puts it back afterwards.
+// Makes the guards of a modal showing or message box independent of the guard that showed it:
+// clears the running guards for its life and puts them back afterwards.
 class GuardBoundary {
 public:
-    GuardBoundary() : m_saved(guardDepth()) { guardDepth() = 0; }
-    ~GuardBoundary() { guardDepth() = m_saved; }
+    GuardBoundary() : m_saved(guardFrames()) { guardFrames().clear(); }
+    ~GuardBoundary()
+    {
+        guardFrames() = m_saved;
+        if (!guardFrames().isEmpty())
+            guardFrames().last() = eventPass();  // the outer action carries on where it was
+    }
     GuardBoundary(const GuardBoundary&) = delete;
     GuardBoundary& operator=(const GuardBoundary&) = delete;
 private:
-    int m_saved;
+    QList<quint64> m_saved;
 };
 } // namespace detail
 

@@ -1,5 +1,6 @@
 #include "platform/ui/MsgBox.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/Script.h"
 
 #include <QAbstractButton>
@@ -103,7 +104,10 @@ int showBox(QWidget* parent, const QString& text, int style, const QString& titl
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    {
+        detail::GuardBoundary boundary;  // handlers running while the box is up act on their own
+        box.exec();
+    }
     if (busy)
         QGuiApplication::restoreOverrideCursor();
 

@@ -77,6 +77,7 @@ private slots:
     void guardRollsBackAndTellsOnce();
     void nestedGuardsReportOnceAtTheOuterAction();
     void modalWindowGuardsItsOwnActions();
+    void handlerFromNestedEventLoopGuardsItself();
 
     void upperCaseWhileTyping();
     void apostropheBecomesBackquote();
@@ -469,6 +470,44 @@ void TstUi::modalWindowGuardsItsOwnActions()
     }));
     QVERIFY(returned);  // the opener carries on after the window's own failure
     QCOMPARE(MsgScript::texts(), QStringList({"Search failed: no rows"}));
+}
+
+// A poll timer firing while a guarded action spins an event loop fails on its own: its failure
+// neither crosses the event loop nor ends the action that is waiting.
+void TstUi::handlerFromNestedEventLoopGuardsItself()
+{
+    bool pollResult = true, after = false;
+    QVERIFY(guard(nullptr, "Print", [&] {
+        QTimer::singleShot(0, [&] {
+            pollResult = guard(nullptr, "Poll", [] { throw std::runtime_error("server gone"); });
+        });
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        after = true;
+    }));
+    QVERIFY(!pollResult);
+    QVERIFY(after);
+    QCOMPARE(MsgScript::texts(), QStringList({"Poll failed: server gone"}));
+
+    // After a message box (a loop of its own) the action's own calls are part of it again.
+    MsgScript::disable();
+    QStringList boxes;
+    QTimer answer;  // a person pressing Enter on each box that comes up
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start(10);
+    const bool printed = guard(nullptr, "Print", [&] {
+        msgBox("Print the slip?", vbYesNo);
+        guard(nullptr, "Search", [] { throw std::runtime_error("no rows"); });
+    });
+    MsgScript::enable();
+    QVERIFY(!printed);
+    QCOMPARE(boxes, QStringList({"Print the slip?", "Print failed: no rows"}));
 }
 
 // --- keys --------------------------------------------------------------------------------------
