@@ -1,26 +1,26 @@
-#include "hospitaldb/HospitalDb.h"
+#include "core/modGlobals.h"
+#include "core/modMain.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/db/DateText.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quellora");
     qdt::fixWorkstationLocale();
-    std::unique_ptr<qdb::Database> db;
-    try {
-        db = hdb::open(hdb::defaultPath());
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Quellora", QString::fromUtf8(e.what()));
-        return 1;
-    }
-    qdb::Database::setCurrent(db.get());
-    QMainWindow w;
-    w.setWindowTitle("Quellora");
-    w.setCentralWidget(new QLabel(db->path()));
-    w.showMaximized();
-    return app.exec();
+
+    const modMain::StartupOutcome outcome = modMain::Main();
+    int rc = 0;
+    if (outcome == modMain::StartupOutcome::Started)
+        rc = app.exec();  // as long as a window is open
+    else if (outcome == modMain::StartupOutcome::NoSettings || outcome == modMain::StartupOutcome::Failed)
+        rc = 1;
+
+    modGlobals::ReleaseAll();
+    qui::resetWindows();
+    qcomp::closeApplicationConnection();
+    return rc;
 }
