@@ -1,0 +1,162 @@
+// The activity trail and the session rows it lives in.
+#include "support/TestDb.h"
+#include "core/ActivityTrail.h"
+#include "core/modGlobals.h"
+#include "patients/clsCashPatientSearch.h"
+
+#include <QtTest>
+
+class TstTrail : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_t = std::make_unique<TestDb>();
+        gcnLog = &db();
+    }
+    void cleanup()
+    {
+        modGlobals::ReleaseAll();
+        m_t.reset();
+    }
+
+    void textsAreAppendedInOrder();
+    void nullRemarksTakeTheTextAlone();
+    void textIsLostWithoutThisRunsOpenRow_data();
+    void textIsLostWithoutThisRunsOpenRow();
+    void textsKeepApostrophes();
+    void trailFailureNeverFailsTheAction();
+    void callersRollbackTakesTheText();
+    void sessionNumbersAreUniqueAcrossWorkstations();
+    void closingNeedsTheNumber();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    qdb::Database& db() { return m_t->db(); }
+    QString remarks(qlonglong n)
+    {
+        return db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {n}).toString();
+    }
+    void startSession(const QString& employee)
+    {
+        gstrEmployeeCode = employee;
+        glngLogSequence = ActivityTrail::OpenSession(db(), QVariant(), employee, "LogIn:", "3/5/2018 9:05:12 AM");
+    }
+};
+
+void TstTrail::textsAreAppendedInOrder()
+{
+    startSession("1002");
+    QCOMPARE(glngLogSequence, 1LL);
+    QCOMPARE(db().scalar("SELECT LoginDate FROM CLINICAL_AREA..tbQEL_UserLogin").toString(), QString("2018-03-05 09:05:12"));
+    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Open Request Entry Form; ");
+    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Click Save; ");
+    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Exit Request Entry Form; ");
+    QCOMPARE(remarks(1), QString("LogIn:Open Request Entry Form; Click Save; Exit Request Entry Form; "));
+}
+
+void TstTrail::nullRemarksTakeTheTextAlone()
+{
+    startSession("1002");
+    db().exec("UPDATE CLINICAL_AREA..tbQEL_UserLogin SET Remarks = NULL");
+    gobjCashPatientSearch->Update_LogFile("1002", "Open User Logs;");
+    QCOMPARE(remarks(1), QString("Open User Logs;"));
+}
+
+void TstTrail::textIsLostWithoutThisRunsOpenRow_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("session closed") << "closed";
+    QTest::newRow("no session this run") << "none";
+    QTest::newRow("another employee's code") << "other";
+    QTest::newRow("no connection") << "no connection";
+}
+
+// An earlier run of the same employee left its row open: this run's trail never goes there.
+void TstTrail::textIsLostWithoutThisRunsOpenRow()
+{
+    QFETCH(QString, situation);
+    db().exec("INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID, LoginDate, Remarks) "
+              "VALUES(5, '1002', '2024-01-01 08:00:00', 'LogIn:')");
+    startSession("1002");
+    QCOMPARE(glngLogSequence, 6LL);
+    QString employee = "1002";
+    if (situation == "closed") ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
+    if (situation == "none") glngLogSequence = 0;
+    if (situation == "other") employee = "1003";
+    if (situation == "no connection") {
+        gcnLog = nullptr;
+        qdb::Database::setCurrent(nullptr);
+    }
+    gobjCashPatientSearch->Update_LogFile(employee, "Click Save; ");
+    QCOMPARE(remarks(5), QString("LogIn:"));
+    QCOMPARE(remarks(6), QString("LogIn:"));
+}
+
+void TstTrail::textsKeepApostrophes()
+{
+    startSession("1002");
+    const QString text = "UPDATE PRECAUTIONS: O'BRIEN'S ALLERGY'); DROP TABLE x; -- for ID Number 123 by 1001;";
+    gobjCashPatientSearch->Update_LogFile("1002", text);
+    QCOMPARE(remarks(1), "LogIn:" + text);
+}
+
+// The caller's save goes through although its trail text could not be written.
+void TstTrail::trailFailureNeverFailsTheAction()
+{
+    startSession("1002");
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbTestSave(v TEXT)");
+    db().exec("CREATE TRIGGER trTestTrailFails BEFORE UPDATE OF Remarks ON CLINICAL_AREA..tbQEL_UserLogin "
+              "BEGIN SELECT RAISE(ABORT, 'the trail cannot be written'); END");
+    {
+        qdb::Transaction tx(db());
+        db().exec("INSERT INTO CLINICAL_AREA..tbTestSave(v) VALUES('saved')");
+        gobjCashPatientSearch->Update_LogFile("1002", "Click Save; ");
+        db().exec("INSERT INTO CLINICAL_AREA..tbTestSave(v) VALUES('after')");
+        tx.commit();
+    }
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestSave").toInt(), 2);
+    gobjCashPatientSearch->Update_LogFile("1002", "Click Close; ");  // outside a transaction too
+    QCOMPARE(remarks(1), QString("LogIn:"));
+}
+
+void TstTrail::callersRollbackTakesTheText()
+{
+    startSession("1002");
+    gobjCashPatientSearch->Update_LogFile("1002", "Open Request Entry Form; ");
+    {
+        qdb::Transaction tx(db());
+        gobjCashPatientSearch->Update_LogFile("1002", "Click Save; ");
+        tx.rollback();
+    }
+    gobjCashPatientSearch->Update_LogFile("1002", "Click Close; ");
+    QCOMPARE(remarks(1), QString("LogIn:Open Request Entry Form; Click Close; "));
+}
+
+// Two workstations that read the same next number still write distinct session rows.
+void TstTrail::sessionNumbersAreUniqueAcrossWorkstations()
+{
+    qdb::Database other(m_t->path());
+    const QVariant expected = db().scalar("Select Max(logsequence) + 1  as LogSequence from Clinical_Area..tbQEL_UserLogin");
+    QVERIFY(expected.isNull());
+    const qlonglong a = ActivityTrail::OpenSession(db(), expected, "1002", "LogIn:", "");
+    const qlonglong b = ActivityTrail::OpenSession(other, expected, "1003", "LogIn:", "");
+    QCOMPARE(a, 1LL);
+    QCOMPARE(b, 2LL);
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError,
+                             db().exec("INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID) VALUES(2, 'x')"));
+    QCOMPARE(db().scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = 2").toString(), QString("1003"));
+}
+
+void TstTrail::closingNeedsTheNumber()
+{
+    startSession("1002");
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db().call("Clinical_Area..SP_QEL_UserLogin_Update", {"1002"}));
+    QVERIFY(db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin").isNull());
+    db().setClock([] { return QDateTime(QDate(2024, 2, 3), QTime(17, 30)); });
+    ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
+    QCOMPARE(db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin").toString(), QString("2024-02-03 17:30:00"));
+}
+
+QTEST_MAIN(TstTrail)
+#include "tst_trail.moc"
