@@ -5,4 +5,5 @@
 namespace hdb {
 Module coreModule();        // settings, sessions, change log, users, holidays, counters
 Module patientsModule();    // patients, admissions, out-patients, walk-ins, rooms, doctors, companies
+Module lookupModule();      // patient look-up and patient list procedures
 } // namespace hdb
