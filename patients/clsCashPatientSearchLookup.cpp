@@ -1,0 +1,10 @@
+#include "patients/clsCashPatientSearch.h"
+
+#include "core/modGlobals.h"
+
+bool clsCashPatientSearch::ValidatePatient(const QString& AdmNum, bool ViewList)
+{
+    return patientlookup::lookupWithChooser(loginConnection(), kProcedure, AdmNum, ViewList,
+                                            QStringLiteral("Walk In Patients"), kQueryTemplate, true,
+                                            patientlookup::Kind::Cash, m_rec);
+}
