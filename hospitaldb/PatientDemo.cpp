@@ -36,12 +36,14 @@ const char* const kBarangay[] = {
     "POBLACION", "SAN ROQUE", "SANTO NINO", "BAGONG SILANG", "MALIGAYA", "SAN JOSE", "STA. LUCIA",
     "BATASAN", "MABINI", "RIZAL", "BONIFACIO", "MAHARLIKA", "SAN ANTONIO", "STO. CRISTO", "BALIBAGO",
 };
+// A selection of the towns of the zip-code list (BUILD_FILE..tbCoTown).
 const Town kTowns[] = {
-    {"RIVERSIDE", "NORTH DISTRICT", "4101"},   {"SAN ISIDRO", "NORTH DISTRICT", "4102"},
-    {"STA. ROSA", "NORTH DISTRICT", "4103"},   {"MALOLOS HEIGHTS", "EAST VALLEY", "3001"},
-    {"PUERTO BAYAN", "EAST VALLEY", "3002"},   {"LAKESHORE", "SOUTH LAGUNA", "4026"},
-    {"CALAMBA VIEJO", "SOUTH LAGUNA", "4027"}, {"HILLCREST", "WEST HIGHLANDS", "2601"},
-    {"PINE RIDGE", "WEST HIGHLANDS", "2602"},  {"BAYVIEW", "NORTH DISTRICT", "4104"},
+    {"RIVERSIDE", "RIVER PROVINCE", "3101"},     {"SAN ISIDRO", "RIVER PROVINCE", "3102"},
+    {"SANTA CRUZ", "RIVER PROVINCE", "3103"},    {"BAGONG BAYAN", "RIVER PROVINCE", "3104"},
+    {"SAN ROQUE", "RIVER PROVINCE", "3106"},     {"SAN JOSE", "HIGHLAND PROVINCE", "3120"},
+    {"BUENAVISTA", "HIGHLAND PROVINCE", "3122"}, {"SANTA ROSA", "HIGHLAND PROVINCE", "3123"},
+    {"PUERTO BAGO", "COASTAL PROVINCE", "3140"}, {"SANTA MARIA", "COASTAL PROVINCE", "3143"},
+    {"CENTRAL CITY", "METRO DISTRICT", "3160"},  {"EAST GATE", "METRO DISTRICT", "3161"},
 };
 const char* const kStreet[] = {
     "RIZAL ST.", "MABINI ST.", "BONIFACIO AVE.", "LUNA ST.", "DEL PILAR ST.", "JACINTO ST.",
@@ -202,6 +204,16 @@ QString room(Rng& rng, const QStringList& rooms) { return rooms.at(rng.below(int
 
 } // namespace
 
+void fillPatientReference(qdb::Database& db) {
+    for (const DemoDoctor& d : kDoctors)
+        db.exec("INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName, Specialty) VALUES(?, ?, ?, ?, ?)",
+                {d.id, d.last, d.first, d.middle, d.specialty});
+    for (const DemoCompany& c : kCompanies)
+        db.exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company, InterNational, IsHMO) VALUES(?, ?, ?, ?)",
+                {c.account, c.company, c.international, c.hmo});
+    insertRooms(db);
+}
+
 void fillPatientDemo(qdb::Database& db) {
     Rng rng(20261212);
     const QDateTime now = db.now();
@@ -210,16 +222,15 @@ void fillPatientDemo(qdb::Database& db) {
         return qdt::storage(QDateTime(today.addDays(-daysAgo), QTime(hour, minute)));
     };
 
-    for (const DemoDoctor& d : kDoctors)
-        db.exec("INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName, Specialty) VALUES(?, ?, ?, ?, ?)",
-                {d.id, d.last, d.first, d.middle, d.specialty});
-    for (const DemoCompany& c : kCompanies)
-        db.exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company, InterNational, IsHMO) VALUES(?, ?, ?, ?)",
-                {c.account, c.company, c.international, c.hmo});
-    insertRooms(db);
-    QStringList rooms;
-    const qdb::RecordSet rs = db.query("SELECT RoomID FROM BUILD_FILE..tbCoRoom ORDER BY RoomID");
-    for (int r = 0; r < rs.rowCount(); ++r) rooms << rs.text(r, 0);
+    fillPatientReference(db);
+    QStringList rooms, beds;  // every room, and one entry per bed
+    const qdb::RecordSet rs = db.query("SELECT RoomID, Beds FROM BUILD_FILE..tbCoRoom ORDER BY RoomID");
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        rooms << rs.text(r, 0);
+        for (int b = 0; b < rs.value(r, 1).toInt(); ++b) beds << rs.text(r, 0);
+    }
+    // Admitted patients take free beds, no bed twice.
+    auto freeBed = [&]() { return beds.takeAt(rng.below(int(beds.size()))); };
 
     // 170 patients of the master file, hospital numbers 100001 upwards.
     const int masterCount = 170;
@@ -255,7 +266,7 @@ void fillPatientDemo(qdb::Database& db) {
         if (billed) bill = discharged ? dcr : QVariant(stamp(0, 8, rng.below(60)));
         db.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AccountNum, "
                 "AccountNum1, DoctorID1, LateCharges) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {id, hosp, adm, dcr, bill, room(rng, rooms), acct, acct, doctor(), billed ? 0 : 1});
+                {id, hosp, adm, dcr, bill, discharged ? room(rng, rooms) : freeBed(), acct, acct, doctor(), billed ? 0 : 1});
         db.exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID, AskCashbasis, okeyqel) VALUES(?, ?, ?, ?)",
                 {id, rng.chance(5) ? "9" : "", cashBasis ? 1 : 0, QVariant()});
         db.exec("INSERT INTO PATIENT_DATA..tbPatientHistory(IDNum, Weight, Height, Precautions) VALUES(?, ?, ?, ?)",

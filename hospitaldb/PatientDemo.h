@@ -10,6 +10,8 @@ namespace hdb {
 // About 200 patients: in-patients (some with a closed bill or on cash basis), today's and earlier
 // out-patients, walk-ins; 30 doctors, rooms of several classes, companies.
 void fillPatientDemo(qdb::Database& db);
+// The doctors, room classes, rooms and companies of the demo hospital (part of the demo).
+void fillPatientReference(qdb::Database& db);
 
 namespace patientdemo {
 
