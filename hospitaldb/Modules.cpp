@@ -7,6 +7,7 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> all = {
         coreModule(),
         patientsModule(),
+        codesModule(),
         lookupModule(),
     };
     return all;
