@@ -1,0 +1,125 @@
+#include "platform/components/DrugList.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Windows.h"
+
+bool clsDrugList::InitConnection(qdb::Database* connection)
+{
+    m_connection = connection;
+    m_connected = false;
+    try {
+        qdb::Database& d = db();
+        d.query(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster LIMIT 1"));
+        d.query(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvent LIMIT 1"));
+        d.query(QStringLiteral("SELECT GenericID FROM INVENTORY..tbInvGeneric LIMIT 1"));
+        m_connected = true;
+    } catch (const qdb::DbError& e) {
+        qWarning("drug list: cannot connect: %s", e.what());
+    }
+    return m_connected;
+}
+
+qdb::Database& clsDrugList::db() const
+{
+    if (qdb::Database* d = qdb::Database::current())
+        return *d;
+    if (m_connection)
+        return *m_connection;
+    throw qdb::DbError(QStringLiteral("drug list"), QStringLiteral("there is no database connection"));
+}
+
+QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag)
+{
+    return ShowList(search, flag, QString());
+}
+
+QString clsDrugList::ShowList(const qcomp::KeyText& search, const QString& location)
+{
+    return ShowList(search, true, location);
+}
+
+QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QString& location)
+{
+    const QString loc = location.trimmed();
+    const bool activeOnly = flag;
+    const bool medicinesOnly = m_drugsOnly;
+    const bool generic = m_generic;
+    qdb::Database& d = db();
+
+    QString caption = m_title.trimmed();
+    if (caption.isEmpty())
+        caption = medicinesOnly ? QStringLiteral("List of Medicines") : QStringLiteral("List of Medicines and Supplies");
+    QString hospital;
+    if (!loc.isEmpty()) {
+        const qdb::RecordSet l =
+            d.query(QStringLiteral("SELECT Location FROM INVENTORY..tbInvLocation WHERE LocationID = ?"), {loc});
+        hospital = QStringLiteral("Stock of ") + (l.isEmpty() ? QStringLiteral("location ") + loc : l.text(0, 0));
+    }
+
+    // Conditions on an item M (no values: both are fixed texts).
+    QString itemConds;
+    if (activeOnly)
+        itemConds += QStringLiteral(" AND M.Inactive = 0");
+    if (medicinesOnly)
+        itemConds += QStringLiteral(" AND M.ItemType = 'PH'");
+    auto query = [=, &d](const QString& text) {
+        const QString pattern = qcomp::likePrefix(text);
+        qdb::Params p;
+        const QString stockJoin = loc.isEmpty()
+            ? QString()
+            : QStringLiteral(" JOIN INVENTORY..tbInvent S ON S.ItemID = M.ItemID AND S.LocationID = ?");
+        const QString onHand = loc.isEmpty()
+            ? QStringLiteral("(SELECT coalesce(sum(T.OnHand), 0) FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID)")
+            : QStringLiteral("S.OnHand");
+
+        QString items = QStringLiteral(
+            "SELECT M.ItemID AS Code, M.ItemName AS Description,"
+            " CASE M.ItemType WHEN 'PH' THEN 'MEDICINE' ELSE 'SUPPLY' END AS Kind, M.Unit AS Unit,"
+            " printf('%.2f', M.SellingPriceIn) AS [Price In], printf('%.2f', M.SellingPriceOut) AS [Price Out],"
+            " %1 AS [On Hand], CASE WHEN M.Inactive <> 0 THEN 'INACTIVE' ELSE '' END AS Status,"
+            " %2 AS SortName, 1 AS SortRank"
+            " FROM INVENTORY..tbInvMaster M%3 LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID"
+            " WHERE 1 = 1")
+            .arg(onHand, generic ? QStringLiteral("coalesce(G.GenericName, M.ItemName)") : QStringLiteral("M.ItemName"),
+                 stockJoin);
+        if (!loc.isEmpty())
+            p << loc;
+        if (!text.isEmpty()) {
+            items += generic ? QStringLiteral(" AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\'"
+                                              " OR G.GenericName LIKE ? ESCAPE '\\')")
+                             : QStringLiteral(" AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\')");
+            p << pattern << pattern;
+            if (generic)
+                p << pattern;
+        }
+        items += itemConds;
+
+        QString sql = items;
+        if (generic) {
+            QString gens = QStringLiteral(
+                "SELECT G.GenericID, G.GenericName || CASE WHEN G.ClassificationName <> ''"
+                " THEN ' (' || G.ClassificationName || ')' ELSE '' END, 'GENERIC', '', '', '', '', '',"
+                " G.GenericName, 0"
+                " FROM INVENTORY..tbInvGeneric G WHERE EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M%1"
+                " WHERE M.GenericID = G.GenericID%2)")
+                .arg(stockJoin, itemConds);
+            if (!loc.isEmpty())
+                p << loc;
+            if (!text.isEmpty()) {
+                gens += QStringLiteral(" AND (G.GenericID LIKE ? ESCAPE '\\' OR G.GenericName LIKE ? ESCAPE '\\')");
+                p << pattern << pattern;
+            }
+            sql += QStringLiteral(" UNION ALL ") + gens;
+        }
+        return d.query(QStringLiteral("SELECT Code, Description, Kind, Unit, [Price In], [Price Out], [On Hand], Status"
+                                      " FROM (%1) ORDER BY SortName, SortRank, Description, Code LIMIT %2")
+                           .arg(sql)
+                           .arg(qcomp::PickListWindow::kRowLimit),
+                       p);
+    };
+
+    frmDrugList* w = qui::instance<frmDrugList>();
+    w->prepare(caption, hospital, search.text.trimmed(), query, 0, {1100, 4400, 1100, 900, 1000, 1000, 1000, 1000});
+    qui::showModal(w);
+    return w->chosen() ? w->chosenKey() : QString();
+}
