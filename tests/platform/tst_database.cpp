@@ -306,7 +306,10 @@ void TstDatabase::killDuringCommitLeavesSoundFile() {
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(p.waitForStarted());
-        QTest::qWait(300 + 70 * round);
+        // let the writer commit at least once more, then kill it at some point of its next commits
+        const int before = db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBulk").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBulk").toInt() > before, 60000);
+        QTest::qWait(20 + 37 * round);
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
     }
