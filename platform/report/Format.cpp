@@ -3,6 +3,7 @@
 #include "platform/db/DateText.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace qrep {
@@ -73,12 +74,65 @@ bool numberOf(const QVariant& v, double* out)
     return ok;
 }
 
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss[.zzz]" (with " " or "T"): how the
+// database stores dates, read without the general parser (a report reads thousands of them).
+static bool storedDate(const QString& s, QDateTime* out)
+{
+    const int n = int(s.size());
+    if (n != 10 && n != 16 && n != 19 && n < 21) return false;
+    auto digits = [&](int from, int count, int* value) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const ushort c = s[i].unicode();
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        *value = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (!digits(0, 4, &y) || s[4] != '-' || !digits(5, 2, &mo) || s[7] != '-' || !digits(8, 2, &d)) return false;
+    if (n > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || !digits(11, 2, &h) || s[13] != ':' || !digits(14, 2, &mi)) return false;
+        if (n > 16 && (s[16] != ':' || !digits(17, 2, &sec))) return false;
+        if (n > 19) {
+            if (s[19] != '.') return false;
+            for (int i = 20; i < n; ++i)
+                if (!s[i].isDigit()) return false;
+            ms = s.mid(20, 3).leftJustified(3, '0').toInt();
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid()) return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+
 QDateTime dateOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QDateTime();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    return qdt::parse(v.toString());
+    const QString s = v.toString();
+    QDateTime t;
+    if (storedDate(s, &t)) return t;
+    return qdt::parse(s);
+}
+
+// Dates in the workstation's usual form, written without the locale's pattern machinery.
+static QString usDate(const QDate& d)
+{
+    QString out(10, QChar('0'));
+    auto put = [&](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = QChar('0' + value % 10);
+    };
+    put(0, d.month(), 2);
+    out[2] = '/';
+    put(3, d.day(), 2);
+    out[5] = '/';
+    put(6, d.year(), 4);
+    return out;
 }
 
 QString formatValue(const QVariant& v, ValueType type, const QString& pattern)
@@ -95,8 +149,10 @@ QString formatValue(const QVariant& v, ValueType type, const QString& pattern)
     case ValueType::DateTime: {
         const QDateTime t = dateOf(v);
         if (!t.isValid()) return v.toString();
+        const QString p = pattern.isEmpty() ? defaultFormat(type) : pattern;
+        if (p == QLatin1String("MM/dd/yyyy") && t.date().year() >= 1000 && t.date().year() <= 9999) return usDate(t.date());
         static const QLocale us(QLocale::English, QLocale::UnitedStates);
-        return us.toString(t, pattern.isEmpty() ? defaultFormat(type) : pattern);
+        return us.toString(t, p);
     }
     case ValueType::Text:
         break;

@@ -50,13 +50,9 @@ void writePdf(const Document& doc, const QString& path)
 
 QString fallbackPdfPath(const QString& reportName, const QDateTime& when)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    if (!QDir().mkpath(folder))
-        throw ReportError(QStringLiteral("The documents folder %1 cannot be made.").arg(folder));
-    const QString base = (reportName.isEmpty() ? QStringLiteral("Report") : reportName) + '.' + qdt::fileStamp(when);
-    QString path = QDir(folder).filePath(base + ".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+    const QString first = stampedFileName(documentsFolder(), reportName + QStringLiteral(".rpt"), when, QStringLiteral("pdf"));
+    QString path = first;
+    for (int n = 2; QFileInfo::exists(path); ++n) path = first.chopped(4) + QStringLiteral("-%1.pdf").arg(n);
     return path;
 }
 

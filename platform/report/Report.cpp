@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qrep {
 
@@ -53,6 +54,36 @@ QString findTemplate(const QString& path)
 }
 
 bool fileExists(const QString& path) { return !findTemplate(path).isEmpty(); }
+
+QString documentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    if (!QDir().mkpath(folder)) throw ReportError(QStringLiteral("The documents folder %1 cannot be made.").arg(folder));
+    return folder;
+}
+
+QString stampedFileName(const QString& folder, const QString& reportPath, const QDateTime& when, const QString& suffix)
+{
+    QString base = QFileInfo(QString(reportPath).replace('\\', '/')).completeBaseName();
+    if (base.isEmpty()) base = QStringLiteral("Report");
+    return QDir(folder).filePath(base + '.' + qdt::fileStamp(when) + '.' + suffix);
+}
+
+std::shared_ptr<Report> openReport(const QString& path, const QString& database, const QVariantList& parameters,
+                                   const QString& title, const QString& comments, bool relocate, qdb::Database* server)
+{
+    auto r = std::make_shared<Report>();
+    r->load(path);
+    r->setTitle(title);
+    r->setComments(comments);
+    for (int i = 0; i < r->tableCount(); ++i) {
+        if (relocate) r->relocate(i, database);
+        r->logOn(i, database, server);
+    }
+    r->fillParameters(parameters);
+    return r;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,19 @@ QString findTemplate(const QString& path);
 bool fileExists(const QString& path);
 
 enum class ExportFormat { Excel, RichText, Pdf };
+
+// The user's documents folder (made when missing); failures throw ReportError.
+QString documentsFolder();
+// "<folder>/<base name of reportPath>.<yyyy.MM.dd.hh.mm.ss>.<suffix>", as exports are named.
+QString stampedFileName(const QString& folder, const QString& reportPath, const QDateTime& when, const QString& suffix);
+
+class Report;
+// The usual opening of a report: the template at `path` (found without regard to case), its title and
+// comments, every table logged on to `database` (each first pointed at it when `relocate`), then the
+// parameter fields filled by position. Any failure throws ReportError and returns no report.
+std::shared_ptr<Report> openReport(const QString& path, const QString& database, const QVariantList& parameters,
+                                   const QString& title, const QString& comments, bool relocate = false,
+                                   qdb::Database* server = nullptr);
 
 class Report {
 public:

@@ -3,6 +3,7 @@
 #include "platform/report/Printing.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -285,6 +286,22 @@ static QPixmap panelIcon(int kind)
         p.drawText(QRectF(2, 12, 18, 14), Qt::AlignCenter, kind == 1 ? QStringLiteral("X") : QStringLiteral("RTF"));
     }
     return pm;
+}
+
+void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint)
+{
+    if (!report) throw ReportError(QStringLiteral("There is no report to show."));
+    if (directPrint) {
+        printReport(*report);
+        return;
+    }
+    frmReportViewer* w = qui::fresh<frmReportViewer>();
+    w->setReport(std::move(report));
+    w->setShowGroupTree(showGroupTree);
+    w->setWindowTitle(caption);
+    w->setDirectPrint(false);
+    w->CRViewer1->setZoomLevel(ReportView::PageWidth);
+    qui::showModal(w);
 }
 
 } // namespace qrep

@@ -19,6 +19,11 @@ namespace qrep {
 
 class PageWidget;
 
+// Shows the report in a new modal viewer window (maximised, with the caption given, at page width,
+// the group tree as asked) and returns once the window has closed. With directPrint the report goes
+// to the printer at once, with no window and no dialog. Failures throw ReportError.
+void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint);
+
 // The report viewer control: a tool row (first/previous/next/last page, page number, zoom), the group
 // tree at the left (when asked for) and the current page. It shows the report it is given as its
 // source, laid out by the report runtime.

@@ -8,6 +8,7 @@
 #include "platform/report/XlsWriter.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Script.h"
+#include "platform/ui/Windows.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -191,6 +192,9 @@ private slots:
     void pdfAndPrintFallback();
     void viewerWindow();
     void viewerExports();
+    void openAndShowAsCallersDo();
+    void stampedExportNames_data();
+    void stampedExportNames();
 
 private:
     std::unique_ptr<Fixture> m_fx;
@@ -754,6 +758,54 @@ void TstReport::viewerExports()
         QVERIFY(qui::MsgScript::texts()[0].startsWith("No printer is installed"));
         QVERIFY(!w.isVisible());
     }
+}
+
+void TstReport::openAndShowAsCallersDo()
+{
+    // Opened relocated with five values for three fields: the first three are used.
+    auto r = qrep::openReport(dataDir() + "\\EXAMCENSUS.RPT", "CLINICAL_AREA",
+                              {"03/01/2017", "03/31/2017", "Pulmonary", "extra", "more"}, "ST. QUELLORA", "Port Quell", true);
+    QCOMPARE(r->tableLocation(0), QStringLiteral("CLINICAL_AREA.dbo.tbRptExam"));
+    QCOMPARE(r->logOnDatabase(1), QStringLiteral("CLINICAL_AREA"));
+    QCOMPARE(r->parameterText(2), QStringLiteral("Pulmonary"));
+    QCOMPARE(r->document().pageLines(0).mid(0, 2), (QStringList{"ST. QUELLORA", "Port Quell"}));
+    // A missing template raises to the caller.
+    QVERIFY_THROWS_EXCEPTION(ReportError, qrep::openReport(dataDir() + "/Nothing.rpt", "CLINICAL_AREA", {}, "", ""));
+
+    // Shown in a new modal viewer window with the caller's caption, at page width.
+    qui::ModalScript::enable();
+    QString caption;
+    int pages = 0;
+    bool maximised = false, tree = true;
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* w) {
+        caption = w->windowTitle();
+        pages = w->CRViewer1->pageCount();
+        maximised = w->windowState() & Qt::WindowMaximized;
+        tree = w->CRViewer1->displayGroupTree();
+    });
+    qrep::showReport(r, false, "Monthly Report", false);
+    QCOMPARE(caption, QStringLiteral("Monthly Report"));
+    QCOMPARE(pages, 2);
+    QVERIFY(maximised);
+    QVERIFY(!tree);
+    QCOMPARE(qui::ModalScript::shownClasses().last(), QStringLiteral("frmReportViewer"));
+    qui::ModalScript::reset();
+}
+
+void TstReport::stampedExportNames_data()
+{
+    QTest::addColumn<QString>("reportPath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("upper-case extension") << "C:\\Quellora\\Reports\\CensusReport_Exams.RPT"
+                                          << "/docs/CensusReport_Exams.2017.03.03.14.05.09.xls";
+    QTest::newRow("forward slashes") << "/opt/q/reports/PulmoMonthly.rpt" << "/docs/PulmoMonthly.2017.03.03.14.05.09.xls";
+}
+
+void TstReport::stampedExportNames()
+{
+    QFETCH(QString, reportPath);
+    QFETCH(QString, expected);
+    QCOMPARE(qrep::stampedFileName("/docs", reportPath, QDateTime(QDate(2017, 3, 3), QTime(14, 5, 9)), "xls"), expected);
 }
 
 QTEST_MAIN(TstReport)

@@ -1,0 +1,154 @@
+// The report runtime on a 10,000-line report: from opening to the viewer painted with page 1 (all
+// pages laid out), the layout alone, the .xls, .rtf and PDF exports.
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+const char* const kTemplate = R"(
+report paper=A4 size=9
+parameter From type=date
+parameter To type=date
+table Exams location=CLINICAL_AREA.dbo.tbBenchExam
+query Exams
+    SELECT ExamDate, Department, Patient, Exam, Quantity, Amount FROM {Exams}
+    WHERE ExamDate BETWEEN {?From} AND {?To}
+end
+pageheader center="{#title}" size=12 bold
+pageheader center="{#comments}"
+pageheader left="Period: {?From} to {?To}"
+pageheader line
+column Date source=ExamDate type=date width=24
+column Patient width=50
+column Exam width=50
+column Qty source=Quantity type=number width=14
+column Amount type=money width=26
+group Department
+groupheader Department left="Department: {Department}" bold
+groupfooter Department left="Total {Department}" totals bold
+total Qty sum
+total Amount sum
+reportfooter left="Grand total" totals bold
+pagefooter right="Page {#page} of {#pages}"
+)";
+
+struct Data {
+    QTemporaryDir dir;
+    std::unique_ptr<qdb::Database> db;
+    Data()
+    {
+        db = std::make_unique<qdb::Database>(dir.path() + "/bench.db");
+        qdb::Database::setCurrent(db.get());
+        db->execScript("CREATE TABLE CLINICAL_AREA..tbBenchExam (ExamDate TEXT, Department TEXT, Patient TEXT, "
+                       "Exam TEXT, Quantity INTEGER, Amount REAL)");
+        qdb::Transaction t(*db);
+        const char* depts[] = {"ICU", "OPD", "WARD", "ER", "PEDIA", "OB"};
+        for (int i = 0; i < kRows; ++i)
+            db->exec("INSERT INTO CLINICAL_AREA..tbBenchExam VALUES (?, ?, ?, ?, ?, ?)",
+                     {QStringLiteral("2017-03-%1").arg(1 + i % 28, 2, 10, QChar('0')), depts[i % 6],
+                      QStringLiteral("PATIENT NUMBER %1, GIVEN NAME").arg(i), QStringLiteral("ARTERIAL BLOOD GAS %1").arg(i % 40),
+                      1 + i % 3, 250.0 + (i % 97) * 12.75});
+        t.commit();
+    }
+};
+
+Data& data()
+{
+    static Data d;
+    return d;
+}
+
+std::shared_ptr<qrep::Report> openReport()
+{
+    auto r = std::make_shared<qrep::Report>();
+    r->loadText(kTemplate, "BenchCensus.rpt");
+    r->setTitle("ST. QUELLORA GENERAL HOSPITAL");
+    r->setComments("12 Harbor Road, Port Quell");
+    r->logOnAll("CLINICAL_AREA");
+    r->fillParameters({"03/01/2017", "03/31/2017"});
+    return r;
+}
+
+// Opening, the query, the layout of every page, the viewer window and page 1 painted.
+void BM_ShowReportPage1(benchmark::State& state)
+{
+    data();
+    for (auto _ : state) {
+        auto r = openReport();
+        frmReportViewer w;
+        w.setReport(r);
+        w.setShowGroupTree(false);
+        w.setWindowTitle("Monthly Report");
+        w.show();  // loads: page width, all pages laid out
+        const QPixmap shot = w.grab();  // page 1 painted
+        benchmark::DoNotOptimize(shot.cacheKey());
+        state.counters["pages"] = r->document().pageCount();
+    }
+}
+BENCHMARK(BM_ShowReportPage1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The layout alone (rows already read).
+void BM_LayoutAllPages(benchmark::State& state)
+{
+    data();
+    auto r = openReport();
+    r->document();
+    int n = 0;
+    for (auto _ : state) {
+        r->setTitle(QStringLiteral("TITLE %1").arg(++n));  // drops the layout, keeps the rows
+        benchmark::DoNotOptimize(r->document().pageCount());
+    }
+}
+BENCHMARK(BM_LayoutAllPages)->Unit(benchmark::kMillisecond);
+
+void BM_ExportXls(benchmark::State& state)
+{
+    data();
+    auto r = openReport();
+    r->document();
+    const QString path = data().dir.path() + "/bench.xls";
+    for (auto _ : state) r->exportTo(path, qrep::ExportFormat::Excel);
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
+
+void BM_ExportRtf(benchmark::State& state)
+{
+    data();
+    auto r = openReport();
+    r->document();
+    const QString path = data().dir.path() + "/bench.rtf";
+    for (auto _ : state) r->exportTo(path, qrep::ExportFormat::RichText);
+}
+BENCHMARK(BM_ExportRtf)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    data();
+    auto r = openReport();
+    r->document();
+    const QString path = data().dir.path() + "/bench.pdf";
+    for (auto _ : state) r->exportPdf(path);
+    state.counters["pages"] = r->document().pageCount();
+}
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
