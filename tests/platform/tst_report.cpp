@@ -456,6 +456,8 @@ void TstReport::formulaFields()
 
 // ---- layout -------------------------------------------------------------------------------------
 
+// The fixture laid out as text. After a deliberate layout change, QUELLORA_UPDATE_GOLDEN=1 rewrites
+// the golden file; read the difference before committing it.
 void TstReport::goldenText()
 {
     auto r = openCensus();
@@ -504,6 +506,14 @@ void TstReport::groupsAndTotals()
     QVERIFY(d.pageLines(1).last().endsWith("Page 2 of 2"));
     // Parameters shown as dates.
     QVERIFY(d.pageLines(0).contains("Period: 03/01/2017 to 03/31/2017 Prepared by Records Office"));
+
+    // A period without exams: one page with its header, no group, zero totals.
+    r->fillParameters({"01/01/2016", "01/31/2016"});
+    const qrep::Document& empty = r->document();
+    QCOMPARE(empty.pageCount(), 1);
+    QVERIFY(empty.groups.empty());
+    QVERIFY(empty.pageLines(0).contains("Grand total 0 0.00"));
+    QVERIFY(empty.pageLines(0).last().endsWith("Page 1 of 1"));
 }
 
 void TstReport::pageSizes_data()
