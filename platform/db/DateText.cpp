@@ -31,9 +31,36 @@ static QDateTime withTimeOnly(const QString& s) {
     return QDateTime();
 }
 
+// The storage form "yyyy-MM-dd[ HH:mm:ss]" is by far the most common: read it without the locale.
+static bool fastStorage(const QString& s, QDateTime* out) {
+    const int n = int(s.size());
+    if ((n != 10 && n != 19) || s[4] != '-' || s[7] != '-') return false;
+    auto num = [&s](int from, int len, int* v) {
+        int r = 0;
+        for (int i = from; i < from + len; ++i) {
+            const QChar c = s[i];
+            if (c < '0' || c > '9') return false;
+            r = r * 10 + (c.unicode() - '0');
+        }
+        *v = r;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, se = 0;
+    if (!num(0, 4, &y) || !num(5, 2, &mo) || !num(8, 2, &d)) return false;
+    if (n == 19 && (s[10] != ' ' || s[13] != ':' || s[16] != ':' || !num(11, 2, &h) || !num(14, 2, &mi) || !num(17, 2, &se)))
+        return false;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se);
+    if (!date.isValid() || !time.isValid()) return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+
 QDateTime parse(const QString& text) {
     const QString s = text.trimmed();
     if (s.isEmpty()) return QDateTime();
+    QDateTime fast;
+    if (fastStorage(s, &fast)) return fast;
     const QDateTime t = withTimeOnly(s);
     if (t.isValid()) return t;
     const QDate d = dateOnly(s);
@@ -42,6 +69,8 @@ QDateTime parse(const QString& text) {
 
 QDate parseDate(const QString& text) {
     const QString s = text.trimmed();
+    QDateTime fast;
+    if (fastStorage(s, &fast)) return fast.date();
     const QDate d = dateOnly(s);
     if (d.isValid()) return d;
     return withTimeOnly(s).date();
