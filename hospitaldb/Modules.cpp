@@ -8,6 +8,7 @@ const std::vector<Module>& modules() {
         coreModule(),
         patientsModule(),
         codesModule(),
+        stationModule(),
         lookupModule(),
     };
     return all;

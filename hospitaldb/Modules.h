@@ -6,5 +6,6 @@ namespace hdb {
 Module coreModule();        // settings, sessions, change log, users, holidays, counters
 Module patientsModule();    // patients, admissions, out-patients, walk-ins, rooms, doctors, companies
 Module codesModule();       // exams, other-section items, revenue codes, stock, dosages, civil statuses, towns
+Module stationModule();     // nurse requests, log book, discharge notices (STATION)
 Module lookupModule();      // patient look-up and patient list procedures
 } // namespace hdb
