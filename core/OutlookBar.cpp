@@ -1,0 +1,107 @@
+#include "core/OutlookBar.h"
+
+#include <QtGlobal>
+
+namespace outlook {
+
+const QStringList& groupCaptions()
+{
+    static const QStringList c{"&Data Entry", "&Results", "&File Maintenance", "R&eports", "&Quit Application"};
+    return c;
+}
+
+int iconBase(int group)
+{
+    static const int base[kGroupCount] = {1, 10, 20, 30, 40};
+    return group >= 0 && group < kGroupCount ? base[group] : 1;
+}
+
+const QList<Entry>& entries(int group)
+{
+    // The caption doubles as the tool tip unless another is given. Rights: "Audit Report" tests
+    // right 14 except for GOLNEX and GOLVEX; "User Rights" is gated by the login component's
+    // CheckUserSettings; "Quit Application" tests nothing.
+    static const QList<Entry> groups[kGroupCount] = {
+        {
+            {"Assessment", "Assessment Entry", 1, "1"},
+            {"Charge Entry", "Out-Patient Request Entry (CHARGE)", 2, "2"},
+            {"In-Patient Request Entry", "In-Patient Request Entry", 3, "3"},
+            {"Discharge Notice", "Discharge Notice", 4, "4"},
+            {"Pharmacy Request Entry", "Pharmacy Request Entry", 5, "5"},
+            {"CSR Request Entry", "CSR Request Entry", 6, "5"},
+        },
+        {
+            {"Result Entry", "Result Entry", 10, "6"},
+            {"Result Inquiry", "Result Inquiry", 11, "7"},
+        },
+        {
+            {"Request Cancellation", "Request Cancellation", 20, "8"},
+            {"Re-Print Chargeslip", "Re-Print Chargeslip", 21, "9"},
+            {"Patient's Ledger", "Patient's LEdger", 22, "10"},
+            {"Census by Station", "Census by Station", 23, "11"},
+            {"All Patient Census", "All Patient Census", 24, "12"},
+        },
+        {
+            {"Audit Report", "Audit Report", 30, "14"},
+            {"Statistical Report", "Statistical Report", 31, "15"},
+            {"Monthly Report", "Monthly Report", 32, "16"},
+            {"Daily Income Report", "Daily Income Report", 33, "17"},
+            {"Assessment Status", "Assessment Status", 34, "18"},
+            {"Pharmacy Request Status", "Pharmacy Request Status", 35, "19"},
+            {"CSR Request Status", "CSR Request Status", 36, "19"},
+        },
+        {
+            {"Quit Application", "Exit Application", 40, ""},
+            {"User Rights", "User Rights", 41, ""},
+        },
+    };
+    static const QList<Entry> none;
+    return group >= 0 && group < kGroupCount ? groups[group] : none;
+}
+
+QStringList captions(int group)
+{
+    QStringList out;
+    for (const Entry& e : entries(group))
+        out << e.caption;
+    return out;
+}
+
+QStringList tips(int group)
+{
+    QStringList out;
+    for (const Entry& e : entries(group))
+        out << e.tip;
+    return out;
+}
+
+QList<int> groupTops(int open, int groupCount, int barHeight, int groupButtonHeight)
+{
+    const int h = groupButtonHeight;
+    const int n = groupCount - 1;  // the last visible group button
+    QList<int> tops(groupCount, 0);
+    for (int i = 0; i <= qMin(open, n); ++i)
+        tops[i] = i * h;
+    int top = barHeight - kBottomMargin - h;
+    for (int i = n; i > open; --i, top -= h)
+        tops[i] = top;
+    return tops;
+}
+
+QList<int> iconTops(int openGroupTop, int count)
+{
+    QList<int> tops;
+    for (int i = 0, t = openGroupTop + kFirstIconGap; i < count; ++i, t += kIconPitch)
+        tops << t;
+    return tops;
+}
+
+QList<int> labelTops(int openGroupTop, int count)
+{
+    QList<int> tops = iconTops(openGroupTop, count);
+    for (int& t : tops)
+        t += kIconHeight;
+    return tops;
+}
+
+} // namespace outlook

@@ -1,0 +1,115 @@
+#pragma once
+// A logged-in user on the demo hospital, as start-up leaves the program before it shows the main
+// window; the main window is then made and shown for one test.
+#include "support/TestDb.h"
+
+#include "core/ActivityTrail.h"
+#include "core/frmMainMenu.h"
+#include "core/frmshow.h"
+#include "core/modGlobals.h"
+#include "core/modMain.h"
+#include "hospitaldb/Passwords.h"
+#include "platform/components/Drug.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+
+#include <QtTest>
+#include <memory>
+
+class MainWindowFixture {
+public:
+    static constexpr const char* kUser = "MW01";
+
+    // Windows of other subsystems the main window may open: a scripted showing just closes them.
+    static QStringList otherWindows()
+    {
+        return {"frmAssessment", "frmListAssessment", "frmPatientLedger", "frmPHEntry", "frmCSEntry",
+                "frmPHStatus", "frmCSRStatus", "frmNebulization", "frmResultEntry", "frmResultInquiry",
+                "frmCancelResult", "frmRePrinting", "frmChargeslipsetting", "frmChargeSlipSearch",
+                "frmTransaction", "frmListCashComm", "frmUserRights", "frmStandBy", "frmPassEntry",
+                "frmListPatient", "frmOutRequest", "frmDischargeNotice", "frmClearPatient",
+                "frmRegisteredOPD", "frmDateEntry", "frmDailyReport"};
+    }
+
+    // Once per test program: the demo hospital and a user.
+    void setUp()
+    {
+        qui::MsgScript::enable();
+        qui::ModalScript::enable();
+        m_db = std::make_unique<TestDb>(true);
+        hdb::addUser(db(), {kUser, "DELA CRUZ", "MARIA", "SANTOS", "PA", "THERAPIST", false}, "Breathe-42");
+        gobjCurrentUser.reset(new clsCurrentUser);
+        QString why;
+        QVERIFY2(gobjCurrentUser->login(kUser, "Breathe-42", &why), qPrintable(why));
+        gcnLog = gcnMain = &db();
+        gstrEmployeeCode = kUser;
+        QString department = "8";
+        modGlobals::SetDepartment(department);
+        QVERIFY(modMain::ReadHospitalSettings(db()));
+    }
+
+    void tearDown()
+    {
+        closeWindows();
+        modGlobals::ReleaseAll();
+        m_db.reset();
+    }
+
+    qdb::Database& db() { return m_db->db(); }
+
+    // The user's saved rights ("1", "3", ...) and the rights-editor permission.
+    void setRights(const QStringList& rights, bool userSettings = false)
+    {
+        QString text;
+        for (const QString& r : rights)
+            text += "|" + r;
+        db().exec("INSERT OR REPLACE INTO CLINICAL_AREA..tbPulmoUserRights(EmployeeID, EmployeeRights) VALUES(?, ?)",
+                  {kUser, text});
+        db().exec("UPDATE PASSWORD..tbPasswordMaster SET CheckUserSettings = ? WHERE EmployeeID = ?",
+                  {userSettings ? 1 : 0, kUser});
+    }
+
+    // A new session row and the main window, loaded and shown, for the client code.
+    frmMainMenu* openMainWindow(const QString& client = QString(""))
+    {
+        gstrClientName = client;
+        gobjDrug.reset(new clsDrug);
+        glngLogSequence = ActivityTrail::OpenSession(db(), modMain::GetNextLogSequence(), kUser, "LogIn:", "1/1/2025 8:00:00 AM");
+        qui::ModalScript::on("frmshow", [](QWidget* w) { static_cast<frmshow*>(w)->Timer1_Timer(); });
+        for (const QString& cls : otherWindows())
+            qui::ModalScript::on(cls, [](QWidget* w) { w->close(); });
+        auto* w = qui::instance<frmMainMenu>();
+        w->show();
+        qui::MsgScript::reset();
+        return w;
+    }
+
+    void closeWindows()
+    {
+        qui::resetWindows();
+        qui::MsgScript::reset();
+        qui::ModalScript::reset();
+        gobjDrugList.reset();
+    }
+
+    // The trail and whether the session row is closed.
+    QString trail(qlonglong session)
+    {
+        return db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {session}).toString();
+    }
+    bool sessionClosed(qlonglong session)
+    {
+        return !db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {session}).isNull();
+    }
+
+    // True when the entry opened its window, or said that the window is not there yet.
+    static bool opened(const QString& cls, const QString& caption)
+    {
+        return qui::ModalScript::shownClasses().contains(cls) || qui::ModalScript::shownModeless().contains(cls)
+               || qui::MsgScript::texts().contains(caption + " is not available yet.");
+    }
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};

@@ -1,0 +1,597 @@
+// The main window: outlook bar geometry, client switches, the dispatcher's rights, menus and keys,
+// load failures and the end of the session.
+#include "core/MainWindowFixture.h"
+
+#include "core/OutlookBar.h"
+#include "core/OutlookBarArt.h"
+#include "platform/ui/Twips.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+using qui::MsgScript;
+
+namespace {
+
+QStringList visibleTexts(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        if (a->isVisible() && !a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+QStringList visibleIcons(frmMainMenu* w)
+{
+    QStringList out;
+    for (int i = 0; i < w->fltSubMenu.size(); ++i)
+        if (w->fltSubMenu[i]->isVisibleTo(w))
+            out << w->lblSubMenus[i]->text();
+    return out;
+}
+
+} // namespace
+
+class TstMainMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { f.setUp(); }
+    void cleanupTestCase() { f.tearDown(); }
+    void cleanup() { f.closeWindows(); }
+
+    void outlookArithmetic_data();
+    void outlookArithmetic();
+    void outlookBarOpensOneGroupAtATime();
+    void iconsAndCursorResources();
+    void logoFilesBesideTheProgram();
+    void clientSwitches_data();
+    void clientSwitches();
+    void dispatcherChecksRights_data();
+    void dispatcherChecksRights();
+    void menuEntriesCheckRights_data();
+    void menuEntriesCheckRights();
+    void pressWhileEntryRunsDoesNothing();
+    void shortcutsOfHiddenItemsDoNotAct();
+    void quitQuestion_data();
+    void quitQuestion();
+    void sessionEndsWithTheLastWindow();
+    void drugComponentsThatCannotConnect_data();
+    void drugComponentsThatCannotConnect();
+    void captionAndStatusBar();
+    void screenshots();
+
+private:
+    MainWindowFixture f;
+};
+
+// ---- Outlook bar -------------------------------------------------------------------------------
+
+void TstMainMenu::outlookArithmetic_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QList<int>>("groupTops");
+    QTest::addColumn<QList<int>>("iconTops");
+    QTest::addColumn<QList<int>>("labelTops");
+    // The worked example: File Maintenance open.
+    QTest::newRow("File Maintenance") << 2 << QList<int>{0, 375, 750, 7485, 7860}
+                                      << QList<int>{1350, 2150, 2950, 3750, 4550}
+                                      << QList<int>{1950, 2750, 3550, 4350, 5150};
+    QTest::newRow("Data Entry") << 0 << QList<int>{0, 6735, 7110, 7485, 7860}
+                                << QList<int>{600, 1400, 2200, 3000, 3800, 4600}
+                                << QList<int>{1200, 2000, 2800, 3600, 4400, 5200};
+    QTest::newRow("Quit Application, the last") << 4 << QList<int>{0, 375, 750, 1125, 1500}
+                                                << QList<int>{2100, 2900} << QList<int>{2700, 3500};
+}
+
+void TstMainMenu::outlookArithmetic()
+{
+    QFETCH(int, group);
+    QFETCH(QList<int>, groupTops);
+    QFETCH(QList<int>, iconTops);
+    QFETCH(QList<int>, labelTops);
+    const QList<int> tops = outlook::groupTops(group);
+    QCOMPARE(tops, groupTops);
+    const int n = int(outlook::entries(group).size());
+    QCOMPARE(outlook::iconTops(tops[group], n), iconTops);
+    QCOMPARE(outlook::labelTops(tops[group], n), labelTops);
+}
+
+void TstMainMenu::outlookBarOpensOneGroupAtATime()
+{
+    f.setRights({});
+    frmMainMenu* w = f.openMainWindow();
+    // Six group-button elements (one never shown) and seven icon slots.
+    QCOMPARE(w->cmdMainMenu.size(), 6);
+    QVERIFY(!w->cmdMainMenu[5]->isVisibleTo(w));
+    QCOMPARE(w->fltSubMenu.size(), 7);
+    QCOMPARE(w->openGroup(), 0);
+    QCOMPARE(visibleIcons(w), outlook::captions(outlook::DataEntry));
+    QCOMPARE(w->iconBase(), 1);
+
+    w->cmdMainMenu_Click(2);  // the worked example, on the widgets
+    QCOMPARE(w->iconBase(), 20);
+    QCOMPARE(visibleIcons(w), outlook::captions(outlook::FileMaintenance));
+    const QList<int> groupTops{0, 375, 750, 7485, 7860};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w->cmdMainMenu[i]->y(), qui::tw(groupTops[i]));
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(w->fltSubMenu[i]->y(), qui::tw(1350 + 800 * i));
+        QCOMPARE(w->lblSubMenus[i]->y(), qui::tw(1950 + 800 * i));
+        QCOMPARE(w->fltSubMenu[i]->height(), qui::tw(600));
+    }
+    QCOMPARE(w->fltSubMenu[2]->toolTip(), QString("Patient's LEdger"));
+
+    // The open group's button again changes nothing.
+    w->cmdMainMenu[3]->move(0, 1);
+    w->cmdMainMenu_Click(2);
+    QCOMPARE(w->cmdMainMenu[3]->y(), 1);
+
+    w->cmdMainMenu_Click(1);
+    QCOMPARE(visibleIcons(w), (QStringList{"Result Entry", "Result Inquiry"}));
+    w->cmdMainMenu_Click(3);
+    QCOMPARE(visibleIcons(w).size(), 7);
+    QCOMPARE(w->fltSubMenu[6]->toolTip(), QString("CSR Request Status"));
+    w->cmdMainMenu_Click(4);
+    QCOMPARE(w->fltSubMenu[0]->toolTip(), QString("Exit Application"));
+    QCOMPARE(visibleIcons(w), (QStringList{"Quit Application", "User Rights"}));
+}
+
+void TstMainMenu::iconsAndCursorResources()
+{
+    const QList<int> shown{1, 2, 3, 4, 5, 6, 10, 11, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34, 35, 36, 40, 41};
+    for (int n : shown) {
+        const QPixmap pm = outlookart::icon(n);
+        QVERIFY2(!pm.isNull(), qPrintable(QString::number(n)));
+        QCOMPARE(pm.deviceIndependentSize().toSize(), QSize(32, 32));
+    }
+    for (int n : {7, 25, 26})
+        QVERIFY(outlookart::hasIcon(n));
+    QVERIFY(outlookart::icon(8).isNull());
+    const QCursor hand = outlookart::cursor(101);
+    QCOMPARE(hand.shape(), Qt::BitmapCursor);
+    QCOMPARE(hand.hotSpot(), QPoint(12, 1));
+    QCOMPARE(hand.pixmap().size(), QSize(32, 32));
+
+    f.setRights({});
+    frmMainMenu* w = f.openMainWindow();
+    w->fltSubMenu_MouseMove(0);
+    QCOMPARE(w->fltSubMenu[0]->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(w->fltSubMenu[0]->cursor().hotSpot(), QPoint(12, 1));
+}
+
+// The logo pictures lie beside the program; QUELLORA_WRITE_ART=1 draws them anew into the source tree.
+void TstMainMenu::logoFilesBesideTheProgram()
+{
+    if (qEnvironmentVariable("QUELLORA_WRITE_ART") == "1")
+        QVERIFY(outlookart::writeBesideFiles(qEnvironmentVariable("QUELLORA_SOURCE_DIR") + "/resources/beside"));
+    const QImage logo(outlookart::besideProgram("VisualQEL.JPG"));
+    QCOMPARE(logo.size(), qui::twSize(9615, 7395));  // the size of picLogo
+    const QImage background(outlookart::besideProgram("QEL_GOLNEX.jpg"));
+    QVERIFY(background.width() >= 1280 && background.height() >= 800);
+}
+
+// ---- Client switches ---------------------------------------------------------------------------
+
+void TstMainMenu::clientSwitches_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("logo");          // picLogo shown (else the background picture)
+    QTest::addColumn<QStringList>("titles"); // visible titles of the menu bar
+    QTest::addColumn<QStringList>("monthly");
+    QTest::addColumn<bool>("pending");       // cmdPending
+    QTest::addColumn<bool>("transaction");   // btnTransaction with "Print Request Form"
+    QTest::addColumn<int>("dailyItems");
+    QTest::addColumn<bool>("auditPopup");    // Audit Report pops up without right 14
+
+    const QStringList bar{"Monthly Report", "User Log", "Others", "File Maintenance"};
+    const QStringList common{"Monthly Report", "Income Report", "Monthly ABG Report",
+                             "Pulmonary Monthly Report Supplies", "Patient Ledger"};
+    const QStringList gol{"Procedures", "Medicines and Supplies", "Monthly ABG Report",
+                          "Pulmonary Monthly Report Supplies", "Patient Ledger"};
+    QTest::newRow("GOLNEX") << "GOLNEX" << false << bar << gol << false << false << 2 << true;
+    QTest::newRow("GOLVEX") << "GOLVEX" << false << bar << gol << false << false << 2 << true;
+    QTest::newRow("BEZ") << "BEZ" << true << QStringList{"AuditReport", "User Log", "Others", "File Maintenance"}
+                         << QStringList{"Monthly Report", "Income Report", "Monthly Census Report", "Patient Ledger"}
+                         << false << false << 2 << false;
+    QTest::newRow("VOKA") << "VOKA" << true << bar
+                          << QStringList{"Monthly Report", "Income Report", "Monthly ABG Report", "Pulmonary Summary Report",
+                                         "Equipment Rental Report", "Pulmonary Monthly Report Supplies", "Patient Ledger"}
+                          << false << false << 2 << false;
+    QTest::newRow("VUL") << "VUL" << true << bar << common << true << false << 3 << false;
+    QTest::newRow("TRAVO") << "TRAVO" << true << bar << common << false << true << 2 << false;
+    QTest::newRow("JAT") << "JAT" << true << bar << common << false << false << 2 << false;
+    QTest::newRow("another code") << "MERIDIAN" << true << bar << common << false << false << 2 << false;
+    QTest::newRow("empty") << "" << true << bar << common << false << false << 2 << false;
+    QTest::newRow("vul in lower case") << "vul" << true << bar << common << false << false << 2 << false;
+    QTest::newRow("VUL with a blank") << "VUL " << true << bar << common << false << false << 2 << false;
+}
+
+void TstMainMenu::clientSwitches()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, logo);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, monthly);
+    QFETCH(bool, pending);
+    QFETCH(bool, transaction);
+    QFETCH(int, dailyItems);
+    QFETCH(bool, auditPopup);
+
+    f.setRights({});
+    frmMainMenu* w = f.openMainWindow(client);
+    QCOMPARE(w->picLogo->isVisibleTo(w), logo);
+    QCOMPARE(w->picLogo->pixmap().isNull(), !logo);  // the logo file beside the program was read
+    const QColor bar = w->picMainMenu->palette().color(QPalette::Window);
+    QCOMPARE(bar, logo ? qui::vbColor(0x00832C16) : qui::vbColor(0x80FF80));
+    QCOMPARE(w->Label1->palette().color(QPalette::WindowText), logo ? QColor(Qt::white) : QColor(Qt::black));
+    QCOMPARE(visibleTexts(w->menuBar()->actions()), titles);
+    QCOMPARE(visibleTexts(w->mnuReportMonthly->actions()), monthly);
+    QCOMPARE(w->cmdPending->isVisibleTo(w), pending);
+    QCOMPARE(w->btnTransaction->isVisibleTo(w), transaction);
+    QCOMPARE(w->Label2->isVisibleTo(w), transaction);
+    QCOMPARE(visibleTexts(w->mnuReport->actions()).size(), dailyItems);
+
+    // Audit Report for a user without right 14.
+    w->cmdMainMenu_Click(outlook::Reports);
+    w->fltSubMenu_Click(0);
+    if (auditPopup) {
+        QCOMPARE(w->lastPopup(), w->mnuAuditReport);
+        QCOMPARE(visibleTexts(w->mnuAuditReport->actions()), (QStringList{"In-Patient", "Out-Patient"}));
+        QVERIFY(MsgScript::texts().isEmpty());
+        w->mnuAuditReport->close();
+    } else {
+        QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
+        QVERIFY(!w->lastPopup());
+    }
+    // The transaction button of another client hides itself when pressed (it cannot be seen).
+    if (!transaction) {
+        w->btnTransaction_Click();
+        QVERIFY(!w->btnTransaction->isVisibleTo(w));
+    }
+}
+
+// ---- Dispatcher --------------------------------------------------------------------------------
+
+void TstMainMenu::dispatcherChecksRights_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expect");  // "denied", "window:<class>", "popup:<menu>", "message:<text>"
+
+    struct Row { const char* name; int group, index; const char* right; const char* window; };
+    const Row rows[] = {
+        {"Assessment", 0, 0, "1", "window:frmAssessment"},
+        {"Charge Entry", 0, 1, "2", "window:frmOutRequest"},
+        {"In-Patient Request Entry", 0, 2, "3", "window:frmListPatient"},
+        {"Discharge Notice", 0, 3, "4", "window:frmDischargeNotice"},
+        {"Pharmacy Request Entry", 0, 4, "5", "window:frmPHEntry"},
+        {"CSR Request Entry", 0, 5, "5", "window:frmCSEntry"},
+        {"Result Entry", 1, 0, "6", "window:frmResultEntry"},
+        {"Result Inquiry", 1, 1, "7", "window:frmResultInquiry"},
+        {"Request Cancellation", 2, 0, "8", "window:frmResultEntry"},
+        {"Re-Print Chargeslip", 2, 1, "9", "window:frmRePrinting"},
+        {"Patient's Ledger", 2, 2, "10", "window:frmPatientLedger"},
+        {"Census by Station", 2, 3, "11", "window:CensusByStation"},
+        {"All Patient Census", 2, 4, "12", "window:GrandCensus"},
+        {"Audit Report", 3, 0, "14", "window:frmDailyReport"},
+        {"Statistical Report", 3, 1, "15", "window:frmDateEntry"},
+        {"Monthly Report", 3, 2, "16", "popup:mnuReportMonthly"},
+        {"Daily Income Report", 3, 3, "17", "popup:mnuReport"},
+        {"Assessment Status", 3, 4, "18", "window:frmListAssessment"},
+        {"Pharmacy Request Status", 3, 5, "19", "window:frmPHStatus"},
+        {"CSR Request Status", 3, 6, "19", "window:frmCSRStatus"},
+    };
+    for (const Row& r : rows) {
+        QTest::addRow("%s granted", r.name) << "" << QStringList{r.right} << r.group << r.index << r.window;
+        QTest::addRow("%s refused", r.name) << "" << QStringList{"13"} << r.group << r.index << "denied";
+    }
+    // One right guards several entries; the right of the neighbour opens nothing.
+    QTest::newRow("right 5 opens CSR Request Entry") << "" << QStringList{"5"} << 0 << 5 << "window:frmCSEntry";
+    QTest::newRow("right 18 is not right 19") << "" << QStringList{"18"} << 3 << 5 << "denied";
+    QTest::newRow("Audit Report GOLNEX, no right") << "GOLNEX" << QStringList{} << 3 << 0 << "popup:mnuAuditReport";
+    QTest::newRow("Statistical Report GOLNEX, no right") << "GOLNEX" << QStringList{} << 3 << 1 << "denied";
+    QTest::newRow("Statistical Report GOLNEX, right 15") << "GOLNEX" << QStringList{"15"} << 3 << 1 << "popup:mnuStat";
+    QTest::newRow("Monthly Report BEZ, right 16") << "BEZ" << QStringList{"16"} << 3 << 2 << "popup:mnuReportMonthly";
+    QTest::newRow("User Rights without the permission") << "" << QStringList{"1", "2", "3"} << 4 << 1 << "denied";
+    QTest::newRow("User Rights with the permission") << "" << QStringList{"userSettings"} << 4 << 1 << "window:frmUserRights";
+    QTest::newRow("cash link, no waiting cash request") << "" << QStringList{"nocash"} << 0 << 6
+                                                        << "message:No Data to Process.";
+    QTest::newRow("cash link with a waiting cash request") << "" << QStringList{} << 0 << 6 << "window:frmListCashComm";
+}
+
+void TstMainMenu::dispatcherChecksRights()
+{
+    QFETCH(QString, client);
+    QFETCH(QStringList, rights);
+    QFETCH(int, group);
+    QFETCH(int, index);
+    QFETCH(QString, expect);
+
+    const bool userSettings = rights.removeAll("userSettings") > 0;
+    if (rights.removeAll("nocash") > 0)
+        f.db().exec("UPDATE STATION..tbNurseCommunicationFile SET IsCash = 'N'");
+    else
+        f.db().exec("UPDATE STATION..tbNurseCommunicationFile SET IsCash = 'Y' WHERE RequestCode = '00'");
+    f.setRights(rights, userSettings);
+    gblnCancellationMode = group == outlook::Results;  // the entries set it themselves
+    frmMainMenu* w = f.openMainWindow(client);
+    w->cmdMainMenu_Click(group);
+    w->fltSubMenu_Click(index);
+
+    const QString caption = outlook::entries(group).value(index).caption;
+    if (expect == "denied") {
+        QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
+        QCOMPARE(MsgScript::shown().first().buttons, qui::vbOKOnly | qui::vbCritical);
+        QCOMPARE(MsgScript::shown().first().title, QCoreApplication::applicationName());
+        QVERIFY(qui::ModalScript::shownClasses().isEmpty() || qui::ModalScript::shownClasses() == QStringList{"frmshow"});
+        QVERIFY(!w->lastPopup());
+    } else if (expect.startsWith("window:")) {
+        const QString cls = expect.mid(7);
+        QVERIFY2(MainWindowFixture::opened(cls, group == 0 && index == 6 ? QString("Cash Link") : caption),
+                 qPrintable(MsgScript::texts().join(" | ")));
+        if (cls == "frmResultEntry")
+            QCOMPARE(gblnCancellationMode, group == outlook::FileMaintenance);
+    } else if (expect.startsWith("popup:")) {
+        QVERIFY(w->lastPopup());
+        QCOMPARE(w->lastPopup()->objectName(), expect.mid(6));
+        QVERIFY(w->lastPopup()->isVisible());
+        QVERIFY(MsgScript::texts().isEmpty());
+        w->lastPopup()->close();
+    } else {
+        QCOMPARE(MsgScript::texts(), QStringList{expect.mid(8)});
+        QCOMPARE(MsgScript::shown().first().title, QString("Message"));
+    }
+    // The button takes presses again once its entry is done.
+    QVERIFY(w->fltSubMenu[index]->isEnabled());
+}
+
+// ---- Menu bar ----------------------------------------------------------------------------------
+
+void TstMainMenu::menuEntriesCheckRights_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("Patient Ledger, no right 10") << "mnuLedger" << QStringList{} << QStringList{"Access denied"};
+    QTest::newRow("Result Cancellation, no right 20") << "mnuCancelResult" << QStringList{"8"} << QStringList{"Access denied"};
+    QTest::newRow("In-Patient Request Entry, no right 3") << "mnuInRequest" << QStringList{} << QStringList{"Access denied"};
+    QTest::newRow("Request Cancellation, no right 8") << "mnuCancellation" << QStringList{} << QStringList{"Access denied"};
+    QTest::newRow("Request Cancellation, nothing to cancel") << "mnuCancellation" << QStringList{"8"}
+                                                             << QStringList{"No Patient Found."};
+    QTest::newRow("Monthly Report entry, no right 16") << "mnuMonthRepMonth" << QStringList{} << QStringList{"Access denied"};
+    QTest::newRow("Monthly Report entry, right 16") << "mnuMonthRepMonth" << QStringList{"16"}
+                                                    << QStringList{"Monthly Report is not available yet."};
+    QTest::newRow("Monthly ABG Report checks no right") << "mnuABGReport" << QStringList{}
+                                                        << QStringList{"Monthly ABG Report is not available yet."};
+    QTest::newRow("Nebulization checks no right") << "mnuNebulization" << QStringList{} << QStringList{"window:frmNebulization"};
+    QTest::newRow("Pending Request checks no right") << "mnuPending" << QStringList{} << QStringList{"window:frmCommunication"};
+    QTest::newRow("Pharmacy Request Entry (F3)") << "mnuPHEntry" << QStringList{} << QStringList{"window:frmPHEntry"};
+    QTest::newRow("CSR Request Entry (F4)") << "mnuCSEntry" << QStringList{} << QStringList{"window:frmCSEntry"};
+    QTest::newRow("Lock Computer") << "mnuLock" << QStringList{} << QStringList{"window:frmStandBy"};
+    QTest::newRow("User Log") << "mnuUserLog" << QStringList{} << QStringList{"window:frmPassEntry"};
+}
+
+void TstMainMenu::menuEntriesCheckRights()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, rights);
+    QFETCH(QStringList, messages);
+    f.setRights(rights);
+    frmMainMenu* w = f.openMainWindow();
+    auto* action = w->findChild<QAction*>(item);
+    QVERIFY(action);
+    action->trigger();
+    if (messages.size() == 1 && messages.first().startsWith("window:")) {
+        const QString cls = messages.first().mid(7);
+        QVERIFY2(MainWindowFixture::opened(cls, action->text()) || MainWindowFixture::opened(cls, "Communication File"),
+                 qPrintable(MsgScript::texts().join(" | ")));
+        return;
+    }
+    QCOMPARE(MsgScript::texts(), messages);
+}
+
+// A press that arrives while the entry of its button still runs (a modal window or message box is up)
+// does nothing: the entry runs once.
+void TstMainMenu::pressWhileEntryRunsDoesNothing()
+{
+    f.setRights({});
+    frmMainMenu* w = f.openMainWindow();
+    const qdb::Procedure original = *qdb::ProcedureRegistry::find("CLINICAL_AREA..spPulmo_GetSavedUserRights");
+    int checks = 0;
+    bool disabledWhileRunning = false;
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_GetSavedUserRights",
+                                [&](qdb::Database& db, const QStringList& a) {
+                                    if (++checks == 1) {
+                                        disabledWhileRunning = !w->fltSubMenu[0]->isEnabled();
+                                        w->fltSubMenu_Click(0);  // the second press
+                                    }
+                                    return original(db, a);
+                                });
+    w->fltSubMenu_Click(0);
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_GetSavedUserRights", original);
+    QCOMPARE(checks, 1);
+    QVERIFY(disabledWhileRunning);
+    QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
+    QVERIFY(w->fltSubMenu[0]->isEnabled());
+}
+
+void TstMainMenu::shortcutsOfHiddenItemsDoNotAct()
+{
+    f.setRights({});
+    // Nothing to announce: no character window comes up (the test platform activates every window
+    // shown, even one that asks not to be).
+    f.db().exec("UPDATE STATION..tbNurseDischargeNotice SET PAClearDate = coalesce(PAClearDate, '2025-01-01 00:00:00')");
+    const bool vedid = gblnAllowVedid;
+    gblnAllowVedid = false;
+    frmMainMenu* w = f.openMainWindow();
+    gblnAllowVedid = vedid;
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->mnuInRequest->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(w->mnuChargeslipSetting->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);  // hidden "Change Chargeslip Settings"
+    QTest::keyClick(w, Qt::Key_F6);                      // hidden "Search ChargeSlip"
+    QVERIFY(MsgScript::texts().isEmpty());
+    QVERIFY(!qui::ModalScript::shownClasses().contains("frmChargeslipsetting"));
+
+    QTest::keyClick(w, Qt::Key_F2);  // a user without right 3
+    QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
+    MsgScript::reset();
+    QTest::keyClick(w, Qt::Key_F5);
+    QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
+}
+
+// ---- Leaving -----------------------------------------------------------------------------------
+
+void TstMainMenu::quitQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No") << int(qui::vbNo);
+    QTest::newRow("close box") << int(MsgScript::CloseBox);
+    QTest::newRow("Yes") << int(qui::vbYes);
+}
+
+void TstMainMenu::quitQuestion()
+{
+    QFETCH(int, answer);
+    f.setRights({});  // Quit needs no right
+    frmMainMenu* w = f.openMainWindow();
+    const qlonglong session = glngLogSequence;
+    w->cmdMainMenu_Click(outlook::QuitApplication);
+    if (answer == MsgScript::CloseBox)
+        MsgScript::pushClose();
+    else
+        MsgScript::push(answer);
+    w->fltSubMenu_Click(0);
+    QCOMPARE(MsgScript::texts(), QStringList{"Are you sure you want to exit the program?"});
+    QCOMPARE(MsgScript::shown().first().title, QString("Message"));
+    QCOMPARE(MsgScript::shown().first().buttons, qui::vbYesNo | qui::vbQuestion);
+    const bool yes = answer == qui::vbYes;
+    QCOMPARE(w->isVisible(), !yes);
+    QCOMPARE(f.sessionClosed(session), yes);
+    QCOMPARE(f.trail(session).endsWith("Exit program;"), yes);
+}
+
+// Closing the main window closes no other window; the session ends with the last window.
+void TstMainMenu::sessionEndsWithTheLastWindow()
+{
+    f.setRights({});
+    frmMainMenu* w = f.openMainWindow();
+    const qlonglong session = glngLogSequence;
+    QDialog other;  // a window opened modeless from the menus
+    other.setWindowTitle("Communication File");
+    other.show();
+    w->close();  // the close box asks nothing
+    QVERIFY(MsgScript::texts().isEmpty());
+    QVERIFY(other.isVisible());
+    QVERIFY(!f.sessionClosed(session));
+    QVERIFY(gobjDrugList);
+    QVERIFY(!f.trail(session).contains("Exit program;"));
+    QVERIFY(!w->Timer1.isActive() && !w->tmrNotice.isActive());
+
+    other.close();
+    QVERIFY(f.sessionClosed(session));
+    QCOMPARE(f.trail(session), QString("LogIn:Exit program;"));
+    QVERIFY(!gobjDrugList);
+}
+
+void TstMainMenu::drugComponentsThatCannotConnect_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("drug list") << "INVENTORY..tbInvent" << "Cannot load supplies list.";
+    QTest::newRow("drug component") << "INVENTORY..tbInvStockCard" << "Cannot load supplies information.";
+}
+
+void TstMainMenu::drugComponentsThatCannotConnect()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    MainWindowFixture g;  // a database of its own: a table goes
+    g.setUp();
+    g.db().execScript(QString("DROP TABLE %1").arg(table));
+    g.setRights({});
+    gstrClientName = "";
+    gobjDrug.reset(new clsDrug);
+    glngLogSequence = ActivityTrail::OpenSession(g.db(), modMain::GetNextLogSequence(), MainWindowFixture::kUser,
+                                                 "LogIn:", "1/1/2025 8:00:00 AM");
+    const qlonglong session = glngLogSequence;
+    qui::ModalScript::on("frmshow", [](QWidget* w) { static_cast<frmshow*>(w)->Timer1_Timer(); });
+    auto* w = qui::instance<frmMainMenu>();
+    w->show();
+    QCOMPARE(MsgScript::texts(), QStringList{message});
+    QCOMPARE(MsgScript::shown().first().buttons, qui::vbOKOnly | qui::vbCritical);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->unloaded());
+    QVERIFY(!w->Timer1.isActive());
+    QVERIFY(g.sessionClosed(session));
+    QVERIFY(!gobjDrugList);
+    g.tearDown();
+    f.setUp();  // the shared fixture again
+}
+
+void TstMainMenu::captionAndStatusBar()
+{
+    f.setRights({});
+    QCoreApplication::setApplicationVersion("1.2.3");
+    frmMainMenu* w = f.openMainWindow();
+    QCOMPARE(w->windowTitle(), QString("Quellora. Version: 1.2.3"));
+    QCOMPARE(w->StatusBarPanels[0]->text(), QString("USER: DELA CRUZ, MARIA SANTOS"));
+    QVERIFY(w->StatusBarPanels[1]->text().startsWith("SERVER: "));
+    QCOMPARE(w->StatusBarPanels[2]->text(), QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), "M/d/yyyy"));
+    QVERIFY(w->StatusBarPanels[3]->text().contains(':'));
+    QVERIFY(w->tmrClock.isActive());
+    QVERIFY(!w->labelnext->isVisible());  // hidden by the splash window
+    QVERIFY(w->isMaximized());
+    QVERIFY(qui::ModalScript::shownClasses().contains("frmshow"));
+}
+
+// Screenshots of the default client and of GOLNEX, written to /tmp for a look.
+void TstMainMenu::screenshots()
+{
+    // The icons, the cursor and the splash picture on one sheet.
+    QPixmap sheet(8 * 80, 4 * 80 + 220);
+    sheet.fill(QColor(22, 44, 131));
+    {
+        QPainter p(&sheet);
+        int k = 0;
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41}) {
+            p.drawPixmap(QRect((k % 8) * 80 + 8, (k / 8) * 80 + 8, 64, 64), outlookart::icon(n));
+            ++k;
+        }
+        p.drawPixmap(QRect(7 * 80 + 8, 3 * 80 + 8, 64, 64), outlookart::cursor(101).pixmap());
+        p.drawPixmap(6 * 80 + 8, 3 * 80 + 8, outlookart::communicationPicture().scaled(64, 64));
+        p.drawPixmap(5 * 80 + 8, 3 * 80 + 8, outlookart::pendingPicture().scaled(64, 64));
+        p.drawPixmap(0, 4 * 80, outlookart::splashPicture(qui::twSize(6855, 3105)));
+    }
+    QVERIFY(sheet.save("/tmp/outlook_icons.png"));
+
+    f.setRights({});
+    for (const QString& client : {QString(""), QString("GOLNEX")}) {
+        frmMainMenu* w = f.openMainWindow(client);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1280, 800);
+        w->Label1->show();
+        w->cmdCommunication->setVisible(true);
+        w->Timer2_Timer();
+        QApplication::processEvents();
+        const QPixmap shot = w->grab();
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QString("/tmp/mainmenu_%1.png").arg(client.isEmpty() ? "default" : client.toLower())));
+        f.closeWindows();
+    }
+}
+
+QTEST_MAIN(TstMainMenu)
+#include "tst_mainmenu.moc"
