@@ -29,6 +29,7 @@ private slots:
     void callersRollbackTakesTheText();
     void sessionNumbersAreUniqueAcrossWorkstations();
     void closingNeedsTheNumber();
+    void changeLogRowCarriesItsOwnSaveTime();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -156,6 +157,21 @@ void TstTrail::closingNeedsTheNumber()
     db().setClock([] { return QDateTime(QDate(2024, 2, 3), QTime(17, 30)); });
     ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
     QCOMPARE(db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin").toString(), QString("2024-02-03 17:30:00"));
+}
+
+void TstTrail::changeLogRowCarriesItsOwnSaveTime()
+{
+    QDateTime now(QDate(2024, 2, 3), QTime(9, 0));
+    db().setClock([&now] { return now; });
+    db().call("BUILD_FILE..spBuild_LogUserUpdate", {"1002", "PA", "IPD SAVE REQUEST 0001'23"});
+    now = now.addSecs(75);
+    db().call("BUILD_FILE..spBuild_LogUserUpdate", {"1001", "User Rights", "SAVE/EDIT USER RIGHTS; EmployeeCode:1002"});
+    const qdb::RecordSet rs = db().query("SELECT EmployeeID, Module, Action, LogDate FROM BUILD_FILE..tbUserUpdateLog ORDER BY LogID");
+    QCOMPARE(rs.rowCount(), 2);
+    QCOMPARE(rs.text(0, "Action"), QString("IPD SAVE REQUEST 0001'23"));
+    QCOMPARE(rs.text(0, "LogDate"), QString("2024-02-03 09:00:00"));
+    QCOMPARE(rs.text(1, "Module"), QString("User Rights"));
+    QCOMPARE(rs.text(1, "LogDate"), QString("2024-02-03 09:01:15"));
 }
 
 QTEST_MAIN(TstTrail)
