@@ -60,7 +60,8 @@ CREATE TABLE PATIENT_DATA..tbMaster(
     BloodType     TEXT,
     SeniorCitizen INTEGER NOT NULL DEFAULT 0,
     RegDate       TEXT);
-CREATE INDEX ix_tbMaster_Name ON PATIENT_DATA..tbMaster(LastName, FirstName);
+-- Covers the name search: a type-ahead walks it in name order and joins the stays by HospNum.
+CREATE UNIQUE INDEX ix_tbMaster_Name ON PATIENT_DATA..tbMaster(LastName, FirstName, MiddleName, HospNum);
 
 CREATE TABLE PATIENT_DATA..tbPatient(
     IdNum       TEXT PRIMARY KEY COLLATE NOCASE,
@@ -73,7 +74,7 @@ CREATE TABLE PATIENT_DATA..tbPatient(
     AccountNum1 TEXT COLLATE NOCASE,
     DoctorID1   TEXT COLLATE NOCASE,
     LateCharges INTEGER);
-CREATE INDEX ix_tbPatient_HospNum ON PATIENT_DATA..tbPatient(HospNum, AdmDate);
+CREATE INDEX ix_tbPatient_HospNum ON PATIENT_DATA..tbPatient(HospNum, AdmDate DESC);
 CREATE INDEX ix_tbPatient_Admitted ON PATIENT_DATA..tbPatient(AdmDate) WHERE DcrDate IS NULL;
 
 CREATE TABLE PATIENT_DATA..tbPatient2(
@@ -101,7 +102,7 @@ CREATE TABLE PATIENT_DATA..tbOutPatient(
     Wexmora     INTEGER,
     OPDStatus   TEXT,
     LateCharges INTEGER);
-CREATE INDEX ix_tbOutPatient_HospNum ON PATIENT_DATA..tbOutPatient(HospNum, AdmDate);
+CREATE INDEX ix_tbOutPatient_HospNum ON PATIENT_DATA..tbOutPatient(HospNum, AdmDate DESC);
 CREATE INDEX ix_tbOutPatient_AdmDate ON PATIENT_DATA..tbOutPatient(AdmDate);
 
 CREATE TABLE PATIENT_DATA..tbOutPatientHistory(

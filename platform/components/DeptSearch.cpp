@@ -112,8 +112,10 @@ qdb::RecordSet clsLumiket::ListPatients(const QString& text, int listing, int li
         params << key << key;
     } else {
         const QString cond = nameCondition(key, params);
+        // In the order of the name index, so that the first rows come without sorting every match;
+        // a patient's stays follow the stays' index (newest first).
         sql = columns + QStringLiteral("FROM PATIENT_DATA..tbMaster m JOIN %1 a ON a.HospNum = m.HospNum%2 WHERE %3 "
-                                       "ORDER BY m.LastName, m.FirstName, a.AdmDate DESC LIMIT ?")
+                                       "ORDER BY m.LastName, m.FirstName, m.MiddleName, m.HospNum LIMIT ?")
                             .arg(stays, company, cond);
     }
     params << qMax(1, limit);

@@ -33,54 +33,61 @@ int number(const QString& s, int from, int n)
         v = v * 10 + (s.at(i).unicode() - '0');
     return v;
 }
-QDateTime storedMoment(const QVariant& stored)
+// A stored moment as its date and time of day, read without building a QDateTime (whose local-time
+// conversion consults the time zone on every call).
+struct Stamp {
+    QDate date;
+    QTime time;
+};
+Stamp storedStamp(const QVariant& stored)
 {
     const QString s = qdb::RecordSet::toText(stored).trimmed();
     if (s.isEmpty())
-        return QDateTime();
+        return {};
     if (s.size() >= 10 && digits(s, 0, 4) && s.at(4) == QLatin1Char('-') && digits(s, 5, 2) && s.at(7) == QLatin1Char('-')
         && digits(s, 8, 2)) {
         const QDate d(number(s, 0, 4), number(s, 5, 2), number(s, 8, 2));
         if (s.size() == 10 && d.isValid())
-            return QDateTime(d, QTime(0, 0));
+            return {d, QTime(0, 0)};
         if (s.size() == 19 && d.isValid() && (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T'))
             && digits(s, 11, 2) && digits(s, 14, 2) && digits(s, 17, 2)) {
             const QTime t(number(s, 11, 2), number(s, 14, 2), number(s, 17, 2));
             if (t.isValid())
-                return QDateTime(d, t);
+                return {d, t};
         }
     }
     const QDateTime t = qdt::parse(s);
     if (t.isValid())
-        return t;
+        return {t.date(), t.time()};
     const QDate d = qdt::parseDate(s);
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    return d.isValid() ? Stamp{d, QTime(0, 0)} : Stamp{};
 }
 } // namespace
 
 QDateTime moment(const QVariant& stored)
 {
-    return storedMoment(stored);
+    const Stamp st = storedStamp(stored);
+    return st.date.isValid() ? QDateTime(st.date, st.time) : QDateTime();
 }
 
 QString dateText(const QVariant& stored)
 {
-    const QDateTime t = storedMoment(stored);
-    return t.isValid() ? qdt::usDate(t.date()) : QString();
+    const Stamp st = storedStamp(stored);
+    return st.date.isValid() ? qdt::usDate(st.date) : QString();
 }
 
 QString timeText(const QVariant& stored)
 {
-    const QDateTime t = storedMoment(stored);
-    return t.isValid() ? QLocale::c().toString(t.time(), QStringLiteral("hh:mmAP")) : QString();
+    const Stamp st = storedStamp(stored);
+    return st.date.isValid() ? QLocale::c().toString(st.time, QStringLiteral("hh:mmAP")) : QString();
 }
 
 QString ageText(qdb::Database& db, const QVariant& storedBirthDate)
 {
-    const QDateTime birth = storedMoment(storedBirthDate);
-    if (!birth.isValid())
+    const Stamp birth = storedStamp(storedBirthDate);
+    if (!birth.date.isValid())
         return QString();
-    return QString::number(qdt::ageOn(birth.date(), db.now().date()));
+    return QString::number(qdt::ageOn(birth.date, db.now().date()));
 }
 
 QString civilStatusText(const QVariant& stored)
@@ -157,8 +164,14 @@ bool clsAdmission::OpenAdmission(const QString& idNum)
     m_hospitalNumber = rs.text(0, 1);
     m_admitted = qcomp::moment(rs.value(0, 2));
     m_admissionDate = qcomp::dateText(rs.value(0, 2));
-    const QDateTime billed = qcomp::moment(rs.value(0, 3));
-    m_billingDate = billed.isValid() ? QVariant(billed) : QVariant(0);
+    const QString billed = rs.text(0, 3).trimmed();
+    if (billed.isEmpty()) {
+        m_billingDate = 0;
+    } else {
+        // A stored text that is not a date still marks the bill closed.
+        const QDateTime t = qcomp::moment(billed);
+        m_billingDate = t.isValid() ? QVariant(t) : QVariant(billed);
+    }
     m_room.RoomID = rs.text(0, 4);
     m_room.RoomClassID = rs.text(0, 5);
     m_patient.LastName = rs.text(0, 6);
