@@ -242,6 +242,13 @@ QString Database::translate(const QString& sql) {
             prevWasDot = false;
             continue;
         }
+        if (ch == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int j = sql.indexOf("*/", i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
         if (ch == '-' && i + 1 < n && sql[i + 1] == '-') {
             int j = sql.indexOf('\n', i);
             if (j < 0) j = n;
@@ -483,6 +490,13 @@ void Database::execScript(const QString& sql) {
             char q = 0;
             while (*p) {
                 if (q) { if (*p == q) q = 0; }
+                else if (p[0] == '-' && p[1] == '-') { while (*p && *p != '\n') ++p; continue; }
+                else if (p[0] == '/' && p[1] == '*') {
+                    p += 2;
+                    while (*p && !(p[0] == '*' && p[1] == '/')) ++p;
+                    if (*p) p += 2;
+                    continue;
+                }
                 else if (*p == '\'' || *p == '"' || *p == '[') q = (*p == '[') ? ']' : *p;
                 else if (*p == ';') { ++p; break; }
                 ++p;

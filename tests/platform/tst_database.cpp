@@ -23,6 +23,7 @@ private slots:
     void boundValuesRoundTrip();
     void namesIgnoreCaseAndKeepTheDatabase();
     void translationOfServerForms();
+    void scriptWithCommentsAndDatabaseNames();
     void unprefixedObjectsAreInTheDefaultDatabase();
     void fieldsByNameAndPosition();
     void transactionAcrossDatabasesIsAtomic();
@@ -85,6 +86,13 @@ void TstDatabase::translationOfServerForms() {
     QVERIFY(rs.hasColumn("SERVER DATE"));
     QCOMPARE(rs.text(0, "d"), QString("1"));  // a Sunday
     QCOMPARE(rs.text(0, "lit"), QString("PATIENT_DATA..tbX"));
+}
+
+void TstDatabase::scriptWithCommentsAndDatabaseNames() {
+    db().execScript("-- the program's own table; it isn't written by others\n"
+                    "CREATE TABLE PATIENT_DATA..tbScript(a TEXT); /* don't; split */\n"
+                    "INSERT INTO PATIENT_DATA..tbScript VALUES('x;y');");
+    QCOMPARE(db().scalar("SELECT a FROM PATIENT_DATA..tbScript").toString(), QString("x;y"));
 }
 
 void TstDatabase::unprefixedObjectsAreInTheDefaultDatabase() {
