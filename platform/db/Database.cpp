@@ -471,52 +471,18 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
 
 void Database::execScript(const QString& sql) {
     checkUsable(QStringLiteral("script"));
-    // Statements one by one, each translated.
-    QByteArray rest = sql.toUtf8();
-    const char* tail = rest.constData();
-    while (tail && *tail) {
-        // find the end of one statement with SQLite's own splitter
-        sqlite3_stmt* st = nullptr;
-        const char* next = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, tail, -1, &st, &next);
-        // A statement that names DATABASE..objects does not prepare untranslated; split by hand then.
-        QString one;
-        if (rc == SQLITE_OK) {
-            one = QString::fromUtf8(tail, int(next - tail));
-            sqlite3_finalize(st);
-        } else {
-            // split at the next ';' outside quotes
-            const char* p = tail;
-            char q = 0;
-            while (*p) {
-                if (q) { if (*p == q) q = 0; }
-                else if (p[0] == '-' && p[1] == '-') { while (*p && *p != '\n') ++p; continue; }
-                else if (p[0] == '/' && p[1] == '*') {
-                    p += 2;
-                    while (*p && !(p[0] == '*' && p[1] == '/')) ++p;
-                    if (*p) p += 2;
-                    continue;
-                }
-                else if (*p == '\'' || *p == '"' || *p == '[') q = (*p == '[') ? ']' : *p;
-                else if (*p == ';') { ++p; break; }
-                ++p;
-            }
-            one = QString::fromUtf8(tail, int(p - tail));
-            next = p;
-        }
-        tail = next;
-        if (one.trimmed().isEmpty() || one.trimmed() == ";") continue;
-        const QString t = translate(one);
-        char* err = nullptr;
-        rc = sqlite3_exec(m_db, t.toUtf8().constData(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            const QString msg = err ? QString::fromUtf8(err) : QString();
-            sqlite3_free(err);
-            noteFailure();
-            throw DbError(one.simplified().left(300), msg, rc);
-        }
-    }
+    // The whole script is translated at once (names, comments and literals are understood there),
+    // then SQLite runs its statements in order, triggers' bodies included.
+    const QByteArray t = translate(sql).toUtf8();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, t.constData(), nullptr, nullptr, &err);
     m_tablesKnown = false;
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        noteFailure();
+        throw DbError(sql.simplified().left(300), msg, rc);
+    }
 }
 
 RecordSet Database::call(const QString& procedure, const QVariantList& args) {
