@@ -10,6 +10,7 @@ const std::vector<Module>& modules() {
         codesModule(),
         stationModule(),
         lookupModule(),
+        reportsModule(),
     };
     return all;
 }

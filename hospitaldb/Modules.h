@@ -8,4 +8,5 @@ Module patientsModule();    // patients, admissions, out-patients, walk-ins, roo
 Module codesModule();       // exams, other-section items, revenue codes, stock, dosages, civil statuses, towns
 Module stationModule();     // nurse requests, log book, discharge notices (STATION)
 Module lookupModule();      // patient look-up and patient list procedures
+Module reportsModule();     // the procedures behind the report option windows
 } // namespace hdb
