@@ -73,6 +73,7 @@ private slots:
     void severalWithoutListAnswerFalse();
     void listingRecords();
     void unknownListingIsRefused();
+    void townListAsOnTheCodeSearch();
 
     void demoHospital();
 
@@ -546,6 +547,20 @@ void TstPatientComponents::unknownListingIsRefused()
 {
     clsLumiket dept;
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, dept.PatientListing("DELA", 206));
+}
+
+void TstPatientComponents::townListAsOnTheCodeSearch()
+{
+    db().execScript("INSERT INTO BUILD_FILE..tbCoTown(ZipCode, Town, Province) VALUES "
+                    "('3101', 'RIVERSIDE', 'RIVER PROVINCE'), ('3102', 'SAN ISIDRO', 'RIVER PROVINCE')");
+    clsLumiket dept;
+    dept.setSearchMode(true);
+    QVERIFY(dept.SearchListing("3102", 0));
+    QCOMPARE(dept.AddressRecord().ResultCode, QString("3102"));
+    QCOMPARE(dept.AddressRecord().Town, QString("SAN ISIDRO"));
+    QCOMPARE(dept.AddressRecord().Province, QString("RIVER PROVINCE"));
+    QVERIFY(!dept.SearchListing("9999", 0));
+    QVERIFY(!dept.SearchCancelled());
 }
 
 // ---------------------------------------------------------------------------------------------
