@@ -1,7 +1,7 @@
 #include "core/modMain.h"
 
 #include "core/ActivityTrail.h"
-#include "core/frmMainMenuPlaceholder.h"
+#include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DeptSearch.h"
@@ -173,7 +173,7 @@ void CreateComponents(qdb::Database& connection)
 
 void ShowMainWindow()
 {
-    qui::showModeless(qui::instance<frmMainMenuPlaceholder>());
+    qui::showModeless(qui::instance<frmMainMenu>());
 }
 
 } // namespace

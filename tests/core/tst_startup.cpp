@@ -1,7 +1,8 @@
 // Start-up: its outcomes, the settings, the holiday of today, the department, the login component
 // and its passwords.
 #include "support/TestDb.h"
-#include "core/frmMainMenuPlaceholder.h"
+#include "core/frmMainMenu.h"
+#include "core/frmshow.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "hospitaldb/Passwords.h"
@@ -58,6 +59,8 @@ private slots:
         m_t = std::make_unique<TestDb>(true);
         qui::MsgScript::reset();
         qui::ModalScript::reset();
+        // The main window's splash closes itself at its timer's first tick.
+        qui::ModalScript::on<frmshow>([](frmshow* w) { w->Timer1_Timer(); });
     }
     void cleanup()
     {
@@ -134,7 +137,7 @@ void TstStartup::startupOutcomes()
     QCOMPARE(qui::MsgScript::shown().size(), messages);
     if (messages) QVERIFY(qui::MsgScript::texts().first().contains(setup == "no settings" ? "PATIENT_DATA..tbHospitalInfo"
                                                                                            : "Clinical_area..tbHospitalInfo"));
-    QCOMPARE(qui::ModalScript::shownModeless().contains("frmMainMenuPlaceholder"), outcome == StartupOutcome::Started);
+    QCOMPARE(qui::ModalScript::shownModeless().contains("frmMainMenu"), outcome == StartupOutcome::Started);
     QCOMPARE(sessionRows(db()), rows);
     QCOMPARE(glngLogSequence, qlonglong(number));
     if (number) {
@@ -181,7 +184,7 @@ void TstStartup::normalStartWritesTheSessionAndExitClosesIt()
     QCOMPARE(gstrLoginRemarks, QString("LogIn:"));
     QVERIFY(gobjKeyPress && gobjPatient && gobjPatientSearch && gobjCodeSearch && gobjDeptSearch && gobjDrug && gobjFSO);
     QVERIFY(gobjAdmission && gobjPatientMaster);
-    QVERIFY(!gobjDrugList);  // the main window's load makes it
+    QVERIFY(gobjDrugList);  // made by the main window's load
     QCOMPARE(gobjCodeSearch->CompanyName(), QString("SAINT ANSELM GENERAL HOSPITAL"));
     QVERIFY(gobjCodeSearch->SearchMode());
     QCOMPARE(gobjDeptSearch->Hospital(), QString("SAINT ANSELM GENERAL HOSPITAL"));
@@ -190,10 +193,10 @@ void TstStartup::normalStartWritesTheSessionAndExitClosesIt()
     QCOMPARE(gobjCurrentUser->ServerName(), QSysInfo::machineHostName() + ":" + db().path());
 
     // The main window names the user and the server; closing it ends the session.
-    auto* w = qui::instance<frmMainMenuPlaceholder>();
+    auto* w = qui::instance<frmMainMenu>();
     QVERIFY(w->isVisible());
-    QCOMPARE(w->windowTitle(), QString("Quellora"));
-    QCOMPARE(w->lblStatusUser->text(), QString("USER: ALMAZAN, RICARDO TUAZON"));
+    QVERIFY(w->windowTitle().startsWith("Quellora. Version: "));
+    QCOMPARE(w->StatusBarPanels[0]->text(), QString("USER: ALMAZAN, RICARDO TUAZON"));
     w->close();
     const qdb::RecordSet r = db().query("SELECT Remarks, LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = 1");
     QCOMPARE(r.text(0, "Remarks"), QString("LogIn:Exit program;"));
@@ -451,8 +454,8 @@ void TstStartup::lookAtTheWindows()
         d->cmdOK->click();
     });
     QCOMPARE(modMain::Main(), StartupOutcome::Started);
-    auto* w = qui::instance<frmMainMenuPlaceholder>();
-    QVERIFY(w->grab().save("/tmp/quellora-main-placeholder.png"));
+    auto* w = qui::instance<frmMainMenu>();
+    QVERIFY(w->grab().save("/tmp/quellora-main.png"));
 }
 
 QTEST_MAIN(TstStartup)
