@@ -423,7 +423,7 @@ struct ResetOnExit {
 }
 
 RecordSet Database::run(const QString& sql, const Params& params, int* changes) {
-    checkUsable(sql.simplified().left(300));
+    if (m_depth > 0) checkUsable(sql.simplified().left(300));
     const QString translated = translate(sql);
     sqlite3_stmt* st = prepare(translated, sql);
     ResetOnExit guard{st};
