@@ -204,41 +204,40 @@ static bool openInPatientList()
 QL_NO_WINDOW(openInPatientList)
 #endif
 
-// Out-patient charge entry: the out-patient look-up, the closed-bill test, the request window.
-#if __has_include("patients/clsOutpatientSearch.h") && __has_include("requests/frmOutRequest.h")
-#include "patients/clsOutpatientSearch.h"
+// Out-patient charge entry: the out-patient look-up, the closed-bill test, then the request window.
+#if __has_include("requests/frmOutRequest.h")
 #include "requests/frmOutRequest.h"
+static bool showOutRequest(const QString& idNumber)
+{
+    auto* w = qui::instance<frmOutRequest>();
+    const bool set = QL_HANDOVER_SET(w, IdNumber, idNumber) && QL_HANDOVER_SET(w, CashBasis, false)
+                     && QL_HANDOVER_SET(w, CashOrNum, QString("")) && QL_HANDOVER_SET(w, CashPrice, 0.0)
+                     && QL_HANDOVER_SET(w, NurseCommnunication, false) && QL_HANDOVER_SET(w, ShowListPatient, true);
+    if (!set)
+        return false;
+    dispatch::showModalOrFront(w);
+    return true;
+}
+#else
+static bool showOutRequest(const QString&) { return false; }
+#endif
+
+#if __has_include("patients/clsOutpatientSearch.h")
+#include "patients/clsOutpatientSearch.h"
+// False when a window it needs is not there yet.
 static bool openOutPatientCharge()
 {
-    auto search = std::make_unique<clsOutpatientSearch>();
-    return [](auto* s) -> bool {
-        if constexpr (requires { bool(s->ValidatePatient(QString(""))); }) {
-            if (!s->ValidatePatient(QString("")))
-                return true;  // nothing chosen, or refused by the look-up's own checks
-            const std::optional<QString> billing = QL_HANDOVER_GET(s, BillingDate, QString);
-            const std::optional<QString> admDate = QL_HANDOVER_GET(s, AdmDate, QString);
-            const std::optional<QString> id = QL_HANDOVER_GET(s, IdNumber, QString);
-            if (!billing || !admDate || !id)
-                return false;
-            if (!billing->trimmed().isEmpty() && qdt::parseDate(*admDate) == QDate::currentDate()) {
-                qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ")
-                                + "\n" + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
-                            qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Closed Bill"));
-                return true;
-            }
-            auto* w = qui::instance<frmOutRequest>();
-            const bool set = QL_HANDOVER_SET(w, IdNumber, *id) && QL_HANDOVER_SET(w, CashBasis, false)
-                             && QL_HANDOVER_SET(w, CashOrNum, QString("")) && QL_HANDOVER_SET(w, CashPrice, 0.0)
-                             && QL_HANDOVER_SET(w, NurseCommnunication, false)
-                             && QL_HANDOVER_SET(w, ShowListPatient, true);
-            if (!set)
-                return false;
-            dispatch::showModalOrFront(w);
-            return true;
-        } else {
-            return false;
-        }
-    }(search.get());
+    clsOutpatientSearch search;
+    if (!search.ValidatePatient(QString("")))
+        return true;  // nothing chosen, or refused by the look-up's own account checks
+    // A closed bill of a visit registered today takes no charges; a visit of an earlier day does.
+    if (!search.BillingDate().trimmed().isEmpty() && qdt::parseDate(search.AdmDate()) == QDate::currentDate()) {
+        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + "\n"
+                        + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
+                    qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Closed Bill"));
+        return true;
+    }
+    return showOutRequest(search.IdNumber());
 }
 #else
 QL_NO_WINDOW(openOutPatientCharge)

@@ -3,9 +3,13 @@
 #include "core/MainWindowFixture.h"
 
 #include "core/OutlookBar.h"
+#include "patients/frmListPatient.h"
+#include "patients/frmRegisteredOPD.h"
+#include "platform/db/DateText.h"
 #include "core/OutlookBarArt.h"
 #include "platform/ui/Twips.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -55,6 +59,9 @@ private slots:
     void clientSwitches();
     void dispatcherChecksRights_data();
     void dispatcherChecksRights();
+    void inPatientListIsPrepared();
+    void chargeEntryAndClosedBills_data();
+    void chargeEntryAndClosedBills();
     void menuEntriesCheckRights_data();
     void menuEntriesCheckRights();
     void pressWhileEntryRunsDoesNothing();
@@ -270,7 +277,7 @@ void TstMainMenu::dispatcherChecksRights_data()
     struct Row { const char* name; int group, index; const char* right; const char* window; };
     const Row rows[] = {
         {"Assessment", 0, 0, "1", "window:frmAssessment"},
-        {"Charge Entry", 0, 1, "2", "window:frmOutRequest"},
+        {"Charge Entry", 0, 1, "2", "window:frmRegisteredOPD"},
         {"In-Patient Request Entry", 0, 2, "3", "window:frmListPatient"},
         {"Discharge Notice", 0, 3, "4", "window:frmDischargeNotice"},
         {"Pharmacy Request Entry", 0, 4, "5", "window:frmPHEntry"},
@@ -352,6 +359,73 @@ void TstMainMenu::dispatcherChecksRights()
     }
     // The button takes presses again once its entry is done.
     QVERIFY(w->fltSubMenu[index]->isEnabled());
+}
+
+// The in-patient list opens for in-patients only: its patient kind fixed, the walk-in side hidden.
+void TstMainMenu::inPatientListIsPrepared()
+{
+    f.setRights({"3"});
+    frmMainMenu* w = f.openMainWindow();
+    bool checked = false;
+    qui::ModalScript::once<frmListPatient>([&](frmListPatient* l) {
+        checked = !l->cboPatientType->isEnabled() && l->cboPatientType->currentIndex() == 0
+                  && !l->cmdAddCashPatient->isVisible() && l->lblCashPatient[0]->text().isEmpty()
+                  && l->lblCashPatient[1]->text().isEmpty();
+        l->close();
+    });
+    auto* list = qui::instance<frmListPatient>();  // left as another opener could leave it
+    list->cboPatientType->setEnabled(true);
+    list->cboPatientType->setCurrentIndex(1);
+    list->lblCashPatient[0]->setText("DOE, JANE");
+    list->lblCashPatient[1]->setText("OR-1");
+    w->mnuInRequest->trigger();  // F2: prepared as by the outlook bar
+    QVERIFY(checked);
+    QVERIFY(MsgScript::texts().isEmpty());
+}
+
+// A closed bill of a visit registered today takes no charges; one registered earlier does. (A
+// closed visit gets this far only for a patient of the Wexmora programme: the look-up refuses the
+// others itself.)
+void TstMainMenu::chargeEntryAndClosedBills_data()
+{
+    QTest::addColumn<int>("registeredDaysAgo");
+    QTest::addColumn<bool>("billClosed");
+    QTest::addColumn<bool>("closedBillMessage");
+    QTest::newRow("closed, registered today") << 0 << true << true;
+    QTest::newRow("closed, registered yesterday") << 1 << true << false;
+    QTest::newRow("open, registered today") << 0 << false << false;
+}
+
+void TstMainMenu::chargeEntryAndClosedBills()
+{
+    QFETCH(int, registeredDaysAgo);
+    QFETCH(bool, billClosed);
+    QFETCH(bool, closedBillMessage);
+    f.setRights({"2"});
+    const QDateTime reg = QDateTime(QDate::currentDate().addDays(-registeredDaysAgo), QTime(8, 30));
+    f.db().exec("INSERT OR REPLACE INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName) VALUES('HX1', 'REYES', 'ANA')");
+    f.db().exec("INSERT OR REPLACE INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, BillingDate, Wexmora) "
+                "VALUES('OX1', 'HX1', ?, ?, 1)",
+                {qdt::storage(reg), billClosed ? QVariant(qdt::storage(reg.addSecs(3600))) : QVariant()});
+    const bool wexmora = gblnIsWexmora;
+    gblnIsWexmora = true;
+    frmMainMenu* w = f.openMainWindow();
+    qui::ModalScript::once<frmRegisteredOPD>([](frmRegisteredOPD* c) {
+        c->ResultCode = "OX1";
+        c->Valid = true;
+        c->hide();
+    });
+    w->fltSubMenu_Click(1);
+    gblnIsWexmora = wexmora;
+    if (closedBillMessage) {
+        QCOMPARE(MsgScript::texts(), QStringList{"Cannot post charges because the patient's account has already been closed. \n"
+                                                 "Please contact BILLING DEPARTMENT for further instructions."});
+        QCOMPARE(MsgScript::shown().first().title, QString("Closed Bill"));
+        QCOMPARE(MsgScript::shown().first().buttons, qui::vbOKOnly | qui::vbExclamation);
+        QVERIFY(!qui::ModalScript::shownClasses().contains("frmOutRequest"));
+    } else {
+        QVERIFY2(MainWindowFixture::opened("frmOutRequest", "Charge Entry"), qPrintable(MsgScript::texts().join(" | ")));
+    }
 }
 
 // ---- Menu bar ----------------------------------------------------------------------------------
