@@ -114,6 +114,9 @@ CREATE INDEX ix_tbInvStockCard_Item ON INVENTORY..tbInvStockCard(ItemID, Locatio
 CREATE INDEX ix_tbInvStockCard_IdNum ON INVENTORY..tbInvStockCard(IdNum);
 CREATE INDEX ix_tbInvStockCard_RefNum ON INVENTORY..tbInvStockCard(RefNum);
 
+-- The code search finds doctors by first name too (as request windows write them back).
+CREATE INDEX ix_tbCoDoctor_FirstName ON BUILD_FILE..tbCoDoctor(FirstName COLLATE NOCASE);
+
 CREATE TABLE BUILD_FILE..tbCoDosage(
     DosageID  TEXT PRIMARY KEY COLLATE NOCASE,
     Dosage    TEXT NOT NULL,
@@ -132,6 +135,7 @@ CREATE TABLE BUILD_FILE..tbCoTown(
     Province TEXT NOT NULL DEFAULT '');
 CREATE INDEX ix_tbCoTown_Zip ON BUILD_FILE..tbCoTown(ZipCode);
 CREATE INDEX ix_tbCoTown_Name ON BUILD_FILE..tbCoTown(Town COLLATE NOCASE, Province COLLATE NOCASE);
+CREATE INDEX ix_tbCoTown_Province ON BUILD_FILE..tbCoTown(Province COLLATE NOCASE);
 CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCASE, Province COLLATE NOCASE, ZipCode);
 )");
 }

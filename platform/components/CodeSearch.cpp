@@ -7,6 +7,15 @@
 
 namespace {
 
+// A name a key may begin with: a column, or a composed form of it (as windows write names back:
+// "LAST, FIRST", "TOWN, PROVINCE - ZIP") that begins with that column up to a separator. A composed
+// form is tried only when the key holds its separator, and its column's index narrows the search.
+struct NameTerm {
+    QString column;
+    QString composed;   // "" for the column alone
+    QChar separator;
+};
+
 // How one list kind is stored and shown. Table and column names are fixed texts of this file; every
 // value (key, section) is bound.
 struct KindSpec {
@@ -14,7 +23,7 @@ struct KindSpec {
     QString table;
     QString keyCol;            // identifies a row (what the pick list returns)
     QString codeCol;           // the entry's code, matched whole by a key
-    QStringList nameExprs;     // matched by their beginning
+    QList<NameTerm> names;     // matched by their beginning
     QString activeCond;        // leaves inactive entries out of candidates and lists ("" none)
     QString sectionCol;        // filtered by OtherSectionID ("" not sectioned)
     QString listColumns;       // the pick list's columns
@@ -28,40 +37,44 @@ const KindSpec& specOf(int kind)
     static const KindSpec towns{
         QStringLiteral("Towns and Zip Codes"), QStringLiteral("BUILD_FILE..tbCoTown"), QStringLiteral("TownID"),
         QStringLiteral("ZipCode"),
-        {QStringLiteral("Town"), QStringLiteral("Town || ', ' || Province"),
-         QStringLiteral("Town || ', ' || Province || ' - ' || ZipCode"), QStringLiteral("Province")},
+        {{QStringLiteral("Town"), {}, {}},
+         {QStringLiteral("Town"), QStringLiteral("Town || ', ' || Province || ' - ' || ZipCode"), QLatin1Char(',')},
+         {QStringLiteral("Province"), {}, {}}},
         QString(), QString(),
         QStringLiteral("ZipCode AS [Zip Code], Town, Province, TownID AS [No.]"), 3,
         QStringLiteral("Town, Province, ZipCode"), {1200, 3600, 3300, 0}};
     static const KindSpec doctors{
         QStringLiteral("Doctors"), QStringLiteral("BUILD_FILE..tbCoDoctor"), QStringLiteral("DoctorID"),
         QStringLiteral("DoctorID"),
-        {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("LastName || ', ' || FirstName"),
-         QStringLiteral("LastName || ',' || FirstName"), QStringLiteral("FirstName || ' ' || LastName")},
+        {{QStringLiteral("LastName"), {}, {}},
+         {QStringLiteral("FirstName"), {}, {}},
+         {QStringLiteral("LastName"), QStringLiteral("LastName || ', ' || FirstName"), QLatin1Char(',')},
+         {QStringLiteral("LastName"), QStringLiteral("LastName || ',' || FirstName"), QLatin1Char(',')},
+         {QStringLiteral("FirstName"), QStringLiteral("FirstName || ' ' || LastName"), QLatin1Char(' ')}},
         QStringLiteral("Active <> 0"), QString(),
         QStringLiteral("DoctorID AS Code, LastName AS [Last Name], FirstName AS [First Name], "
                        "MiddleName AS [Middle Name], Specialty"), 0,
         QStringLiteral("LastName, FirstName, DoctorID"), {1000, 2200, 2200, 1800, 2200}};
     static const KindSpec civil{
         QStringLiteral("Civil Status"), QStringLiteral("BUILD_FILE..tbCoCivilStatus"), QStringLiteral("CivilStatusID"),
-        QStringLiteral("CivilStatusID"), {QStringLiteral("CivilStatus")}, QString(), QString(),
+        QStringLiteral("CivilStatusID"), {{QStringLiteral("CivilStatus"), {}, {}}}, QString(), QString(),
         QStringLiteral("CivilStatusID AS Code, CivilStatus AS [Civil Status]"), 0,
         QStringLiteral("CivilStatusID"), {1000, 3000}};
     static const KindSpec dosages{
         QStringLiteral("Dosages"), QStringLiteral("BUILD_FILE..tbCoDosage"), QStringLiteral("DosageID"),
-        QStringLiteral("DosageID"), {QStringLiteral("Dosage")}, QString(), QString(),
+        QStringLiteral("DosageID"), {{QStringLiteral("Dosage"), {}, {}}}, QString(), QString(),
         QStringLiteral("DosageID AS Code, Dosage AS Description, Frequency AS [A Day]"), 0,
         QStringLiteral("DosageID"), {1200, 3600, 1000}};
     static const KindSpec others{
         QStringLiteral("Other Section Items"), QStringLiteral("BUILD_FILE..tbCoOtherRevenue"),
-        QStringLiteral("OtherRevenueID"), QStringLiteral("OtherRevenueID"), {QStringLiteral("OtherRevenue")},
+        QStringLiteral("OtherRevenueID"), QStringLiteral("OtherRevenueID"), {{QStringLiteral("OtherRevenue"), {}, {}}},
         QStringLiteral("Active <> 0"), QStringLiteral("RevenueID"),
         QStringLiteral("OtherRevenueID AS Code, OtherRevenue AS Item, RevenueID AS Section, "
                        "printf('%.2f', RateA) AS [Rate A], printf('%.2f', Outpatient) AS [Out-Patient]"), 0,
         QStringLiteral("OtherRevenue, OtherRevenueID"), {1100, 4200, 800, 1100, 1200}};
     static const KindSpec exams{
         QStringLiteral("Department Exams"), QStringLiteral("BUILD_FILE..tbCoQelExam"), QStringLiteral("QelExamID"),
-        QStringLiteral("QelExamID"), {QStringLiteral("QelExam")}, QStringLiteral("Active <> 0"),
+        QStringLiteral("QelExamID"), {{QStringLiteral("QelExam"), {}, {}}}, QStringLiteral("Active <> 0"),
         QStringLiteral("RevenueID"),
         QStringLiteral("QelExamID AS Code, QelExam AS Exam, printf('%.2f', RateA) AS [Rate A], "
                        "printf('%.2f', Outpatient) AS [Out-Patient]"), 0,
@@ -92,11 +105,17 @@ QString whereOf(const KindSpec& s, const QString& section, const QString& text, 
         params << section;
     }
     if (!text.isEmpty()) {
-        QStringList any;
         const QString pattern = qcomp::likePrefix(text);
-        for (const QString& e : QStringList{s.codeCol} + s.nameExprs) {
-            any << QStringLiteral("(%1) LIKE ? ESCAPE '\\'").arg(e);
-            params << pattern;
+        QStringList any{s.codeCol + QStringLiteral(" LIKE ? ESCAPE '\\'")};
+        params << pattern;
+        for (const NameTerm& n : s.names) {
+            if (n.composed.isEmpty()) {
+                any << n.column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+                params << pattern;
+            } else if (text.contains(n.separator)) {
+                any << QStringLiteral("(%1 LIKE ? ESCAPE '\\' AND (%2) LIKE ? ESCAPE '\\')").arg(n.column, n.composed);
+                params << qcomp::likePrefix(text.section(n.separator, 0, 0).trimmed()) << pattern;
+            }
         }
         conds << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
@@ -201,7 +220,7 @@ bool clsCodeSearch::SearchListing(const qcomp::KeyText& keyText, int kind)
         qdb::Params params;
         const QString where = whereOf(s, section, key, params);
         const QStringList cands = keysOf(d.query(
-            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 2").arg(s.keyCol, s.table, where, s.order), params));
+            QStringLiteral("SELECT %1 FROM %2%3 LIMIT 2").arg(s.keyCol, s.table, where), params));
         if (cands.isEmpty() && exact.isEmpty())
             return false;  // nothing to choose: no list, not cancelled
         if (m_searchMode && exact.isEmpty() && cands.size() == 1)

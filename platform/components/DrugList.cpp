@@ -65,12 +65,13 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
     auto query = [=, &d](const QString& text) {
         const QString pattern = qcomp::likePrefix(text);
         qdb::Params p;
-        const QString stockJoin = loc.isEmpty()
+        // The item drives each query (its code and name indexes narrow it); stock is looked up per item.
+        const QString stocked = loc.isEmpty()
             ? QString()
-            : QStringLiteral(" JOIN INVENTORY..tbInvent S ON S.ItemID = M.ItemID AND S.LocationID = ?");
+            : QStringLiteral(" AND EXISTS (SELECT 1 FROM INVENTORY..tbInvent S WHERE S.ItemID = M.ItemID AND S.LocationID = ?)");
         const QString onHand = loc.isEmpty()
             ? QStringLiteral("(SELECT coalesce(sum(T.OnHand), 0) FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID)")
-            : QStringLiteral("S.OnHand");
+            : QStringLiteral("(SELECT T.OnHand FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID AND T.LocationID = ?)");
 
         QString items = QStringLiteral(
             "SELECT M.ItemID AS Code, M.ItemName AS Description,"
@@ -78,21 +79,23 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
             " printf('%.2f', M.SellingPriceIn) AS [Price In], printf('%.2f', M.SellingPriceOut) AS [Price Out],"
             " %1 AS [On Hand], CASE WHEN M.Inactive <> 0 THEN 'INACTIVE' ELSE '' END AS Status,"
             " %2 AS SortName, 1 AS SortRank"
-            " FROM INVENTORY..tbInvMaster M%3 LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID"
+            " FROM INVENTORY..tbInvMaster M LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID"
             " WHERE 1 = 1")
-            .arg(onHand, generic ? QStringLiteral("coalesce(G.GenericName, M.ItemName)") : QStringLiteral("M.ItemName"),
-                 stockJoin);
+            .arg(onHand, generic ? QStringLiteral("coalesce(G.GenericName, M.ItemName)") : QStringLiteral("M.ItemName"));
         if (!loc.isEmpty())
             p << loc;
         if (!text.isEmpty()) {
             items += generic ? QStringLiteral(" AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\'"
-                                              " OR G.GenericName LIKE ? ESCAPE '\\')")
+                                              " OR M.GenericID IN (SELECT G2.GenericID FROM INVENTORY..tbInvGeneric G2"
+                                              " WHERE G2.GenericName LIKE ? ESCAPE '\\'))")
                              : QStringLiteral(" AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\')");
             p << pattern << pattern;
             if (generic)
                 p << pattern;
         }
-        items += itemConds;
+        items += itemConds + stocked;
+        if (!loc.isEmpty())
+            p << loc;
 
         QString sql = items;
         if (generic) {
@@ -100,15 +103,16 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
                 "SELECT G.GenericID, G.GenericName || CASE WHEN G.ClassificationName <> ''"
                 " THEN ' (' || G.ClassificationName || ')' ELSE '' END, 'GENERIC', '', '', '', '', '',"
                 " G.GenericName, 0"
-                " FROM INVENTORY..tbInvGeneric G WHERE EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M%1"
-                " WHERE M.GenericID = G.GenericID%2)")
-                .arg(stockJoin, itemConds);
-            if (!loc.isEmpty())
-                p << loc;
+                " FROM INVENTORY..tbInvGeneric G WHERE 1 = 1");
             if (!text.isEmpty()) {
                 gens += QStringLiteral(" AND (G.GenericID LIKE ? ESCAPE '\\' OR G.GenericName LIKE ? ESCAPE '\\')");
                 p << pattern << pattern;
             }
+            // a generic is listed while one of its items would be
+            gens += QStringLiteral(" AND EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M WHERE M.GenericID = G.GenericID%1%2)")
+                        .arg(itemConds, stocked);
+            if (!loc.isEmpty())
+                p << loc;
             sql += QStringLiteral(" UNION ALL ") + gens;
         }
         return d.query(QStringLiteral("SELECT Code, Description, Kind, Unit, [Price In], [Price Out], [On Hand], Status"
