@@ -23,7 +23,7 @@ using qdb::ProcedureRegistry;
 using qdb::RecordSet;
 
 // The choosers list at most this many patients; more of the name narrows the list.
-constexpr int kChooserLimit = 1000;
+constexpr int kChooserLimit = 500;
 
 // "last, first" -> both parts trimmed; without a comma the whole text is the last name.
 struct NameKey {
@@ -176,36 +176,38 @@ RecordSet patientList(Database& db, const QStringList& a, ListBy by)
         return shaped(raw, cols, QDate());
     }
 
-    // In-patients (admitted, not yet discharged) and out-patients (open registrations). The
-    // stays drive the query, so that a name search reads only the patients who are in.
+    // In-patients (admitted, not yet discharged) and out-patients (open registrations). By name
+    // the names of the current stays lead (a few thousand), not the patients of that name.
     const bool out = kind == QLatin1String("O");
+    const QString stayKind = out ? QStringLiteral("O") : QStringLiteral("I");
     const QString stay = out ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
-    switch (by) {
-    case ListBy::All: break;
-    case ListBy::LastName: {
-        const NameKey k = nameKey(text);
-        addPrefix(where, params, "m.LastName", k.last);
-        addPrefix(where, params, "m.FirstName", k.first);
-        break;
+    QString from;
+    QString order = QStringLiteral(" ORDER BY m.LastName, m.FirstName, a.IdNum");
+    if (by == ListBy::IdNum || by == ListBy::HospNum) {
+        addPrefix(where, params, by == ListBy::IdNum ? "a.IdNum" : "a.HospNum", text.trimmed());
+        from = QStringLiteral("%1 a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum").arg(stay);
+    } else {
+        where += QStringLiteral(" AND s.Kind = ?");
+        params << stayKind;
+        if (by == ListBy::LastName) {
+            const NameKey k = nameKey(text);
+            addPrefix(where, params, "s.LastName", k.last);
+            addPrefix(where, params, "s.FirstName", k.first);
+        } else if (by == ListBy::FirstName) {
+            addPrefix(where, params, "s.LastName", arg(a, 1).trimmed());
+            addPrefix(where, params, "s.FirstName", arg(a, 2).trimmed());
+        }
+        from = QStringLiteral("CLINICAL_AREA..tbLookupStay s CROSS JOIN %1 a ON a.IdNum = s.IdNum "
+                              "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum").arg(stay);
+        order = QStringLiteral(" ORDER BY s.LastName, s.FirstName, s.IdNum");
     }
-    case ListBy::FirstName:
-        addPrefix(where, params, "m.LastName", arg(a, 1).trimmed());
-        addPrefix(where, params, "m.FirstName", arg(a, 2).trimmed());
-        break;
-    case ListBy::IdNum: addPrefix(where, params, "a.IdNum", text.trimmed()); break;
-    case ListBy::HospNum: addPrefix(where, params, "a.HospNum", text.trimmed()); break;
-    }
-    const bool byName = by == ListBy::LastName || by == ListBy::FirstName || by == ListBy::All;
     sql = QStringLiteral(
               "SELECT a.HospNum, a.IdNum, %1 AS PatientName, a.BillingDate, a.DcrDate, "
               "CASE WHEN %2 THEN 'Not Okey' ELSE 'Okey' END AS Standing, %3 "
-              "FROM %4 a %5 PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
-              "LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum "
-              "WHERE a.DcrDate IS NULL%6 ORDER BY m.LastName, m.FirstName, a.IdNum")
+              "FROM %4 LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum "
+              "WHERE a.DcrDate IS NULL%5%6")
               .arg(name, out ? QStringLiteral("coalesce(p2.AskCashbasis, 0) <> 0") : QStringLiteral("p2.AskCashbasis = 1"),
-                   out ? QStringLiteral("'OPD' AS Room") : QStringLiteral("a.RoomID"), stay,
-                   // by name the open stays lead (a few thousand), not the patients of that name
-                   byName ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), where);
+                   out ? QStringLiteral("'OPD' AS Room") : QStringLiteral("a.RoomID"), from, where, order);
     return shaped(db.query(sql, params), listColumns(), QDate());
 }
 
@@ -261,10 +263,13 @@ RecordSet registeredOpd(Database& db, const QStringList& a)
         addPrefix(where, params, "m.LastName", k.last);
         addPrefix(where, params, "m.FirstName", k.first);
         if (la.flag == QLatin1String("0")) {
-            // the open registrations lead (a day's worth), then their patients
-            from = QStringLiteral("PATIENT_DATA..tbOutPatient o CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum");
-            where += QStringLiteral(" AND o.DcrDate IS NULL");
-            tail = QStringLiteral(" ORDER BY m.LastName, m.FirstName, o.AdmDate LIMIT %1").arg(kChooserLimit);
+            // the names of the open registrations lead, then the registrations and their patients
+            where.replace(QLatin1String("m.LastName"), QLatin1String("s.LastName"))
+                .replace(QLatin1String("m.FirstName"), QLatin1String("s.FirstName"));
+            from = QStringLiteral("CLINICAL_AREA..tbLookupStay s CROSS JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = s.IdNum "
+                                  "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum");
+            where += QStringLiteral(" AND s.Kind = 'O' AND o.DcrDate IS NULL");
+            tail = QStringLiteral(" ORDER BY s.LastName, s.FirstName, o.AdmDate LIMIT %1").arg(kChooserLimit);
         } else {
             // every registration: the patients of that name lead, in name order
             from = QStringLiteral("PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbOutPatient o ON o.HospNum = m.HospNum");
@@ -300,26 +305,31 @@ RecordSet regularPatients(Database& db, const QStringList& a)
     const LookupArgs la = lookupArgs(a);
     const bool current = la.flag == QLatin1String("1");
     auto part = [&](bool admission, qdb::Params& params) {
+        const QString table = admission ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
         QString where;
-        QString join = QStringLiteral("LEFT JOIN");
+        QString from = QStringLiteral("%1 s LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum").arg(table);
         if (la.byNumber) {
             where = QStringLiteral(" AND s.IdNum = ?");
             params << la.text;
         } else {
             const NameKey k = nameKey(la.text);
-            addPrefix(where, params, "m.LastName", k.last);
-            addPrefix(where, params, "m.FirstName", k.first);
             if (current) {
+                // the names of the current stays lead, then the stays and their patients
+                where += admission ? QStringLiteral(" AND n.Kind = 'I'") : QStringLiteral(" AND n.Kind = 'O'");
+                addPrefix(where, params, "n.LastName", k.last);
+                addPrefix(where, params, "n.FirstName", k.first);
                 where += QStringLiteral(" AND s.DcrDate IS NULL");
-                join = QStringLiteral("CROSS JOIN");  // the current stays lead
+                from = QStringLiteral("CLINICAL_AREA..tbLookupStay n CROSS JOIN %1 s ON s.IdNum = n.IdNum "
+                                      "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum").arg(table);
+            } else {
+                addPrefix(where, params, "m.LastName", k.last);
+                addPrefix(where, params, "m.FirstName", k.first);
             }
         }
         return QStringLiteral("SELECT s.IdNum, %1, s.AdmDate, s.HospNum, '%2', %3, %4, s.DcrDate "
-                              "FROM %5 s %6 PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum WHERE 1 = 1%7")
+                              "FROM %5 WHERE 1 = 1%6")
             .arg(kPersonColumns, admission ? QStringLiteral("I") : QStringLiteral("O"),
-                 admission ? QStringLiteral("s.RoomID") : QStringLiteral("'OPD'"), kPersonDetails,
-                 admission ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient"),
-                 join, where);
+                 admission ? QStringLiteral("s.RoomID") : QStringLiteral("'OPD'"), kPersonDetails, from, where);
     };
     qdb::Params params;
     QString sql = part(true, params) + QStringLiteral(" UNION ALL ") + part(false, params);
@@ -432,8 +442,88 @@ void registerLookupProcedures()
 
 } // namespace
 
-// Indexes of the look-ups on the patient files: open registrations, and walk-ins by the day they
-// registered.
+// The names of the current stays (admitted patients, open out-patient registrations), kept by
+// triggers as the stays and the patients change: a name search over the patients who are in reads
+// a few thousand names, not the hospital's million.
+static void createStayNames(Database& db)
+{
+    db.execScript(R"(
+CREATE TABLE CLINICAL_AREA..tbLookupStay(
+    Kind      TEXT NOT NULL,                  -- "I" admission, "O" out-patient registration
+    IdNum     TEXT NOT NULL COLLATE NOCASE,
+    HospNum   TEXT NOT NULL COLLATE NOCASE,
+    LastName  TEXT COLLATE NOCASE,
+    FirstName TEXT COLLATE NOCASE,
+    PRIMARY KEY (Kind, IdNum));
+CREATE INDEX ix_tbLookupStay_Name ON CLINICAL_AREA..tbLookupStay(Kind, LastName, FirstName);
+CREATE INDEX ix_tbLookupStay_HospNum ON CLINICAL_AREA..tbLookupStay(HospNum);
+)");
+    // A trigger is one statement with statements inside: each goes on its own.
+    const char* const triggers[] = {
+        R"(CREATE TRIGGER trg_LookupStay_AdmissionIn AFTER INSERT ON PATIENT_DATA..tbPatient WHEN NEW.DcrDate IS NULL
+BEGIN
+    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+    VALUES('I', NEW.IdNum, NEW.HospNum,
+           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
+           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum));
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_AdmissionChange AFTER UPDATE OF IdNum, HospNum, DcrDate ON PATIENT_DATA..tbPatient
+BEGIN
+    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I' AND IdNum = OLD.IdNum;
+    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+    SELECT 'I', NEW.IdNum, NEW.HospNum,
+           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
+           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum)
+    WHERE NEW.DcrDate IS NULL;
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_AdmissionOut AFTER DELETE ON PATIENT_DATA..tbPatient
+BEGIN
+    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I' AND IdNum = OLD.IdNum;
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_RegistrationIn AFTER INSERT ON PATIENT_DATA..tbOutPatient WHEN NEW.DcrDate IS NULL
+BEGIN
+    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+    VALUES('O', NEW.IdNum, NEW.HospNum,
+           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
+           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum));
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_RegistrationChange AFTER UPDATE OF IdNum, HospNum, DcrDate ON PATIENT_DATA..tbOutPatient
+BEGIN
+    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'O' AND IdNum = OLD.IdNum;
+    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+    SELECT 'O', NEW.IdNum, NEW.HospNum,
+           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
+           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum)
+    WHERE NEW.DcrDate IS NULL;
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_RegistrationOut AFTER DELETE ON PATIENT_DATA..tbOutPatient
+BEGIN
+    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'O' AND IdNum = OLD.IdNum;
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_PatientIn AFTER INSERT ON PATIENT_DATA..tbMaster
+BEGIN
+    UPDATE CLINICAL_AREA..tbLookupStay SET LastName = NEW.LastName, FirstName = NEW.FirstName
+    WHERE HospNum = NEW.HospNum;
+END;)",
+        R"(CREATE TRIGGER trg_LookupStay_PatientChange AFTER UPDATE OF HospNum, LastName, FirstName ON PATIENT_DATA..tbMaster
+BEGIN
+    UPDATE CLINICAL_AREA..tbLookupStay SET HospNum = NEW.HospNum, LastName = NEW.LastName, FirstName = NEW.FirstName
+    WHERE HospNum = OLD.HospNum;
+END;)",
+    };
+    for (const char* t : triggers)
+        db.exec(QString::fromLatin1(t));
+    db.execScript(R"(INSERT INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+SELECT 'I', a.IdNum, a.HospNum, m.LastName, m.FirstName
+FROM PATIENT_DATA..tbPatient a LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum WHERE a.DcrDate IS NULL;
+INSERT INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
+SELECT 'O', o.IdNum, o.HospNum, m.LastName, m.FirstName
+FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.DcrDate IS NULL;
+)");
+}
+
+// Step 1: indexes of the look-ups on the patient files (open registrations, walk-ins by the day they
+// registered). Step 2: the names of the current stays. Step 3: patients by name with their numbers.
 Module lookupModule()
 {
     Module m;
@@ -444,6 +534,12 @@ Module lookupModule()
 CREATE INDEX ix_tbOutPatient_Open ON PATIENT_DATA..tbOutPatient(HospNum) WHERE DcrDate IS NULL;
 CREATE INDEX ix_tbCashPatient_RegDate ON PATIENT_DATA..tbCashPatient(RegDate);
 )");
+        },
+        createStayNames,
+        [](Database& db) {
+            // every registration by name: the patients of the name in name order, with their
+            // hospital numbers, from the index alone
+            db.execScript("CREATE INDEX ix_tbMaster_NameHospNum ON PATIENT_DATA..tbMaster(LastName, FirstName, HospNum);");
         },
     };
     m.registerProcedures = registerLookupProcedures;

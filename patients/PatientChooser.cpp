@@ -135,7 +135,13 @@ void PatientChooser::LoadList()
         grdTable->clearList(6);
         FormatGrid();
     } else {
-        grdTable->bind(rs, true);
+        // The list shows the number and the next four columns; the rest stays out of the grid.
+        QStringList columns = rs.columns().mid(0, 5);
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(rs.rowCount()));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            rows.push_back(rs.row(r).mid(0, 5));
+        grdTable->bind(qdb::RecordSet(columns, std::move(rows)), true);
         FormatGrid();
         cmdSelect->setEnabled(true);
     }
@@ -145,7 +151,6 @@ void PatientChooser::LoadList()
 
 void PatientChooser::FormatGrid()
 {
-    // The list shows the number and four more columns of the result.
     grdTable->setColumnCount(6);
     grdTable->setColumnWidthsTw({200, 1000, 2000, 2000, 2000, 1500});
     const QStringList headers = ownHeaders();

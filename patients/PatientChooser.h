@@ -32,7 +32,7 @@ public:
     bool Valid = false;      // True when the window was closed with Select
 
     // The choosers list at most this many patients by name (the look-up procedures stop there).
-    static constexpr int kListLimit = 1000;
+    static constexpr int kListLimit = 500;
 
     // Lists the patients for the flag, the search type and the search text.
     void LoadList();

@@ -54,6 +54,7 @@ private slots:
     void chooserSearchText();
     void emptyListLeavesSelectDisabled();
     void addCashPatientNotAvailableYet();
+    void longListStopsWithAHint();
 
     void templateBecomesCall_data();
     void templateBecomesCall();
@@ -468,6 +469,27 @@ void TstLookupClasses::addCashPatientNotAvailableYet()
         w->cmdClose_Click();
     });
     QVERIFY(!clsCashPatientSearch().ValidatePatient("", true));
+}
+
+void TstLookupClasses::longListStopsWithAHint()
+{
+    {
+        qdb::Transaction tx(db());
+        for (int i = 0; i <= PatientChooser::kListLimit; ++i)
+            walkIn(db(), QStringLiteral("W%1").arg(5000 + i), "SMITH", QStringLiteral("N%1").arg(i, 4, 10, QChar('0')));
+        tx.commit();
+    }
+    qui::ModalScript::once<frmPatientList>([](frmPatientList* w) {
+        QCOMPARE(w->grdTable->rowCountData(), PatientChooser::kListLimit);
+        QVERIFY(w->lblLimit->isVisible());
+        QCOMPARE(w->grdTable->text(0, 3), QString("N0000"));  // in name order
+        w->txtSearch->setText("SMITH, N05");
+        w->LoadList();
+        QCOMPARE(w->grdTable->rowCountData(), 1);
+        QVERIFY(!w->lblLimit->isVisible());
+        w->cmdClose_Click();
+    });
+    QVERIFY(!clsCashPatientSearch().ValidatePatient("SMITH", true));
 }
 
 // ---- Query templates -------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ private slots:
     void finds();
     void listColumns();
     void chooserColumns();
+    void currentNamesFollowChanges();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -151,6 +152,45 @@ void TstLookupProcs::chooserColumns()
 
     const qdb::RecordSet cash = db().call("RADIOLOGY..spGlobal_CashPatients", {"0", "1", "W2001"});
     QCOMPARE(cash.columns().mid(0, 5), (QStringList{"HospNum", "LastName", "FirstName", "MiddleName", "RegDate"}));
+}
+
+// Name searches over the patients who are in read the names of the current stays, which follow
+// admissions, discharges, registrations and changes of the patients' names.
+void TstLookupProcs::currentNamesFollowChanges()
+{
+    auto byLast = [this](const QString& kind, const QString& name) {
+        const qdb::RecordSet rs = db().call("Clinical_Area..sp_pulmoget_patientbylastname", {kind, name});
+        QStringList ids;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            ids << rs.text(r, 1);
+        ids.sort();
+        return ids;
+    };
+    QCOMPARE(byLast("I", "SANTOS"), QStringList{"300001"});
+    db().exec("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-03-05 12:00:00' WHERE IdNum = '300001'");
+    QCOMPARE(byLast("I", "SANTOS"), QStringList{});
+    db().exec("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IdNum = '300002'");  // back in
+    QCOMPARE(byLast("I", "SANTOS"), QStringList{"300002"});
+
+    db().exec("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA PAZ' WHERE HospNum = '100004'");
+    QCOMPARE(byLast("I", "DOE"), QStringList{});
+    QCOMPARE(byLast("I", "DELA"), QStringList{"300003"});
+
+    admission(db(), "300009", "100009");  // admitted before the patient's record is written
+    master(db(), "100009", "NUNEZ", "ELENA");
+    QCOMPARE(byLast("I", "NU"), QStringList{"300009"});
+    db().exec("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '300009'");
+    QCOMPARE(byLast("I", "NU"), QStringList{});
+
+    QCOMPARE(byLast("O", "SAL"), QStringList{"500001B"});
+    db().exec("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = '2026-03-05 17:00:00' WHERE IdNum = '500001B'");
+    QCOMPARE(byLast("O", "SAL"), QStringList{});
+    QCOMPARE(db().call("Clinical_Area..spGlobal_RegisteredOPD", {"0", "0", "SAL"}).rowCount(), 0);
+    QCOMPARE(db().call("Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SAL"}).rowCount(), 1);
+
+    // the names kept agree with the stays
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I'").toInt(),
+             db().scalar("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL").toInt());
 }
 
 QTEST_MAIN(TstLookupProcs)

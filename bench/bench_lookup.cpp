@@ -1,0 +1,253 @@
+// The patient look-ups on a large hospital (1,000,000 patients, 200,000 admissions of which 5,000 are
+// admitted now, 200,000 out-patient registrations of which 20,000 are open, 20,000 walk-ins): every
+// search of the in-patient list, every chooser search by a name prefix or a number, as the procedure
+// call alone and as the list filling its grid. The query plans are printed first.
+//
+// The hospital file is made once and kept: $QUELLORA_BENCH_LOOKUP_DB, or
+// <temp>/quellora-bench-lookup-<patients>.db. Set QUELLORA_BENCH_PATIENTS to change the size.
+#include "core/modGlobals.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/LargeHospital.h"
+#include "patients/frmListPatient.h"
+#include "patients/frmPatientList.h"
+#include "patients/frmRegisteredOPD.h"
+#include "patients/ProcCall.h"
+#include "patients/clsCashPatientSearch.h"
+#include "platform/ui/ListGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+int patientCount()
+{
+    const int n = qEnvironmentVariableIntValue("QUELLORA_BENCH_PATIENTS");
+    return n > 0 ? n : 1000000;
+}
+
+struct Hospital {
+    std::unique_ptr<qdb::Database> db;
+    int patients = patientCount();
+    int admissions = patients / 5;
+    QString admitted;       // an admission of a patient admitted now
+    QString admittedHosp;   // that patient's hospital number
+    QString openOpd;        // an open out-patient registration
+    QString walkIn;         // a walk-in's hospital number
+
+    Hospital()
+    {
+        QString path = qEnvironmentVariable("QUELLORA_BENCH_LOOKUP_DB");
+        if (path.isEmpty())
+            path = QDir::temp().filePath(QStringLiteral("quellora-bench-lookup-%1.db").arg(patients));
+        const bool made = QFileInfo::exists(path);
+        db = hdb::open(path);
+        qdb::Database::setCurrent(db.get());
+        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
+            QElapsedTimer t;
+            t.start();
+            hdb::fillLargeHospital(*db, patients, admissions);
+            // The account standing of every admission: one in twenty placed under cash basis.
+            qdb::Transaction tx(*db);
+            db->exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AskCashbasis) "
+                     "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN 1 ELSE 0 END FROM PATIENT_DATA..tbPatient");
+            tx.commit();
+            db->execScript("ANALYZE");
+            std::fprintf(stderr, "made %s: %d patients, %d admissions in %.1f s\n", qPrintable(path), patients,
+                         admissions, t.elapsed() / 1000.0);
+        }
+        admitted = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
+                       .toString();
+        admittedHosp = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {admitted}).toString();
+        openOpd = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL LIMIT 1 OFFSET 5000").toString();
+        walkIn = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbCashPatient LIMIT 1 OFFSET 3000").toString();
+    }
+};
+
+Hospital& hospital()
+{
+    static Hospital h;
+    return h;
+}
+
+// Name prefixes of two or more letters, and "last, first" forms.
+const QStringList& prefixes()
+{
+    static const QStringList p{"SA", "REY", "DELA C", "GO", "TOR", "O'N", "MA", "VILLA"};
+    return p;
+}
+
+// The statements a call sends (caught through SQLite's trace).
+QStringList g_sql;
+int traceStatement(unsigned, void*, void* p, void*)
+{
+    g_sql << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+    return 0;
+}
+
+void printPlan(const QString& title, const std::function<void()>& call)
+{
+    sqlite3* h = hospital().db->handle();
+    g_sql.clear();
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    call();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    std::fprintf(stderr, "\n== %s\n", qPrintable(title));
+    for (const QString& sql : g_sql) {
+        if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || sql.contains(QLatin1String("tbQEL_")))
+            continue;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray q = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+        if (sqlite3_prepare_v2(h, q.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "  (no plan: %s)\n", sqlite3_errmsg(h));
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::fprintf(stderr, "  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+    }
+}
+
+qdb::RecordSet run(const ProcCall& c) { return c.run(*hospital().db); }
+
+// ---- frmListPatient's searches: the procedure alone -------------------------------------------------
+
+void BM_ListSearch(benchmark::State& state, const QString& searchBy, const QString& text)
+{
+    const ProcCall call = *frmListPatient::searchCall("In-Patient", searchBy, text);
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = run(call).rowCount();
+    state.counters["rows"] = double(rows);
+}
+
+void BM_ListByName(benchmark::State& state)
+{
+    const QString prefix = prefixes().at(int(state.range(0)));
+    BM_ListSearch(state, "Last Name", prefix);
+    state.SetLabel(prefix.toStdString());
+}
+
+// ---- frmListPatient filling its grid -----------------------------------------------------------------
+
+void BM_ListFill(benchmark::State& state, const QString& searchBy, const QString& text)
+{
+    frmListPatient w;
+    w.cboPatientType->setCurrentIndex(0);
+    w.cboSearchBy->setCurrentIndex(w.cboSearchBy->findText(searchBy));
+    w.txtTextSearch->setText(text);
+    for (auto _ : state)
+        w.Search();
+    state.counters["rows"] = double(w.mfgrdPatient->rowCountData());
+}
+
+// ---- The choosers ------------------------------------------------------------------------------------
+
+void BM_Chooser(benchmark::State& state, const char* procedure, const QString& flag, const QString& type,
+                const QString& text)
+{
+    const ProcCall call{QString::fromLatin1(procedure), {flag, type, text}};
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = run(call).rowCount();
+    state.counters["rows"] = double(rows);
+}
+
+void BM_ChooserByName(benchmark::State& state, const char* procedure, const char* flag)
+{
+    const QString prefix = prefixes().at(int(state.range(0)));
+    BM_Chooser(state, procedure, flag, "0", prefix);
+    state.SetLabel(prefix.toStdString());
+}
+
+void BM_ChooserFill(benchmark::State& state)
+{
+    // frmRegisteredOPD listing the open registrations of a name prefix
+    frmRegisteredOPD w;
+    w.cmbSearch->addItems({"Last Name", "Admission #"});
+    w.cmbSearch->setCurrentIndex(0);
+    w.txtSearch->setText(prefixes().at(int(state.range(0))));
+    for (auto _ : state)
+        w.LoadList();
+    state.counters["rows"] = double(w.grdTable->rowCountData());
+    state.SetLabel(w.txtSearch->text().toStdString());
+}
+
+void registerAll()
+{
+    Hospital& h = hospital();
+    auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.5); };
+    const int nPrefixes = int(prefixes().size());
+
+    ms(benchmark::RegisterBenchmark("list/all", [](benchmark::State& s) { BM_ListSearch(s, "Last Name", ""); }));
+    ms(benchmark::RegisterBenchmark("list/last name", BM_ListByName)->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("list/last, first", [](benchmark::State& s) { BM_ListSearch(s, "Last Name", "SANTOS,MA"); }));
+    ms(benchmark::RegisterBenchmark("list/admission no.", [&h](benchmark::State& s) { BM_ListSearch(s, "Admission No.", h.admitted); }));
+    ms(benchmark::RegisterBenchmark("list/hospital no.", [&h](benchmark::State& s) { BM_ListSearch(s, "Hospital No.", h.admittedHosp); }));
+
+    ms(benchmark::RegisterBenchmark("fill/all", [](benchmark::State& s) { BM_ListFill(s, "Last Name", ""); }));
+    ms(benchmark::RegisterBenchmark("fill/last name SA", [](benchmark::State& s) { BM_ListFill(s, "Last Name", "SA"); }));
+    ms(benchmark::RegisterBenchmark("fill/admission no.", [&h](benchmark::State& s) { BM_ListFill(s, "Admission No.", h.admitted); }));
+
+    const char* opd = "Clinical_Area..spGlobal_RegisteredOPD";
+    const char* regular = "Clinical_Area..spGlobal_RegularPatients";
+    const char* cash = "RADIOLOGY..spGlobal_CashPatients";
+    ms(benchmark::RegisterBenchmark("opd/name, open", [opd](benchmark::State& s) { BM_ChooserByName(s, opd, "0"); })
+           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("opd/name, all", [opd](benchmark::State& s) { BM_ChooserByName(s, opd, "1"); })
+           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("opd/number", [opd, &h](benchmark::State& s) { BM_Chooser(s, opd, "0", "1", h.openOpd); }));
+    ms(benchmark::RegisterBenchmark("regular/name, current", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "1"); })
+           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/number", [regular, &h](benchmark::State& s) { BM_Chooser(s, regular, "0", "1", h.admitted); }));
+    ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) { BM_ChooserByName(s, cash, "1"); })
+           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("cash/number", [cash, &h](benchmark::State& s) { BM_Chooser(s, cash, "0", "1", h.walkIn); }));
+    ms(benchmark::RegisterBenchmark("chooser fill/opd open", BM_ChooserFill)->DenseRange(0, nPrefixes - 1));
+}
+
+void printPlans()
+{
+    Hospital& h = hospital();
+    printPlan("list: all", [] { run(*frmListPatient::searchCall("In-Patient", "Last Name", "")); });
+    printPlan("list: last name", [] { run(*frmListPatient::searchCall("In-Patient", "Last Name", "SA")); });
+    printPlan("list: last, first", [] { run(*frmListPatient::searchCall("In-Patient", "Last Name", "SANTOS,MA")); });
+    printPlan("list: admission no.", [&h] { run(*frmListPatient::searchCall("In-Patient", "Admission No.", h.admitted)); });
+    printPlan("list: hospital no.", [&h] { run(*frmListPatient::searchCall("In-Patient", "Hospital No.", h.admittedHosp)); });
+    printPlan("opd: name, open", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "0", "SA"}}); });
+    printPlan("opd: name, all", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SA"}}); });
+    printPlan("opd: number", [&h] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "1", h.openOpd}}); });
+    printPlan("regular: name, current", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"1", "0", "SA"}}); });
+    printPlan("regular: number", [&h] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "1", h.admitted}}); });
+    printPlan("cash: name", [] { run({"RADIOLOGY..spGlobal_CashPatients", {"1", "0", "SA"}}); });
+    printPlan("cash: number", [&h] { run({"RADIOLOGY..spGlobal_CashPatients", {"0", "1", h.walkIn}}); });
+    printPlan("discharge clearance", [&h] {
+        frmListPatient w;
+        w.IsClearedForDischarge(h.admitted);
+    });
+    std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    hospital();
+    printPlans();
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    modGlobals::ReleaseAll();
+    return 0;
+}
