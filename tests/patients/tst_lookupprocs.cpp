@@ -16,6 +16,7 @@ private slots:
     void listColumns();
     void chooserColumns();
     void currentNamesFollowChanges();
+    void demoHospitalShowsEveryCase();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -191,6 +192,29 @@ void TstLookupProcs::currentNamesFollowChanges()
     // the names kept agree with the stays
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I'").toInt(),
              db().scalar("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL").toInt());
+}
+
+// The demo hospital lists its admitted patients with every case the in-patient list refuses.
+void TstLookupProcs::demoHospitalShowsEveryCase()
+{
+    m_t = std::make_unique<TestDb>(true);
+    const qdb::RecordSet rs = db().call("Clinical_Area..sp_pulmoGet_patient", {"I"});
+    QCOMPARE(rs.rowCount(), db().scalar("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL").toInt());
+    int closed = 0, cashBasis = 0, cleared = 0;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        closed += !rs.text(r, 3).isEmpty();
+        cashBasis += rs.text(r, 5) == "Not Okey";
+        cleared += !db().scalar("SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?", {rs.text(r, 1)})
+                        .isNull();
+    }
+    QVERIFY(closed > 0);
+    QVERIFY(cashBasis > 0);
+    QVERIFY(cleared > 0);
+    const qdb::RecordSet opd = db().call("Clinical_Area..spGlobal_RegisteredOPD", {"0", "0", ""});
+    QVERIFY(opd.rowCount() > 0);
+    const qdb::RecordSet all = db().call("Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", ""});
+    QVERIFY(all.rowCount() > opd.rowCount());
+    QVERIFY(db().scalar("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE Wexmora = 1 AND DcrDate IS NULL").toInt() > 0);
 }
 
 QTEST_MAIN(TstLookupProcs)
