@@ -351,6 +351,7 @@ void TstMainMenu::dispatcherChecksRights()
         QVERIFY(w->lastPopup());
         QCOMPARE(w->lastPopup()->objectName(), expect.mid(6));
         QVERIFY(w->lastPopup()->isVisible());
+        QVERIFY(w->lastPopup()->isEnabled());  // its entries can be chosen
         QVERIFY(MsgScript::texts().isEmpty());
         w->lastPopup()->close();
     } else {
