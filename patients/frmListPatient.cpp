@@ -26,6 +26,25 @@
 #include <QToolButton>
 #include <stdexcept>
 
+// The out-patient request window takes a walk-in on cash basis once it is part of the program.
+#if __has_include("requests/frmOutRequest.h")
+#include "core/Dispatcher.h"
+#include "requests/frmOutRequest.h"
+static bool handToOutRequest(const QString& hospNum, const QString& orNum, double price)
+{
+    auto* w = qui::instance<frmOutRequest>();
+    const bool set = QL_HANDOVER_SET(w, IdNumber, hospNum) && QL_HANDOVER_SET(w, CashBasis, true)
+                     && QL_HANDOVER_SET(w, CashOrNum, orNum) && QL_HANDOVER_SET(w, CashPrice, price)
+                     && QL_HANDOVER_SET(w, NurseCommnunication, false);
+    if (!set)
+        return false;
+    qui::showModal(w);
+    return true;
+}
+#else
+static bool handToOutRequest(const QString&, const QString&, double) { return false; }
+#endif
+
 namespace {
 
 const QString kInPatient = QStringLiteral("In-Patient");
@@ -322,9 +341,9 @@ void frmListPatient::processWalkIn()
     const qdb::RecordSet rs = patientlookup::mainConnection().call("Clinical_Area..sp_searchcashpatient", {hospNum});
     if (rs.isEmpty())
         qui::msgBox(QStringLiteral("No Existing Patient Found."), qui::vbOKOnly, QStringLiteral("Message"));
+    else if (handToOutRequest(rs.text(0, "HospNum"), CashOrNum, CashPrice))
+        close();  // the walk-in was handed on: the list ends with the request window
     else
-        // The out-patient request window takes the walk-in (with CashBasis, CashOrNum and CashPrice)
-        // once it exists; until then nothing is charged and the list stays open.
         qui::msgBox(outRequestNotAvailableText(), qui::vbOKOnly | qui::vbInformation);
     trail(QStringLiteral("Click Process; "));
 }

@@ -300,6 +300,7 @@ void TstListPatient::openAndCloseTexts()
 void TstListPatient::walkInSide()
 {
     walkIn(db(), "W1001", "SMITH", "ANA", "2026-03-05 09:00:00");
+    walkIn(db(), "W1002", "SMITH", "BEA", "2026-03-05 09:30:00");
     qui::ModalScript::on("frmAddWalkIn", [](QWidget*) {});
     frmListPatient* w = openList("Walk-In");
     w->CashOrNum = "OR-123";
@@ -307,21 +308,34 @@ void TstListPatient::walkInSide()
     w->Search();
     QCOMPARE(*w->lastSearch(), (ProcCall{"Clinical_Area..sp_PulmoGet_Patient", {"W"}}));
     QCOMPARE(w->mfgrdPatient->text(0, 0), QString("W1001"));
-    w->cmdProcess_Click();
-    QCOMPARE(qui::MsgScript::texts(), QStringList{frmListPatient::outRequestNotAvailableText()});
-    db().exec("DELETE FROM PATIENT_DATA..tbCashPatient");
-    qui::MsgScript::reset();
-    w->cmdProcess_Click();
-    QCOMPARE(qui::MsgScript::texts(), QStringList{"No Existing Patient Found."});
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; "));
 
     w->cmdAddCashPatient_Click();
     QCOMPARE(qui::instance<frmAddWalkIn>()->PatOrNum, QString("OR-123"));
     QCOMPARE(qui::instance<frmAddWalkIn>()->PatAmount, 150.0);
-
     qui::MsgScript::reset();
     w->cmdCashLink_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No data found."});
+
+    // a walk-in gone since the list was read
+    db().exec("DELETE FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W1001'");
+    qui::MsgScript::reset();
+    w->cmdProcess_Click();
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"No Existing Patient Found."});
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; "));
+
+    // a walk-in found: handed on to the out-patient request window on cash basis
+    w->mfgrdPatient->setCurrentRowIndex(1);
+    qui::MsgScript::reset();
+#if __has_include("requests/frmOutRequest.h")
+    qui::ModalScript::on("frmOutRequest", [](QWidget*) {});
+    w->cmdProcess_Click();
+    QVERIFY(qui::ModalScript::shownClasses().contains("frmOutRequest"));
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Exit List of Patient Form; Click Process; "));
+#else
+    w->cmdProcess_Click();
+    QCOMPARE(qui::MsgScript::texts(), QStringList{frmListPatient::outRequestNotAvailableText()});
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; "));
+#endif
 }
 
 void TstListPatient::cashInPatientList()
