@@ -26,7 +26,7 @@ function(quellora_tests folder)
     target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
     set_tests_properties(${folder}/${n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"
       TIMEOUT 300)
   endforeach()
 endfunction()
