@@ -1,4 +1,5 @@
 #include "platform/components/DrugList.h"
+#include "platform/components/PickList.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Windows.h"
@@ -6,26 +7,16 @@
 bool clsDrugList::InitConnection(qdb::Database* connection)
 {
     m_connection = connection;
-    m_connected = false;
-    try {
-        qdb::Database& d = db();
-        d.query(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster LIMIT 1"));
-        d.query(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvent LIMIT 1"));
-        d.query(QStringLiteral("SELECT GenericID FROM INVENTORY..tbInvGeneric LIMIT 1"));
-        m_connected = true;
-    } catch (const qdb::DbError& e) {
-        qWarning("drug list: cannot connect: %s", e.what());
-    }
+    m_connected = qcomp::probeConnection(connection, QStringLiteral("drug list"),
+                                         {QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster LIMIT 1"),
+                                          QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvent LIMIT 1"),
+                                          QStringLiteral("SELECT GenericID FROM INVENTORY..tbInvGeneric LIMIT 1")});
     return m_connected;
 }
 
 qdb::Database& clsDrugList::db() const
 {
-    if (qdb::Database* d = qdb::Database::current())
-        return *d;
-    if (m_connection)
-        return *m_connection;
-    throw qdb::DbError(QStringLiteral("drug list"), QStringLiteral("there is no database connection"));
+    return qcomp::componentDb(m_connection, QStringLiteral("drug list"));
 }
 
 QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag)

@@ -1,5 +1,7 @@
 #include "platform/components/PickList.h"
 
+#include "platform/db/Database.h"
+
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
@@ -178,6 +180,32 @@ void PickListWindow::cmdCancel_Click()
     m_chosen = false;
     m_chosenKey.clear();
     reject();
+}
+
+} // namespace qcomp
+
+namespace qcomp {
+
+qdb::Database& componentDb(qdb::Database* handed, const QString& who)
+{
+    if (qdb::Database* d = qdb::Database::current())
+        return *d;
+    if (handed)
+        return *handed;
+    throw qdb::DbError(who, QStringLiteral("there is no database connection"));
+}
+
+bool probeConnection(qdb::Database* handed, const QString& who, const QStringList& probes)
+{
+    try {
+        qdb::Database& d = componentDb(handed, who);
+        for (const QString& sql : probes)
+            d.query(sql);
+        return true;
+    } catch (const qdb::DbError& e) {
+        qWarning("%s: cannot connect: %s", qPrintable(who), e.what());
+        return false;
+    }
 }
 
 } // namespace qcomp

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/db/RecordSet.h"
 
+namespace qdb { class Database; }
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -84,5 +86,10 @@ private:
     bool m_chosen = false;
     QString m_chosenKey;
 };
+
+// The connection a drug component works on: the program's own, else the one it was handed.
+qdb::Database& componentDb(qdb::Database* handed, const QString& who);
+// True when every probe statement runs on the component's connection (its tables can be read).
+bool probeConnection(qdb::Database* handed, const QString& who, const QStringList& probes);
 
 } // namespace qcomp
