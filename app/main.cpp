@@ -1,16 +1,42 @@
+#include "billing/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
-#include "platform/components/clsCurrentUser.h"
+#include "hospitaldb/HospitalDb.h"
+#include "patients/Openers.h"
+#include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "requests/Openers.h"
+#include "results/Openers.h"
+#include "ward/Openers.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quellora");
+    QApplication::setApplicationVersion(QStringLiteral(QUELLORA_VERSION));
     qdt::fixWorkstationLocale();
+
+    // The hospital database: the program's one connection, handed to every layer above.
+    std::unique_ptr<qdb::Database> database;
+    try {
+        database = hdb::open(hdb::defaultPath());
+    } catch (const std::exception& e) {
+        qui::msgBox(QString::fromUtf8(e.what()), qui::vbOKOnly | qui::vbCritical);
+        return 1;
+    }
+    qdb::Database::setCurrent(database.get());
+
+    // The windows each subsystem opens for the others.
+    patients::registerOpeners();
+    requests::registerOpeners();
+    results::registerOpeners();
+    billing::registerOpeners();
+    ward::registerOpeners();
 
     const modMain::StartupOutcome outcome = modMain::Main();
     int rc = 0;
@@ -21,6 +47,6 @@ int main(int argc, char** argv)
 
     modGlobals::ReleaseAll();
     qui::resetWindows();
-    qcomp::closeApplicationConnection();
+    qdb::Database::setCurrent(nullptr);
     return rc;
 }

@@ -53,6 +53,7 @@ void BM_Login(benchmark::State& state)
     fixture();
     for (auto _ : state) {
         clsCurrentUser user;
+        user.setPasswordDeptcode("PA");
         benchmark::DoNotOptimize(user.login("2001", "correct horse"));
     }
 }

@@ -85,9 +85,10 @@ void BM_PendingPollTick(benchmark::State& state)
     Hospital h(int(state.range(0)), int(state.range(1)));
     scriptWindows();
     hdb::addUser(*h.db, {"BM02", "BENCH", "TWO", "", "PA", "THERAPIST", false}, "correct horse");
+    qdb::Database::setCurrent(h.db.get());
     gobjCurrentUser.reset(new clsCurrentUser);
+    gobjCurrentUser->setPasswordDeptcode("PA");
     gobjCurrentUser->login("BM02", "correct horse");
-    gcnLog = gcnMain = h.db.get();
     gstrEmployeeCode = "BM02";
     modMain::ReadHospitalSettings(*h.db);
     gblnAllowVedid = true;

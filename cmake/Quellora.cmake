@@ -1,28 +1,92 @@
-# quellora_library(name "dir1;dir2" deps...): a static library of every source in the folders.
-function(quellora_library name dirs)
+# The project's libraries, one per layer and subsystem.
+#
+# A library sees only the headers of its own folders and of the libraries it depends on: each gets an
+# include folder of its own under the build tree that holds links to just those source folders. An
+# include that reaches into a layer above (platform including core, core including a subsystem) finds
+# no header and does not build.
+
+# quellora_library(name DIRS dir... [DEPS target...] [PCH pch-target])
+function(quellora_library name)
+  cmake_parse_arguments(L "" "PCH" "DIRS;DEPS" ${ARGN})
   set(srcs)
-  foreach(d IN LISTS dirs)
+  foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h ${CMAKE_SOURCE_DIR}/${d}/*.qrc)
     list(APPEND srcs ${s})
   endforeach()
-  if(NOT srcs)
-    set(srcs ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-  endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN} Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test)
-  target_precompile_headers(${name} REUSE_FROM quellora_pch)
+
+  set(view ${CMAKE_BINARY_DIR}/layers/${name})
+  foreach(d IN LISTS L_DIRS)
+    get_filename_component(parent ${view}/${d} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${view}/${d})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${d} ${view}/${d} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${name} PUBLIC ${view})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(NOT L_PCH)
+    set(L_PCH quellora_pch)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${L_PCH})
 endfunction()
 
-# quellora_tests(folder deps...): one test program per tst_*.cpp in tests/<folder>.
+# The library that provides the headers of a folder of the source tree ("" when none does).
+function(quellora_library_of_folder out folder)
+  set(lib "")
+  if(folder MATCHES "^platform/(db|ui|report|agent|components)$")
+    set(lib quellora_${CMAKE_MATCH_1})
+  elseif(folder MATCHES "^(hospitaldb|core|patients|requests|results|billing|ward)$")
+    set(lib quellora_${folder})
+  endif()
+  set(${out} ${lib} PARENT_SCOPE)
+endfunction()
+
+# The libraries whose headers a test names, also through the test fixtures it includes (headers of
+# its own folder, or of the tests folder).
+function(quellora_libraries_included out file)
+  set(todo ${file})
+  set(seen)
+  set(libs)
+  while(todo)
+    list(POP_FRONT todo f)
+    list(APPEND seen ${f})
+    get_filename_component(here ${f} DIRECTORY)
+    file(STRINGS ${f} incs REGEX "^#include \"[A-Za-z0-9_/]+\\.h\"")
+    foreach(i IN LISTS incs)
+      string(REGEX REPLACE "^#include \"([A-Za-z0-9_/]+\\.h)\".*" "\\1" h "${i}")
+      foreach(fixture ${here}/${h} ${CMAKE_CURRENT_SOURCE_DIR}/${h})
+        if(EXISTS ${fixture} AND NOT fixture IN_LIST seen AND NOT fixture IN_LIST todo)
+          list(APPEND todo ${fixture})
+        endif()
+      endforeach()
+      set(lib "")
+      if(h MATCHES "^([a-z]+/[a-z]+)/")
+        quellora_library_of_folder(lib "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT lib AND h MATCHES "^([a-z]+)/")
+        quellora_library_of_folder(lib "${CMAKE_MATCH_1}")
+      endif()
+      if(lib)
+        list(APPEND libs ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES libs)
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# quellora_tests(folder): one test program per tst_*.cpp in tests/<folder>, linking the test support
+# and just the libraries whose headers the test includes.
 function(quellora_tests folder)
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   foreach(t IN LISTS tsts)
     get_filename_component(n ${t} NAME_WE)
     set(target ${folder}_${n})
+    quellora_libraries_included(libs ${t})
     add_executable(${target} ${t})
-    target_link_libraries(${target} PRIVATE quellora_testsupport ${ARGN})
+    target_link_libraries(${target} PRIVATE quellora_testsupport ${libs})
     target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
     set_tests_properties(${folder}/${n} PROPERTIES

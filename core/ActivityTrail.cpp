@@ -1,5 +1,6 @@
 #include "core/ActivityTrail.h"
 
+#include "core/modGlobals.h"
 #include "platform/db/Database.h"
 
 namespace ActivityTrail {
@@ -32,3 +33,8 @@ void Append(qdb::Database* db, const QString& employeeCode, const QString& text,
 }
 
 } // namespace ActivityTrail
+
+void ActivityTrail::Write(const QString& employeeCode, const QString& text) noexcept
+{
+    Append(qdb::Database::current(), employeeCode, text, modGlobals::glngLogSequence);
+}

@@ -26,4 +26,8 @@ void CloseSession(qdb::Database& db, const QString& employeeCode, qlonglong sess
 // a failure is only written to the program's warning output.
 void Append(qdb::Database* db, const QString& employeeCode, const QString& text, qlonglong session) noexcept;
 
+// The trail of this run: appends text to this run's session row (glngLogSequence) on the program's
+// connection. Every window's trail goes through here (clsCashPatientSearch::Update_LogFile too).
+void Write(const QString& employeeCode, const QString& text) noexcept;
+
 } // namespace ActivityTrail

@@ -1,8 +1,7 @@
 // The main window's menu bar and the dispatcher of its outlook bar and menus: each entry checks its
 // access right and opens its window, pop-up menu or report.
-#include "core/Dispatcher.h"
-
 #include "core/OutlookBar.h"
+#include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
@@ -20,228 +19,20 @@
 #include <QToolButton>
 
 // ---- Windows of the other subsystems ----------------------------------------------------------
-// Each opener returns false while its window does not exist in the program yet.
+// Every window of another subsystem opens through the opener registry, by its name; one that is not
+// registered says "<caption> is not available yet.".
 
-#define QL_NO_WINDOW(fn) \
-    static bool fn() { return false; }
+namespace {
 
-#if __has_include("billing/frmAssessment.h")
-#include "billing/frmAssessment.h"
-static bool openAssessment() { dispatch::showModalOrFront(qui::instance<frmAssessment>()); return true; }
-#else
-QL_NO_WINDOW(openAssessment)
-#endif
-
-#if __has_include("billing/frmListAssessment.h")
-#include "billing/frmListAssessment.h"
-static bool openListAssessment() { dispatch::showModalOrFront(qui::instance<frmListAssessment>()); return true; }
-#else
-QL_NO_WINDOW(openListAssessment)
-#endif
-
-#if __has_include("billing/frmPatientLedger.h")
-#include "billing/frmPatientLedger.h"
-static bool openPatientLedger() { dispatch::showModalOrFront(qui::instance<frmPatientLedger>()); return true; }
-#else
-QL_NO_WINDOW(openPatientLedger)
-#endif
-
-#if __has_include("ward/frmPHEntry.h")
-#include "ward/frmPHEntry.h"
-static bool openPHEntry(bool modal)
+// Shows a window that takes nothing, modally or beside the main window.
+void openPlain(const QString& window, const QString& caption, bool modal = true)
 {
-    auto* w = qui::instance<frmPHEntry>();
-    modal ? dispatch::showModalOrFront(w) : qui::showModeless(w);
-    return true;
+    openers::Plain h;
+    h.Modal = modal;
+    openers::openOrTell(window, caption, h);
 }
-#else
-static bool openPHEntry(bool) { return false; }
-#endif
 
-#if __has_include("ward/frmCSEntry.h")
-#include "ward/frmCSEntry.h"
-static bool openCSEntry(bool modal)
-{
-    auto* w = qui::instance<frmCSEntry>();
-    modal ? dispatch::showModalOrFront(w) : qui::showModeless(w);
-    return true;
-}
-#else
-static bool openCSEntry(bool) { return false; }
-#endif
-
-#if __has_include("ward/frmPHStatus.h")
-#include "ward/frmPHStatus.h"
-static bool openPHStatus() { dispatch::showModalOrFront(qui::instance<frmPHStatus>()); return true; }
-#else
-QL_NO_WINDOW(openPHStatus)
-#endif
-
-#if __has_include("ward/frmCSRStatus.h")
-#include "ward/frmCSRStatus.h"
-static bool openCSRStatus() { dispatch::showModalOrFront(qui::instance<frmCSRStatus>()); return true; }
-#else
-QL_NO_WINDOW(openCSRStatus)
-#endif
-
-#if __has_include("ward/frmNebulization.h")
-#include "ward/frmNebulization.h"
-static bool openNebulization() { dispatch::showModalOrFront(qui::instance<frmNebulization>()); return true; }
-#else
-QL_NO_WINDOW(openNebulization)
-#endif
-
-#if __has_include("ward/frmCommunication.h")
-#include "ward/frmCommunication.h"
-static bool openCommunicationModeless() { qui::showModeless(qui::instance<frmCommunication>()); return true; }
-#else
-QL_NO_WINDOW(openCommunicationModeless)
-#endif
-
-#if __has_include("results/frmResultEntry.h")
-#include "results/frmResultEntry.h"
-static bool openResultEntry() { dispatch::showModalOrFront(qui::instance<frmResultEntry>()); return true; }
-#else
-QL_NO_WINDOW(openResultEntry)
-#endif
-
-#if __has_include("results/frmResultInquiry.h")
-#include "results/frmResultInquiry.h"
-static bool openResultInquiry() { dispatch::showModalOrFront(qui::instance<frmResultInquiry>()); return true; }
-#else
-QL_NO_WINDOW(openResultInquiry)
-#endif
-
-#if __has_include("results/frmCancelResult.h")
-#include "results/frmCancelResult.h"
-static bool openCancelResult() { dispatch::showModalOrFront(qui::instance<frmCancelResult>()); return true; }
-#else
-QL_NO_WINDOW(openCancelResult)
-#endif
-
-#if __has_include("requests/frmRePrinting.h")
-#include "requests/frmRePrinting.h"
-static bool openRePrinting() { dispatch::showModalOrFront(qui::instance<frmRePrinting>()); return true; }
-#else
-QL_NO_WINDOW(openRePrinting)
-#endif
-
-#if __has_include("requests/frmChargeslipsetting.h")
-#include "requests/frmChargeslipsetting.h"
-static bool openChargeslipsetting() { dispatch::showModalOrFront(qui::instance<frmChargeslipsetting>()); return true; }
-#else
-QL_NO_WINDOW(openChargeslipsetting)
-#endif
-
-#if __has_include("requests/frmChargeSlipSearch.h")
-#include "requests/frmChargeSlipSearch.h"
-static bool openChargeSlipSearch() { dispatch::showModalOrFront(qui::instance<frmChargeSlipSearch>()); return true; }
-#else
-QL_NO_WINDOW(openChargeSlipSearch)
-#endif
-
-#if __has_include("requests/frmTransaction.h")
-#include "requests/frmTransaction.h"
-static bool openTransaction() { dispatch::showModalOrFront(qui::instance<frmTransaction>()); return true; }
-#else
-QL_NO_WINDOW(openTransaction)
-#endif
-
-#if __has_include("patients/frmListCashComm.h")
-#include "patients/frmListCashComm.h"
-static bool openListCashComm() { dispatch::showModalOrFront(qui::instance<frmListCashComm>()); return true; }
-#else
-QL_NO_WINDOW(openListCashComm)
-#endif
-
-#if __has_include("core/frmUserRights.h")
-#include "core/frmUserRights.h"
-static bool openUserRights() { dispatch::showModalOrFront(qui::instance<frmUserRights>()); return true; }
-#else
-QL_NO_WINDOW(openUserRights)
-#endif
-
-#if __has_include("core/frmStandBy.h")
-#include "core/frmStandBy.h"
-static bool openStandBy() { dispatch::showModalOrFront(qui::instance<frmStandBy>()); return true; }
-#else
-QL_NO_WINDOW(openStandBy)
-#endif
-
-#if __has_include("core/frmPassEntry.h")
-#include "core/frmPassEntry.h"
-static bool openPassEntry() { dispatch::showModalOrFront(qui::instance<frmPassEntry>()); return true; }
-#else
-QL_NO_WINDOW(openPassEntry)
-#endif
-
-// The in-patient list in front of request entry: loaded first (its own load fills its lists), then
-// its patient-type list is fixed to in-patients, the walk-in button hidden, both walk-in captions
-// emptied, and it is shown modally.
-#if __has_include("patients/frmListPatient.h")
-#include "patients/frmListPatient.h"
-static bool openInPatientList()
-{
-    auto* w = qui::instance<frmListPatient>();
-    [](auto* o) {
-        if constexpr (requires { o->Form_Load(); })
-            if (!o->isVisible()) o->Form_Load();
-        if constexpr (requires { o->cboPatientType->setEnabled(false); o->cboPatientType->setCurrentIndex(0); }) {
-            o->cboPatientType->setEnabled(false);
-            o->cboPatientType->setCurrentIndex(0);
-        }
-        if constexpr (requires { o->cmdAddCashPatient->setVisible(false); })
-            o->cmdAddCashPatient->setVisible(false);
-        if constexpr (requires { o->lblCashPatient[0]->setText(QString()); o->lblCashPatient[1]->setText(QString()); }) {
-            o->lblCashPatient[0]->setText(QString(""));
-            o->lblCashPatient[1]->setText(QString(""));
-        }
-    }(w);
-    dispatch::showModalOrFront(w);
-    return true;
-}
-#else
-QL_NO_WINDOW(openInPatientList)
-#endif
-
-// Out-patient charge entry: the out-patient look-up, the closed-bill test, then the request window.
-#if __has_include("requests/frmOutRequest.h")
-#include "requests/frmOutRequest.h"
-static bool showOutRequest(const QString& idNumber)
-{
-    auto* w = qui::instance<frmOutRequest>();
-    const bool set = QL_HANDOVER_SET(w, IdNumber, idNumber) && QL_HANDOVER_SET(w, CashBasis, false)
-                     && QL_HANDOVER_SET(w, CashOrNum, QString("")) && QL_HANDOVER_SET(w, CashPrice, 0.0)
-                     && QL_HANDOVER_SET(w, NurseCommnunication, false) && QL_HANDOVER_SET(w, ShowListPatient, true);
-    if (!set)
-        return false;
-    dispatch::showModalOrFront(w);
-    return true;
-}
-#else
-static bool showOutRequest(const QString&) { return false; }
-#endif
-
-#if __has_include("patients/clsOutpatientSearch.h")
-#include "patients/clsOutpatientSearch.h"
-// False when a window it needs is not there yet.
-static bool openOutPatientCharge()
-{
-    clsOutpatientSearch search;
-    if (!search.ValidatePatient(QString("")))
-        return true;  // nothing chosen, or refused by the look-up's own account checks
-    // A closed bill of a visit registered today takes no charges; a visit of an earlier day does.
-    if (!search.BillingDate().trimmed().isEmpty() && qdt::parseDate(search.AdmDate()) == QDate::currentDate()) {
-        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + "\n"
-                        + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
-                    qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Closed Bill"));
-        return true;
-    }
-    return showOutRequest(search.IdNumber());
-}
-#else
-QL_NO_WINDOW(openOutPatientCharge)
-#endif
+} // namespace
 
 // ---- The menu bar -----------------------------------------------------------------------------
 
@@ -436,7 +227,7 @@ void frmMainMenu::reportEntry_Click(QAction* entry)
         const QString right = entry->property("right").toString();
         if (!right.isEmpty() && !checkRight(right))
             return;
-        notAvailable(entry->text());
+        openers::notAvailable(entry->text());
     });
 }
 
@@ -445,59 +236,53 @@ void frmMainMenu::reportEntry_Click(QAction* entry)
 void frmMainMenu::RunSubMenu(int index)
 {
     const QList<outlook::Entry>& entries = outlook::entries(m_openGroup);
-    const QString caption = index < entries.size() ? entries[index].caption : QString();
-    // The right first, before anything else happens (but for the entries that test none).
-    auto granted = [&](const char* right) { return checkRight(QString::fromLatin1(right)); };
-    auto open = [&](bool opened) {
-        if (!opened)
-            notAvailable(caption);
-    };
+    if (index < 0)
+        return;
+    if (index >= entries.size()) {
+        // The cash link of Data Entry: no button reaches it, and it tests no right.
+        if (m_openGroup == outlook::DataEntry && index == 6)
+            OpenCashLink();
+        return;
+    }
+    const outlook::Entry& entry = entries[index];
+    const QString& caption = entry.caption;
     const bool golnex = modMain::IsClient("GOLNEX") || modMain::IsClient("GOLVEX");
+    // The entry's right first, before anything else happens; the Audit Report of GOLNEX and GOLVEX
+    // is a pop-up that tests none.
+    const bool auditPopup = m_openGroup == outlook::Reports && index == 0 && golnex;
+    if (!entry.right.isEmpty() && !auditPopup && !checkRight(entry.right))
+        return;
 
     switch (m_openGroup) {
     case outlook::DataEntry:
         switch (index) {
-        case 0: if (granted("1")) open(openAssessment()); return;
-        case 1: if (granted("2")) OpenOutPatientCharge(); return;
-        case 2: if (granted("3")) open(openInPatientList()); return;
-        case 3: if (granted("4")) OpenDischargeNotice(); return;
-        case 4: if (granted("5")) open(openPHEntry(true)); return;
-        case 5: if (granted("5")) open(openCSEntry(true)); return;
-        case 6: {
-            // The cash link: no button reaches it, and it tests no right.
-            const qdb::RecordSet rs = gcnMain ? gcnMain->call("Clinical_Area..sp_pulmocashlink")
-                                              : modGlobals::loginConnection().call("Clinical_Area..sp_pulmocashlink");
-            if (rs.isEmpty())
-                qui::msgBox(QStringLiteral("No Data to Process."), qui::vbOKOnly, QStringLiteral("Message"));
-            else if (!openListCashComm())
-                notAvailable(QStringLiteral("Cash Link"));
-            return;
-        }
+        case 0: openPlain("frmAssessment", caption); return;
+        case 1: OpenOutPatientCharge(); return;
+        case 2: OpenInPatientList(caption); return;
+        case 3: OpenDischargeNotice(); return;
+        case 4: openPlain("frmPHEntry", caption); return;
+        case 5: openPlain("frmCSEntry", caption); return;
         }
         return;
     case outlook::Results:
         switch (index) {
         case 0:
-            if (granted("6")) {
-                gblnCancellationMode = false;
-                open(openResultEntry());
-            }
+            gblnCancellationMode = false;
+            openPlain("frmResultEntry", caption);
             return;
-        case 1: if (granted("7")) open(openResultInquiry()); return;
+        case 1: openPlain("frmResultInquiry", caption); return;
         }
         return;
     case outlook::FileMaintenance:
         switch (index) {
         case 0:
-            if (granted("8")) {
-                gblnCancellationMode = true;
-                open(openResultEntry());
-            }
+            gblnCancellationMode = true;
+            openPlain("frmResultEntry", caption);
             return;
-        case 1: if (granted("9")) open(openRePrinting()); return;
-        case 2: if (granted("10")) open(openPatientLedger()); return;
-        case 3: if (granted("11")) notAvailable(caption); return;  // census report
-        case 4: if (granted("12")) notAvailable(caption); return;
+        case 1: openPlain("frmRePrinting", caption); return;
+        case 2: openPlain("frmPatientLedger", caption); return;
+        case 3: openers::notAvailable(caption); return;  // the census by station report
+        case 4: openers::notAvailable(caption); return;  // the all-patient census report
         }
         return;
     case outlook::Reports:
@@ -505,22 +290,20 @@ void frmMainMenu::RunSubMenu(int index)
         case 0:
             if (golnex)
                 popup(mnuAuditReport);
-            else if (granted("14"))
-                notAvailable(caption);  // the transaction report
+            else
+                openers::notAvailable(caption);  // the transaction report
             return;
         case 1:
-            if (!granted("15"))
-                return;
             if (golnex)
                 popup(mnuStat);
             else
-                notAvailable(caption);  // the statistical report
+                openers::notAvailable(caption);  // the statistical report
             return;
-        case 2: if (granted("16")) popup(mnuReportMonthly); return;
-        case 3: if (granted("17")) popup(mnuReport); return;
-        case 4: if (granted("18")) open(openListAssessment()); return;
-        case 5: if (granted("19")) open(openPHStatus()); return;
-        case 6: if (granted("19")) open(openCSRStatus()); return;
+        case 2: popup(mnuReportMonthly); return;
+        case 3: popup(mnuReport); return;
+        case 4: openPlain("frmListAssessment", caption); return;
+        case 5: openPlain("frmPHStatus", caption); return;
+        case 6: openPlain("frmCSRStatus", caption); return;
         }
         return;
     case outlook::QuitApplication:
@@ -532,7 +315,7 @@ void frmMainMenu::RunSubMenu(int index)
             return;
         case 1:
             if (gobjCurrentUser && gobjCurrentUser->CheckUserSettings())
-                open(openUserRights());
+                openPlain("frmUserRights", caption);
             else
                 qui::msgBox(QStringLiteral("Access denied"), qui::vbOKOnly | qui::vbCritical);
             return;
@@ -541,10 +324,41 @@ void frmMainMenu::RunSubMenu(int index)
     }
 }
 
+void frmMainMenu::OpenCashLink()
+{
+    if (gcnMain->call("Clinical_Area..sp_pulmocashlink").isEmpty())
+        qui::msgBox(QStringLiteral("No Data to Process."), qui::vbOKOnly, QStringLiteral("Message"));
+    else
+        openPlain("frmListCashComm", QStringLiteral("Cash Link"));
+}
+
+void frmMainMenu::OpenInPatientList(const QString& caption)
+{
+    openers::InPatientList h;
+    openers::openOrTell("frmListPatient", caption, h);
+}
+
 void frmMainMenu::OpenOutPatientCharge()
 {
-    if (!openOutPatientCharge())
-        notAvailable(QStringLiteral("Charge Entry"));
+    const QString caption = QStringLiteral("Charge Entry");
+    openers::OutPatientLookup lookup;
+    if (!openers::openOrTell("clsOutpatientSearch", caption, lookup) || !lookup.Chosen)
+        return;  // nothing chosen, or refused by the look-up's own account checks
+    // A closed bill of a visit registered today takes no charges; a visit of an earlier day does.
+    if (!lookup.BillingDate.trimmed().isEmpty() && qdt::parseDate(lookup.AdmDate) == QDate::currentDate()) {
+        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + "\n"
+                        + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
+                    qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Closed Bill"));
+        return;
+    }
+    openers::OutRequest request;
+    request.IdNumber = lookup.IdNumber;
+    request.CashBasis = false;
+    request.CashOrNum = QString("");
+    request.CashPrice = 0;
+    request.NurseCommnunication = false;
+    request.ShowListPatient = true;
+    openers::openOrTell("frmOutRequest", caption, request);
 }
 
 void frmMainMenu::btnTransaction_Click()
@@ -553,91 +367,78 @@ void frmMainMenu::btnTransaction_Click()
         btnTransaction->hide();
         return;
     }
-    if (!openTransaction())
-        notAvailable(QStringLiteral("Print Request Form"));
+    openPlain("frmTransaction", QStringLiteral("Print Request Form"));
 }
 
 // ---- Menu handlers ----------------------------------------------------------------------------
 
 void frmMainMenu::mnuLedger_Click()
 {
-    if (checkRight("10") && !openPatientLedger())
-        notAvailable(QStringLiteral("Patient Ledger"));
+    if (checkRight("10"))
+        openPlain("frmPatientLedger", QStringLiteral("Patient Ledger"));
 }
 
 void frmMainMenu::mnuNebulization_Click()
 {
-    if (!openNebulization())
-        notAvailable(QStringLiteral("Nebulization"));
+    openPlain("frmNebulization", QStringLiteral("Nebulization"));
 }
 
 void frmMainMenu::mnuChargeslipSetting_Click()
 {
-    if (!openChargeslipsetting())
-        notAvailable(QStringLiteral("Change Chargeslip Settings"));
+    openPlain("frmChargeslipsetting", QStringLiteral("Change Chargeslip Settings"));
 }
 
 void frmMainMenu::mnuCancelResult_Click()
 {
-    if (checkRight("20") && !openCancelResult())
-        notAvailable(QStringLiteral("Result Cancellation"));
+    if (checkRight("20"))
+        openPlain("frmCancelResult", QStringLiteral("Result Cancellation"));
 }
 
 void frmMainMenu::mnuLock_Click()
 {
-    if (!openStandBy())
-        notAvailable(QStringLiteral("Lock Computer"));
+    openPlain("frmStandBy", QStringLiteral("Lock Computer"));
 }
 
 void frmMainMenu::mnuPending_Click()
 {
     // Shown beside the main window without a right and without looking for rows first.
-    if (!openCommunicationModeless())
-        notAvailable(QStringLiteral("Pending Request"));
+    openPlain("frmCommunication", QStringLiteral("Pending Request"), false);
 }
 
 void frmMainMenu::mnuInRequest_Click()
 {
-    if (checkRight("3") && !openInPatientList())
-        notAvailable(QStringLiteral("In-Patient Request Entry"));
+    if (checkRight("3"))
+        OpenInPatientList(QStringLiteral("In-Patient Request Entry"));
 }
 
 void frmMainMenu::mnuPHEntry_Click()
 {
-    if (!openPHEntry(false))
-        notAvailable(QStringLiteral("Pharmacy Request Entry"));
+    openPlain("frmPHEntry", QStringLiteral("Pharmacy Request Entry"), false);
 }
 
 void frmMainMenu::mnuCSEntry_Click()
 {
-    if (!openCSEntry(false))
-        notAvailable(QStringLiteral("CSR Request Entry"));
+    openPlain("frmCSEntry", QStringLiteral("CSR Request Entry"), false);
 }
 
 void frmMainMenu::mnuCancellation_Click()
 {
     if (!checkRight("8"))
         return;
-    qdb::RecordSet rs = gcnMain ? gcnMain->call("Clinical_Area..sp_PulmoGetCancelRequest")
-                                : modGlobals::loginConnection().call("Clinical_Area..sp_PulmoGetCancelRequest");
-    if (rs.isEmpty()) {
+    if (gcnMain->call("Clinical_Area..sp_PulmoGetCancelRequest").isEmpty()) {
         qui::msgBox(QStringLiteral("No Patient Found."), qui::vbOKOnly, QStringLiteral("Message"));
         return;
     }
-    rs = {};
     gblnCancellationMode = true;
-    if (!openResultEntry())
-        notAvailable(QStringLiteral("Request Cancellation"));
+    openPlain("frmResultEntry", QStringLiteral("Request Cancellation"));
 }
 
 void frmMainMenu::mnuSearchChargeSlip_Click()
 {
-    if (!openChargeSlipSearch())
-        notAvailable(QStringLiteral("Search ChargeSlip"));
+    openPlain("frmChargeSlipSearch", QStringLiteral("Search ChargeSlip"));
 }
 
 void frmMainMenu::mnuUserLog_Click()
 {
-    if (!openPassEntry())
-        notAvailable(QStringLiteral("User Log"));
+    openPlain("frmPassEntry", QStringLiteral("User Log"));
 }

@@ -2,7 +2,7 @@
 // announcements and the lists behind the notices.
 #include "core/Notices.h"
 
-#include "core/Dispatcher.h"
+#include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "platform/agent/AgentControl.h"
@@ -16,43 +16,16 @@
 #include <QLabel>
 #include <QPushButton>
 
-#if __has_include("ward/frmCommunication.h")
-#include "ward/frmCommunication.h"
-static bool showCommunicationFile()
-{
-    qui::showModeless(qui::instance<frmCommunication>());
-    return true;
-}
-#else
-static bool showCommunicationFile() { return false; }
-#endif
-
-#if __has_include("ward/frmDischargeNotice.h") && __has_include("ward/frmClearPatient.h")
-#include "ward/frmClearPatient.h"
-#include "ward/frmDischargeNotice.h"
 // Steps 2 and 3 of the discharge notice opener: the list, then the clearance of the chosen patient.
-static bool showDischargeNotices()
+static void showDischargeNotices()
 {
-    auto* list = qui::instance<frmDischargeNotice>();
-    dispatch::showModalOrFront(list);
-    const std::optional<bool> valid = QL_HANDOVER_GET(list, Valid, bool);
-    const std::optional<QString> id = QL_HANDOVER_GET(list, IDNum, QString);
-    if (!valid || !id) {
-        qWarning("frmDischargeNotice has no Valid or IDNum to read");
-        return true;
-    }
-    if (*valid) {
-        auto* clear = qui::instance<frmClearPatient>();
-        if (QL_HANDOVER_SET(clear, IDNum, *id))
-            dispatch::showModalOrFront(clear);
-        else
-            qWarning("frmClearPatient has no IDNum to write");
-    }
-    return true;
+    openers::DischargeNotice list;
+    if (!openers::openOrTell("frmDischargeNotice", QStringLiteral("Discharge Notice"), list) || !list.Valid)
+        return;
+    openers::ClearPatient clear;
+    clear.IDNum = list.IDNum;
+    openers::openOrTell("frmClearPatient", QStringLiteral("Discharge Notice"), clear);
 }
-#else
-static bool showDischargeNotices() { return false; }
-#endif
 
 namespace notices {
 
@@ -94,8 +67,7 @@ void frmMainMenu::pollFailed(bool& flag, const char* what, const std::exception&
 void frmMainMenu::Timer1_Timer()
 {
     try {
-        m_pending = gcnMain ? gcnMain->call("Clinical_area..sp_PulmoCheckPending")
-                            : modGlobals::loginConnection().call("Clinical_area..sp_PulmoCheckPending");
+        m_pending = gcnMain->call("Clinical_area..sp_PulmoCheckPending");
         m_pendingPollFailed = false;
     } catch (const std::exception& e) {
         m_pending = {};
@@ -161,8 +133,7 @@ void frmMainMenu::listOpener(int which)
 {
     const bool trapped = which != 1;
     auto body = [this, which] {
-        m_pending = gcnMain ? gcnMain->call("Clinical_Area..sp_PulmoCommunication")
-                            : modGlobals::loginConnection().call("Clinical_Area..sp_PulmoCommunication");
+        m_pending = gcnMain->call("Clinical_Area..sp_PulmoCommunication");
         if (m_pending.isEmpty()) {
             if (which != 2 && Vedid) {
                 Vedid->Stop();
@@ -170,8 +141,10 @@ void frmMainMenu::listOpener(int which)
             }
             qui::msgBox(notices::kNoData, which == 0 ? qui::vbOKOnly : qui::vbOKOnly | qui::vbInformation,
                         QStringLiteral("Message"));
-        } else if (!showCommunicationFile()) {
-            notAvailable(QStringLiteral("Communication File"));
+        } else {
+            openers::Plain file;
+            file.Modal = false;
+            openers::openOrTell("frmCommunication", QStringLiteral("Communication File"), file);
         }
         m_pending = {};
     };
@@ -195,7 +168,7 @@ void frmMainMenu::tmrNotice_Timer()
 {
     tmrNotice.stop();
     try {
-        qdb::RecordSet rs = modGlobals::loginConnection().call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ");
+        qdb::RecordSet rs = modGlobals::connection().call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ");
         m_noticePollFailed = false;
         if (!rs.isEmpty() && rs.number("recCount") > 0) {
             tmrMerlin.stop();
@@ -244,8 +217,7 @@ void frmMainMenu::OpenDischargeNotice()
         frmMainMenu* w;
         ~Restart() { w->tmrNotice_Timer(); }  // an immediate poll, which switches tmrNotice on again
     } restart{this};
-    if (!showDischargeNotices())
-        notAvailable(QStringLiteral("Discharge Notice"));
+    showDischargeNotices();
 }
 
 void frmMainMenu::tmrLight_Timer()

@@ -115,7 +115,7 @@ void frmDailyReport::fillProcedures()
 {
     cboProcedure->clear();
     cboProcedure->setEditText(initialProcedureText());
-    const qdb::RecordSet rs = loginConnection().call(QStringLiteral("Clinical_Area..spPulmo_ListofExamsSupply"), {});
+    const qdb::RecordSet rs = modGlobals::connection().call(QStringLiteral("Clinical_Area..spPulmo_ListofExamsSupply"), {});
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString id = rs.text(r, QStringLiteral("ItemID"));
         cboProcedure->addItem(id + QStringLiteral("  - ") + rs.text(r, QStringLiteral("ItemName")), id);

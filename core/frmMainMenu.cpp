@@ -1,12 +1,12 @@
 #include "core/frmMainMenu.h"
 
+#include "core/ActivityTrail.h"
 #include "core/OutlookBar.h"
 #include "core/OutlookBarArt.h"
 #include "core/clsCheckAccess.h"
 #include "core/frmshow.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
-#include "patients/clsCashPatientSearch.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/Character.h"
 #include "platform/components/Drug.h"
@@ -370,7 +370,7 @@ void frmMainMenu::Form_Load()
     m_openGroup = 4;
     cmdMainMenu_Click(0);
     // 6. Drug lists by generic name?
-    qdb::Database& cn = modGlobals::loginConnection();
+    qdb::Database& cn = modGlobals::connection();
     const qdb::RecordSet byGeneric = cn.query("SELECT ByGeneric FROM PATIENT_DATA..tbHospitalInfo");
     if (!byGeneric.isEmpty())
         gblnByGeneric = byGeneric.boolean("ByGeneric");
@@ -521,7 +521,7 @@ void frmMainMenu::EndSession()
         qApp->removeEventFilter(this);
         m_waitingForLastWindow = false;
     }
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, QStringLiteral("Exit program;"));
+    ActivityTrail::Write(gstrEmployeeCode, QStringLiteral("Exit program;"));
     try {
         modMain::CloseLoginSession();
     } catch (const std::exception& e) {
@@ -699,11 +699,6 @@ bool frmMainMenu::checkRight(const QString& rightsId)
         return true;
     qui::msgBox(QStringLiteral("Access denied"), qui::vbOKOnly | qui::vbCritical);
     return false;
-}
-
-void frmMainMenu::notAvailable(const QString& caption)
-{
-    qui::msgBox(caption + QStringLiteral(" is not available yet."), qui::vbOKOnly | qui::vbInformation);
 }
 
 void frmMainMenu::popup(QMenu* menu)

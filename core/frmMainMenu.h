@@ -148,6 +148,8 @@ public:
     // ---- Dispatcher and menu handlers (Dispatcher.cpp) -------------------------------------
     void RunSubMenu(int index);
     void OpenOutPatientCharge();
+    void OpenInPatientList(const QString& caption);
+    void OpenCashLink();
     void btnTransaction_Click();
     void mnuLedger_Click();
     void mnuNebulization_Click();
@@ -208,7 +210,6 @@ private:
     QToolButton* newIconButton(int index);
     QLabel* newIconLabel(int index);
     bool checkRight(const QString& rightsId);
-    void notAvailable(const QString& caption);
     void popup(QMenu* menu);
     void listOpener(int which);
     void pollFailed(bool& flag, const char* what, const std::exception& e);

@@ -63,8 +63,8 @@ QString gstrHolidayName;
 QString gstrHolidayGreeting;
 
 Handle<clsCurrentUser> gobjCurrentUser("gobjCurrentUser");
-qdb::Database* gcnLog = nullptr;
-qdb::Database* gcnMain = nullptr;
+const Connection gcnLog;
+const Connection gcnMain;
 QString gstrEmployeeCode;
 QString gstrLoginTime;
 QString gstrLoginRemarks;
@@ -123,12 +123,15 @@ void SetDepartment(QString& code)
     gblnDeptFlag = true;
 }
 
-qdb::Database& loginConnection()
+qdb::Database& connection()
 {
-    if (gobjCurrentUser && gobjCurrentUser->Connected()) return gobjCurrentUser->sqlconnection();
     if (qdb::Database* db = qdb::Database::current()) return *db;
-    throw qdb::DbError(QString(), QStringLiteral("there is no database connection (nobody is logged in)"));
+    throw qdb::DbError(QString(), QStringLiteral("there is no database connection"));
 }
+
+qdb::Database* Connection::operator->() const { return &connection(); }
+qdb::Database& Connection::operator*() const { return connection(); }
+Connection::operator bool() const { return qdb::Database::current() != nullptr; }
 
 void ReleaseAll()
 {
@@ -169,8 +172,6 @@ void ReleaseAll()
     gstrHolidayName.clear();
     gstrHolidayGreeting.clear();
 
-    gcnLog = nullptr;
-    gcnMain = nullptr;
     gstrEmployeeCode.clear();
     gstrLoginTime.clear();
     gstrLoginRemarks.clear();

@@ -129,8 +129,18 @@ extern QString gstrHolidayGreeting;
 
 // ---- Login, connection and session --------------------------------------------------------------
 extern Handle<clsCurrentUser> gobjCurrentUser;  // replaced on unlock
-extern qdb::Database* gcnLog;                   // the session row and the activity trail run on it
-extern qdb::Database* gcnMain;                  // the program's own statements run on it (same connection)
+// The program's one database connection, opened by start-up before the login and kept for the
+// whole run (an unlock keeps it). gcnLog (the session row and the activity trail) and gcnMain (the
+// program's own statements) are the names the windows use: both reach it, `gcnMain->call(...)`.
+// Using either while no connection is open throws qdb::DbError.
+class Connection {
+public:
+    qdb::Database* operator->() const;
+    qdb::Database& operator*() const;
+    explicit operator bool() const;  // a connection is open
+};
+extern const Connection gcnLog;
+extern const Connection gcnMain;
 extern QString gstrEmployeeCode;                // the user of the session row, the trail and saved rows
 extern QString gstrLoginTime;
 extern QString gstrLoginRemarks;
@@ -188,9 +198,8 @@ extern double gdblStockOnHand;
 // other code (also "08") changes nothing.
 void SetDepartment(QString& code);
 
-// The connection of the login component now logged in (after an unlock, the new login's), or the
-// program's connection when no login component exists. Throws qdb::DbError when there is none.
-qdb::Database& loginConnection();
+// The program's one connection (what gcnMain and gcnLog reach). Throws qdb::DbError when none is open.
+qdb::Database& connection();
 
 // Deletes every object the globals hold (the components before the window system goes) and puts
 // every variable back to its value at program start.

@@ -94,14 +94,14 @@ bool ReadHospitalSettings(qdb::Database& db, QString* table)
 QVariant GetNextLogSequence()
 {
     const qdb::RecordSet rs =
-        modGlobals::loginConnection().query("Select Max(logsequence) + 1  as LogSequence from Clinical_Area..tbQEL_UserLogin");
+        modGlobals::connection().query("Select Max(logsequence) + 1  as LogSequence from Clinical_Area..tbQEL_UserLogin");
     if (rs.isEmpty()) return QVariant();
     return rs.value(0, "LogSequence");
 }
 
 bool CheckHolidayToday()
 {
-    const qdb::RecordSet rs = modGlobals::loginConnection().call("Build_file..Build_GetHolidayToday");
+    const qdb::RecordSet rs = modGlobals::connection().call("Build_file..Build_GetHolidayToday");
     if (!rs.isEmpty()) {
         gblnHolidayToday = true;
         gstrHolidayName = rs.text(0, "HolidayName");
@@ -112,7 +112,7 @@ bool CheckHolidayToday()
 
 QString GetHolidayGreeting()
 {
-    const qdb::RecordSet rs = modGlobals::loginConnection().call("BUILD_FILE..global_VerifyHoliday");
+    const qdb::RecordSet rs = modGlobals::connection().call("BUILD_FILE..global_VerifyHoliday");
     if (!rs.isEmpty()) {
         const QString greeting = rs.text(0, "HolidayGreeting");
         if (!greeting.isEmpty()) return greeting;
@@ -123,7 +123,7 @@ QString GetHolidayGreeting()
 
 bool IsSunday()
 {
-    const qdb::RecordSet rs = modGlobals::loginConnection().query("select datepart(weekday, GETDATE()) as wd");
+    const qdb::RecordSet rs = modGlobals::connection().query("select datepart(weekday, GETDATE()) as wd");
     return !rs.isEmpty() && rs.value(0, "WD").toInt() == 1;
 }
 
@@ -196,8 +196,7 @@ StartupOutcome Main()
         gobjCurrentUser->showmain();
         // 5. Given up: the program ends without a word.
         if (!gobjCurrentUser->Connected()) return StartupOutcome::NotLoggedIn;
-        // 6. The login's connection (its default database is CLINICAL_AREA) and employee code.
-        gcnLog = &gobjCurrentUser->sqlconnection();
+        // 6. The login's connection is the program's one connection (gcnLog); the employee code.
         gstrEmployeeCode = gobjCurrentUser->EmployeeCode();
         // 7, 8. The hospital settings.
         QString emptyTable;
@@ -217,8 +216,7 @@ StartupOutcome Main()
         // session row stays open).
         if (!gobjPatientSearch->InitConnection(gobjCurrentUser->ConnectionString(), QString("")))
             return StartupOutcome::PatientSearchFailed;
-        // 14. The program's own statements run on the same connection.
-        gcnMain = gcnLog;
+        // 14. The program's own statements run on the same connection (gcnMain).
         // 15. The patient master.
         gobjPatient->OpenConnection(gobjCurrentUser->ConnectionString());
         gobjAdmission = gobjPatient->clsAdmission();

@@ -45,7 +45,7 @@ void openInto(const QString& path, const QString& database, const QVariantList& 
     for (int i = 0; i < r.tableCount(); ++i) {
         if (relocate) r.relocate(i, database);
         // The login connection is asked again for every table (an unlock may have changed it).
-        r.logOn(i, database, &loginConnection());
+        r.logOn(i, database, &modGlobals::connection());
     }
     fillByPosition(r, params);
 }
@@ -78,7 +78,7 @@ void OpenReportRelocated(const QString& path, const QString& database, const QVa
 void RelocateReportTable(qrep::Report& report, int table, const QString& database)
 {
     report.relocate(table, database);
-    report.logOn(table, database, &loginConnection());
+    report.logOn(table, database, &modGlobals::connection());
 }
 
 void RelocateReportTable(qrep::Report& report, const QString& table, const QString& database)

@@ -128,7 +128,7 @@ void PatientChooser::LoadList()
     qui::Hourglass wait;
     const QString strType = QString::number(qMax(0, cmbSearch->currentIndex()));
     m_lastCall = statement(currentFlag(), strType, txtSearch->text().trimmed());
-    const qdb::RecordSet rs = m_lastCall.run(loginConnection());
+    const qdb::RecordSet rs = m_lastCall.run(modGlobals::connection());
     const bool updates = grdTable->updatesEnabled();
     grdTable->setUpdatesEnabled(false);
     if (rs.isEmpty()) {

@@ -6,5 +6,5 @@
 
 void clsCashPatientSearch::Update_LogFile(const QString& employeeCode, const QString& text)
 {
-    ActivityTrail::Append(gcnLog ? gcnLog : qdb::Database::current(), employeeCode, text, glngLogSequence);
+    ActivityTrail::Write(employeeCode, text);
 }

@@ -1,7 +1,6 @@
 #include "patients/clsOutpatientSearch.h"
 
 #include "core/modGlobals.h"
-#include "patients/MainConnection.h"
 #include "patients/frmRegisteredOPD.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -35,7 +34,7 @@ QString clsOutpatientSearch::personalAccountText()
 bool clsOutpatientSearch::ValidatePatient(const QString& AdmNum)
 {
     using patientlookup::Kind;
-    qdb::Database& db = patientlookup::mainConnection();
+    qdb::Database& db = modGlobals::connection();
     qdb::RecordSet rs = db.call(kProcedure, {QStringLiteral("0"), QStringLiteral("1"), AdmNum});
     if (rs.rowCount() == 1) {
         // A key that names exactly one registration is taken as it is, with no account check.
@@ -107,7 +106,7 @@ bool clsOutpatientSearch::accountAccepted(const qdb::RecordSet& rs, const QStrin
 
 bool clsOutpatientSearch::isWexmoraPatient(const QString& strAdmNum)
 {
-    const qdb::RecordSet rs = loginConnection().query(
+    const qdb::RecordSet rs = modGlobals::connection().query(
         "Select coalesce(Wexmora, 0) as Wexmora From Patient_Data..tbOutPatient Where Idnum = ?", {strAdmNum});
     return !rs.isEmpty() && qdb::RecordSet::toBoolean(rs.value(0, "Wexmora"));
 }

@@ -4,7 +4,7 @@
 
 bool clsRegularPatientSearch::ValidatePatient(const QString& AdmNum, bool ViewList)
 {
-    return patientlookup::lookupWithChooser(loginConnection(), kProcedure, AdmNum, ViewList,
+    return patientlookup::lookupWithChooser(modGlobals::connection(), kProcedure, AdmNum, ViewList,
                                             QStringLiteral("Regular Patients"), kQueryTemplate, false,
                                             patientlookup::Kind::Regular, m_rec);
 }

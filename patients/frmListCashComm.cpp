@@ -1,8 +1,7 @@
 #include "patients/frmListCashComm.h"
 
-#include "billing/frmCashPatient.h"
+#include "core/Openers.h"
 #include "core/modGlobals.h"
-#include "patients/MainConnection.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
@@ -101,18 +100,18 @@ void frmListCashComm::FormatGrid()
 void frmListCashComm::cmdSearch_Click()
 {
     // The whole list of waiting cash items; the name box does not narrow it.
-    grdPatient->bind(patientlookup::mainConnection().call("Clinical_Area..spPulmo_CashLink"), true);
+    grdPatient->bind(modGlobals::connection().call("Clinical_Area..spPulmo_CashLink"), true);
 }
 
 void frmListCashComm::cmdChoose_Click()
 {
-    frmCashPatient* cash = qui::instance<frmCashPatient>();
-    cash->PatientName = grdPatient->currentText(2);
-    cash->txtAssessNum->setText(grdPatient->currentText(1));
-    cash->txtItemID->setText(grdPatient->currentText(3));
-    cash->txtDescription->setText(grdPatient->currentText(4));
-    cash->txtAmount->setText(grdPatient->currentText(5));
-    qui::showModal(cash);  // this list stays open
+    openers::CashPatient cash;
+    cash.PatientName = grdPatient->currentText(2);
+    cash.AssessNum = grdPatient->currentText(1);
+    cash.ItemID = grdPatient->currentText(3);
+    cash.Description = grdPatient->currentText(4);
+    cash.Amount = grdPatient->currentText(5);
+    openers::openOrTell("frmCashPatient", QStringLiteral("Cash Patient entry"), cash);  // this list stays open
 }
 
 void frmListCashComm::cmdCancel_Click()

@@ -1,6 +1,7 @@
 #include "patients/frmListCashInPatient.h"
 
-#include "patients/MainConnection.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
-#include "requests/frmRequest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -51,7 +51,7 @@ frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
 void frmListCashInPatient::Form_Load()
 {
     move(0, 0);
-    const qdb::RecordSet rs = patientlookup::mainConnection().call("Clinical_Area..sp_pulmoget_cashinpatient");
+    const qdb::RecordSet rs = modGlobals::connection().call("Clinical_Area..sp_pulmoget_cashinpatient");
     if (rs.isEmpty()) {
         qui::msgBox(QStringLiteral("No data to process."), qui::vbOKOnly, QStringLiteral("Message"));
         m_closedAtLoad = true;
@@ -71,13 +71,13 @@ void frmListCashInPatient::cmdChoose_Click()
         qui::msgBox(QStringLiteral("No Patient Found."), qui::vbOKOnly, QStringLiteral("Message"));
         return;
     }
-    frmRequest* request = qui::instance<frmRequest>();
-    request->PatIdNum = admission;
-    request->CashBasis = true;
-    request->CashOrNum = PatOrNum;
-    request->CashPrice = PatAmount;
-    request->NurseCommnunication = false;
-    request->PatientType = QStringLiteral("I");
-    qui::showModal(request);
+    openers::Request request;
+    request.PatIdNum = admission;
+    request.CashBasis = true;
+    request.CashOrNum = PatOrNum;
+    request.CashPrice = PatAmount;
+    request.NurseCommnunication = false;
+    request.PatientType = QStringLiteral("I");
+    openers::openOrTell("frmRequest", QStringLiteral("Request Entry"), request);
     close();
 }

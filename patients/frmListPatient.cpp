@@ -1,7 +1,7 @@
 #include "patients/frmListPatient.h"
 
+#include "core/Openers.h"
 #include "core/modGlobals.h"
-#include "patients/MainConnection.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/frmAddWalkIn.h"
 #include "patients/frmListCashComm.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
-#include "requests/frmRequest.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,25 +24,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <stdexcept>
-
-// The out-patient request window takes a walk-in on cash basis once it is part of the program.
-#if __has_include("requests/frmOutRequest.h")
-#include "core/Dispatcher.h"
-#include "requests/frmOutRequest.h"
-static bool handToOutRequest(const QString& hospNum, const QString& orNum, double price)
-{
-    auto* w = qui::instance<frmOutRequest>();
-    const bool set = QL_HANDOVER_SET(w, IdNumber, hospNum) && QL_HANDOVER_SET(w, CashBasis, true)
-                     && QL_HANDOVER_SET(w, CashOrNum, orNum) && QL_HANDOVER_SET(w, CashPrice, price)
-                     && QL_HANDOVER_SET(w, NurseCommnunication, false);
-    if (!set)
-        return false;
-    qui::showModal(w);
-    return true;
-}
-#else
-static bool handToOutRequest(const QString&, const QString&, double) { return false; }
-#endif
 
 namespace {
 
@@ -89,11 +69,6 @@ QString frmListPatient::clearedText()
 {
     return QStringLiteral("Patient is already cleared in your department. \r\n"
                           "Please refer to Billing department for further instructions");
-}
-
-QString frmListPatient::outRequestNotAvailableText()
-{
-    return QStringLiteral("Out-Patient Request Entry is not available yet.");
 }
 
 frmListPatient::frmListPatient(QWidget* parent) : QWidget(parent)
@@ -247,7 +222,7 @@ void frmListPatient::Search()
     if (!call)
         return;  // no statement for this kind: the list stays as it is
     m_lastSearch = call;
-    const qdb::RecordSet rs = call->run(patientlookup::mainConnection());
+    const qdb::RecordSet rs = call->run(modGlobals::connection());
     if (rs.isEmpty()) {
         qui::msgBox(QStringLiteral("No Existing Patient Found."), qui::vbOKOnly, QStringLiteral("Message"));
         txtTextSearch->clear();
@@ -279,7 +254,7 @@ void frmListPatient::txtTextSearch_Return()
 bool frmListPatient::IsClearedForDischarge(const QString& admissionNumber)
 {
     // The earliest notice of the admission decides.
-    const qdb::RecordSet rs = loginConnection().query(
+    const qdb::RecordSet rs = modGlobals::connection().query(
         "SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1",
         {admissionNumber.trimmed()});
     return !rs.isEmpty() && !rs.text(0, 0).trimmed().isEmpty();
@@ -320,31 +295,37 @@ void frmListPatient::processInPatient()
         return;
     }
     // 4. Hand the admission on.
-    frmRequest* request = qui::instance<frmRequest>();
-    request->PatIdNum = admission;
-    request->CashBasis = false;
+    openers::Request request;
+    request.PatIdNum = admission;
+    request.CashBasis = false;
     // 5. A patient this department already cleared for discharge is not charged.
     if (IsClearedForDischarge(admission)) {
         qui::msgBox(clearedText(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
         return;
     }
     // 6. The request window, modally; the list stays open behind it.
-    request->PatientType = QStringLiteral("I");
-    request->NurseCommnunication = false;
-    qui::showModal(request);
+    request.PatientType = QStringLiteral("I");
+    request.NurseCommnunication = false;
+    openers::openOrTell("frmRequest", QStringLiteral("Request Entry"), request);
     trail(QStringLiteral("Click Process; "));
 }
 
 void frmListPatient::processWalkIn()
 {
     const QString hospNum = mfgrdPatient->currentText(0).trimmed();
-    const qdb::RecordSet rs = patientlookup::mainConnection().call("Clinical_Area..sp_searchcashpatient", {hospNum});
+    const qdb::RecordSet rs = modGlobals::connection().call("Clinical_Area..sp_searchcashpatient", {hospNum});
     if (rs.isEmpty())
         qui::msgBox(QStringLiteral("No Existing Patient Found."), qui::vbOKOnly, QStringLiteral("Message"));
-    else if (handToOutRequest(rs.text(0, "HospNum"), CashOrNum, CashPrice))
-        close();  // the walk-in was handed on: the list ends with the request window
-    else
-        qui::msgBox(outRequestNotAvailableText(), qui::vbOKOnly | qui::vbInformation);
+    else {
+        openers::OutRequest request;
+        request.IdNumber = rs.text(0, "HospNum");
+        request.CashBasis = true;
+        request.CashOrNum = CashOrNum;
+        request.CashPrice = CashPrice;
+        request.NurseCommnunication = false;
+        if (openers::openOrTell("frmOutRequest", QStringLiteral("Out-Patient Request Entry"), request))
+            close();  // the walk-in was handed on: the list ends with the request window
+    }
     trail(QStringLiteral("Click Process; "));
 }
 
@@ -364,7 +345,7 @@ void frmListPatient::cmdAddCashPatient_Click()
 
 void frmListPatient::cmdCashLink_Click()
 {
-    if (patientlookup::mainConnection().call("Clinical_Area..sp_nucashlink").isEmpty()) {
+    if (modGlobals::connection().call("Clinical_Area..sp_nucashlink").isEmpty()) {
         qui::msgBox(QStringLiteral("No data found."), qui::vbOKOnly, QStringLiteral("Message"));
         return;
     }
@@ -373,7 +354,7 @@ void frmListPatient::cmdCashLink_Click()
 
 void frmListPatient::cmdInPatientCash_Click()
 {
-    if (patientlookup::mainConnection().call("Clinical_Area..get_cashinpatient").isEmpty()) {
+    if (modGlobals::connection().call("Clinical_Area..get_cashinpatient").isEmpty()) {
         qui::msgBox(QStringLiteral("No data found."), qui::vbOKOnly, QStringLiteral("Message"));
         return;
     }

@@ -60,7 +60,6 @@ public:
     static QString closedAccountText();
     static QString cashBasisText();
     static QString clearedText();
-    static QString outRequestNotAvailableText();
 
     QLabel* lblCashPatient[2] = {nullptr, nullptr};  // "Cash Patient's Name", "OR Number"
     QComboBox* cboPatientType = nullptr;             // "In-Patient", "Walk-In"

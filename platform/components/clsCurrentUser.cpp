@@ -1,7 +1,5 @@
 #include "platform/components/clsCurrentUser.h"
 
-#include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/Passwords.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
@@ -19,40 +17,24 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace qcomp {
+namespace {
 
-static std::unique_ptr<qdb::Database>& ownedConnection()
-{
-    static std::unique_ptr<qdb::Database> db;
-    return db;
-}
-
-qdb::Database& applicationConnection()
+// The program's connection, opened by start-up before the login.
+qdb::Database& programConnection()
 {
     if (qdb::Database* db = qdb::Database::current()) return *db;
-    ownedConnection() = hdb::open(hdb::defaultPath());
-    qdb::Database::setCurrent(ownedConnection().get());
-    return *ownedConnection();
+    throw qdb::DbError(QString(), QStringLiteral("there is no hospital database open"));
 }
 
-void closeApplicationConnection()
-{
-    if (qdb::Database::current() == ownedConnection().get()) qdb::Database::setCurrent(nullptr);
-    ownedConnection().reset();
-}
-
-} // namespace qcomp
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 void clsCurrentUser::showmain()
 {
     m_connected = false;
-    try {
-        qcomp::applicationConnection();
-    } catch (const std::exception& e) {
-        qui::msgBox(QStringLiteral("The hospital database cannot be opened: %1").arg(QString::fromUtf8(e.what())),
-                    qui::vbOKOnly | qui::vbCritical);
+    if (!qdb::Database::current()) {
+        qui::msgBox(QStringLiteral("There is no hospital database open."), qui::vbOKOnly | qui::vbCritical);
         return;
     }
     frmLogin dialog(this);
@@ -62,7 +44,7 @@ void clsCurrentUser::showmain()
 qdb::Database& clsCurrentUser::sqlconnection() const
 {
     if (!m_connected) throw qdb::DbError(QString(), QStringLiteral("nobody is logged in"));
-    return qcomp::applicationConnection();
+    return programConnection();
 }
 
 QString clsCurrentUser::ConnectionString() const
@@ -92,17 +74,10 @@ bool clsCurrentUser::login(const QString& userId, const QString& password, QStri
     };
     if (id.isEmpty()) return refuse(QStringLiteral("Please enter your user ID."));
     if (password.isEmpty()) return refuse(QStringLiteral("Please enter your password."));
-    qdb::Database& db = qcomp::applicationConnection();
-    if (!hdb::verifyPassword(db, id, password)) return refuse(QStringLiteral("The user ID or password is not correct."));
-
-    const qdb::RecordSet rs = db.query("SELECT EmployeeID, LastName, FirstName, MiddleName FROM PASSWORD..tbPasswordMaster "
-                                       "WHERE EmployeeID = ?", {id});
+    // One row only for the right password of a user of this department; anyone else is refused
+    // alike, in the same time.
+    const qdb::RecordSet rs = programConnection().call("PASSWORD..sp_QEL_CheckLogin", {id, password, m_deptCode});
     if (rs.isEmpty()) return refuse(QStringLiteral("The user ID or password is not correct."));
-    try {
-        hdb::rehashIfNeeded(db, id, password);  // a stronger hash when the settings were raised
-    } catch (const std::exception& e) {
-        qWarning("login: the password hash of %s was not renewed: %s", qPrintable(id), e.what());
-    }
     m_employeeCode = rs.text(0, "EmployeeID");
     m_employeeName = (rs.text(0, "LastName") + ", " + rs.text(0, "FirstName") + " " + rs.text(0, "MiddleName")).trimmed();
     m_connected = true;

@@ -11,13 +11,14 @@ namespace qdb { class Database; }
 // The login component (gobjCurrentUser): shows the login dialog, tells who is logged in and gives
 // the program's database connection.
 //
-// The connection belongs to the application, not to a login: the first login opens it
-// (qdb::Database::current(), or the hospital file of hdb::defaultPath() when none is open yet) and
-// every later login (an unlock) uses the same one, so that replacing the login component never
-// closes the connection the program keeps working on.
+// The connection belongs to the application, not to a login: start-up opens the hospital database
+// (qdb::Database::current()) before the login, and every login (an unlock too) works on that one, so
+// that replacing the login component never closes the connection the program keeps working on.
 //
-// Users are the rows of PASSWORD..tbPasswordMaster; the user ID is the employee code. Passwords are
-// checked against their argon2id hash (hdb::verifyPassword).
+// Users are the rows of PASSWORD..tbPasswordMaster; the user ID is the employee code. The database's
+// PASSWORD..sp_QEL_CheckLogin checks the password against its argon2id hash and the user's
+// department against PasswordDeptcode: a user of another department is refused like a wrong
+// password.
 class clsCurrentUser {
 public:
     clsCurrentUser() = default;
@@ -28,8 +29,8 @@ public:
     void setPasswordDeptcode(const QString& code) { m_deptCode = code; }
     QString PasswordDeptcode() const { return m_deptCode; }
 
-    // Shows the login dialog (modal) and returns once the user has logged in or given up. A
-    // database that cannot be opened is told in a message and leaves Connected False.
+    // Shows the login dialog (modal) and returns once the user has logged in or given up. With no
+    // database open it says so and leaves Connected False.
     void showmain();
 
     // True after a successful login.
@@ -81,12 +82,3 @@ public slots:
 private:
     clsCurrentUser* m_user;
 };
-
-namespace qcomp {
-// The application's database connection: the open one, else the hospital file of
-// hdb::defaultPath() (created with the demo hospital when missing), opened now and kept until
-// closeApplicationConnection(). Throws qdb::DbError when it cannot be opened.
-qdb::Database& applicationConnection();
-// Closes the connection applicationConnection() opened (at program end).
-void closeApplicationConnection();
-}

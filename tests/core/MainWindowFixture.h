@@ -40,9 +40,9 @@ public:
         m_db = std::make_unique<TestDb>(true);
         hdb::addUser(db(), {kUser, "DELA CRUZ", "MARIA", "SANTOS", "PA", "THERAPIST", false}, "Breathe-42");
         gobjCurrentUser.reset(new clsCurrentUser);
+        gobjCurrentUser->setPasswordDeptcode("PA");
         QString why;
         QVERIFY2(gobjCurrentUser->login(kUser, "Breathe-42", &why), qPrintable(why));
-        gcnLog = gcnMain = &db();
         gstrEmployeeCode = kUser;
         QString department = "8";
         modGlobals::SetDepartment(department);

@@ -177,8 +177,8 @@ void TstStartup::normalStartWritesTheSessionAndExitClosesIt()
 
     // Globals of the login and the components.
     QCOMPARE(gstrEmployeeCode, QString("1001"));
-    QCOMPARE(gcnLog, &db());
-    QCOMPARE(gcnMain, &db());
+    QCOMPARE(&*gcnLog, &db());
+    QCOMPARE(&*gcnMain, &db());
     QCOMPARE(gstrRevenueID, QString("PA"));
     QCOMPARE(gstrLocationCode, QString("R"));
     QCOMPARE(gstrLoginRemarks, QString("LogIn:"));
@@ -389,6 +389,8 @@ void TstStartup::passwordsAreHashed()
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, hdb::hashPassword(""));
 
     clsCurrentUser user;
+
+    user.setPasswordDeptcode("PA");
     QString reason;
     QVERIFY(!user.login("1004", "wrong", &reason));
     QCOMPARE(reason, QString("The user ID or password is not correct."));
@@ -400,6 +402,14 @@ void TstStartup::passwordsAreHashed()
     QCOMPARE(user.EmployeeCode(), QString("1004"));
     QVERIFY(!user.CheckUserSettings());
     QCOMPARE(user.serverpassword(), QString());
+
+    // A user of another department is refused like a wrong password.
+    hdb::addUser(db(), {"2001", "OTHER", "DEPT", "", "LB", "TECHNOLOGIST", false}, "labs2001");
+    clsCurrentUser other;
+    other.setPasswordDeptcode("PA");
+    QVERIFY(!other.login("2001", "labs2001", &reason));
+    QCOMPARE(reason, QString("The user ID or password is not correct."));
+    QVERIFY(!other.Connected());
 }
 
 void TstStartup::weakHashIsRenewedAtLogin()
@@ -408,6 +418,7 @@ void TstStartup::weakHashIsRenewedAtLogin()
     QVERIFY(crypto_pwhash_str_alg(weak, "trainee1005", 11, 1, 8192 * 1024, crypto_pwhash_ALG_ARGON2ID13) == 0);
     db().exec("UPDATE PASSWORD..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = '1005'", {QString::fromLatin1(weak)});
     clsCurrentUser user;
+    user.setPasswordDeptcode("PA");
     QVERIFY(user.login("1005", "trainee1005"));
     const QString renewed = db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1005'").toString();
     QVERIFY(renewed != QString::fromLatin1(weak));
@@ -429,7 +440,7 @@ void TstStartup::unlockKeepsTheConnectionAndSwitchesTheSession()
     gobjCurrentUser->showmain();
     QVERIFY(gobjCurrentUser->Connected());
     QCOMPARE(&gobjCurrentUser->sqlconnection(), &db());
-    QCOMPARE(gcnLog, &db());
+    QCOMPARE(&*gcnLog, &db());
 
     modMain::SwitchSession(gobjCurrentUser->EmployeeCode());
     QCOMPARE(gstrEmployeeCode, QString("1003"));

@@ -12,7 +12,6 @@ private slots:
     void init()
     {
         m_t = std::make_unique<TestDb>();
-        gcnLog = &db();
     }
     void cleanup()
     {
@@ -86,7 +85,6 @@ void TstTrail::textIsLostWithoutThisRunsOpenRow()
     if (situation == "none") glngLogSequence = 0;
     if (situation == "other") employee = "1003";
     if (situation == "no connection") {
-        gcnLog = nullptr;
         qdb::Database::setCurrent(nullptr);
     }
     gobjCashPatientSearch->Update_LogFile(employee, "Click Save; ");

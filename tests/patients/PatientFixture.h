@@ -58,7 +58,6 @@ inline void notice(qdb::Database& db, const QString& id, const QVariant& clear)
 // Opens this run's session row, so that the activity trail can be read back.
 inline qlonglong session(qdb::Database& db)
 {
-    gcnLog = &db;
     gstrEmployeeCode = "1002";
     glngLogSequence = ActivityTrail::OpenSession(db, QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
     return glngLogSequence;

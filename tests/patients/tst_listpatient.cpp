@@ -1,6 +1,6 @@
 // The in-patient list in front of request entry, and the two cash lists.
 #include "PatientFixture.h"
-#include "billing/frmCashPatient.h"
+#include "core/Openers.h"
 #include "patients/frmAddWalkIn.h"
 #include "patients/frmListCashComm.h"
 #include "patients/frmListCashInPatient.h"
@@ -8,7 +8,6 @@
 #include "platform/components/PatientComponents.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/Twips.h"
-#include "requests/frmRequest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,6 +43,10 @@ private slots:
 private:
     std::unique_ptr<TestDb> m_t;
     qdb::Database& db() { return m_t->db(); }
+    // What the windows of the other subsystems were handed.
+    QList<openers::Request> m_requests;
+    QList<openers::OutRequest> m_outRequests;
+    QList<openers::CashPatient> m_cash;
     // The list as the main window opens it: kind fixed at "In-Patient".
     frmListPatient* openList(const QString& kind = "In-Patient");
     bool selectAdmission(frmListPatient* w, const QString& id);
@@ -54,7 +57,13 @@ void TstListPatient::init()
     m_t = std::make_unique<TestDb>();
     db().setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(15, 0)); });
     resetScripts();
-    qui::ModalScript::on("frmRequest", [](QWidget*) {});
+    m_requests.clear();
+    m_outRequests.clear();
+    m_cash.clear();
+    openers::clear();
+    openers::add<openers::Request>("frmRequest", [this](openers::Request& h) { m_requests << h; });
+    openers::add<openers::OutRequest>("frmOutRequest", [this](openers::OutRequest& h) { m_outRequests << h; });
+    openers::add<openers::CashPatient>("frmCashPatient", [this](openers::CashPatient& h) { m_cash << h; });
     gobjPatient.reset(new clsPatient);
     gobjAdmission = gobjPatient->clsAdmission();
     gobjPatientSearch.reset(new clsPatientSearch);
@@ -221,12 +230,6 @@ void TstListPatient::process()
     QFETCH(bool, trailWritten);
     gblnAllowChargeCashBasis = allowCash;
 
-    frmRequest* request = qui::instance<frmRequest>();
-    request->PatIdNum = "OLD";
-    request->CashBasis = true;
-    request->PatientType = "X";
-    request->NurseCommnunication = true;
-
     frmListPatient* w = openList();
     w->Search();
     QVERIFY(selectAdmission(w, admission));
@@ -236,8 +239,8 @@ void TstListPatient::process()
     w->cmdProcess_Click();
 
     const bool opened = message.isEmpty();
-    QCOMPARE(qui::ModalScript::shownClasses().contains("frmRequest"), opened);
-    QCOMPARE(qui::MsgScript::texts(), QStringList{opened ? frmRequest::notAvailableText() : message});
+    QCOMPARE(m_requests.size(), opened ? 1 : 0);
+    QCOMPARE(qui::MsgScript::texts(), opened ? QStringList{} : QStringList{message});
     if (!opened) {
         QCOMPARE(qui::MsgScript::shown().first().title, QString("Message"));
         QCOMPARE(qui::msgIcon(qui::MsgScript::shown().first().buttons),
@@ -245,12 +248,15 @@ void TstListPatient::process()
     }
     QCOMPARE(trail(db()), QString("Open List of Patient Form; ") + (trailWritten ? "Click Process; " : ""));
 
-    // the hand-over: number and account first, kind and nurse mode only once cleared
-    const bool handedOn = opened || message == frmListPatient::clearedText();
-    QCOMPARE(request->PatIdNum, handedOn ? admission : QString("OLD"));
-    QCOMPARE(request->CashBasis, !handedOn);
-    QCOMPARE(request->PatientType, opened ? QString("I") : QString("X"));
-    QCOMPARE(request->NurseCommnunication, !opened);
+    // the hand-over: the admission, not on cash basis, an in-patient, no nurse's request
+    if (opened) {
+        const openers::Request& request = m_requests.first();
+        QCOMPARE(request.PatIdNum, admission);
+        QVERIFY(!request.CashBasis);
+        QCOMPARE(request.PatientType, QString("I"));
+        QVERIFY(!request.NurseCommnunication);
+        QVERIFY(request.Modal);
+    }
     QVERIFY(qui::isLoaded<frmListPatient>());  // the list stays
 }
 
@@ -326,16 +332,21 @@ void TstListPatient::walkInSide()
     // a walk-in found: handed on to the out-patient request window on cash basis
     w->mfgrdPatient->setCurrentRowIndex(1);
     qui::MsgScript::reset();
-#if __has_include("requests/frmOutRequest.h")
-    qui::ModalScript::on("frmOutRequest", [](QWidget*) {});
+    openers::clear();  // no out-patient request window in the program: the list says so and stays
     w->cmdProcess_Click();
-    QVERIFY(qui::ModalScript::shownClasses().contains("frmOutRequest"));
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Exit List of Patient Form; Click Process; "));
-#else
-    w->cmdProcess_Click();
-    QCOMPARE(qui::MsgScript::texts(), QStringList{frmListPatient::outRequestNotAvailableText()});
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Out-Patient Request Entry is not available yet."});
     QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; "));
-#endif
+    QVERIFY(qui::isLoaded<frmListPatient>());
+
+    openers::add<openers::OutRequest>("frmOutRequest", [this](openers::OutRequest& h) { m_outRequests << h; });
+    qui::MsgScript::reset();
+    w->cmdProcess_Click();
+    QVERIFY(qui::MsgScript::texts().isEmpty());
+    QCOMPARE(m_outRequests.size(), 1);
+    QCOMPARE(m_outRequests.first().IdNumber, w->mfgrdPatient->text(1, 0).trimmed());
+    QVERIFY(m_outRequests.first().CashBasis);
+    QVERIFY(!m_outRequests.first().NurseCommnunication);
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; Exit List of Patient Form; Click Process; "));
 }
 
 void TstListPatient::cashInPatientList()
@@ -351,13 +362,14 @@ void TstListPatient::cashInPatientList()
     QVERIFY(!cash->cmdChoose->isEnabled());
     QCOMPARE(cash->PatOrNum, QString("OR-9"));
     cash->cmdChoose_Click();
-    frmRequest* request = qui::instance<frmRequest>();
-    QCOMPARE(request->PatIdNum, QString("300003"));
-    QVERIFY(request->CashBasis);
-    QCOMPARE(request->CashOrNum, QString("OR-9"));
-    QCOMPARE(request->CashPrice, 80.5);
-    QCOMPARE(request->PatientType, QString("I"));
-    QVERIFY(!request->NurseCommnunication);
+    QCOMPARE(m_requests.size(), 1);
+    const openers::Request& request = m_requests.first();
+    QCOMPARE(request.PatIdNum, QString("300003"));
+    QVERIFY(request.CashBasis);
+    QCOMPARE(request.CashOrNum, QString("OR-9"));
+    QCOMPARE(request.CashPrice, 80.5);
+    QCOMPARE(request.PatientType, QString("I"));
+    QVERIFY(!request.NurseCommnunication);
 
     // nobody under cash basis: the list says so
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -373,7 +385,6 @@ void TstListPatient::cashLinkList()
     db().exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, RevenueID, ItemID, ItemName, "
               "Amount, RequestDate, IsCash) VALUES('N1', '300001', '100001', 'PA', 'ABG', 'ARTERIAL BLOOD GAS', 850, "
               "'2026-03-05 09:00:00', 'Y')");
-    qui::ModalScript::on("frmCashPatient", [](QWidget*) {});
     qui::ModalScript::once<frmListCashComm>([](frmListCashComm* w) {
         QCOMPARE(w->grdPatient->rowCountData(), 1);
         QCOMPARE(w->grdPatient->columnCount(), 8);
@@ -384,12 +395,13 @@ void TstListPatient::cashLinkList()
     });
     frmListPatient* list = openList();
     list->cmdCashLink_Click();
-    frmCashPatient* cash = qui::instance<frmCashPatient>();
-    QCOMPARE(cash->PatientName, QString("SANTOS, MARIA CRUZ"));
-    QCOMPARE(cash->txtItemID->text(), QString("ABG"));
-    QCOMPARE(cash->txtDescription->text(), QString("ARTERIAL BLOOD GAS"));
-    QCOMPARE(cash->txtAmount->text(), QString("850"));
-    QCOMPARE(qui::MsgScript::texts(), QStringList{frmCashPatient::notAvailableText()});
+    QCOMPARE(m_cash.size(), 1);
+    const openers::CashPatient& cash = m_cash.first();
+    QCOMPARE(cash.PatientName, QString("SANTOS, MARIA CRUZ"));
+    QCOMPARE(cash.ItemID, QString("ABG"));
+    QCOMPARE(cash.Description, QString("ARTERIAL BLOOD GAS"));
+    QCOMPARE(cash.Amount, QString("850"));
+    QVERIFY(qui::MsgScript::texts().isEmpty());
 }
 
 void TstListPatient::screenshot()

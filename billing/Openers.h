@@ -1,0 +1,6 @@
+#pragma once
+
+namespace billing {
+// Registers the windows of cash billing that other subsystems open.
+void registerOpeners();
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
+
+class QWidget;
+
+// The opener registry: the one way a window of one subsystem opens a window (or a look-up) of
+// another. Each subsystem registers its openers by window name from its registerOpeners(), which
+// app/main.cpp calls at start-up; the caller fills a typed hand-over, opens the window by name and
+// reads back what the window gives back in the same struct.
+//
+// A window that no subsystem registers is not part of the program yet: its entries tell the user
+// "<caption> is not available yet." after their access check.
+namespace openers {
+
+// What every hand-over carries: how the window is shown.
+struct HandOver {
+    bool Modal = true;  // false: beside the main window (an open one is brought to the front)
+};
+
+// A window that takes nothing and gives nothing back.
+struct Plain : HandOver {};
+
+// frmListPatient in front of in-patient request entry: in-patients only, no walk-in side.
+struct InPatientList : HandOver {};
+
+// clsOutpatientSearch: the out-patient look-up of charge entry (its chooser and account checks).
+struct OutPatientLookup : HandOver {
+    bool Chosen = false;   // given back: a patient was chosen and passed the look-up's checks
+    QString IdNumber;      // given back: the registration number
+    QString AdmDate;       // given back: the registration date as stored
+    QString BillingDate;   // given back: the date the bill was closed ("" while open)
+};
+
+// frmRequest: the in-patient charge request window.
+struct Request : HandOver {
+    QString PatIdNum;                  // admission number of the in-patient to charge
+    bool CashBasis = false;            // already paid under the receipt CashOrNum
+    QString CashOrNum;                 // official receipt number of a cash-basis entry
+    double CashPrice = 0;              // amount paid under that receipt
+    QString PatientType;               // "I"
+    bool NurseCommnunication = false;  // fulfils a nurse's electronic request
+};
+
+// frmOutRequest: the out-patient (and walk-in) charge request window.
+struct OutRequest : HandOver {
+    QString IdNumber;                  // registration or walk-in hospital number
+    bool CashBasis = false;
+    QString CashOrNum;
+    double CashPrice = 0;
+    bool NurseCommnunication = false;
+    bool ShowListPatient = false;      // the out-patient list of charge entry stands behind it
+};
+
+// frmCashPatient: the cash patient window, for a waiting cash link item.
+struct CashPatient : HandOver {
+    QString PatientName;
+    QString AssessNum;
+    QString ItemID;
+    QString Description;
+    QString Amount;
+};
+
+// frmDischargeNotice: the list of discharge notices; gives back the chosen admission.
+struct DischargeNotice : HandOver {
+    bool Valid = false;  // given back: a notice was chosen
+    QString IDNum;       // given back: its admission number
+};
+
+// frmClearPatient: the clearance of one admission.
+struct ClearPatient : HandOver {
+    QString IDNum;
+};
+
+// "<caption> is not available yet."
+void notAvailable(const QString& caption);
+QString notAvailableText(const QString& caption);
+
+namespace detail {
+using Erased = std::function<void(HandOver&)>;
+void add(const QString& window, std::type_index type, const char* typeName, Erased open);
+// The opener of window for a hand-over of the given type; null when none is registered. Throws
+// std::logic_error when the window takes another kind of hand-over.
+const Erased* find(const QString& window, std::type_index type, const char* typeName);
+} // namespace detail
+
+// Registers (or replaces) the opener of window.
+template<class H>
+void add(const QString& window, std::function<void(H&)> open)
+{
+    detail::add(window, std::type_index(typeid(H)), typeid(H).name(),
+                [open = std::move(open)](HandOver& h) { open(static_cast<H&>(h)); });
+}
+
+// Opens window with the hand-over h; false (and nothing happens) when the window is not registered.
+template<class H>
+bool open(const QString& window, H& h)
+{
+    const detail::Erased* fn = detail::find(window, std::type_index(typeid(H)), typeid(H).name());
+    if (!fn) return false;
+    (*fn)(h);
+    return true;
+}
+
+// Opens window, or tells the user "<caption> is not available yet." when it is not registered.
+template<class H>
+bool openOrTell(const QString& window, const QString& caption, H& h)
+{
+    if (open(window, h)) return true;
+    notAvailable(caption);
+    return false;
+}
+template<class H = Plain>
+bool openOrTell(const QString& window, const QString& caption)
+{
+    H h;
+    return openOrTell(window, caption, h);
+}
+
+bool isRegistered(const QString& window);
+QStringList registered();
+// Forgets every opener (tests).
+void clear();
+
+// Shows w as the hand-over asks: modally, or beside the main window; a window already open is
+// brought to the front instead of being shown a second time.
+void show(QWidget* w, const HandOver& h);
+
+} // namespace openers

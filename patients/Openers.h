@@ -1,0 +1,6 @@
+#pragma once
+
+namespace patients {
+// Registers the windows and look-ups of patient look-up that other subsystems open.
+void registerOpeners();
+}
