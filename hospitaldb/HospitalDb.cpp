@@ -1,9 +1,13 @@
 #include "HospitalDb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace hdb {
 
@@ -31,9 +35,10 @@ void install(qdb::Database& db, bool demo) {
         const int version = int(stored.value(r, 1).toLongLong());
         for (const Module& m : modules()) {
             if (m.name.compare(name, Qt::CaseInsensitive) == 0 && version > int(m.steps.size()))
-                throw qdb::DbError(db.path(), QStringLiteral("the database file was written by a newer version of the program "
-                                                             "(part \"%1\" is at version %2, this program knows %3); "
-                                                             "it was left unchanged").arg(name).arg(version).arg(m.steps.size()));
+                throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be opened: %1 was written by a newer "
+                                                             "version of the program (its part \"%2\" is at version %3; this "
+                                                             "program knows version %4). The file was left unchanged.")
+                                                  .arg(db.path(), name).arg(version).arg(m.steps.size()));
         }
     }
     for (const Module& m : modules()) {
@@ -47,9 +52,29 @@ void install(qdb::Database& db, bool demo) {
     tx.commit();
 }
 
+// Creates the missing folders of dir, each readable, writable and searchable by its owner only
+// (whatever the umask); folders that exist keep their mode.
+static void makePrivateFolders(const QString& dir) {
+    QStringList missing;
+    QString d = QDir::cleanPath(dir);
+    while (!d.isEmpty() && !QFileInfo::exists(d)) {
+        missing.prepend(d);
+        const QString up = QFileInfo(d).path();
+        if (up == d) break;
+        d = up;
+    }
+    for (const QString& m : std::as_const(missing)) {
+        const QByteArray p = QFile::encodeName(m);
+        if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+            throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be created: the folder %1 cannot be "
+                                                         "made (%2).").arg(m, QString::fromLocal8Bit(std::strerror(errno))));
+        ::chmod(p.constData(), 0700);
+    }
+}
+
 std::unique_ptr<qdb::Database> open(const QString& path) {
     const QFileInfo fi(path);
-    QDir().mkpath(fi.absolutePath());
+    makePrivateFolders(fi.absolutePath());
     const bool existed = fi.exists() && fi.size() > 0;
     auto db = std::make_unique<qdb::Database>(path);
     install(*db, !existed);

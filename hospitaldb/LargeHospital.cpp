@@ -1,5 +1,5 @@
 #include "LargeHospital.h"
-#include "PatientDemo.h"
+#include "hospitaldb/patients/Demo.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>

@@ -1,12 +1,14 @@
 #pragma once
-#include "HospitalDb.h"
+#include "hospitaldb/HospitalDb.h"
 
-// The parts of the hospital database, each in its own file.
+// The parts of the hospital database, one folder per subsystem (see docs/hospitaldb.md): each
+// folder's Schema.cpp defines its modules (their schema steps), Demo.cpp their demo rows and
+// Procs.cpp (or *Procs.cpp) their stored procedures with declared signatures.
 namespace hdb {
-Module coreModule();        // settings, sessions, change log, users, holidays, counters
-Module patientsModule();    // patients, admissions, out-patients, walk-ins, rooms, doctors, companies
-Module codesModule();       // exams, other-section items, revenue codes, stock, dosages, civil statuses, towns
-Module stationModule();     // nurse requests, log book, discharge notices (STATION)
-Module lookupModule();      // patient look-up and patient list procedures
-Module reportsModule();     // the procedures behind the report option windows
+Module coreModule();        // core/: settings, sessions, change log, users, holidays
+Module patientsModule();    // patients/: patients, admissions, out-patients, walk-ins, rooms, doctors, companies
+Module codesModule();       // codes/: exams, other-section items, revenue codes, stock, dosages, civil statuses, towns
+Module stationModule();     // ward/: nurse requests, log book, discharge notices (STATION)
+Module lookupModule();      // patients/: patient look-up and patient list procedures
+Module reportsModule();     // reports/: the procedures behind the report option windows
 } // namespace hdb

@@ -51,6 +51,18 @@ bool verifyPassword(qdb::Database& db, const QString& userId, const QString& pla
     return verifyHash(rs.text(0, 0), plain);
 }
 
+bool verifyLogin(qdb::Database& db, const QString& userId, const QString& plain, const QString& deptCode) {
+    const qdb::RecordSet rs =
+        db.query("SELECT PasswordHash, DeptCode FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?", {userId});
+    const bool member = !rs.isEmpty() && !deptCode.trimmed().isEmpty()
+                        && rs.text(0, 1).trimmed().compare(deptCode.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!member || rs.text(0, 0).isEmpty()) {
+        verifyHash(decoyHash(), plain);
+        return false;
+    }
+    return verifyHash(rs.text(0, 0), plain);
+}
+
 bool setPassword(qdb::Database& db, const QString& userId, const QString& plain) {
     const QString hash = hashPassword(plain);
     return db.exec("UPDATE PASSWORD..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?", {hash, userId}) > 0;

@@ -26,6 +26,11 @@ QString hashPassword(const QString& plain);
 // unknown user costs the same time as a wrong password.
 bool verifyPassword(qdb::Database& db, const QString& userId, const QString& plain);
 
+// True when userId is a user of the department deptCode (compared without regard to case or
+// surrounding blanks) and plain is that user's password. Every refusal (unknown user, a user of
+// another department, no hash, wrong password, empty texts) costs the same time as a wrong password.
+bool verifyLogin(qdb::Database& db, const QString& userId, const QString& plain, const QString& deptCode);
+
 // Stores a new password for the user (its hash). False when there is no such user.
 bool setPassword(qdb::Database& db, const QString& userId, const QString& plain);
 

@@ -1,8 +1,14 @@
 #include "Database.h"
 #include "DateText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdb {
 
@@ -31,11 +37,37 @@ QString Database::internalName(const QString& dbObject) {
 // Procedures
 // ---------------------------------------------------------------------------------------------
 
-static QHash<QString, Procedure>& procedures() {
-    static QHash<QString, Procedure> p;
+namespace {
+struct Registered {
+    Procedure proc;
+    ProcedureSignature signature;
+    bool declared = false;
+};
+}
+
+static QHash<QString, Registered>& procedures() {
+    static QHash<QString, Registered> p;
     return p;
 }
 static QMutex& procMutex() { static QMutex m; return m; }
+
+QList<int> ProcedureSignature::acceptedCounts() const {
+    return counts.isEmpty() ? QList<int>{int(params.size())} : counts;
+}
+
+bool ProcedureSignature::accepts(int argCount) const {
+    if (counts.isEmpty()) return argCount == params.size();
+    return counts.contains(argCount);
+}
+
+QString ProcedureSignature::countsText() const {
+    const QList<int> c = acceptedCounts();
+    QStringList parts;
+    for (int n : c) parts << QString::number(n);
+    if (parts.size() <= 1) return parts.value(0);
+    const QString last = parts.takeLast();
+    return parts.join(", ") + " or " + last;
+}
 
 QString ProcedureRegistry::canonical(const QString& name) {
     const QStringList parts = name.trimmed().split('.');
@@ -44,20 +76,39 @@ QString ProcedureRegistry::canonical(const QString& name) {
     return name.trimmed().toUpper();
 }
 
+void ProcedureRegistry::add(const QString& fullName, ProcedureSignature signature, Procedure proc) {
+    QMutexLocker lock(&procMutex());
+    procedures().insert(canonical(fullName), Registered{std::move(proc), std::move(signature), true});
+}
+
 void ProcedureRegistry::add(const QString& fullName, Procedure proc) {
     QMutexLocker lock(&procMutex());
-    procedures().insert(canonical(fullName), std::move(proc));
+    Registered& r = procedures()[canonical(fullName)];
+    r.proc = std::move(proc);
 }
 
 const Procedure* ProcedureRegistry::find(const QString& name) {
     QMutexLocker lock(&procMutex());
     auto it = procedures().constFind(canonical(name));
-    return it == procedures().constEnd() ? nullptr : &it.value();
+    return it == procedures().constEnd() ? nullptr : &it.value().proc;
+}
+
+const ProcedureSignature* ProcedureRegistry::signature(const QString& name) {
+    QMutexLocker lock(&procMutex());
+    auto it = procedures().constFind(canonical(name));
+    return it == procedures().constEnd() || !it.value().declared ? nullptr : &it.value().signature;
 }
 
 QStringList ProcedureRegistry::names() {
     QMutexLocker lock(&procMutex());
     return procedures().keys();
+}
+
+// The procedure and its signature (null when undeclared) in one look-up.
+static const Registered* findRegistered(const QString& name) {
+    QMutexLocker lock(&procMutex());
+    auto it = procedures().constFind(ProcedureRegistry::canonical(name));
+    return it == procedures().constEnd() ? nullptr : &it.value();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,30 +177,84 @@ static Database* g_current = nullptr;
 Database* Database::current() { return g_current; }
 void Database::setCurrent(Database* db) { g_current = db; }
 
+// What the user is told when the file cannot be opened: the file and why, in the user's words.
+static QString openFailure(const QString& path, int rc) {
+    const QFileInfo fi(path);
+    QString why;
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        why = QStringLiteral("%1 is not a database file, or it is damaged").arg(path);
+        break;
+    case SQLITE_CANTOPEN:
+        if (!fi.absoluteDir().exists())
+            why = QStringLiteral("the folder of %1 does not exist").arg(path);
+        else if (fi.exists() && !fi.isReadable())
+            why = QStringLiteral("you have no permission to read %1").arg(path);
+        else if (fi.isDir())
+            why = QStringLiteral("%1 is a folder, not a database file").arg(path);
+        else
+            why = QStringLiteral("%1 or its folder cannot be read or written").arg(path);
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        why = QStringLiteral("you have no permission to change %1 or its folder").arg(path);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("%1 is kept locked by another program").arg(path);
+        break;
+    case SQLITE_FULL:
+        why = QStringLiteral("the disk that holds %1 is full").arg(path);
+        break;
+    case SQLITE_IOERR:
+        why = QStringLiteral("%1 cannot be read from the disk (an input/output error)").arg(path);
+        break;
+    case SQLITE_NOMEM:
+        why = QStringLiteral("there is not enough memory to open %1").arg(path);
+        break;
+    default:
+        why = QStringLiteral("%1 cannot be opened (%2)").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    return QStringLiteral("The hospital database cannot be opened: %1. The file was left unchanged.").arg(why);
+}
+
+// A new database file, readable and writable by its owner only whatever the umask. SQLite gives
+// the -wal and -shm files the mode of the database file.
+static void createPrivateFile(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // exists after all, or cannot be made: opening reports it
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 Database::Database(const QString& path) : m_path(path) {
     const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+    if (!QFileInfo::exists(path)) createPrivateFile(path);
+    int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    auto refuse = [&](int code) {
         if (m_db) sqlite3_close(m_db);
         m_db = nullptr;
-        throw DbError(path, QStringLiteral("cannot open the database file: %1").arg(msg), rc);
-    }
+        throw DbError(QString(), openFailure(path, code), code);
+    };
+    if (rc != SQLITE_OK) refuse(rc);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 10000);
+    // The header is read before anything may write: a file that is not a database stays as it was.
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) refuse(rc);
     registerFunctions();
-    try {
-        execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-32768;");
-    } catch (...) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw;
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
+                               "PRAGMA cache_size=-32768"}) {
+        rc = sqlite3_exec(m_db, pragma, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) refuse(rc);
     }
 }
 
 Database::~Database() {
     if (g_current == this) g_current = nullptr;
-    for (sqlite3_stmt* st : std::as_const(m_stmts)) sqlite3_finalize(st);
     m_stmts.clear();
     if (m_depth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
@@ -187,14 +292,15 @@ void Database::checkUsable(const QString& where) {
 
 void Database::refreshTables() {
     m_defaultTables.clear();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')", -1, &raw, nullptr);
+    const Statement st(raw);
+    if (rc == SQLITE_OK && st) {
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
             if (n.startsWith("CLINICAL_AREA.", Qt::CaseInsensitive)) m_defaultTables.insert(n.mid(14).toUpper());
         }
     }
-    sqlite3_finalize(st);
     m_tablesKnown = true;
 }
 
@@ -336,24 +442,34 @@ QString Database::translate(const QString& sql) {
 // Statements
 // ---------------------------------------------------------------------------------------------
 
+Statement::~Statement() { sqlite3_finalize(m_st); }
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(m_st);
+        m_st = o.m_st;
+        o.m_st = nullptr;
+    }
+    return *this;
+}
+
+// The cached statement of a translated text, prepared on first use. The cache owns every
+// statement; a full cache is emptied (statements not in use: run() resets each before returning).
 sqlite3_stmt* Database::prepare(const QString& translated, const QString& original) {
     auto it = m_stmts.find(translated);
-    if (it != m_stmts.end()) return it.value();
-    sqlite3_stmt* st = nullptr;
+    if (it != m_stmts.end()) return it->second.get();
+    sqlite3_stmt* raw = nullptr;
     const QByteArray utf = translated.toUtf8();
-    const int rc = sqlite3_prepare_v3(m_db, utf.constData(), int(utf.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc = sqlite3_prepare_v3(m_db, utf.constData(), int(utf.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement st(raw);
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         noteFailure();
         throw DbError(original.simplified().left(300), msg, rc);
     }
     if (!st) throw DbError(original.simplified().left(300), QStringLiteral("the statement is empty"));
-    if (m_stmts.size() > 300) {
-        for (sqlite3_stmt* old : std::as_const(m_stmts)) sqlite3_finalize(old);
-        m_stmts.clear();
-    }
-    m_stmts.insert(translated, st);
-    return st;
+    if (m_stmts.size() > 300) m_stmts.clear();
+    return m_stmts.emplace(translated, std::move(st)).first->second.get();
 }
 
 void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& original) {
@@ -486,8 +602,13 @@ void Database::execScript(const QString& sql) {
 }
 
 RecordSet Database::call(const QString& procedure, const QVariantList& args) {
-    const Procedure* p = ProcedureRegistry::find(procedure);
-    if (!p) throw DbError(procedure, QStringLiteral("there is no stored procedure of that name"));
+    const Registered* reg = findRegistered(procedure);
+    if (!reg || !reg->proc) throw DbError(procedure, QStringLiteral("there is no stored procedure of that name"));
+    if (reg->declared && !reg->signature.accepts(int(args.size())))
+        throw DbError(procedure, QStringLiteral("the procedure takes %1 argument(s) (%2), but %3 were given")
+                                     .arg(reg->signature.countsText(), reg->signature.params.join(", "))
+                                     .arg(args.size()));
+    const Procedure* p = &reg->proc;
     QStringList text;
     text.reserve(args.size());
     for (const QVariant& a : args) {

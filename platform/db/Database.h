@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,14 +24,50 @@ class Database;
 // positionally as text (a null QString for an argument not given) and returns its result.
 using Procedure = std::function<RecordSet(Database&, const QStringList& args)>;
 
-// The procedures of the hospital database, registered by full name ("CLINICAL_AREA..sp_x").
-// Look-up ignores case and the owner part ("CLINICAL_AREA.dbo.sp_x").
+// What a stored procedure declares of itself: its parameters by name (in order), the argument
+// counts it accepts (optional trailing parameters: {12, 14, 15} takes the first 12, 14 or 15 of
+// them; empty: exactly as many as it names), and the columns of its result in order (none when it
+// returns no rows; "Room|Registered" where the arguments choose the name of a column).
+// Database::call refuses any other count before the procedure runs.
+struct ProcedureSignature {
+    QStringList params;
+    QList<int> counts;
+    QStringList columns;
+
+    bool accepts(int argCount) const;
+    QList<int> acceptedCounts() const;  // counts, or {params.size()} when none are given
+    QString countsText() const;         // "3", "1 or 2", "12, 14 or 15"
+};
+
+// The procedures of the hospital database, registered by full name ("CLINICAL_AREA..sp_x") with
+// their signature. Look-up ignores case and the owner part ("CLINICAL_AREA.dbo.sp_x").
 class ProcedureRegistry {
 public:
+    static void add(const QString& fullName, ProcedureSignature signature, Procedure proc);
+    // Replaces the function of a registered procedure and keeps its signature (tests put a stand-in
+    // in place); a name not registered yet is added without a signature, taking any argument count.
     static void add(const QString& fullName, Procedure proc);
     static const Procedure* find(const QString& name);
+    // The declared signature, or null for an unknown or undeclared procedure.
+    static const ProcedureSignature* signature(const QString& name);
     static QStringList names();
     static QString canonical(const QString& name);  // "clinical_area.dbo.Sp_X" -> "CLINICAL_AREA..SP_X"
+};
+
+// A prepared statement, finalized when its owner lets it go (moved, never copied).
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* st) : m_st(st) {}
+    ~Statement();
+    Statement(Statement&& o) noexcept : m_st(o.m_st) { o.m_st = nullptr; }
+    Statement& operator=(Statement&& o) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return m_st; }
+    explicit operator bool() const { return m_st != nullptr; }
+private:
+    sqlite3_stmt* m_st = nullptr;
 };
 
 // The databases of the hospital, all kept in one SQLite file. "PATIENT_DATA..tbX" and
@@ -41,6 +78,10 @@ const QStringList& hospitalDatabases();
 class Database {
 public:
     // Opens (creating when absent) the file; WAL, synchronous FULL, busy timeout, foreign keys.
+    // A new file (and its -wal and -shm files) is readable and writable by its owner only; an
+    // existing file keeps its mode. A file that is not a database, or that cannot be opened, throws
+    // a DbError whose what() says so in the user's words and names the file; the file is left as
+    // it was.
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -54,7 +95,8 @@ public:
     void execScript(const QString& sql);                               // several statements, no values
     qlonglong lastInsertId() const;
 
-    // A stored procedure by name, arguments as text. Unknown procedure -> DbError.
+    // A stored procedure by name, arguments as text. Unknown procedure, or an argument count the
+    // procedure does not declare -> DbError naming it (before anything runs).
     RecordSet call(const QString& procedure, const QVariantList& args = {});
 
     // An updatable result of one table: SELECT * FROM table [WHERE where] [ORDER BY orderBy].
@@ -96,7 +138,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, QString> m_translated;
-    QHash<QString, sqlite3_stmt*> m_stmts;
+    std::unordered_map<QString, Statement> m_stmts;  // prepared statements by translated text
     QSet<QString> m_defaultTables;  // upper-case object names of CLINICAL_AREA (the default database)
     bool m_tablesKnown = false;
     std::function<QDateTime()> m_clock;

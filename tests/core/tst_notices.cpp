@@ -112,8 +112,9 @@ void TstNotices::stationProcedures()
     db.exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, HospNum, NoticeDate, PAClearDate) "
             "VALUES('A8', 'H8', '2025-02-03 10:00:00', '2025-02-03 11:00:00')");
     QCOMPARE(db.call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ").number("recCount"), 1.0);
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) "
-                                                   "VALUES('A7', '2025-02-04 10:00:00')"));
+    // a second notice of an admission is kept; the admission still waits once
+    db.exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) VALUES('A7', '2025-02-04 10:00:00')");
+    QCOMPARE(db.call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ").number("recCount"), 1.0);
 
     if (!db.tableExists("CLINICAL_AREA..tbPulmoMaster"))
         QVERIFY(db.call("Clinical_Area..sp_PulmoGetCancelRequest").isEmpty());

@@ -2,6 +2,7 @@
 #include "support/TestDb.h"
 #include "core/ActivityTrail.h"
 #include "core/modGlobals.h"
+#include "platform/db/DateText.h"
 #include "patients/clsCashPatientSearch.h"
 
 #include <QtTest>
@@ -48,7 +49,9 @@ void TstTrail::textsAreAppendedInOrder()
 {
     startSession("1002");
     QCOMPARE(glngLogSequence, 1LL);
-    QCOMPARE(db().scalar("SELECT LoginDate FROM CLINICAL_AREA..tbQEL_UserLogin").toString(), QString("2018-03-05 09:05:12"));
+    // the server time of the save, not the login time passed
+    QVERIFY(qAbs(qdt::parse(db().scalar("SELECT LoginDate FROM CLINICAL_AREA..tbQEL_UserLogin").toString())
+                     .secsTo(QDateTime::currentDateTime())) < 60);
     gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Open Request Entry Form; ");
     gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Click Save; ");
     gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, "Exit Request Entry Form; ");

@@ -1,4 +1,4 @@
-#include "PatientDemo.h"
+#include "hospitaldb/patients/Demo.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>

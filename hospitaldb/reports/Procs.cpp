@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "hospitaldb/reports/Reports.h"
 
 // The procedures behind the report option windows.
 namespace hdb {
@@ -26,27 +26,12 @@ qdb::RecordSet listOfExamsSupply(Database& db, const QStringList&)
         {QString::fromLatin1(kDepartmentRevenue), QStringLiteral("CS")});
 }
 
-void registerReportProcedures()
-{
-    ProcedureRegistry::add(QStringLiteral("CLINICAL_AREA..spPulmo_ListofExamsSupply"), listOfExamsSupply);
-}
-
 } // namespace
 
-Module reportsModule()
+void registerReportProcedures()
 {
-    Module m;
-    m.name = "reports";
-    m.steps = {
-        [](Database& db) {
-            // The supplies of the exam-and-supply list are looked up by kind.
-            db.execScript(R"(
-CREATE INDEX ix_tbInvMaster_Type ON INVENTORY..tbInvMaster(ItemType, Inactive, ItemName COLLATE NOCASE);
-)");
-        },
-    };
-    m.registerProcedures = registerReportProcedures;
-    return m;
+    ProcedureRegistry::add(QStringLiteral("CLINICAL_AREA..spPulmo_ListofExamsSupply"),
+                           {{}, {}, {"ItemID", "ItemName", "ItemKind"}}, listOfExamsSupply);
 }
 
 } // namespace hdb

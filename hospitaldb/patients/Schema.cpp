@@ -1,5 +1,5 @@
-#include "Modules.h"
-#include "PatientDemo.h"
+#include "hospitaldb/Modules.h"
+#include "hospitaldb/patients/Demo.h"
 
 namespace hdb {
 

@@ -1,144 +1,13 @@
-#include "Modules.h"
+#include "hospitaldb/Modules.h"
 
 #include <QtMath>
 #include <array>
 
-// Master codes of the department and the stock it charges: exams and other-section items with their
-// rates, revenue codes, stock items with prices, status and stock per location, the stock card,
-// dosages, civil statuses and towns with their zip codes.
+// The demo hospital's master codes: exams and other-section items with their rates, revenue codes,
+// stock with prices and stock on hand, dosages, civil statuses and towns.
 namespace hdb {
 
 namespace {
-
-void createTables(qdb::Database& db) {
-    db.execScript(R"(
-CREATE TABLE BUILD_FILE..tbCoQelExam(
-    QelExamID   TEXT PRIMARY KEY COLLATE NOCASE,
-    QelExam     TEXT NOT NULL,
-    RevenueID   TEXT NOT NULL DEFAULT 'PA' COLLATE NOCASE,
-    FixRate     TEXT NOT NULL DEFAULT 'Y',
-    RateA REAL NOT NULL DEFAULT 0, RateB REAL NOT NULL DEFAULT 0, RateC REAL NOT NULL DEFAULT 0,
-    RateD REAL NOT NULL DEFAULT 0, RateE REAL NOT NULL DEFAULT 0, RateF REAL NOT NULL DEFAULT 0,
-    RateG REAL NOT NULL DEFAULT 0, RateH REAL NOT NULL DEFAULT 0, RateI REAL NOT NULL DEFAULT 0,
-    Outpatient  REAL NOT NULL DEFAULT 0,
-    HMORateA REAL, HMORateB REAL, HMORateC REAL, HMORateD REAL, HMORateE REAL,
-    HMORateF REAL, HMORateG REAL, HMORateH REAL, HMORateI REAL,
-    HMOICURate  REAL,
-    IcuRate     REAL,
-    Formtype    TEXT NOT NULL DEFAULT '',
-    Active      INTEGER NOT NULL DEFAULT 1);
-CREATE INDEX ix_tbCoQelExam_Name ON BUILD_FILE..tbCoQelExam(RevenueID, QelExam COLLATE NOCASE);
-CREATE INDEX ix_tbCoQelExam_NameOnly ON BUILD_FILE..tbCoQelExam(QelExam COLLATE NOCASE);
-
-CREATE TABLE BUILD_FILE..tbCoOtherRevenue(
-    OtherRevenueID TEXT PRIMARY KEY COLLATE NOCASE,
-    OtherRevenue   TEXT NOT NULL,
-    RevenueID      TEXT NOT NULL COLLATE NOCASE,
-    FixRate        TEXT NOT NULL DEFAULT 'Y',
-    RateA REAL NOT NULL DEFAULT 0, RateB REAL NOT NULL DEFAULT 0, RateC REAL NOT NULL DEFAULT 0,
-    RateD REAL NOT NULL DEFAULT 0, RateE REAL NOT NULL DEFAULT 0, RateF REAL NOT NULL DEFAULT 0,
-    RateG REAL NOT NULL DEFAULT 0, RateH REAL NOT NULL DEFAULT 0, RateI REAL NOT NULL DEFAULT 0,
-    Outpatient     REAL NOT NULL DEFAULT 0,
-    Active         INTEGER NOT NULL DEFAULT 1);
-CREATE INDEX ix_tbCoOtherRevenue_Name ON BUILD_FILE..tbCoOtherRevenue(RevenueID, OtherRevenue COLLATE NOCASE);
-CREATE INDEX ix_tbCoOtherRevenue_NameOnly ON BUILD_FILE..tbCoOtherRevenue(OtherRevenue COLLATE NOCASE);
-
-CREATE TABLE BUILD_FILE..tbCoRevenueCode(
-    RevenueID          TEXT PRIMARY KEY COLLATE NOCASE,
-    Revenue            TEXT NOT NULL,
-    PAActive           TEXT NOT NULL DEFAULT 'N',
-    StockCardRevenueID TEXT COLLATE NOCASE,
-    LocationID         TEXT,
-    InvCode            TEXT,
-    WithItems          TEXT NOT NULL DEFAULT 'N',
-    SearchInventory    INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX ix_tbCoRevenueCode_StockCard ON BUILD_FILE..tbCoRevenueCode(StockCardRevenueID, PAActive);
-CREATE INDEX ix_tbCoRevenueCode_Name ON BUILD_FILE..tbCoRevenueCode(Revenue COLLATE NOCASE);
-
-CREATE TABLE INVENTORY..tbInvLocation(
-    LocationID TEXT PRIMARY KEY COLLATE NOCASE,
-    Location   TEXT NOT NULL);
-
-CREATE TABLE INVENTORY..tbInvGeneric(
-    GenericID          TEXT PRIMARY KEY COLLATE NOCASE,
-    GenericName        TEXT NOT NULL,
-    ClassificationName TEXT NOT NULL DEFAULT '');
-CREATE INDEX ix_tbInvGeneric_Name ON INVENTORY..tbInvGeneric(GenericName COLLATE NOCASE);
-
-CREATE TABLE INVENTORY..tbInvMaster(
-    ItemID          TEXT PRIMARY KEY COLLATE NOCASE,
-    ItemName        TEXT NOT NULL,
-    GenericID       TEXT COLLATE NOCASE REFERENCES "INVENTORY.tbInvGeneric"(GenericID),
-    ItemType        TEXT NOT NULL DEFAULT 'CS',   -- 'PH' medicine, 'CS' supply
-    Unit            TEXT NOT NULL DEFAULT '',
-    SellingPriceIn  REAL NOT NULL DEFAULT 0,
-    SellingPriceOut REAL NOT NULL DEFAULT 0,
-    Inactive        INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX ix_tbInvMaster_Name ON INVENTORY..tbInvMaster(ItemName COLLATE NOCASE);
-CREATE INDEX ix_tbInvMaster_Generic ON INVENTORY..tbInvMaster(GenericID);
-
-CREATE TABLE INVENTORY..tbInvent(
-    ItemID     TEXT NOT NULL COLLATE NOCASE REFERENCES "INVENTORY.tbInvMaster"(ItemID),
-    LocationID TEXT NOT NULL COLLATE NOCASE,
-    OnHand     REAL NOT NULL DEFAULT 0,
-    PRIMARY KEY(ItemID, LocationID));
-CREATE INDEX ix_tbInvent_Location ON INVENTORY..tbInvent(LocationID, ItemID);
-
-CREATE TABLE INVENTORY..tbInvStockCard(
-    StockCardID   INTEGER PRIMARY KEY,
-    TransDate     TEXT NOT NULL,      -- server time of the save of the movement
-    StatedDate    TEXT NOT NULL DEFAULT '',  -- the date text the poster sent
-    HospNum       TEXT NOT NULL DEFAULT '',
-    IdNum         TEXT NOT NULL DEFAULT '',
-    ItemID        TEXT NOT NULL COLLATE NOCASE REFERENCES "INVENTORY.tbInvMaster"(ItemID),
-    RefNum        TEXT NOT NULL DEFAULT '',
-    Quantity      REAL NOT NULL,
-    QuantityIn    REAL NOT NULL DEFAULT 0,
-    Amount        REAL NOT NULL DEFAULT 0,
-    UserID        TEXT NOT NULL DEFAULT '',
-    Dosage        TEXT NOT NULL DEFAULT '',
-    Remarks       TEXT NOT NULL DEFAULT '',
-    LocationID    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    RequestNum    TEXT NOT NULL DEFAULT '',
-    RoomID        TEXT NOT NULL DEFAULT '',
-    UnitCost      REAL NOT NULL DEFAULT 0,
-    RevenueID     TEXT NOT NULL DEFAULT '',
-    InventoryCode TEXT NOT NULL DEFAULT '',
-    OrNum         TEXT NOT NULL DEFAULT '',
-    LotNo         TEXT,
-    ExpiryDate    TEXT,
-    Batch         TEXT,
-    TransType     TEXT NOT NULL DEFAULT 'O',
-    BalanceAfter  REAL);                  -- on hand at the location after the movement (null: no stock row)
-CREATE INDEX ix_tbInvStockCard_Item ON INVENTORY..tbInvStockCard(ItemID, LocationID, TransDate);
-CREATE INDEX ix_tbInvStockCard_IdNum ON INVENTORY..tbInvStockCard(IdNum);
-CREATE INDEX ix_tbInvStockCard_RefNum ON INVENTORY..tbInvStockCard(RefNum);
-
--- The code search finds doctors by first name too (as request windows write them back).
-CREATE INDEX ix_tbCoDoctor_FirstName ON BUILD_FILE..tbCoDoctor(FirstName COLLATE NOCASE);
-
-CREATE TABLE BUILD_FILE..tbCoDosage(
-    DosageID  TEXT PRIMARY KEY COLLATE NOCASE,
-    Dosage    TEXT NOT NULL,
-    Frequency REAL NOT NULL DEFAULT 1);
-CREATE INDEX ix_tbCoDosage_Name ON BUILD_FILE..tbCoDosage(Dosage COLLATE NOCASE);
-
-CREATE TABLE BUILD_FILE..tbCoCivilStatus(
-    CivilStatusID TEXT PRIMARY KEY COLLATE NOCASE,
-    CivilStatus   TEXT NOT NULL);
-CREATE INDEX ix_tbCoCivilStatus_Name ON BUILD_FILE..tbCoCivilStatus(CivilStatus COLLATE NOCASE);
-
-CREATE TABLE BUILD_FILE..tbCoTown(
-    TownID   INTEGER PRIMARY KEY,
-    ZipCode  TEXT NOT NULL COLLATE NOCASE,
-    Town     TEXT NOT NULL,
-    Province TEXT NOT NULL DEFAULT '');
-CREATE INDEX ix_tbCoTown_Zip ON BUILD_FILE..tbCoTown(ZipCode);
-CREATE INDEX ix_tbCoTown_Name ON BUILD_FILE..tbCoTown(Town COLLATE NOCASE, Province COLLATE NOCASE);
-CREATE INDEX ix_tbCoTown_Province ON BUILD_FILE..tbCoTown(Province COLLATE NOCASE);
-CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCASE, Province COLLATE NOCASE, ZipCode);
-)");
-}
 
 // The nine room-class rates of a base price (A ward .. E suite, F special programme, G isolation,
 // H plan or HMO, I emergency room), rounded to whole pesos.
@@ -340,18 +209,12 @@ void demoSmallLists(qdb::Database& db) {
 
 } // namespace
 
-Module codesModule() {
-    Module m;
-    m.name = "codes";
-    m.steps = {createTables};
-    m.demo = [](qdb::Database& db) {
-        demoExams(db);
-        demoOtherRevenues(db);
-        demoRevenueCodes(db);
-        demoStock(db);
-        demoSmallLists(db);
-    };
-    return m;
+void demoCodes(qdb::Database& db) {
+    demoExams(db);
+    demoOtherRevenues(db);
+    demoRevenueCodes(db);
+    demoStock(db);
+    demoSmallLists(db);
 }
 
 } // namespace hdb

@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "hospitaldb/patients/Patients.h"
 
 #include "platform/db/DateText.h"
 
@@ -21,9 +21,6 @@ namespace {
 using qdb::Database;
 using qdb::ProcedureRegistry;
 using qdb::RecordSet;
-
-// The choosers list at most this many patients; more of the name narrows the list.
-constexpr int kChooserLimit = 500;
 
 // "last, first" -> both parts trimmed; without a comma the whole text is the last name.
 struct NameKey {
@@ -269,11 +266,11 @@ RecordSet registeredOpd(Database& db, const QStringList& a)
             from = QStringLiteral("CLINICAL_AREA..tbLookupStay s CROSS JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = s.IdNum "
                                   "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum");
             where += QStringLiteral(" AND s.Kind = 'O' AND o.DcrDate IS NULL");
-            tail = QStringLiteral(" ORDER BY s.LastName, s.FirstName, o.AdmDate LIMIT %1").arg(kChooserLimit);
+            tail = QStringLiteral(" ORDER BY s.LastName, s.FirstName, o.AdmDate");
         } else {
             // every registration: the patients of that name lead, in name order
             from = QStringLiteral("PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbOutPatient o ON o.HospNum = m.HospNum");
-            tail = QStringLiteral(" ORDER BY m.LastName, m.FirstName LIMIT %1").arg(kChooserLimit);
+            tail = QStringLiteral(" ORDER BY m.LastName, m.FirstName");
         }
     }
     const QString sql = QStringLiteral(
@@ -334,7 +331,7 @@ RecordSet regularPatients(Database& db, const QStringList& a)
     qdb::Params params;
     QString sql = part(true, params) + QStringLiteral(" UNION ALL ") + part(false, params);
     if (!la.byNumber)
-        sql = QStringLiteral("SELECT * FROM (%1) ORDER BY 2, 3 LIMIT %2").arg(sql).arg(kChooserLimit);
+        sql = QStringLiteral("SELECT * FROM (%1) ORDER BY 2, 3").arg(sql);
     return shaped(db.query(sql, params), regularColumns(), db.now().date());
 }
 
@@ -369,7 +366,7 @@ RecordSet cashPatients(Database& db, const QStringList& a)
         const NameKey k = nameKey(la.text);
         addPrefix(where, params, "m.LastName", k.last);
         addPrefix(where, params, "m.FirstName", k.first);
-        order = QStringLiteral(" ORDER BY m.LastName, m.FirstName LIMIT %1").arg(kChooserLimit);
+        order = QStringLiteral(" ORDER BY m.LastName, m.FirstName");
     }
     RecordSet rs = shaped(db.query(QString::fromLatin1(kCashSelect) + where + order, params), cashColumns(), QDate());
     return rs;
@@ -410,140 +407,57 @@ RecordSet cashInPatients(Database& db)
                   QDate());
 }
 
+// The declared columns of a result given as out-columns.
+QStringList names(const QList<OutColumn>& cols)
+{
+    QStringList n;
+    for (const OutColumn& c : cols)
+        n << c.name;
+    return n;
+}
+
+} // namespace
+
 void registerLookupProcedures()
 {
     auto list = [](ListBy by) {
         return [by](Database& db, const QStringList& a) { return patientList(db, a, by); };
     };
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoGet_patient", list(ListBy::All));
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbylastname", list(ListBy::LastName));
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyfirstname", list(ListBy::FirstName));
-    ProcedureRegistry::add("CLINICAL_AREA..get_Pulmopatientbyfirstname", list(ListBy::FirstName));
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyidnum", list(ListBy::IdNum));
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyhospnum", list(ListBy::HospNum));
+    // The walk-in lists ("W") name column 6 "Registered": it holds the day they registered.
+    QStringList listCols = names(listColumns());
+    listCols[6] = QStringLiteral("Room|Registered");
+    const QStringList kind{"PatientType"};
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoGet_patient", {kind, {}, listCols}, list(ListBy::All));
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbylastname", {kind + QStringList{"LastName"}, {}, listCols},
+                           list(ListBy::LastName));
+    const QStringList byFirst = kind + QStringList{"LastName", "FirstName"};
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyfirstname", {byFirst, {}, listCols}, list(ListBy::FirstName));
+    ProcedureRegistry::add("CLINICAL_AREA..get_Pulmopatientbyfirstname", {byFirst, {}, listCols}, list(ListBy::FirstName));
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyidnum", {kind + QStringList{"IdNum"}, {}, listCols},
+                           list(ListBy::IdNum));
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_patientbyhospnum", {kind + QStringList{"HospNum"}, {}, listCols},
+                           list(ListBy::HospNum));
 
-    ProcedureRegistry::add("CLINICAL_AREA..spGlobal_RegisteredOPD", registeredOpd);
-    ProcedureRegistry::add("CLINICAL_AREA..spGlobal_RegularPatients", regularPatients);
-    ProcedureRegistry::add("RADIOLOGY..spGlobal_CashPatients", cashPatients);
+    const QStringList lookup{"CurrentOnly", "SearchType", "Criteria"};
+    ProcedureRegistry::add("CLINICAL_AREA..spGlobal_RegisteredOPD", {lookup, {}, names(opdColumns())}, registeredOpd);
+    ProcedureRegistry::add("CLINICAL_AREA..spGlobal_RegularPatients", {lookup, {}, names(regularColumns())}, regularPatients);
+    ProcedureRegistry::add("RADIOLOGY..spGlobal_CashPatients", {lookup, {}, names(cashColumns())}, cashPatients);
 
     // One walk-in patient by hospital number (exactly).
-    ProcedureRegistry::add("CLINICAL_AREA..sp_searchcashpatient", [](Database& db, const QStringList& a) {
+    ProcedureRegistry::add("CLINICAL_AREA..sp_searchcashpatient", {{"HospNum"}, {}, names(cashColumns())},
+                           [](Database& db, const QStringList& a) {
         return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
                       cashColumns(), QDate());
     });
 
-    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_CashLink", [](Database& db, const QStringList&) { return cashLink(db); });
-    ProcedureRegistry::add("CLINICAL_AREA..sp_nucashlink", [](Database& db, const QStringList&) { return cashLink(db); });
-    ProcedureRegistry::add("CLINICAL_AREA..get_cashinpatient",
+    const qdb::ProcedureSignature link{{}, {}, {"AssessNum", "PatientName", "ItemID", "Description", "Amount", "HospNum", "IdNum"}};
+    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_CashLink", link, [](Database& db, const QStringList&) { return cashLink(db); });
+    ProcedureRegistry::add("CLINICAL_AREA..sp_nucashlink", link, [](Database& db, const QStringList&) { return cashLink(db); });
+    const qdb::ProcedureSignature inPatients{{}, {}, {"Hosp. No.", "Adm. No.", "Patient Name", "Room", "Adm. Date"}};
+    ProcedureRegistry::add("CLINICAL_AREA..get_cashinpatient", inPatients,
                            [](Database& db, const QStringList&) { return cashInPatients(db); });
-    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_cashinpatient",
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoget_cashinpatient", inPatients,
                            [](Database& db, const QStringList&) { return cashInPatients(db); });
-}
-
-} // namespace
-
-// The names of the current stays (admitted patients, open out-patient registrations), kept by
-// triggers as the stays and the patients change: a name search over the patients who are in reads
-// a few thousand names, not the hospital's million.
-static void createStayNames(Database& db)
-{
-    db.execScript(R"(
-CREATE TABLE CLINICAL_AREA..tbLookupStay(
-    Kind      TEXT NOT NULL,                  -- "I" admission, "O" out-patient registration
-    IdNum     TEXT NOT NULL COLLATE NOCASE,
-    HospNum   TEXT NOT NULL COLLATE NOCASE,
-    LastName  TEXT COLLATE NOCASE,
-    FirstName TEXT COLLATE NOCASE,
-    PRIMARY KEY (Kind, IdNum));
-CREATE INDEX ix_tbLookupStay_Name ON CLINICAL_AREA..tbLookupStay(Kind, LastName, FirstName);
-CREATE INDEX ix_tbLookupStay_HospNum ON CLINICAL_AREA..tbLookupStay(HospNum);
-)");
-    // A trigger is one statement with statements inside: each goes on its own.
-    const char* const triggers[] = {
-        R"(CREATE TRIGGER trg_LookupStay_AdmissionIn AFTER INSERT ON PATIENT_DATA..tbPatient WHEN NEW.DcrDate IS NULL
-BEGIN
-    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-    VALUES('I', NEW.IdNum, NEW.HospNum,
-           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
-           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum));
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_AdmissionChange AFTER UPDATE OF IdNum, HospNum, DcrDate ON PATIENT_DATA..tbPatient
-BEGIN
-    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I' AND IdNum = OLD.IdNum;
-    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-    SELECT 'I', NEW.IdNum, NEW.HospNum,
-           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
-           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum)
-    WHERE NEW.DcrDate IS NULL;
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_AdmissionOut AFTER DELETE ON PATIENT_DATA..tbPatient
-BEGIN
-    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I' AND IdNum = OLD.IdNum;
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_RegistrationIn AFTER INSERT ON PATIENT_DATA..tbOutPatient WHEN NEW.DcrDate IS NULL
-BEGIN
-    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-    VALUES('O', NEW.IdNum, NEW.HospNum,
-           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
-           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum));
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_RegistrationChange AFTER UPDATE OF IdNum, HospNum, DcrDate ON PATIENT_DATA..tbOutPatient
-BEGIN
-    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'O' AND IdNum = OLD.IdNum;
-    INSERT OR REPLACE INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-    SELECT 'O', NEW.IdNum, NEW.HospNum,
-           (SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum),
-           (SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = NEW.HospNum)
-    WHERE NEW.DcrDate IS NULL;
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_RegistrationOut AFTER DELETE ON PATIENT_DATA..tbOutPatient
-BEGIN
-    DELETE FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'O' AND IdNum = OLD.IdNum;
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_PatientIn AFTER INSERT ON PATIENT_DATA..tbMaster
-BEGIN
-    UPDATE CLINICAL_AREA..tbLookupStay SET LastName = NEW.LastName, FirstName = NEW.FirstName
-    WHERE HospNum = NEW.HospNum;
-END;)",
-        R"(CREATE TRIGGER trg_LookupStay_PatientChange AFTER UPDATE OF HospNum, LastName, FirstName ON PATIENT_DATA..tbMaster
-BEGIN
-    UPDATE CLINICAL_AREA..tbLookupStay SET HospNum = NEW.HospNum, LastName = NEW.LastName, FirstName = NEW.FirstName
-    WHERE HospNum = OLD.HospNum;
-END;)",
-    };
-    for (const char* t : triggers)
-        db.exec(QString::fromLatin1(t));
-    db.execScript(R"(INSERT INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-SELECT 'I', a.IdNum, a.HospNum, m.LastName, m.FirstName
-FROM PATIENT_DATA..tbPatient a LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum WHERE a.DcrDate IS NULL;
-INSERT INTO CLINICAL_AREA..tbLookupStay(Kind, IdNum, HospNum, LastName, FirstName)
-SELECT 'O', o.IdNum, o.HospNum, m.LastName, m.FirstName
-FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.DcrDate IS NULL;
-)");
-}
-
-// Step 1: indexes of the look-ups on the patient files (open registrations, walk-ins by the day they
-// registered). Step 2: the names of the current stays. Step 3: patients by name with their numbers.
-Module lookupModule()
-{
-    Module m;
-    m.name = "lookup";
-    m.steps = {
-        [](Database& db) {
-            db.execScript(R"(
-CREATE INDEX ix_tbOutPatient_Open ON PATIENT_DATA..tbOutPatient(HospNum) WHERE DcrDate IS NULL;
-CREATE INDEX ix_tbCashPatient_RegDate ON PATIENT_DATA..tbCashPatient(RegDate);
-)");
-        },
-        createStayNames,
-        [](Database& db) {
-            // every registration by name: the patients of the name in name order, with their
-            // hospital numbers, from the index alone
-            db.execScript("CREATE INDEX ix_tbMaster_NameHospNum ON PATIENT_DATA..tbMaster(LastName, FirstName, HospNum);");
-        },
-    };
-    m.registerProcedures = registerLookupProcedures;
-    return m;
 }
 
 } // namespace hdb

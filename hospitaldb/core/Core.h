@@ -1,0 +1,9 @@
+#pragma once
+#include "hospitaldb/Modules.h"
+
+// The core part of the hospital database: settings, sessions, change log, users, rights, holidays.
+namespace hdb {
+void demoCore(qdb::Database& db);     // Demo.cpp
+void registerCoreProcedures();        // Procs.cpp
+void registerLoginProcedures();       // LoginProcs.cpp
+} // namespace hdb

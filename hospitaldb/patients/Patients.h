@@ -1,0 +1,8 @@
+#pragma once
+#include "hospitaldb/Modules.h"
+
+// The patients part of the hospital database (modules "patients" and "lookup"): the patient files,
+// the names of the current stays, and the patient look-up procedures.
+namespace hdb {
+void registerLookupProcedures();  // LookupProcs.cpp
+} // namespace hdb

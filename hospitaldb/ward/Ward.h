@@ -1,0 +1,9 @@
+#pragma once
+#include "hospitaldb/Modules.h"
+
+// The nursing stations' part of the hospital database (module "station"): the wards' requests, the
+// stations' log book and the discharge notices.
+namespace hdb {
+void fillStationDemo(qdb::Database& db);  // Demo.cpp
+void registerStationProcedures();         // Procs.cpp
+} // namespace hdb
