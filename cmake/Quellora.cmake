@@ -74,6 +74,8 @@ function(quellora_libraries_included out file)
     endforeach()
   endwhile()
   list(REMOVE_DUPLICATES libs)
+  # A new include in a test or fixture changes what it links: read them again when they change.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${seen})
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 

@@ -3,16 +3,22 @@
 // window; the main window is then made and shown for one test.
 #include "support/TestDb.h"
 
+#include "billing/Openers.h"
 #include "core/ActivityTrail.h"
+#include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/frmshow.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "hospitaldb/Passwords.h"
+#include "patients/Openers.h"
 #include "platform/components/Drug.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "requests/Openers.h"
+#include "results/Openers.h"
+#include "ward/Openers.h"
 
 #include <QtTest>
 #include <memory>
@@ -32,9 +38,21 @@ public:
                 "frmRegisteredOPD", "frmDateEntry", "frmDailyReport"};
     }
 
+    // The windows every subsystem registers, as start-up registers them.
+    static void registerOpeners()
+    {
+        openers::clear();
+        patients::registerOpeners();
+        requests::registerOpeners();
+        results::registerOpeners();
+        billing::registerOpeners();
+        ward::registerOpeners();
+    }
+
     // Once per test program: the demo hospital and a user.
     void setUp()
     {
+        registerOpeners();
         qui::MsgScript::enable();
         qui::ModalScript::enable();
         m_db = std::make_unique<TestDb>(true);
@@ -103,11 +121,17 @@ public:
         return !db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {session}).isNull();
     }
 
-    // True when the entry opened its window, or said that the window is not there yet.
-    static bool opened(const QString& cls, const QString& caption)
+    // True when the entry opened its window (shown: the class a person sees first) while the
+    // window is registered, or said "<caption> is not available yet." while it is not. An entry that
+    // says so for a registered window fails.
+    static bool opened(const QString& window, const QString& caption, const QString& shown = QString())
     {
-        return qui::ModalScript::shownClasses().contains(cls) || qui::ModalScript::shownModeless().contains(cls)
-               || qui::MsgScript::texts().contains(caption + " is not available yet.");
+        const QString cls = shown.isEmpty() ? window : shown;
+        const bool notAvailable = qui::MsgScript::texts().contains(openers::notAvailableText(caption));
+        if (openers::isRegistered(window))
+            return !notAvailable
+                   && (qui::ModalScript::shownClasses().contains(cls) || qui::ModalScript::shownModeless().contains(cls));
+        return notAvailable;
     }
 
 private:

@@ -59,6 +59,8 @@ private slots:
     void clientSwitches();
     void dispatcherChecksRights_data();
     void dispatcherChecksRights();
+    void everyEntryOpensItsWindowOrSaysNotAvailable_data();
+    void everyEntryOpensItsWindowOrSaysNotAvailable();
     void inPatientListIsPrepared();
     void chargeEntryAndClosedBills_data();
     void chargeEntryAndClosedBills();
@@ -277,7 +279,7 @@ void TstMainMenu::dispatcherChecksRights_data()
     struct Row { const char* name; int group, index; const char* right; const char* window; };
     const Row rows[] = {
         {"Assessment", 0, 0, "1", "window:frmAssessment"},
-        {"Charge Entry", 0, 1, "2", "window:frmRegisteredOPD"},
+        {"Charge Entry", 0, 1, "2", "window:clsOutpatientSearch/frmRegisteredOPD"},
         {"In-Patient Request Entry", 0, 2, "3", "window:frmListPatient"},
         {"Discharge Notice", 0, 3, "4", "window:frmDischargeNotice"},
         {"Pharmacy Request Entry", 0, 4, "5", "window:frmPHEntry"},
@@ -342,8 +344,9 @@ void TstMainMenu::dispatcherChecksRights()
         QVERIFY(qui::ModalScript::shownClasses().isEmpty() || qui::ModalScript::shownClasses() == QStringList{"frmshow"});
         QVERIFY(!w->lastPopup());
     } else if (expect.startsWith("window:")) {
-        const QString cls = expect.mid(7);
-        QVERIFY2(MainWindowFixture::opened(cls, group == 0 && index == 6 ? QString("Cash Link") : caption),
+        const QString cls = expect.mid(7).section('/', 0, 0);
+        QVERIFY2(MainWindowFixture::opened(cls, group == 0 && index == 6 ? QString("Cash Link") : caption,
+                                           expect.mid(7).section('/', 1)),
                  qPrintable(MsgScript::texts().join(" | ")));
         if (cls == "frmResultEntry")
             QCOMPARE(gblnCancellationMode, group == outlook::FileMaintenance);
@@ -360,6 +363,120 @@ void TstMainMenu::dispatcherChecksRights()
     }
     // The button takes presses again once its entry is done.
     QVERIFY(w->fltSubMenu[index]->isEnabled());
+}
+
+// Every outlook-bar button, menu item and notice opener, and what it does today for a user with every
+// right: opens its window (registered by its subsystem) or says "<caption> is not available yet.".
+// The windows still to be built are the rows marked false; each lands with its own window.
+void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
+{
+    QTest::addColumn<QString>("entry");    // "bar:<group>:<index>", "menu:<action>", "notice:<opener>"
+    QTest::addColumn<QString>("window");   // the window the registry opens ("" for a report)
+    QTest::addColumn<QString>("shown");    // what a person sees open first ("" the window itself)
+    QTest::addColumn<QString>("caption");  // of the "not available yet" message
+    QTest::addColumn<bool>("available");
+
+    struct Row { const char* entry; const char* window; const char* shown; const char* caption; bool available; };
+    const Row rows[] = {
+        {"bar:0:0", "frmAssessment", "", "Assessment", false},
+        {"bar:0:1", "clsOutpatientSearch", "frmRegisteredOPD", "Charge Entry", true},
+        {"bar:0:2", "frmListPatient", "", "In-Patient Request Entry", true},
+        {"bar:0:3", "frmDischargeNotice", "", "Discharge Notice", false},
+        {"bar:0:4", "frmPHEntry", "", "Pharmacy Request Entry", false},
+        {"bar:0:5", "frmCSEntry", "", "CSR Request Entry", false},
+        {"bar:0:6", "frmListCashComm", "", "Cash Link", true},
+        {"bar:1:0", "frmResultEntry", "", "Result Entry", false},
+        {"bar:1:1", "frmResultInquiry", "", "Result Inquiry", false},
+        {"bar:2:0", "frmResultEntry", "", "Request Cancellation", false},
+        {"bar:2:1", "frmRePrinting", "", "Re-Print Chargeslip", false},
+        {"bar:2:2", "frmPatientLedger", "", "Patient's Ledger", false},
+        {"bar:2:3", "", "", "Census by Station", false},
+        {"bar:2:4", "", "", "All Patient Census", false},
+        {"bar:3:0", "", "", "Audit Report", false},
+        {"bar:3:1", "", "", "Statistical Report", false},
+        {"bar:3:4", "frmListAssessment", "", "Assessment Status", false},
+        {"bar:3:5", "frmPHStatus", "", "Pharmacy Request Status", false},
+        {"bar:3:6", "frmCSRStatus", "", "CSR Request Status", false},
+        {"bar:4:1", "frmUserRights", "", "User Rights", false},
+        {"menu:mnuLedger", "frmPatientLedger", "", "Patient Ledger", false},
+        {"menu:mnuNebulization", "frmNebulization", "", "Nebulization", false},
+        {"menu:mnuChargeslipSetting", "frmChargeslipsetting", "", "Change Chargeslip Settings", false},
+        {"menu:mnuCancelResult", "frmCancelResult", "", "Result Cancellation", false},
+        {"menu:mnuLock", "frmStandBy", "", "Lock Computer", false},
+        {"menu:mnuPending", "frmCommunication", "", "Pending Request", false},
+        {"menu:mnuInRequest", "frmListPatient", "", "In-Patient Request Entry", true},
+        {"menu:mnuPHEntry", "frmPHEntry", "", "Pharmacy Request Entry", false},
+        {"menu:mnuCSEntry", "frmCSEntry", "", "CSR Request Entry", false},
+        {"menu:mnuSearchChargeSlip", "frmChargeSlipSearch", "", "Search ChargeSlip", false},
+        {"menu:mnuUserLog", "frmPassEntry", "", "User Log", false},
+        {"menu:btnTransaction", "frmTransaction", "", "Print Request Form", false},
+        {"notice:ShowCommunicationList", "frmCommunication", "", "Communication File", false},
+        {"notice:cmdCommunication", "frmCommunication", "", "Communication File", false},
+        {"notice:cmdPending", "frmCommunication", "", "Communication File", false},
+        {"notice:Agent1", "frmDischargeNotice", "", "Discharge Notice", false},
+        // Request Cancellation (F5) first asks for a cancellable request, which only charged
+        // requests give: its window is the one of "bar:2:0".
+    };
+    for (const Row& r : rows)
+        QTest::newRow(r.entry) << r.entry << r.window << r.shown << r.caption << r.available;
+    // The report entries of the menus: reports of the catalogue, none built yet.
+    for (const char* item : {"mnuProcedureStatistical", "mnuMedsStat", "mnuInPatient", "mnuOutPatient", "mnuABGMonth",
+                             "mnuABGDaily", "mnuProcedureStat", "mnuMedsSuppliesDaily", "mnuMedsSuppliesStat",
+                             "mnuDoctorContribution", "mnuMonthRepMonth", "mnuMonthDiagnostic",
+                             "menuIncomeReportDetailed", "menuIncomeReportSummary", "mnuCommission", "mnuPharmaRequest",
+                             "mnuABGReport", "mnuABGExam", "mnuProcedureCensus", "mnuSuppliesCensus", "mnuPromissory",
+                             "mnuInSummary", "mnuOutSummary", "mnuCashSummary", "mnuPrepaid", "menuRental",
+                             "mnuMonthlyReportSupplies", "mnuCharge", "mnuCash", "mnuAll"})
+        QTest::newRow(item) << QString("report:") + item << "" << "" << "" << false;
+}
+
+void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, shown);
+    QFETCH(QString, caption);
+    QFETCH(bool, available);
+
+    QStringList every;
+    for (int r = 1; r <= 20; ++r)
+        every << QString::number(r);
+    f.setRights(every, true);
+    f.db().exec("UPDATE STATION..tbNurseCommunicationFile SET IsCash = 'Y' WHERE RequestCode = '00'");
+    frmMainMenu* w = f.openMainWindow(entry == "menu:btnTransaction" ? QString("TRAVO") : QString(""));
+    const QString kind = entry.section(':', 0, 0), name = entry.section(':', 1);
+    if (kind == "bar") {
+        const int group = name.section(':', 0, 0).toInt(), index = entry.section(':', 2).toInt();
+        w->cmdMainMenu_Click(group);
+        w->fltSubMenu_Click(index);
+    } else if (kind == "menu" || kind == "report") {
+        if (name == "btnTransaction") {
+            w->btnTransaction_Click();
+        } else {
+            auto* action = w->findChild<QAction*>(name);
+            QVERIFY(action);
+            if (kind == "report")
+                caption = action->text();
+            action->trigger();
+        }
+    } else if (name == "ShowCommunicationList") {
+        w->ShowCommunicationList();
+    } else if (name == "cmdCommunication") {
+        w->cmdCommunication_Click();
+    } else if (name == "cmdPending") {
+        w->cmdPending_Click();
+    } else if (name == "Agent1") {
+        w->Agent1_Click();
+    }
+
+    if (!window.isEmpty())
+        QCOMPARE(openers::isRegistered(window), available);
+    if (available) {
+        QVERIFY2(MainWindowFixture::opened(window, caption, shown), qPrintable(MsgScript::texts().join(" | ")));
+    } else {
+        QVERIFY2(MsgScript::texts().contains(openers::notAvailableText(caption)),
+                 qPrintable(MsgScript::texts().join(" | ")));
+    }
 }
 
 // The in-patient list opens for in-patients only: its patient kind fixed, the walk-in side hidden.
