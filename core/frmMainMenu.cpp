@@ -83,13 +83,11 @@ QString iconButtonStyle(const QColor& face)
         .arg(face.name(), face.darker(115).name());
 }
 
-// The program's version as "major.minor.revision" (each a plain integer).
+// The program's version as "major.minor.revision" (each a plain integer): the project's version.
 QString versionText()
 {
-    const QStringList parts = QCoreApplication::applicationVersion().split('.');
+    const QStringList parts = QStringLiteral(QUELLORA_VERSION).split('.');
     auto part = [&](int i) { return i < parts.size() ? QString::number(parts[i].toInt()) : QStringLiteral("0"); };
-    if (QCoreApplication::applicationVersion().isEmpty())
-        return QStringLiteral("1.0.0");
     return part(0) + "." + part(1) + "." + part(2);
 }
 
@@ -100,6 +98,9 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QMainWindow(parent)
     setObjectName("frmMainMenu");
     setWindowIcon(QIcon(outlookart::programIcon()));
     setWindowTitle(QStringLiteral("Quellora"));
+    // A fixed single border: no maximise button; the window opens maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
     buildDesign();
     buildMenus();
@@ -307,6 +308,9 @@ void frmMainMenu::buildNotices()
     cmdPending->hide();
     connect(cmdPending, &QPushButton::clicked, this, [this] { cmdPending_Click(); });
 
+    // tmrLight (the holiday marquee of labelnext) is made but never started: the splash hides
+    // labelnext during the load and nothing shows it again, so a 50 ms timer would only rewrite an
+    // invisible caption twenty times a second for the whole run. Its handler stays, tested.
     struct T { QTimer* t; const char* name; int ms; void (frmMainMenu::*handler)(); };
     const T timers[] = {
         {&tmrLight, "tmrLight", 50, &frmMainMenu::tmrLight_Timer},

@@ -736,9 +736,8 @@ void TstMainMenu::drugComponentsThatCannotConnect()
 void TstMainMenu::captionAndStatusBar()
 {
     f.setRights({});
-    QCoreApplication::setApplicationVersion("1.2.3");
     frmMainMenu* w = f.openMainWindow();
-    QCOMPARE(w->windowTitle(), QString("Quellora. Version: 1.2.3"));
+    QCOMPARE(w->windowTitle(), QString("Quellora. Version: ") + QUELLORA_VERSION);  // the project's version
     QCOMPARE(w->StatusBarPanels[0]->text(), QString("USER: DELA CRUZ, MARIA SANTOS"));
     QVERIFY(w->StatusBarPanels[1]->text().startsWith("SERVER: "));
     QCOMPARE(w->StatusBarPanels[2]->text(), QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), "M/d/yyyy"));
@@ -746,6 +745,9 @@ void TstMainMenu::captionAndStatusBar()
     QVERIFY(w->tmrClock.isActive());
     QVERIFY(!w->labelnext->isVisible());  // hidden by the splash window
     QVERIFY(w->isMaximized());
+    // a fixed single border: no maximise button
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(qui::ModalScript::shownClasses().contains("frmshow"));
 }
 

@@ -458,15 +458,23 @@ void TstStartup::unlockKeepsTheConnectionAndSwitchesTheSession()
 
 void TstStartup::lookAtTheWindows()
 {
-    qui::ModalScript::once<frmLogin>([](frmLogin* d) {
+    QImage login;
+    qui::ModalScript::once<frmLogin>([&](frmLogin* d) {
         d->txtUserID->setText("1001");
         d->txtPassword->setText("chief1001");
-        d->grab().save("/tmp/quellora-login.png");
+        login = d->grab().toImage();
         d->cmdOK->click();
     });
     QCOMPARE(modMain::Main(), StartupOutcome::Started);
-    auto* w = qui::instance<frmMainMenu>();
-    QVERIFY(w->grab().save("/tmp/quellora-main.png"));
+    QVERIFY(!login.isNull() && login.width() > 100 && login.height() > 50);
+    // The main window shows its dark blue background (&H00832C16&) around the outlook bar.
+    const QImage main = qui::instance<frmMainMenu>()->grab().toImage();
+    QVERIFY(!main.isNull());
+    int blue = 0;
+    for (int y = 0; y < main.height(); y += 8)
+        for (int x = 0; x < main.width(); x += 8)
+            blue += main.pixelColor(x, y) == QColor(0x16, 0x2C, 0x83);
+    QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
 }
 
 QTEST_MAIN(TstStartup)
