@@ -20,8 +20,8 @@
 //   qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"),
 //                       &frmListPatient::txtTextSearch_Return);
 //
-// A handler is a member function of the window or any callable. It gets the longest leading part of
-// the signal's arguments it takes, as with Qt's own connections (so clicked(bool) reaches a handler
+// A handler is a member function of the window or any callable. It gets the longest run of leading
+// signal arguments it takes, as with Qt's own connections (so clicked(bool) reaches a handler
 // without arguments; onClick() never passes the checked state).
 // A handler a test calls directly runs unguarded: the test sees the exception itself.
 namespace qui {
@@ -38,7 +38,7 @@ constexpr bool takes(std::index_sequence<I...>)
         return std::is_invocable_v<H&, std::tuple_element_t<I, Tuple>...>;
 }
 
-// Calls handler with the longest leading part of the signal's arguments it takes (as Qt does).
+// Calls handler with the longest run of leading signal arguments it takes (as Qt does).
 template<std::size_t N, class W, class H, class Tuple>
 void callFirst(W* window, H& handler, Tuple& args)
 {
