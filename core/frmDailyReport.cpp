@@ -4,6 +4,9 @@
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Twips.h"
 
@@ -23,6 +26,7 @@
 
 namespace {
 const char* const kCaptions[5] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};
+const char* const kNames[5] = {"cmdOptions_0", "cmdOptions_1", "cmdOptions_2", "cmdOptions_3", "cmdOptions_4"};
 }
 
 frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
@@ -32,30 +36,22 @@ frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    lblHeading = new QLabel(QStringLiteral("Report Options"), this);
-    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading = qui::label(this, "lblHeading", QStringLiteral("Report Options"));
     QFont hf = lblHeading->font();
     hf.setBold(true);
     hf.setPointSizeF(hf.pointSizeF() + 1);
     lblHeading->setFont(hf);
 
-    lblStart = new QLabel(QStringLiteral("Start Date:"), this);
-    lblStart->setObjectName(QStringLiteral("lblStart"));
-    lblEnd = new QLabel(QStringLiteral("End Date:"), this);
-    lblEnd->setObjectName(QStringLiteral("lblEnd"));
+    lblStart = qui::label(this, "lblStart", QStringLiteral("Start Date:"));
+    lblEnd = qui::label(this, "lblEnd", QStringLiteral("End Date:"));
     dtpReportDate = reportdialogs::datePicker(this, "dtpReportDate");
     dtpEndDate = reportdialogs::datePicker(this, "dtpEndDate");
 
-    chkOption = new QCheckBox(QStringLiteral("per Exam/Procedure"), this);
-    chkOption->setObjectName(QStringLiteral("chkOption"));
-    connect(chkOption, &QCheckBox::clicked, this, [this] { chkOption_Click(); });
+    chkOption = qui::checkBox(this, "chkOption", QStringLiteral("per Exam/Procedure"));
+    qui::connectGuarded(chkOption, &QCheckBox::clicked, this, chkOption->text(), &frmDailyReport::chkOption_Click);
 
-    fraProcedure = new QGroupBox(this);
-    fraProcedure->setObjectName(QStringLiteral("fraProcedure"));
-    cboProcedure = new QComboBox(fraProcedure);
-    cboProcedure->setObjectName(QStringLiteral("cboProcedure"));
-    cboProcedure->setEditable(true);
-    cboProcedure->setInsertPolicy(QComboBox::NoInsert);
+    fraProcedure = qui::frame(this, "fraProcedure", QString());
+    cboProcedure = qui::comboBox(fraProcedure, "cboProcedure", qui::ComboStyle::DropDownCombo);
     cboProcedure->setMinimumWidth(qui::tw(5200));
     cboProcedure->setMaxVisibleItems(20);
     auto* fraLayout = new QVBoxLayout(fraProcedure);
@@ -73,13 +69,11 @@ frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(kCaptions[i]), this);
-        b->setObjectName(QStringLiteral("cmdOptions_%1").arg(i));
-        b->setAutoDefault(false);
+        QPushButton* b = qui::button(this, kNames[i], QString::fromLatin1(kCaptions[i]));
         b->setMinimumSize(qui::tw(1400), qui::tw(495));
         cmdOptions[size_t(i)] = b;
         buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+        qui::onClick(b, this, [this, i] { cmdOptions_Click(i); });
     }
 
     auto* outer = new QVBoxLayout(this);
@@ -91,6 +85,7 @@ frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
     outer->addSpacing(6);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border; it grows with the frame shown
+    qui::focusOnShow(this, dtpReportDate);
 }
 
 void frmDailyReport::showEvent(QShowEvent* e)

@@ -2,7 +2,9 @@
 
 #include "core/modGlobals.h"
 #include "platform/db/DateText.h"
-#include "platform/ui/Guard.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -60,30 +62,26 @@ frmDateEntry::frmDateEntry(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    lblHeading = new QLabel(QStringLiteral("Report Date   "), this);
-    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading = qui::label(this, "lblHeading", QStringLiteral("Report Date   "));
     QFont hf = lblHeading->font();
     hf.setBold(true);
     lblHeading->setFont(hf);
 
-    lblStart = new QLabel(QStringLiteral("Start Date"), this);
-    lblStart->setObjectName(QStringLiteral("lblStart"));
-    lblEnd = new QLabel(QStringLiteral("End Date"), this);
-    lblEnd->setObjectName(QStringLiteral("lblEnd"));
+    lblStart = qui::label(this, "lblStart", QStringLiteral("Start Date"));
+    lblEnd = qui::label(this, "lblEnd", QStringLiteral("End Date"));
     dtStart = reportdialogs::datePicker(this, "dtStart");
     dtEnd = reportdialogs::datePicker(this, "dtEnd");
 
+    static const char* const kButtonNames[2] = {"cmdDate_0", "cmdDate_1"};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("cmdDate_%1").arg(i));
+        QPushButton* b = qui::button(this, kButtonNames[i], QString());
         b->setIcon(i == 0 ? reportdialogs::okIcon() : reportdialogs::cancelIcon());
         b->setIconSize(QSize(24, 24));
         b->setFixedSize(qui::tw(735), qui::tw(555));
         b->setToolTip(i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel"));
         b->setAccessibleName(b->toolTip());
-        b->setAutoDefault(false);
         cmdDate[size_t(i)] = b;
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdDate_Click(i); });
+        qui::onClick(b, this, [this, i] { cmdDate_Click(i); });
     }
 
     auto* grid = new QGridLayout;
@@ -105,6 +103,7 @@ frmDateEntry::frmDateEntry(QWidget* parent) : QDialog(parent)
     outer->addSpacing(6);
     outer->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(qui::tw(3900), 0)));
+    qui::focusOnShow(this, dtStart);
 }
 
 void frmDateEntry::showEvent(QShowEvent* e)

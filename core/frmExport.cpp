@@ -4,7 +4,9 @@
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "platform/db/DateText.h"
-#include "platform/ui/Guard.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -27,23 +29,18 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    lblStart = new QLabel(QStringLiteral("Start Date"), this);
-    lblStart->setObjectName(QStringLiteral("lblStart"));
-    lblEnd = new QLabel(QStringLiteral("End Date"), this);
-    lblEnd->setObjectName(QStringLiteral("lblEnd"));
+    lblStart = qui::label(this, "lblStart", QStringLiteral("Start Date"));
+    lblEnd = qui::label(this, "lblEnd", QStringLiteral("End Date"));
     dtStart = reportdialogs::datePicker(this, "dtStart");
     dtEnd = reportdialogs::datePicker(this, "dtEnd");
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
+    cmdOk = qui::button(this, "cmdOk", QStringLiteral("&Ok"));
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    for (QPushButton* b : {cmdOk, cmdCancel})
         b->setMinimumSize(qui::tw(1100), qui::tw(420));
-    }
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // A failure to open or show the report is told under the report's name.
+    qui::connectGuarded(cmdOk, &QPushButton::clicked, this, QStringLiteral("Pulmo Monthly Report"), &frmExport::cmdOk_Click);
+    qui::onClick(cmdCancel, this, &frmExport::cmdCancel_Click);
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblStart, 0, 0);
@@ -61,6 +58,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     outer->addSpacing(6);
     outer->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(qui::tw(3900), 0)));
+    qui::focusOnShow(this, dtStart);
 }
 
 void frmExport::showEvent(QShowEvent* e)
@@ -76,23 +74,25 @@ void frmExport::Form_Load()
     dtEnd->setDate(today);
 }
 
+bool frmExport::periodIsValid(const QDate& start, const QDate& end, const QDate& today)
+{
+    return start.isValid() && end.isValid() && end <= today && start <= end;
+}
+
 void frmExport::cmdOk_Click()
 {
     const QDate start = dtStart->date();
     const QDate end = dtEnd->date();
-    if (end > QDate::currentDate() || start > end) {
+    if (!periodIsValid(start, end, QDate::currentDate())) {
         qui::msgBox(this, invalidPeriodText(), qui::vbOKOnly);
         return;
     }
-    qui::guard(this, QStringLiteral("Pulmo Monthly Report"), [&] {
-        qui::Hourglass wait;
-        modMain::OpenReport(QDir(modMain::AppPath()).filePath(QStringLiteral("reports/") + reportFile()),
-                            QStringLiteral("CLINICAL_AREA"),
-                            {qdt::usDate(end.addDays(1)), gstrCompany, qdt::usDate(end)});
-        wait.release();
-        accept();
-        modMain::ShowReport(true, QStringLiteral("Pulmo Monthly Report"), false);
-    });
+    qui::Hourglass wait;
+    modMain::OpenReport(QDir(modMain::AppPath()).filePath(QStringLiteral("reports/") + reportFile()),
+                        QStringLiteral("CLINICAL_AREA"), {qdt::usDate(end.addDays(1)), gstrCompany, qdt::usDate(end)});
+    wait.release();
+    accept();
+    modMain::ShowReport(true, QStringLiteral("Pulmo Monthly Report"), false);
 }
 
 // Leaves the window without opening anything.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QDate;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,8 @@ public:
 
     static QString reportFile() { return QStringLiteral("PulmoMonthly.rpt"); }
     static QString invalidPeriodText() { return QStringLiteral("Invalid Report Period..."); }
+    // The period &Ok accepts: the end no later than today and the start no later than the end.
+    static bool periodIsValid(const QDate& start, const QDate& end, const QDate& today);
 
     void Form_Load();
     void cmdOk_Click();

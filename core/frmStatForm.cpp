@@ -1,5 +1,8 @@
 #include "core/frmStatForm.h"
 
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Twips.h"
 
 #include <QFrame>
@@ -14,8 +17,8 @@ frmStatForm::frmStatForm(QWidget* parent)
     setWindowTitle("STAT REQUEST FORM");
     setFixedSize(qui::twSize(5625, 2430));
 
-    lblHeading = new QLabel("STAT REQUEST FORM", this);
-    lblHeading->setObjectName("lblHeading");
+    using qui::Tw;
+    lblHeading = qui::label(this, "lblHeading", QStringLiteral("STAT REQUEST FORM"), Tw{0, 0, 5625, 600});
     lblHeading->setAlignment(Qt::AlignCenter);
     lblHeading->setAutoFillBackground(true);
     qui::setBackColor(lblHeading, qui::vbColor(0x00832C16));
@@ -24,21 +27,17 @@ frmStatForm::frmStatForm(QWidget* parent)
     f.setPointSizeF(14);
     f.setBold(true);
     lblHeading->setFont(f);
-    qui::placeTw(lblHeading, 0, 0, 5625, 600);
 
     fraRemarks = new QFrame(this);
     fraRemarks->setObjectName("fraRemarks");
     fraRemarks->setFrameShape(QFrame::StyledPanel);
     qui::placeTw(fraRemarks, 120, 720, 5385, 1560);
-    lblRemarks = new QLabel("Remarks", fraRemarks);
-    lblRemarks->setObjectName("lblRemarks");
-    qui::placeTw(lblRemarks, 120, 120, 1200, 255);
-    txtRemarks = new QTextEdit(fraRemarks);
-    txtRemarks->setObjectName("txtRemarks");
-    qui::placeTw(txtRemarks, 120, 420, 3900, 1020);
-    cmdSave = new QPushButton("Save", fraRemarks);
-    cmdSave->setObjectName("cmdSave");
-    qui::placeTw(cmdSave, 4140, 1020, 1125, 420);
-    connect(cmdSave, &QPushButton::clicked, this, &frmStatForm::cmdSave_Click);
+    lblRemarks = qui::label(fraRemarks, "lblRemarks", QStringLiteral("Remarks"), Tw{120, 120, 1200, 255});
+    txtRemarks = qui::textArea(fraRemarks, "txtRemarks", Tw{120, 420, 3900, 1020});
+    cmdSave = qui::button(fraRemarks, "cmdSave", QStringLiteral("Save"), Tw{4140, 1020, 1125, 420});
+    qui::onClick(cmdSave, this, &frmStatForm::cmdSave_Click);
     fraRemarks->hide();
+    // The only control that takes the focus lies on the hidden panel: it gets the focus once the
+    // panel is shown.
+    qui::focusOnShow(this, txtRemarks);
 }

@@ -3,6 +3,9 @@
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
@@ -22,8 +25,7 @@ frmListCashComm::frmListCashComm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("List of Cash Patients"));
     setFixedSize(qui::twSize(11490, 6615));
 
-    lblBanner = new QLabel(QStringLiteral("CASH   PATIENTS"), this);
-    lblBanner->setObjectName("lblBanner");
+    lblBanner = qui::label(this, "lblBanner", QStringLiteral("CASH   PATIENTS"));
     lblBanner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bf(QStringLiteral("Verdana"));
     bf.setPointSizeF(14.25);
@@ -34,24 +36,16 @@ frmListCashComm::frmListCashComm(QWidget* parent) : QDialog(parent)
     qui::setBackColor(lblBanner, qui::rgb(0, 0, 128));
     qui::setForeColor(lblBanner, qui::rgb(255, 255, 255));
 
-    auto* lblName = new QLabel(QStringLiteral("Name of Patient"), this);
-    txtTextSearch = new QLineEdit(this);
-    txtTextSearch->setObjectName("txtTextSearch");
+    auto* lblName = qui::label(this, "", QStringLiteral("Name of Patient"));
+    txtTextSearch = qui::textBox(this, "txtTextSearch");
     qui::installUpperCase(txtTextSearch);
-    cmdSearch = new QPushButton(QStringLiteral("..."), this);
-    cmdSearch->setObjectName("cmdSearch");
-    cmdSearch->setAutoDefault(false);
-    grdPatient = new qui::ListGrid(this);
-    grdPatient->setObjectName("grdPatient");
-    auto* hint = new QLabel(QStringLiteral("Double click patient or Click button to choose."), this);
-    cmdChoose = new QPushButton(QStringLiteral("&Choose Patient"), this);
-    cmdChoose->setObjectName("cmdChoose");
-    cmdCancel = new QPushButton(QStringLiteral("C&lose Window"), this);
-    cmdCancel->setObjectName("cmdCancel");
-    for (QPushButton* b : {cmdChoose, cmdCancel}) {
-        b->setAutoDefault(false);
+    cmdSearch = qui::button(this, "cmdSearch", QStringLiteral("..."));
+    grdPatient = qui::grid(this, "grdPatient");
+    auto* hint = qui::label(this, "", QStringLiteral("Double click patient or Click button to choose."));
+    cmdChoose = qui::button(this, "cmdChoose", QStringLiteral("&Choose Patient"));
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("C&lose Window"));
+    for (QPushButton* b : {cmdChoose, cmdCancel})
         b->setMinimumSize(qui::twSize(1700, 450));
-    }
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, qui::tw(120));
@@ -71,14 +65,12 @@ frmListCashComm::frmListCashComm(QWidget* parent) : QDialog(parent)
     inner->addLayout(bottom);
     top->addLayout(inner, 1);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { qui::guard(this, tr("Search"), [this] { cmdSearch_Click(); }); });
-    connect(txtTextSearch, &QLineEdit::returnPressed, this,
-            [this] { qui::guard(this, tr("Search"), [this] { cmdSearch_Click(); }); });
-    connect(grdPatient, &qui::ListGrid::activated, this,
-            [this] { qui::guard(this, tr("Choose Patient"), [this] { cmdChoose_Click(); }); });
-    connect(cmdChoose, &QPushButton::clicked, this,
-            [this] { qui::guard(this, tr("Choose Patient"), [this] { cmdChoose_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    qui::connectGuarded(cmdSearch, &QPushButton::clicked, this, tr("Search"), &frmListCashComm::cmdSearch_Click);
+    qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"), &frmListCashComm::cmdSearch_Click);
+    qui::connectGuarded(grdPatient, &qui::ListGrid::activated, this, tr("Choose Patient"), &frmListCashComm::cmdChoose_Click);
+    qui::onClick(cmdChoose, this, &frmListCashComm::cmdChoose_Click);
+    qui::onClick(cmdCancel, this, &frmListCashComm::cmdCancel_Click);
+    qui::focusOnShow(this, txtTextSearch);
 }
 
 void frmListCashComm::showEvent(QShowEvent* e)

@@ -4,6 +4,9 @@
 #include "core/modGlobals.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -21,30 +24,21 @@ frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
     setFixedSize(qui::twSize(9525, 6570));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    mfgrdPatient = new qui::ListGrid(this);
-    mfgrdPatient->setObjectName("mfgrdPatient");
-    qui::placeTw(mfgrdPatient, 120, 120, 9285, 5400);
-    auto* hint = new QLabel(QStringLiteral("Double click patient or Click button to choose."), this);
-    qui::placeTw(hint, 120, 5700, 5000, 255);
-    cmdChoose = new QPushButton(QStringLiteral("&Choose"), this);
-    cmdChoose->setObjectName("cmdChoose");
-    qui::placeTw(cmdChoose, 6120, 5880, 1560, 495);
-    cmdCancel = new QPushButton(QStringLiteral("C&ancel"), this);  // has no action
-    cmdCancel->setObjectName("cmdCancel");
-    qui::placeTw(cmdCancel, 7800, 5880, 1560, 495);
-    for (QPushButton* b : {cmdChoose, cmdCancel})
-        b->setAutoDefault(false);
+    using qui::Tw;
+    mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 120, 9285, 5400});
+    qui::label(this, "", QStringLiteral("Double click patient or Click button to choose."), Tw{120, 5700, 5000, 255});
+    cmdChoose = qui::button(this, "cmdChoose", QStringLiteral("&Choose"), Tw{6120, 5880, 1560, 495});
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("C&ancel"), Tw{7800, 5880, 1560, 495});  // has no action
     cmdChoose->setEnabled(false);
 
-    connect(mfgrdPatient, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0)
-            cmdChoose->setEnabled(true);
-    });
-    connect(mfgrdPatient, &QTableWidget::cellPressed, this, [this] { cmdChoose->setEnabled(true); });
-    connect(mfgrdPatient, &qui::ListGrid::activated, this,
-            [this] { qui::guard(this, tr("Choose"), [this] { cmdChoose_Click(); }); });
-    connect(cmdChoose, &QPushButton::clicked, this, [this] { qui::guard(this, tr("Choose"), [this] { cmdChoose_Click(); }); });
+    qui::connectGuarded(mfgrdPatient, &QTableWidget::currentCellChanged, this, tr("Choose"),
+                        &frmListCashInPatient::mfgrdPatient_EnterCell);
+    qui::connectGuarded(mfgrdPatient, &QTableWidget::cellPressed, this, tr("Choose"),
+                        &frmListCashInPatient::mfgrdPatient_EnterCell);
+    qui::connectGuarded(mfgrdPatient, &qui::ListGrid::activated, this, tr("Choose"), &frmListCashInPatient::cmdChoose_Click);
+    qui::onClick(cmdChoose, this, &frmListCashInPatient::cmdChoose_Click);
 
+    // The load lists the patients; a failure is told and leaves the window empty.
     qui::guard(this, tr("List the patients"), [this] { Form_Load(); });
 }
 
@@ -60,6 +54,13 @@ void frmListCashInPatient::Form_Load()
     mfgrdPatient->bind(rs);
     mfgrdPatient->setColumnWidthsTw({1000, 1000, 2500, 2500, 2500});
     cmdChoose->setEnabled(false);  // until a row is entered
+    qui::focusOnShow(this, mfgrdPatient);
+}
+
+void frmListCashInPatient::mfgrdPatient_EnterCell(int row)
+{
+    if (row >= 0)
+        cmdChoose->setEnabled(true);
 }
 
 void frmListCashInPatient::cmdChoose_Click()

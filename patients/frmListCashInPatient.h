@@ -23,6 +23,7 @@ public:
     // True when the load found no patient (it showed "No data to process.").
     bool closedAtLoad() const { return m_closedAtLoad; }
 
+    void mfgrdPatient_EnterCell(int row);  // a row entered: Choose becomes available
     void cmdChoose_Click();
 
     qui::ListGrid* mfgrdPatient = nullptr;

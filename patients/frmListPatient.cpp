@@ -2,13 +2,16 @@
 
 #include "core/Openers.h"
 #include "core/modGlobals.h"
+#include "patients/ListPatientRules.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/frmAddWalkIn.h"
 #include "patients/frmListCashComm.h"
 #include "patients/frmListCashInPatient.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Guard.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -32,44 +35,11 @@ const QString kWalkIn = QStringLiteral("Walk-In");
 const QString kByLastName = QStringLiteral("Last Name");
 const QString kByAdmission = QStringLiteral("Admission No.");
 const QString kByHospital = QStringLiteral("Hospital No.");
-const QString kNotOkey = QStringLiteral("Not Okey");
-
-
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height)
-{
-    auto* l = new QLabel(text, parent);
-    qui::placeTw(l, left, top, width, height);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    qui::placeTw(b, left, top, width, height);
-    return b;
-}
-
 } // namespace
 
-QString frmListPatient::closedAccountText()
-{
-    return QStringLiteral("Patient`s account has already been closed.\r\n"
-                          "If you have charges to make, pls. notify the billing for further instructions.");
-}
-
-QString frmListPatient::cashBasisText()
-{
-    return QStringLiteral("Patient`s account has been placed under cash basis.\r\n"
-                          "Pls. refer to Credit and Collection Dept. for further instructions.");
-}
-
-QString frmListPatient::clearedText()
-{
-    return QStringLiteral("Patient is already cleared in your department. \r\n"
-                          "Please refer to Billing department for further instructions");
-}
+QString frmListPatient::closedAccountText() { return listpatient::closedAccountText(); }
+QString frmListPatient::cashBasisText() { return listpatient::cashBasisText(); }
+QString frmListPatient::clearedText() { return listpatient::clearedText(); }
 
 frmListPatient::frmListPatient(QWidget* parent) : QWidget(parent)
 {
@@ -79,78 +49,56 @@ frmListPatient::frmListPatient(QWidget* parent) : QWidget(parent)
     setFixedSize(qui::twSize(10875, 7440));
     setAttribute(Qt::WA_DeleteOnClose);  // unloaded when it closes
 
-    lblCashPatient[0] = label(this, QStringLiteral("Cash Patient's Name"), 120, 90, 6600, 330);
-    lblCashPatient[1] = label(this, QStringLiteral("OR Number"), 6840, 90, 3900, 330);
-    for (int i = 0; i < 2; ++i) {
-        lblCashPatient[i]->setObjectName(QStringLiteral("lblCashPatient_%1").arg(i));
-        QFont f = lblCashPatient[i]->font();
+    using qui::Tw;
+    lblCashPatient[0] = qui::label(this, "lblCashPatient_0", QStringLiteral("Cash Patient's Name"), Tw{120, 90, 6600, 330});
+    lblCashPatient[1] = qui::label(this, "lblCashPatient_1", QStringLiteral("OR Number"), Tw{6840, 90, 3900, 330});
+    for (QLabel* l : lblCashPatient) {
+        QFont f = l->font();
         f.setBold(true);
-        lblCashPatient[i]->setFont(f);
-        qui::setForeColor(lblCashPatient[i], qui::rgb(0, 0, 128));
+        l->setFont(f);
+        qui::setForeColor(l, qui::rgb(0, 0, 128));
     }
 
-    label(this, QStringLiteral("Patient Type"), 120, 480, 2160, 255);
-    label(this, QStringLiteral("Search By"), 2400, 480, 2160, 255);
-    label(this, QStringLiteral("Search Text"), 4680, 480, 5400, 255);
-    cboPatientType = new QComboBox(this);
-    cboPatientType->setObjectName("cboPatientType");
-    qui::placeTw(cboPatientType, 120, 750, 2160, 345);
-    cboSearchBy = new QComboBox(this);
-    cboSearchBy->setObjectName("cboSearchBy");
-    cboSearchBy->setEditable(false);  // a drop-down list: only its three entries
-    qui::placeTw(cboSearchBy, 2400, 750, 2160, 345);
-    txtTextSearch = new QLineEdit(this);
-    txtTextSearch->setObjectName("txtTextSearch");
-    qui::placeTw(txtTextSearch, 4680, 750, 5400, 345);
+    qui::label(this, "", QStringLiteral("Patient Type"), Tw{120, 480, 2160, 255});
+    qui::label(this, "", QStringLiteral("Search By"), Tw{2400, 480, 2160, 255});
+    qui::label(this, "", QStringLiteral("Search Text"), Tw{4680, 480, 5400, 255});
+    cboPatientType = qui::comboBox(this, "cboPatientType", qui::ComboStyle::DropDownList, Tw{120, 750, 2160, 345});
+    cboSearchBy = qui::comboBox(this, "cboSearchBy", qui::ComboStyle::DropDownList, Tw{2400, 750, 2160, 345});
+    txtTextSearch = qui::textBox(this, "txtTextSearch", Tw{4680, 750, 5400, 345});
     qui::installUpperCase(txtTextSearch);
-    tlbbtnSearch = new QToolButton(this);
-    tlbbtnSearch->setObjectName("tlbbtnSearch");
-    tlbbtnSearch->setToolTip(QStringLiteral("Search Patient"));
+    tlbbtnSearch = qui::toolButton(this, "tlbbtnSearch", QStringLiteral("Search Patient"), Tw{10200, 720, 540, 405});
     tlbbtnSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    qui::placeTw(tlbbtnSearch, 10200, 720, 540, 405);
 
-    mfgrdPatient = new qui::ListGrid(this);
-    mfgrdPatient->setObjectName("mfgrdPatient");
-    qui::placeTw(mfgrdPatient, 120, 1260, 10635, 5040);
+    mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 1260, 10635, 5040});
     qui::linkSearchBox(txtTextSearch, mfgrdPatient);
 
-    label(this, QStringLiteral("LEGEND"), 120, 6420, 800, 255);
+    qui::label(this, "", QStringLiteral("LEGEND"), Tw{120, 6420, 800, 255});
     auto* sample = new QFrame(this);
     sample->setObjectName("shpCashBasis");
     sample->setFrameShape(QFrame::Box);
     qui::setBackColor(sample, qui::rgb(255, 192, 192));
     qui::placeTw(sample, 960, 6420, 360, 240);
-    label(this, QStringLiteral("CASH BASIS"), 1440, 6420, 1400, 255);
-    label(this, QStringLiteral("Double click the patient's name or click Process button."), 120, 6840, 5200, 255);
+    qui::label(this, "", QStringLiteral("CASH BASIS"), Tw{1440, 6420, 1400, 255});
+    qui::label(this, "", QStringLiteral("Double click the patient's name or click Process button."), Tw{120, 6840, 5200, 255});
 
-    cmdCashLink = button(this, "cmdCashLink", QStringLiteral("C&ash Link"), 3000, 6360, 1500, 495);
-    cmdInPatientCash = button(this, "cmdInPatientCash", QStringLiteral("&In-Patient Cash "), 4560, 6360, 1560, 495);
+    cmdCashLink = qui::button(this, "cmdCashLink", QStringLiteral("C&ash Link"), Tw{3000, 6360, 1500, 495});
+    cmdInPatientCash = qui::button(this, "cmdInPatientCash", QStringLiteral("&In-Patient Cash "), Tw{4560, 6360, 1560, 495});
     cmdCashLink->hide();       // never shown
     cmdInPatientCash->hide();  // never shown
-    cmdAddCashPatient = button(this, "cmdAddCashPatient", QStringLiteral("&Add Cash Patient"), 5400, 6360, 1800, 495);
-    cmdProcess = button(this, "cmdProcess", QStringLiteral("&Process"), 7320, 6360, 1620, 495);
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"), 9120, 6360, 1620, 495);
+    cmdAddCashPatient = qui::button(this, "cmdAddCashPatient", QStringLiteral("&Add Cash Patient"), Tw{5400, 6360, 1800, 495});
+    cmdProcess = qui::button(this, "cmdProcess", QStringLiteral("&Process"), Tw{7320, 6360, 1620, 495});
+    cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{9120, 6360, 1620, 495});
 
-    connect(tlbbtnSearch, &QToolButton::clicked, this, [this] { qui::guard(this, tr("Search"), [this] { Search(); }); });
-    connect(txtTextSearch, &QLineEdit::returnPressed, this,
-            [this] { qui::guard(this, tr("Search"), [this] { txtTextSearch_Return(); }); });
-    auto focusSearch = [this] {
-        if (txtTextSearch->isVisible())
-            txtTextSearch->setFocus(Qt::OtherFocusReason);
-    };
-    connect(cboSearchBy, &QComboBox::activated, this, focusSearch);
-    connect(cboPatientType, &QComboBox::activated, this, focusSearch);
-    connect(mfgrdPatient, &qui::ListGrid::activated, this,
-            [this] { qui::guard(this, tr("Process"), [this] { cmdProcess_Click(); }); });
-    connect(cmdProcess, &QPushButton::clicked, this,
-            [this] { qui::guard(this, tr("Process"), [this] { cmdProcess_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { qui::guard(this, tr("Close"), [this] { cmdClose_Click(); }); });
-    connect(cmdAddCashPatient, &QPushButton::clicked, this,
-            [this] { qui::guard(this, tr("Add Cash Patient"), [this] { cmdAddCashPatient_Click(); }); });
-    connect(cmdCashLink, &QPushButton::clicked, this,
-            [this] { qui::guard(this, tr("Cash Link"), [this] { cmdCashLink_Click(); }); });
-    connect(cmdInPatientCash, &QPushButton::clicked, this,
-            [this] { qui::guard(this, tr("In-Patient Cash"), [this] { cmdInPatientCash_Click(); }); });
+    qui::connectGuarded(tlbbtnSearch, &QToolButton::clicked, this, tr("Search"), &frmListPatient::Search);
+    qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"), &frmListPatient::txtTextSearch_Return);
+    qui::connectGuarded(cboSearchBy, &QComboBox::activated, this, tr("Search By"), &frmListPatient::focusSearchText);
+    qui::connectGuarded(cboPatientType, &QComboBox::activated, this, tr("Patient Type"), &frmListPatient::focusSearchText);
+    qui::connectGuarded(mfgrdPatient, &qui::ListGrid::activated, this, tr("Process"), &frmListPatient::cmdProcess_Click);
+    qui::onClick(cmdProcess, this, &frmListPatient::cmdProcess_Click);
+    qui::onClick(cmdClose, this, &frmListPatient::cmdClose_Click);
+    qui::onClick(cmdAddCashPatient, this, &frmListPatient::cmdAddCashPatient_Click);
+    qui::onClick(cmdCashLink, this, &frmListPatient::cmdCashLink_Click);
+    qui::onClick(cmdInPatientCash, this, &frmListPatient::cmdInPatientCash_Click);
 
     Form_Load();
 }
@@ -170,8 +118,33 @@ void frmListPatient::Form_Load()
         cmdCashLink->setEnabled(false);
         cmdInPatientCash->setEnabled(false);
     }
-    setFocusProxy(txtTextSearch);
+    qui::focusOnShow(this, txtTextSearch);
     trail(QStringLiteral("Open List of Patient Form; "));
+}
+
+void frmListPatient::focusSearchText()
+{
+    if (txtTextSearch->isVisible())
+        txtTextSearch->setFocus(Qt::OtherFocusReason);
+}
+
+listpatient::ListPatientRow frmListPatient::rowAt(int row) const
+{
+    return {mfgrdPatient->text(row, 0), mfgrdPatient->text(row, 1), mfgrdPatient->text(row, 3),
+            mfgrdPatient->text(row, 5)};
+}
+
+listpatient::ListPatientRow frmListPatient::currentRow() const
+{
+    return {mfgrdPatient->currentText(0), mfgrdPatient->currentText(1), mfgrdPatient->currentText(3),
+            mfgrdPatient->currentText(5)};
+}
+
+void frmListPatient::tell(const listpatient::Decision& d)
+{
+    qui::msgBox(d.message, qui::vbOKOnly | (d.exclamation ? qui::vbExclamation : 0), QStringLiteral("Message"));
+    if (d.writesTrail)
+        trail(listpatient::processTrailText());
 }
 
 void frmListPatient::trail(const QString& text)
@@ -236,7 +209,7 @@ void frmListPatient::Search()
     mfgrdPatient->bind(rs);
     mfgrdPatient->setColumnWidthsTw({1200, 1200, 3000, 2000, 0, 0, 2000});
     for (int r = 0; r < mfgrdPatient->rowCountData(); ++r) {
-        if (mfgrdPatient->text(r, 5).trimmed() == kNotOkey)
+        if (listpatient::isCashBasis(rowAt(r)))
             mfgrdPatient->setRowColors(r, qui::rgb(255, 192, 192));
     }
     mfgrdPatient->setUpdatesEnabled(updates);
@@ -273,20 +246,15 @@ void frmListPatient::cmdProcess_Click()
 
 void frmListPatient::processInPatient()
 {
-    // 1. Closed account.
-    if (!mfgrdPatient->currentText(3).trimmed().isEmpty()) {
-        qui::msgBox(closedAccountText(), qui::vbOKOnly, QStringLiteral("Message"));
-        trail(QStringLiteral("Click Process; "));
-        return;
-    }
-    // 2. Account placed under cash basis, unless such accounts may be charged.
-    if (!gblnAllowChargeCashBasis && !mfgrdPatient->text(0, 1).isEmpty()
-        && mfgrdPatient->currentText(5).trimmed() == kNotOkey) {
-        qui::msgBox(cashBasisText(), qui::vbOKOnly, QStringLiteral("Message"));
+    // 1. Closed account; 2. account placed under cash basis, unless such accounts may be charged.
+    const listpatient::Decision account = listpatient::decideProcess(
+        currentRow(), {gblnAllowChargeCashBasis, !mfgrdPatient->text(0, 1).isEmpty()});
+    if (account.outcome != listpatient::Outcome::OpenAdmission) {
+        tell(account);
         return;
     }
     // 3. The admission must open.
-    const QString admission = mfgrdPatient->currentText(1).trimmed();
+    const QString admission = account.admissionNumber;
     if (!gobjAdmission)
         throw std::logic_error("the patient master component has not been created");
     if (!gobjAdmission->OpenAdmission(admission)) {
@@ -299,8 +267,9 @@ void frmListPatient::processInPatient()
     request.PatIdNum = admission;
     request.CashBasis = false;
     // 5. A patient this department already cleared for discharge is not charged.
-    if (IsClearedForDischarge(admission)) {
-        qui::msgBox(clearedText(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+    const listpatient::Decision clearance = listpatient::decideClearance(admission, IsClearedForDischarge(admission));
+    if (clearance.outcome == listpatient::Outcome::Cleared) {
+        tell(clearance);
         return;
     }
     // 6. The request window, modally; the list stays open behind it.

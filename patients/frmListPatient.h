@@ -1,4 +1,5 @@
 #pragma once
+#include "patients/ListPatientRules.h"
 #include "patients/ProcCall.h"
 
 #include <QString>
@@ -78,6 +79,10 @@ protected:
 
 private:
     void Form_Load();
+    void focusSearchText();  // click on the search-by list, leaving the patient kind
+    listpatient::ListPatientRow rowAt(int row) const;
+    listpatient::ListPatientRow currentRow() const;
+    void tell(const listpatient::Decision& d);  // the decision's message, then its trail text
     void processInPatient();
     void processWalkIn();
     void trail(const QString& text);

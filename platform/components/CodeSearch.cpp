@@ -196,7 +196,17 @@ bool clsCodeSearch::SearchListing(const qcomp::KeyText& keyText, int kind)
     QString key = keyText.text.trimmed();
     if (kind == Doctors)
         key = withoutTitle(key);
-    const QString section = s.sectionCol.isEmpty() ? QString() : m_otherSectionID.trimmed();
+    QString section;
+    if (kind == OtherRevenues) {
+        section = m_otherSectionID.trimmed();
+        m_sectionFresh = false;
+    } else if (kind == QelExams) {
+        // The department's exams, whatever section an item search left behind.
+        if (m_sectionFresh)
+            m_examSectionID = m_otherSectionID.trimmed();
+        m_sectionFresh = false;
+        section = m_examSectionID;
+    }
 
     auto keysOf = [](const qdb::RecordSet& rs) {
         QStringList keys;

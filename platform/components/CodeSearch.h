@@ -67,7 +67,7 @@ public:
         CivilStatuses = 13,
         Dosages = 16,
         OtherRevenues = 21,   // items of the section OtherSectionID ("EQ", "OX", ...)
-        QelExams = 25,        // exams of the section OtherSectionID ("PA")
+        QelExams = 25,        // the department's exams: see ExamSectionID()
     };
 
     clsCodeSearch() = default;
@@ -88,9 +88,19 @@ public:
     // is open, this one otherwise.
     void setConnection(qdb::Database* connection) { m_connection = connection; }
     qdb::Database* Connection() const { return m_connection; }
-    // The section of kinds 21 and 25: only its items are listed ("" lists every section).
-    void setOtherSectionID(const QString& section) { m_otherSectionID = section; }
+    // The section a caller sets before a kind 21 or kind 25 search: only its items are listed ("" lists
+    // every section). Kind 21 (items of other sections: "EQ", "OX") always uses it. Kind 25 (this
+    // department's exams) takes it only when it was set after the last sectioned search; a section
+    // that a kind 21 search used is never carried over to the exams: kind 25 then keeps the section
+    // its own last set-up gave (ExamSectionID(), "" for every exam until one was given).
+    void setOtherSectionID(const QString& section)
+    {
+        m_otherSectionID = section;
+        m_sectionFresh = true;
+    }
     QString OtherSectionID() const { return m_otherSectionID; }
+    // The section kind 25 lists.
+    QString ExamSectionID() const { return m_examSectionID; }
 
     // Looks the key up in the list of the kind. In search mode, a key equal to an entry's code
     // (ignoring case and surrounding blanks) settles that entry, inactive ones too, so that stored
@@ -122,6 +132,8 @@ private:
     QString m_mtsServer;
     QString m_companyName;
     QString m_otherSectionID;
+    bool m_sectionFresh = false;  // OtherSectionID was set after the last sectioned search
+    QString m_examSectionID;      // the department's section, as kind 25 last took it
     bool m_searchMode = true;
     qdb::Database* m_connection = nullptr;
     bool m_cancelled = false;

@@ -4,8 +4,9 @@
 // shown for a person; their answers and actions come from MsgScript and ModalScript instead, so no
 // test ever waits on a dialog it cannot close.
 //
-// Scripted mode is on when the environment variable QUELLORA_TEST_SCRIPT is "1" at the first
-// question, or after MsgScript::enable() / ModalScript::enable() (both turn on the same switch).
+// Scripted mode is off in the program; only code calls turn it on (MsgScript::enable() or
+// ModalScript::enable(), which share this switch), and only the tests make those calls. Nothing in
+// the environment turns it on: no setting outside the program can answer a user's questions.
 namespace qui {
 
 bool scriptedMode();

@@ -111,11 +111,17 @@ void writeFile(const QString& path, const QByteArray& text)
 // On the box of a check box (its middle may lie beyond its text).
 QPoint tickPoint(QWidget* box) { return QPoint(6, box->height() / 2); }
 
-QString shot(QWidget* w, const QString& name)
+// The window painted its contents: its picture holds more than a colour or two.
+bool painted(QWidget* w)
 {
-    const QString path = QDir::temp().filePath("quellora-" + name + ".png");
-    w->grab().save(path);
-    return path;
+    const QImage picture = w->grab().toImage();
+    if (picture.isNull())
+        return false;
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height() && colours.size() <= 2; y += 2)
+        for (int x = 0; x < picture.width() && colours.size() <= 2; x += 2)
+            colours.insert(picture.pixel(x, y));
+    return colours.size() > 2;
 }
 
 } // namespace
@@ -147,6 +153,10 @@ private slots:
     void dailyReport();
     void exportDialog_data();
     void exportDialog();
+    void exportPeriod_data();
+    void exportPeriod();
+    void periodDialogsFocusTheirFirstDate_data();
+    void periodDialogsFocusTheirFirstDate();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -322,8 +332,7 @@ void TstReportCalls::showReportInAViewer()
         QCOMPARE(v->CRViewer1->zoomLevel(), int(qrep::ReportView::PageWidth));
         QVERIFY(v->CRViewer1->pageCount() >= 1);
         v->resize(1100, 800);
-        const QString png = shot(v, "reportviewer");
-        QVERIFY(QFileInfo(png).size() > 0);
+        QVERIFY(painted(v));
     });
     modMain::ShowReport(false, "Monthly Report", false);
     QVERIFY(seen);
@@ -480,7 +489,7 @@ void TstReportCalls::dateEntry()
             QCOMPARE(gstrDateFrom, QString("old from"));
             QTest::mouseClick(w->cmdDate[0], Qt::LeftButton);
         }
-        if (how == "ok") shot(w, "frmDateEntry");
+        if (how == "ok") QVERIFY(painted(w));
     });
     qui::showModal(qui::instance<frmDateEntry>());
     QVERIFY(ran);
@@ -532,7 +541,7 @@ void TstReportCalls::dailyReportList()
         QTest::mouseClick(w->chkOption, Qt::LeftButton, {}, tickPoint(w->chkOption));
         QVERIFY(w->fraProcedure->isVisible());
         QCOMPARE(gstrPerExam, QString("OK"));
-        shot(w, "frmDailyReport");
+        QVERIFY(painted(w));
         QTest::mouseClick(w->chkOption, Qt::LeftButton, {}, tickPoint(w->chkOption));
         QVERIFY(!w->fraProcedure->isVisible());
         QCOMPARE(gstrPerExam, QString("NO"));
@@ -633,7 +642,7 @@ void TstReportCalls::exportDialog()
         QVERIFY(!qui::instance<frmExport>()->isVisible());  // the dialog unloaded first
         QVERIFY(!QGuiApplication::overrideCursor());        // the pointer is normal again
         v->resize(1100, 800);
-        shot(v, "pulmomonthly-viewer");
+        QVERIFY(painted(v));
     });
     qui::ModalScript::once<frmExport>([&](frmExport* w) {
         QCOMPARE(w->windowTitle(), QString("Date Entry"));
@@ -641,7 +650,7 @@ void TstReportCalls::exportDialog()
         QCOMPARE(w->dtEnd->date(), today);
         w->dtStart->setDate(today.addDays(startDays));
         w->dtEnd->setDate(end);
-        if (startDays == 0 && endDays == 0) shot(w, "frmExport");
+        if (startDays == 0 && endDays == 0) QVERIFY(painted(w));
         QTest::mouseClick(w->cmdOk, Qt::LeftButton);
         QCOMPARE(w->isVisible(), !valid);  // an invalid period keeps the window open
     });
@@ -653,6 +662,63 @@ void TstReportCalls::exportDialog()
         qui::ModalScript::reset();  // the unused viewer script
     }
     QVERIFY(!gobjReport);
+}
+
+void TstReportCalls::exportPeriod_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("valid");
+    const QDate today(2026, 3, 5);
+    QTest::newRow("one day, today") << today << today << true;
+    QTest::newRow("a month up to yesterday") << today.addMonths(-1) << today.addDays(-1) << true;
+    QTest::newRow("ends tomorrow") << today << today.addDays(1) << false;
+    QTest::newRow("ends next year") << today.addYears(-1) << today.addYears(1) << false;
+    QTest::newRow("start after end") << today.addDays(-1) << today.addDays(-2) << false;
+    QTest::newRow("start after end across a year") << QDate(2026, 1, 1) << QDate(2025, 12, 31) << false;
+    QTest::newRow("no start date") << QDate() << today << false;
+}
+
+void TstReportCalls::exportPeriod()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(bool, valid);
+    QCOMPARE(frmExport::periodIsValid(start, end, QDate(2026, 3, 5)), valid);
+}
+
+// Each period dialog, shown modally, has the focus in its start date: the dates can be typed at once.
+void TstReportCalls::periodDialogsFocusTheirFirstDate_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Date Entry") << "frmDateEntry" << "dtStart";
+    QTest::newRow("Daily Transaction Report") << "frmDailyReport" << "dtpReportDate";
+    QTest::newRow("Date Entry of the monthly report") << "frmExport" << "dtStart";
+}
+
+void TstReportCalls::periodDialogsFocusTheirFirstDate()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QString focused = "(none)";
+    auto look = [&](QDialog* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        QWidget* f = QApplication::focusWidget();
+        focused = f ? f->objectName() : QString("(none)");
+        w->reject();
+    };
+    qui::ModalScript::once(window, [&](QWidget* w) { look(static_cast<QDialog*>(w)); });
+    if (window == "frmDateEntry") {
+        frmDateEntry* w = qui::instance<frmDateEntry>();
+        w->cmdDate[1]->setFocus();  // where the focus was left last time does not count
+        qui::showModal(w);
+    } else if (window == "frmDailyReport") {
+        qui::showModal(qui::instance<frmDailyReport>());
+    } else {
+        qui::showModal(qui::instance<frmExport>());
+    }
+    QCOMPARE(focused, control);
 }
 
 QTEST_MAIN(TstReportCalls)

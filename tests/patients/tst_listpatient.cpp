@@ -1,6 +1,7 @@
 // The in-patient list in front of request entry, and the two cash lists.
 #include "PatientFixture.h"
 #include "core/Openers.h"
+#include "patients/ListPatientRules.h"
 #include "patients/frmAddWalkIn.h"
 #include "patients/frmListCashComm.h"
 #include "patients/frmListCashInPatient.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,12 @@ private slots:
     void walkInSide();
     void cashInPatientList();
     void cashLinkList();
+    void processRules_data();
+    void processRules();
+    void cashBasisMark_data();
+    void cashBasisMark();
+    void focusInTheNamedControlWhenShown_data();
+    void focusInTheNamedControlWhenShown();
 
     void screenshot();
 
@@ -402,6 +410,143 @@ void TstListPatient::cashLinkList()
     QCOMPARE(cash.Description, QString("ARTERIAL BLOOD GAS"));
     QCOMPARE(cash.Amount, QString("850"));
     QVERIFY(qui::MsgScript::texts().isEmpty());
+}
+
+// Process's refusals, in their order, over a row as the grid holds it: no window, no database.
+void TstListPatient::processRules_data()
+{
+    using listpatient::Outcome;
+    QTest::addColumn<QString>("admission");  // column 1
+    QTest::addColumn<QString>("billed");     // column 3
+    QTest::addColumn<QString>("status");     // column 5
+    QTest::addColumn<bool>("allowCash");
+    QTest::addColumn<bool>("firstRowHasAdmission");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("exclamation");
+    QTest::addColumn<bool>("trail");
+
+    const QString closed = listpatient::closedAccountText();
+    const QString cash = listpatient::cashBasisText();
+    const QString clear = listpatient::clearedText();
+    QTest::newRow("an open account goes to the request window")
+        << " 300001 " << "" << "" << false << true << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("billed date: closed") << "300002" << "03/05/2026" << "" << false << true << false
+                                         << int(Outcome::ClosedAccount) << closed << false << true;
+    QTest::newRow("blank billed date is open") << "300001" << "   " << "" << false << true << false
+                                               << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("closed is told before cash basis") << "300005" << "03/05/2026" << "Not Okey" << false << true
+                                                      << false << int(Outcome::ClosedAccount) << closed << false
+                                                      << true;
+    QTest::newRow("closed even when cash basis may be charged") << "300005" << "03/05/2026" << "Not Okey" << true
+                                                                << true << false << int(Outcome::ClosedAccount)
+                                                                << closed << false << true;
+    QTest::newRow("cash basis: refused, no trail") << "300003" << "" << "Not Okey" << false << true << false
+                                                   << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("cash basis with blanks around") << "300003" << "" << "  Not Okey " << false << true << false
+                                                   << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("cash basis may be charged") << "300003" << "" << "Not Okey" << true << true << false
+                                               << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("no cash test when the first row has no admission")
+        << "300003" << "" << "Not Okey" << false << false << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("another status is no cash basis") << "300003" << "" << "Okey" << false << true << false
+                                                     << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("cleared: exclamation, no trail") << "300004" << "" << "" << false << true << true
+                                                    << int(Outcome::Cleared) << clear << true << false;
+    QTest::newRow("cash basis is told before the clearance") << "300004" << "" << "Not Okey" << false << true << true
+                                                             << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("closed is told before the clearance") << "300004" << "x" << "" << false << true << true
+                                                         << int(Outcome::ClosedAccount) << closed << false << true;
+}
+
+void TstListPatient::processRules()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, billed);
+    QFETCH(QString, status);
+    QFETCH(bool, allowCash);
+    QFETCH(bool, firstRowHasAdmission);
+    QFETCH(bool, cleared);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    QFETCH(bool, exclamation);
+    QFETCH(bool, trail);
+
+    const listpatient::ListPatientRow row{"100001", admission, billed, status};
+    listpatient::Decision d = listpatient::decideProcess(row, {allowCash, firstRowHasAdmission});
+    QCOMPARE(d.admissionNumber, admission.trimmed());
+    if (d.outcome == listpatient::Outcome::OpenAdmission) {
+        QVERIFY(d.message.isEmpty());
+        d = listpatient::decideClearance(d.admissionNumber, cleared);
+        QCOMPARE(d.admissionNumber, admission.trimmed());
+    }
+    QCOMPARE(int(d.outcome), outcome);
+    QCOMPARE(d.message, message);
+    QCOMPARE(d.exclamation, exclamation);
+    QCOMPARE(d.writesTrail, trail);
+}
+
+void TstListPatient::cashBasisMark_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("Not Okey") << "Not Okey" << true;
+    QTest::newRow("blanks around") << " Not Okey  " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("Okey") << "Okey" << false;
+    QTest::newRow("other case") << "NOT OKEY" << false;
+    QTest::newRow("longer text") << "Not Okey yet" << false;
+}
+
+void TstListPatient::cashBasisMark()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, marked);
+    QCOMPARE(listpatient::isCashBasis({"", "", "", status}), marked);
+}
+
+// Each list, shown as its opener shows it, has the focus in its named control, so typing needs no click.
+void TstListPatient::focusInTheNamedControlWhenShown_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("in-patient list, modal") << "frmListPatient" << "txtTextSearch";
+    QTest::newRow("cash in-patient list, modeless") << "frmListCashInPatient" << "mfgrdPatient";
+    QTest::newRow("cash link list, modal") << "frmListCashComm" << "txtTextSearch";
+}
+
+void TstListPatient::focusInTheNamedControlWhenShown()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QString focused = "(none)";
+    QString typed;
+    auto look = [&](QWidget* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        QWidget* f = QApplication::focusWidget();
+        focused = f ? f->objectName() : QString("(none)");
+        if (auto* box = qobject_cast<QLineEdit*>(f)) {
+            QTest::keyClicks(f, "cruz");
+            typed = box->text();
+        }
+    };
+    if (window == "frmListPatient") {
+        // As the main window opens it: kind fixed and locked, then shown modally.
+        frmListPatient* w = openList();
+        qui::ModalScript::once<frmListPatient>([&](frmListPatient* p) { look(p); });
+        qui::showModal(w);
+        QCOMPARE(typed, QString("CRUZ"));  // typing reached the search box, upper-cased
+    } else if (window == "frmListCashInPatient") {
+        frmListCashInPatient* w = qui::instance<frmListCashInPatient>();
+        qui::showModeless(w);
+        look(w);
+    } else {
+        qui::ModalScript::once<frmListCashComm>([&](frmListCashComm* p) { look(p); });
+        qui::showModal(qui::instance<frmListCashComm>());
+        QCOMPARE(typed, QString("CRUZ"));
+    }
+    QCOMPARE(focused, control);
 }
 
 void TstListPatient::screenshot()

@@ -59,6 +59,8 @@ private slots:
     void nothingMatchedIsNotCancelled_data();
     void nothingMatchedIsNotCancelled();
     void settingsAndRecordsKeepTheirState();
+    void examSearchAfterItemSearch_data();
+    void examSearchAfterItemSearch();
     void searchModeOffAlwaysShowsTheList();
     void itemSearchCarriesItsFixedRateFlag();
     void unknownKindIsRefused();
@@ -343,9 +345,52 @@ void TstCodeComponents::settingsAndRecordsKeepTheirState()
     QVERIFY(cs.SearchListing("TID", clsCodeSearch::Dosages));  // the next call starts afresh
     QVERIFY(!cs.Cancelled());
 
+    // The section an item search used is not carried over to the department's exams.
+    QVERIFY(cs.SearchListing("ABG", clsCodeSearch::QelExams));
+    QCOMPARE(cs.QELExamRecord().QelExam, QString("ARTERIAL BLOOD GAS ANALYSIS"));
+    QCOMPARE(cs.OtherSectionID(), QString("EQ"));  // the setting itself stays as set
+
     cs.Initialize_Classes();
     QCOMPARE(cs.DoctorRecord().ResultCode, QString());
     QCOMPARE(cs.OtherSectionID(), QString("EQ"));
+}
+
+void TstCodeComponents::examSearchAfterItemSearch_data()
+{
+    // Set-ups and searches before the exam search; the exam search's key; the exam found ("" none).
+    QTest::addColumn<QStringList>("before");  // "set:XX" sets OtherSectionID, "21:KEY", "25:KEY" search
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("equipment line, then an exam")
+        << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "ABG" << "ABG";
+    QTest::newRow("oxygen line, then an exam")
+        << QStringList{"set:PA", "25:PEF", "set:OX", "21:OX001"} << "MV" << "MV";
+    QTest::newRow("only an item search before") << QStringList{"set:EQ", "21:EQ001"} << "ABG" << "ABG";
+    QTest::newRow("the department's section still holds")
+        << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "LABX" << "";
+    QTest::newRow("a section set for the exam search counts")
+        << QStringList{"set:EQ", "21:EQ001", "set:LB"} << "LABX" << "LABX";
+    QTest::newRow("an item search between keeps it")
+        << QStringList{"set:PA", "25:ABG", "set:OX", "21:OX001", "set:EQ", "21:EQ002"} << "LABX" << "";
+}
+
+void TstCodeComponents::examSearchAfterItemSearch()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, key);
+    QFETCH(QString, found);
+    clsCodeSearch cs;
+    for (const QString& step : before) {
+        const QString what = step.section(':', 0, 0);
+        const QString arg = step.section(':', 1);
+        if (what == "set")
+            cs.setOtherSectionID(arg);
+        else
+            QVERIFY2(cs.SearchListing(arg, what.toInt()), qPrintable(step));
+    }
+    QCOMPARE(cs.SearchListing(key, clsCodeSearch::QelExams), !found.isEmpty());
+    QCOMPARE(cs.QELExamRecord().ResultCode, found);
+    QVERIFY(qui::ModalScript::shownClasses().isEmpty());
 }
 
 void TstCodeComponents::searchModeOffAlwaysShowsTheList()

@@ -2,6 +2,9 @@
 // filters, twips and colours.
 #include "platform/db/DbError.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Keys.h"
@@ -10,6 +13,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "platform/db/Database.h"
+
+#include "support/ScriptedChild.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -45,11 +50,36 @@ protected:
     }
 };
 
+// A window whose load names the control that takes the focus: not the first of its tab order.
+class frmFocusProbe : public QWidget {
+    Q_OBJECT
+public:
+    frmFocusProbe()
+    {
+        cboKind = comboBox(this, "cboKind", ComboStyle::DropDownList, Tw{120, 120, 2000, 345});
+        cboKind->addItems({"A", "B"});
+        txtSearch = textBox(this, "txtSearch", Tw{120, 600, 3000, 345});
+        cmdGo = button(this, "cmdGo", "&Go", Tw{3300, 600, 1000, 345});
+        resize(400, 200);
+        focusOnShow(this, txtSearch);
+    }
+    QComboBox* cboKind;
+    QLineEdit* txtSearch;
+    QPushButton* cmdGo;
+    void cmdGo_Click() { ++clicks; }
+    void fail(const QString& why) { throw std::runtime_error(why.toStdString()); }
+    void boom() { fail("no patient"); }
+    int clicks = 0;
+};
+
 class dlgProbe : public QDialog {
     Q_OBJECT
 public:
     dlgProbe() { setWindowTitle("Probe dialog"); }
 };
+
+// Whether scripted mode was on before this program's set-up turned it on.
+static bool s_scriptedAtStart = false;
 
 class TstUi : public QObject {
     Q_OBJECT
@@ -71,6 +101,7 @@ private slots:
     void modalWindowThatClosesOnLoadSkipsItsAction();
     void modalOfOpenWindowIsRefused();
     void unscriptedModalFailsLoudly();
+    void environmentCannotAnswerQuestions();
     void realModalWindowRunsItsOwnLoop();
 
     void guardRollsBackAndTellsOnce_data();
@@ -87,11 +118,23 @@ private slots:
     void twips();
     void colours_data();
     void colours();
+
+    void factoriesNameCaptionAndPlace();
+    void layoutPlacedControlsKeepTheirSize();
+    void actionTextOfAControl_data();
+    void actionTextOfAControl();
+    void guardedConnectTellsFailureOnce_data();
+    void guardedConnectTellsFailureOnce();
+    void guardedConnectPassesSignalArguments();
+    void focusGoesToTheNamedControlWhenShown();
+    void focusOnShowKeepsTheUsersPlaceOnReactivation();
+    void focusOnShowSkipsAnUnusableControl();
 };
 
 void TstUi::initTestCase()
 {
     QCoreApplication::setApplicationName("Quellora");
+    s_scriptedAtStart = MsgScript::enabled() || ModalScript::enabled();
     MsgScript::enable();
 }
 
@@ -183,6 +226,7 @@ void TstUi::realMessageBox()
     QString title, text;
     int buttons = -1, seenIcon = -1;
     Qt::TextFormat format = Qt::AutoText;
+    QImage picture;
     int tries = 0;
     QTimer poll;
     poll.setInterval(10);
@@ -200,13 +244,20 @@ void TstUi::realMessageBox()
         format = box->textFormat();
         buttons = int(box->buttons().size());
         seenIcon = box->icon();
-        if (QTest::currentDataTag() == QByteArray("Esc on Yes/No is No"))
-            box->grab().save("/tmp/ui/msgbox.png");
+        picture = box->grab().toImage();
         QTest::keyClick(box, Qt::Key(key));
     });
     poll.start();
     const int got = msgBox("<b>Patient</b> O'BRIEN", style);
     MsgScript::enable();
+
+    // The box was painted: text, icon and buttons on its background (more than a colour or two).
+    QVERIFY(!picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height() && colours.size() <= 2; y += 2)
+        for (int x = 0; x < picture.width() && colours.size() <= 2; x += 2)
+            colours.insert(picture.pixel(x, y));
+    QVERIFY2(colours.size() > 2, "the message box painted nothing");
 
     QCOMPARE(got, answer);
     QCOMPARE(title, QString("Quellora"));
@@ -347,22 +398,37 @@ void TstUi::modalOfOpenWindowIsRefused()
 // Run in a child process: a modal window with no script must stop the program, not hang it.
 void TstUi::unscriptedModalFailsLoudly()
 {
-    if (qEnvironmentVariableIsSet("QUI_CHILD_UNSCRIPTED")) {
+    if (testsupport::inScriptedChild("unscriptedModalFailsLoudly")) {
         showModal(instance<frmProbe>());
         QFAIL("showModal returned without a script");
     }
+    const testsupport::ChildRun run = testsupport::runScriptedChild("unscriptedModalFailsLoudly");
+    QVERIFY2(run.finished, qPrintable(run.output));
+    QVERIFY2(run.crashed || run.exitCode != 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains("frmProbe was shown modally with no script"), qPrintable(run.output));
+    QVERIFY2(!run.output.contains("showModal returned"), qPrintable(run.output));
+}
+
+// No setting outside the program turns scripted mode on: with the variable that once did, a fresh
+// process starts with real message boxes (this program's set-up turns scripted mode on only after
+// noting the state it found).
+void TstUi::environmentCannotAnswerQuestions()
+{
+    if (qEnvironmentVariableIsSet("QUI_CHILD_SCRIPT_AT_START")) {
+        qInfo("scripted at start: %d", int(s_scriptedAtStart));
+        return;
+    }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUI_CHILD_UNSCRIPTED", "1");
+    env.insert("QUI_CHILD_SCRIPT_AT_START", "1");
     env.insert("QUELLORA_TEST_SCRIPT", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"unscriptedModalFailsLoudly"});
+    child.start(QCoreApplication::applicationFilePath(), {"environmentCannotAnswerQuestions"});
     QVERIFY(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(out));
-    QVERIFY2(out.contains("frmProbe was shown modally with no script"), qPrintable(out));
-    QVERIFY2(!out.contains("showModal returned"), qPrintable(out));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+    QVERIFY2(out.contains("scripted at start: 0"), qPrintable(out));
 }
 
 // Outside scripted mode a plain window gets a modal local loop that ends when it hides.
@@ -679,6 +745,214 @@ void TstUi::colours()
     QCOMPARE(box.palette().color(QPalette::Base), QColor(Qt::yellow));
     QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
     QVERIFY(window.autoFillBackground());
+}
+
+// --- control factories, guarded connections, focus at showing ------------------------------------
+
+void TstUi::factoriesNameCaptionAndPlace()
+{
+    QWidget w;
+    QLabel* l = label(&w, "lblName", "Patient &Name", Tw{120, 90, 2160, 255});
+    QCOMPARE(l->objectName(), QString("lblName"));
+    QCOMPARE(l->text(), QString("Patient &Name"));
+    QCOMPARE(l->geometry(), QRect(8, 6, 144, 17));
+    QCOMPARE(l->parentWidget(), &w);
+    QVERIFY(label(&w, "", "LEGEND")->objectName().isEmpty());
+
+    QPushButton* b = button(&w, "cmdProcess", "&Process", Tw{7320, 6360, 1620, 495});
+    QCOMPARE(b->objectName(), QString("cmdProcess"));
+    QCOMPARE(b->geometry(), QRect(488, 424, 108, 33));
+    QVERIFY(!b->autoDefault());
+
+    QComboBox* list = comboBox(&w, "cboList");
+    QVERIFY(!list->isEditable());
+    QComboBox* combo = comboBox(&w, "cboCombo", ComboStyle::DropDownCombo);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+
+    QCOMPARE(textBox(&w, "txtName")->objectName(), QString("txtName"));
+    QTextEdit* area = textArea(&w, "txtRemarks");
+    QVERIFY(!area->acceptRichText());
+    QVERIFY(area->tabChangesFocus());
+    QCOMPARE(checkBox(&w, "chkOption", "per Exam")->text(), QString("per Exam"));
+    QCOMPARE(optionButton(&w, "optIn", "&In")->objectName(), QString("optIn"));
+    QCOMPARE(frame(&w, "fraProcedure", "Procedure")->title(), QString("Procedure"));
+    QCOMPARE(toolButton(&w, "tlbbtnSearch", "Search Patient")->toolTip(), QString("Search Patient"));
+    ListGrid* g = grid(&w, "grdList", Tw{120, 1260, 10635, 5040});
+    QCOMPARE(g->objectName(), QString("grdList"));
+    QCOMPARE(g->geometry(), QRect(8, 84, 709, 336));
+    QCOMPARE(w.findChild<QWidget*>("grdList"), g);
+}
+
+void TstUi::layoutPlacedControlsKeepTheirSize()
+{
+    // Without a rectangle the factory leaves the place to a layout: nothing is moved or sized.
+    QWidget w;
+    QLineEdit* t = textBox(&w, "txtName");
+    QCOMPARE(t->pos(), QPoint(0, 0));
+    auto* lay = new QVBoxLayout(&w);
+    lay->setContentsMargins(20, 20, 20, 20);
+    lay->addWidget(t);
+    w.resize(300, 100);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(t->x(), 20);
+}
+
+void TstUi::actionTextOfAControl_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("access key") << "&Process" << "" << "Process";
+    QTest::newRow("blank at the end") << "&In-Patient Cash " << "" << "In-Patient Cash";
+    QTest::newRow("key inside") << "C&lose Window" << "" << "Close Window";
+    QTest::newRow("written ampersand") << "Save && &Print" << "" << "Save & Print";
+    QTest::newRow("picture button") << "" << "OK" << "OK";
+    QTest::newRow("nothing but a name") << "" << "" << "cmdX";
+}
+
+void TstUi::actionTextOfAControl()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, action);
+    QWidget w;
+    QPushButton* b = button(&w, "cmdX", caption);
+    b->setToolTip(toolTip);
+    QCOMPARE(actionText(b), action);
+    QCOMPARE(actionText(nullptr), QString());
+}
+
+void TstUi::guardedConnectTellsFailureOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("button, member") << "click member" << "Go failed: no patient";
+    QTest::newRow("button, callable") << "click callable" << "Go failed: no patient";
+    QTest::newRow("signal, member") << "return member" << "Search failed: no patient";
+    QTest::newRow("signal, callable") << "return callable" << "Search failed: no patient";
+}
+
+void TstUi::guardedConnectTellsFailureOnce()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    frmFocusProbe w;
+    if (how == "click member")
+        onClick(w.cmdGo, &w, &frmFocusProbe::boom);
+    else if (how == "click callable")
+        onClick(w.cmdGo, &w, [] { throw qdb::DbError("", "no patient"); });
+    else if (how == "return member")
+        connectGuarded(w.txtSearch, &QLineEdit::returnPressed, &w, QString("Search"), &frmFocusProbe::boom);
+    else
+        connectGuarded(w.txtSearch, &QLineEdit::returnPressed, &w, QString("Search"),
+                       [] { throw std::runtime_error("no patient"); });
+    w.show();
+    if (how.startsWith("click"))
+        w.cmdGo->click();
+    else
+        emit w.txtSearch->returnPressed();
+    QCOMPARE(MsgScript::texts(), QStringList{message});  // told once, at the connection
+    QCOMPARE(msgIcon(MsgScript::shown().first().buttons), int(vbCritical));
+    QVERIFY(w.isVisible());  // the window stays with its input
+
+    // The next press runs again: a failure does not break the connection.
+    MsgScript::reset();
+    if (how.startsWith("click"))
+        w.cmdGo->click();
+    else
+        emit w.txtSearch->returnPressed();
+    QCOMPARE(MsgScript::texts().size(), 1);
+}
+
+void TstUi::guardedConnectPassesSignalArguments()
+{
+    frmFocusProbe w;
+    QStringList seen;
+    connectGuarded(w.txtSearch, &QLineEdit::textEdited, &w, QString("Type"),
+                   [&seen](const QString& t) { seen << t; });
+    onClick(w.cmdGo, &w, &frmFocusProbe::cmdGo_Click);  // clicked(bool) reaches a handler without arguments
+    int currentSeen = -2;
+    connectGuarded(w.cboKind, &QComboBox::currentIndexChanged, &w, QString("Kind"),
+                   [&currentSeen](int i) { currentSeen = i; });
+    QTest::keyClicks(w.txtSearch, "AB");
+    w.cmdGo->click();
+    w.cmdGo->click();
+    w.cboKind->setCurrentIndex(1);
+    QCOMPARE(seen, (QStringList{"A", "AB"}));
+    QCOMPARE(w.clicks, 2);
+    QCOMPARE(currentSeen, 1);
+    QVERIFY(MsgScript::shown().isEmpty());
+
+    // A handler that runs inside another guarded action passes its failure to it: one message.
+    connectGuarded(w.txtSearch, &QLineEdit::returnPressed, &w, QString("Search"),
+                   [&w] { w.fail("inner"); });
+    onClick(w.cmdGo, &w, [&w] { emit w.txtSearch->returnPressed(); });
+    w.cmdGo->click();
+    QCOMPARE(MsgScript::texts(), QStringList{"Go failed: inner"});
+}
+
+void TstUi::focusGoesToTheNamedControlWhenShown()
+{
+    // Shown modeless: the named control has the focus once the window is active, not the first
+    // control of the tab order.
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    QCOMPARE(initialFocus(w), w->txtSearch);
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSearch);
+    QTest::keyClicks(QApplication::focusWidget(), "DOE");
+    QCOMPARE(w->txtSearch->text(), QString("DOE"));
+    w->close();
+
+    // Shown modally after its load, as a main window shows a list: typing reaches the control.
+    QWidget* focused = nullptr;
+    ModalScript::once<frmFocusProbe>([&focused](frmFocusProbe* p) {
+        QTRY_VERIFY(p->isActiveWindow());
+        focused = QApplication::focusWidget();
+        QTest::keyClicks(focused, "X");
+    });
+    w->txtSearch->clear();
+    w->cboKind->setFocus();  // where the focus was left last time does not count
+    showModal(w);
+    QCOMPARE(focused, w->txtSearch);
+    QCOMPARE(w->txtSearch->text(), QString("X"));
+}
+
+void TstUi::focusOnShowKeepsTheUsersPlaceOnReactivation()
+{
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSearch);
+    w->cmdGo->setFocus(Qt::TabFocusReason);  // the user moves on
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->cmdGo);  // switching back keeps the user's place
+}
+
+void TstUi::focusOnShowSkipsAnUnusableControl()
+{
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    w->txtSearch->setEnabled(false);
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QApplication::focusWidget() != w->txtSearch);
+    w->close();
+
+    focusOnShow(w, nullptr);  // no named control any more
+    QCOMPARE(initialFocus(w), nullptr);
+    focusOnShow(w, w->cmdGo);
+    focusOnShow(w, w->cboKind);  // a second call replaces the first
+    QCOMPARE(initialFocus(w), w->cboKind);
+    QCOMPARE(w->findChildren<QObject*>("qui_focusOnShow", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 QTEST_MAIN(TstUi)
