@@ -36,11 +36,11 @@ frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
         b->setAutoDefault(false);
     cmdChoose->setEnabled(false);
 
-    connect(mfgrdPatient, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(mfgrdPatient, &qui::ListGrid::currentCellChanged, this, [this](int row) {
         if (row >= 0)
             cmdChoose->setEnabled(true);
     });
-    connect(mfgrdPatient, &QTableWidget::cellPressed, this, [this] { cmdChoose->setEnabled(true); });
+    connect(mfgrdPatient, &qui::ListGrid::cellPressed, this, [this] { cmdChoose->setEnabled(true); });
     connect(mfgrdPatient, &qui::ListGrid::activated, this,
             [this] { qui::guard(this, tr("Choose"), [this] { cmdChoose_Click(); }); });
     connect(cmdChoose, &QPushButton::clicked, this, [this] { qui::guard(this, tr("Choose"), [this] { cmdChoose_Click(); }); });
