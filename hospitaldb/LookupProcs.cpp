@@ -23,7 +23,7 @@ using qdb::ProcedureRegistry;
 using qdb::RecordSet;
 
 // The choosers list at most this many patients; more of the name narrows the list.
-constexpr int kChooserLimit = 500;
+constexpr int kChooserLimit = -1;  // no cap: every match is listed (LIMIT -1 is no limit)
 
 // "last, first" -> both parts trimmed; without a comma the whole text is the last name.
 struct NameKey {
