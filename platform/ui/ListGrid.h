@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTableView>
+#include <QTableWidgetItem>
 #include <memory>
 #include <unordered_map>
 
@@ -10,7 +11,6 @@ namespace qdb {
 class RecordSet;
 }
 class QLineEdit;
-class QTableWidgetItem;
 
 namespace qui {
 
