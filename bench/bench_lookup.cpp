@@ -1,7 +1,8 @@
 // The patient look-ups on a large hospital (1,000,000 patients, 200,000 admissions of which 5,000 are
 // admitted now, 200,000 out-patient registrations of which 20,000 are open, 20,000 walk-ins): every
 // search of the in-patient list, every chooser search by a name prefix or a number, as the procedure
-// call alone and as the list filling its grid. The query plans are printed first.
+// call alone and as the list filling its grid (every match listed; the "rows" counter says how many).
+// The query plans are printed first.
 //
 // The hospital file is made once and kept: $QUELLORA_BENCH_LOOKUP_DB, or
 // <temp>/quellora-bench-lookup-<patients>.db. Set QUELLORA_BENCH_PATIENTS to change the size.
@@ -11,11 +12,13 @@
 #include "patients/frmListPatient.h"
 #include "patients/frmPatientList.h"
 #include "patients/frmRegisteredOPD.h"
+#include "patients/PatientChooser.h"
 #include "patients/ProcCall.h"
 #include "patients/clsCashPatientSearch.h"
 #include "platform/ui/ListGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -167,17 +171,29 @@ void BM_ChooserByName(benchmark::State& state, const char* procedure, const char
     state.SetLabel(prefix.toStdString());
 }
 
-void BM_ChooserFill(benchmark::State& state)
+// A chooser filling its grid for a name prefix, "Current Registration Only" ticked or not, with
+// every match listed: frmRegisteredOPD (out-patient registrations) or frmPatientList (the regular
+// patients' or the walk-ins' query).
+void BM_ChooserFill(benchmark::State& state, const char* kind, bool ticked)
 {
-    // frmRegisteredOPD listing the open registrations of a name prefix
-    frmRegisteredOPD w;
-    w.cmbSearch->addItems({"Last Name", "Admission #"});
-    w.cmbSearch->setCurrentIndex(0);
-    w.txtSearch->setText(prefixes().at(int(state.range(0))));
+    std::unique_ptr<PatientChooser> w;
+    if (qstrcmp(kind, "opd") == 0) {
+        w = std::make_unique<frmRegisteredOPD>();
+    } else {
+        auto list = std::make_unique<frmPatientList>();
+        list->PatientQuery = qstrcmp(kind, "regular") == 0
+                                 ? QStringLiteral("Clinical_Area..spGlobal_RegularPatients '#1','#2','#3'")
+                                 : QString::fromLatin1(clsCashPatientSearch::kQueryTemplate);
+        w = std::move(list);
+    }
+    w->cmbSearch->addItems({"Last Name", "Admission #"});
+    w->cmbSearch->setCurrentIndex(0);
+    w->chkCurrent->setChecked(ticked);
+    w->txtSearch->setText(prefixes().at(int(state.range(0))));
     for (auto _ : state)
-        w.LoadList();
-    state.counters["rows"] = double(w.grdTable->rowCountData());
-    state.SetLabel(w.txtSearch->text().toStdString());
+        w->LoadList();
+    state.counters["rows"] = double(w->grdTable->rowCountData());
+    state.SetLabel(w->txtSearch->text().toStdString());
 }
 
 void registerAll()
@@ -210,7 +226,15 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) { BM_ChooserByName(s, cash, "1"); })
            ->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("cash/number", [cash, &h](benchmark::State& s) { BM_Chooser(s, cash, "0", "1", h.walkIn); }));
-    ms(benchmark::RegisterBenchmark("chooser fill/opd open", BM_ChooserFill)->DenseRange(0, nPrefixes - 1));
+    for (const char* kind : {"opd", "regular", "cash"}) {
+        for (bool ticked : {true, false}) {
+            if (qstrcmp(kind, "cash") == 0 && !ticked)
+                continue;  // the walk-ins' query reads no flag
+            const std::string name = std::string("chooser fill/") + kind + (ticked ? ", ticked" : ", unticked");
+            ms(benchmark::RegisterBenchmark(name.c_str(), [kind, ticked](benchmark::State& s) { BM_ChooserFill(s, kind, ticked); })
+                   ->DenseRange(0, nPrefixes - 1));
+        }
+    }
 }
 
 void printPlans()

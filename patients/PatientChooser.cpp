@@ -52,17 +52,11 @@ PatientChooser::PatientChooser(QWidget* parent) : QDialog(parent)
     chkCurrent = new QCheckBox(tr("Current Registration Only"), fraList);
     chkCurrent->setObjectName("chkCurrent");
     chkCurrent->setChecked(true);
-    lblLimit = new QLabel(tr("Only the first %1 patients are listed; type more of the name to narrow the list.")
-                              .arg(kListLimit),
-                          fraList);
-    lblLimit->setObjectName("lblLimit");
-    lblLimit->hide();
     auto* frameLayout = new QVBoxLayout(fraList);
     frameLayout->addWidget(grdTable, 1);
     auto* below = new QHBoxLayout;
     below->addWidget(chkCurrent);
     below->addStretch(1);
-    below->addWidget(lblLimit);
     frameLayout->addLayout(below);
 
     cmdSelect = new QPushButton(tr("&Select"), this);
@@ -118,6 +112,8 @@ void PatientChooser::Form_Load()
     cmbSearch->clear();
     cmbSearch->addItems({tr("Last Name"), tr("Admission #")});
     cmbSearch->setCurrentIndex(0);
+    // Every showing starts with the current registrations, whatever the last showing left.
+    chkCurrent->setChecked(true);
     prepareShowing();
     txtSearch->setText(PatientRecord);
     LoadList();
@@ -145,7 +141,6 @@ void PatientChooser::LoadList()
         FormatGrid();
         cmdSelect->setEnabled(true);
     }
-    lblLimit->setVisible(rs.rowCount() >= kListLimit);
     grdTable->setUpdatesEnabled(updates);
 }
 

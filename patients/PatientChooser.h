@@ -17,7 +17,7 @@ class ListGrid;
 }
 
 // What the two patient choosers share (frmRegisteredOPD, frmPatientList): a search strip, the list
-// of patients and Select and Close, which alone end the window. The opener sets PatientRecord and
+// of patients (every match, in the procedure's order) and Select and Close, which alone end the window. The opener sets PatientRecord and
 // shows the window modally; afterwards it reads Valid and, when that is True, ResultCode: the number
 // in column 1 of the chosen row (registration, admission or hospital number). The members keep their
 // values after the window has closed, until the next opener writes them or the next showing resets
@@ -30,9 +30,6 @@ public:
     // Read by the opener
     QString ResultCode;      // the chosen number; empty until a row is chosen
     bool Valid = false;      // True when the window was closed with Select
-
-    // The choosers list at most this many patients by name (the look-up procedures stop there).
-    static constexpr int kListLimit = 500;
 
     // Lists the patients for the flag, the search type and the search text.
     void LoadList();
@@ -51,8 +48,7 @@ public:
     QLineEdit* txtSearch = nullptr;
     QGroupBox* fraList = nullptr;    // "Patient List"
     qui::ListGrid* grdTable = nullptr;
-    QCheckBox* chkCurrent = nullptr; // "Current Registration Only"
-    QLabel* lblLimit = nullptr;      // shown when the list stops at kListLimit
+    QCheckBox* chkCurrent = nullptr; // "Current Registration Only": ticked at every showing
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -63,7 +59,7 @@ protected:
     virtual QString currentFlag() const = 0;
     // The statement for the flag, the search type ("0" last name, "1" number) and the text.
     virtual ProcCall statement(const QString& strCurrent, const QString& strType, const QString& strCriteria) = 0;
-    // What a showing sets up before the first list (captions, buttons).
+    // What a showing sets up before the first list (captions, buttons); the box is ticked by then.
     virtual void prepareShowing() {}
     // The header row this window writes itself (empty: the result's column names).
     virtual QStringList ownHeaders() const { return {}; }

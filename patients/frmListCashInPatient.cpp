@@ -31,9 +31,9 @@ frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
     cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("C&ancel"), Tw{7800, 5880, 1560, 495});  // has no action
     cmdChoose->setEnabled(false);
 
-    qui::connectGuarded(mfgrdPatient, &QTableWidget::currentCellChanged, this, tr("Choose"),
+    qui::connectGuarded(mfgrdPatient, &qui::ListGrid::currentCellChanged, this, tr("Choose"),
                         &frmListCashInPatient::mfgrdPatient_EnterCell);
-    qui::connectGuarded(mfgrdPatient, &QTableWidget::cellPressed, this, tr("Choose"),
+    qui::connectGuarded(mfgrdPatient, &qui::ListGrid::cellPressed, this, tr("Choose"),
                         &frmListCashInPatient::mfgrdPatient_EnterCell);
     qui::connectGuarded(mfgrdPatient, &qui::ListGrid::activated, this, tr("Choose"), &frmListCashInPatient::cmdChoose_Click);
     qui::onClick(cmdChoose, this, &frmListCashInPatient::cmdChoose_Click);

@@ -42,7 +42,6 @@ void frmPatientList::prepareShowing()
 {
     setWindowTitle(ListCaption);
     lblLabel0->setText(ListCaption + QStringLiteral("    "));
-    chkCurrent->setChecked(true);
     chkCurrent->setVisible(!CurrentCaption.isEmpty());
     if (!CurrentCaption.isEmpty())
         chkCurrent->setText(CurrentCaption);

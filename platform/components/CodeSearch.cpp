@@ -253,9 +253,7 @@ bool clsCodeSearch::SearchListing(const qcomp::KeyText& keyText, int kind)
     auto query = [sp, section, &d](const QString& text) {
         qdb::Params params;
         const QString where = whereOf(*sp, section, text, params);
-        return d.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
-                           .arg(sp->listColumns, sp->table, where, sp->order)
-                           .arg(qcomp::PickListWindow::kRowLimit),
+        return d.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4").arg(sp->listColumns, sp->table, where, sp->order),
                        params);
     };
     frmCodeSearch* w = qui::instance<frmCodeSearch>();

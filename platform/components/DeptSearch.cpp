@@ -5,6 +5,7 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/Windows.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -204,7 +205,7 @@ bool clsLumiket::PatientListing(const qcomp::KeyText& text, int listing, bool sh
 
     frmDeptSearch* w = qui::instance<frmDeptSearch>();
     w->prepare(in ? QStringLiteral("In-Patients") : QStringLiteral("Out-Patients"), m_hospital, key,
-               [this, listing](const QString& t) { return ListPatients(t, listing, qcomp::PickListWindow::kRowLimit); },
+               [this, listing](const QString& t) { return ListPatients(t, listing, std::numeric_limits<int>::max()); },
                0,
                in ? QList<int>{1100, 1100, 3300, 1000, 1200, 1200} : QList<int>{1100, 1100, 3300, 1200, 3000});
     qui::showModal(w);

@@ -107,9 +107,8 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
             sql += QStringLiteral(" UNION ALL ") + gens;
         }
         return d.query(QStringLiteral("SELECT Code, Description, Kind, Unit, [Price In], [Price Out], [On Hand], Status"
-                                      " FROM (%1) ORDER BY SortName, SortRank, Description, Code LIMIT %2")
-                           .arg(sql)
-                           .arg(qcomp::PickListWindow::kRowLimit),
+                                      " FROM (%1) ORDER BY SortName, SortRank, Description, Code")
+                           .arg(sql),
                        p);
     };
 

@@ -129,8 +129,6 @@ void PickListWindow::runSearch()
     const int n = grdList->rowCountData();
     if (n == 0)
         lblCount->setText(tr("Nothing matches the search text."));
-    else if (n >= kRowLimit)
-        lblCount->setText(tr("The first %1 records; type more of the name to narrow the list.").arg(n));
     else
         lblCount->setText(n == 1 ? tr("1 record") : tr("%1 records").arg(n));
     cmdSelect->setEnabled(n > 0);

@@ -34,7 +34,7 @@ struct KeyText {
 QString likePrefix(const QString& text);
 
 // The modal pick list: a title, the hospital's name, a search box that narrows the list as the user
-// types, the list itself, Select and Cancel. The owner hands it a query for a search text and the
+// types, the list itself (every row the query gives, however many), Select and Cancel. The owner hands it a query for a search text and the
 // position of the column that identifies a row; the window returns that column of the chosen row.
 //
 // Enter or a double-click on a row, or Select, chooses the current row; Select is available only
@@ -44,8 +44,6 @@ class PickListWindow : public QDialog {
     Q_OBJECT
 public:
     using Query = std::function<qdb::RecordSet(const QString& searchText)>;
-
-    static constexpr int kRowLimit = 500;  // rows listed at most; more text narrows the list
 
     explicit PickListWindow(QWidget* parent = nullptr);
 

@@ -2,7 +2,10 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetItem>
+#include <memory>
+#include <unordered_map>
 
 namespace qdb {
 class RecordSet;
@@ -11,7 +14,12 @@ class QLineEdit;
 
 namespace qui {
 
+class ListGridModel;
+
 // The read-only list of a list window, filled from a stored procedure's result.
+//
+// The grid shows the result through a table model: a bind keeps the result and the model reads its
+// cells as the view paints them, so ten thousand rows cost no more to bind than ten.
 //
 // Rows: data rows are numbered from 0; the header row is not a row of the API. (A flex grid's
 // row k is row k - 1 here.) Columns are the grid's own: with a fixed first column, the result's
@@ -23,15 +31,18 @@ namespace qui {
 //
 // Entering a cell selects the whole row. Enter and a double-click on a row emit activated(row), the
 // window's main action; this happens on the empty row too (the window decides what it means).
-class ListGrid : public QTableWidget {
+class ListGrid : public QTableView {
     Q_OBJECT
 public:
     explicit ListGrid(QWidget* parent = nullptr);
+    ~ListGrid() override;
 
     // Shows the result: its columns in their order, the column names as the header row (or the
     // kept headers, see keepHeaders), the first row current. fixedFirstColumn adds an empty, fixed
     // column 0 before the result's columns. Column widths set earlier stay (see setColumnWidthsTw).
+    // The grid keeps its own copy of the result (the rvalue form takes it over).
     void bind(const qdb::RecordSet& rs, bool fixedFirstColumn = false);
+    void bind(qdb::RecordSet&& rs, bool fixedFirstColumn = false);
 
     // Empties the list (header texts too) and leaves the empty state with `columns` columns
     // (-1: as many as now). The fixed first column stays when there is one.
@@ -46,6 +57,8 @@ public:
     // A flex-grid format string " | Name | Id. Num ": one column per part, each part its header
     // text (a leading <, ^ or > alignment mark is dropped). Leaves the empty state.
     void setFormatString(const QString& format);
+    // The header text of a column ("" out of range).
+    QString headerText(int col) const;
 
     // Column widths in twips by grid column, from column 0; 0 hides the column. The widths stay
     // with the grid and are applied again after each bind(); columns beyond the list keep theirs.
@@ -60,8 +73,8 @@ public:
     // The current row's cell.
     QString currentText(int col) const { return text(currentRowIndex(), col); }
 
-    int rowCountData() const { return m_empty ? 0 : rowCount(); }
-    bool isEmptyList() const { return m_empty; }
+    int rowCountData() const;
+    bool isEmptyList() const;
     int currentRowIndex() const { return currentRow(); }
     // Makes a row current (whole row selected) and scrolls it into view; false when out of range.
     bool setCurrentRowIndex(int row);
@@ -69,26 +82,51 @@ public:
     // Colours of one cell, or of every cell of a row (an invalid colour leaves that colour as is).
     void setCellColors(int row, int col, const QColor& back, const QColor& fore = QColor());
     void setRowColors(int row, const QColor& back, const QColor& fore = QColor());
+    // The cell's own colours (invalid when the cell has none: the grid's colours show).
     QColor cellBackColor(int row, int col) const;
+    QColor cellForeColor(int row, int col) const;
+
+    // The grid's shape and current cell, by grid row and column (the empty row counts as a row).
+    int rowCount() const;
+    int columnCount() const;
+    // Adds empty columns or drops columns at the right; the rows stay.
+    void setColumnCount(int columns);
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int col);
+
+    // A read-only picture of a cell or a header cell as the grid shows it (text, alignment, flags,
+    // colours), for code that reads the grid cell by cell; nullptr out of range. The grid owns it;
+    // it stays valid until the grid's rows or columns change. Writing to it changes nothing.
+    const QTableWidgetItem* item(int row, int col) const;
+    const QTableWidgetItem* horizontalHeaderItem(int col) const;
 
 signals:
     void activated(int row);
+    // As the view's own signals, by row and column.
+    void currentCellChanged(int currentRow, int currentColumn, int previousRow, int previousColumn);
+    void cellPressed(int row, int col);
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void bindModel();  // after the model took the result
     void setEmptyState(int columns);
-    void styleFixedColumn();
     void applyWidths();
     void applyKeptHeaders();
-    QTableWidgetItem* cell(int row, int col);
+    void dropSnapshots() const;
+    const QTableWidgetItem* snapshot(int row, int col) const;  // row -1: the header
 
+    ListGridModel* m_model = nullptr;
     bool m_fixedFirst = false;
-    bool m_empty = true;
     QList<int> m_widthsTw;
     QStringList m_keptHeaders;
+    mutable std::unordered_map<quint64, std::unique_ptr<QTableWidgetItem>> m_snapshots;
 };
 
 // Down arrow in the search box moves into the list: its first row becomes current and the list takes

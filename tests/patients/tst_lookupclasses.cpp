@@ -54,7 +54,10 @@ private slots:
     void chooserSearchText();
     void emptyListLeavesSelectDisabled();
     void addCashPatientNotAvailableYet();
-    void longListStopsWithAHint();
+    void longListListsEveryMatch_data();
+    void longListListsEveryMatch();
+    void currentTickedAtEveryShowing_data();
+    void currentTickedAtEveryShowing();
 
     void templateBecomesCall_data();
     void templateBecomesCall();
@@ -471,25 +474,126 @@ void TstLookupClasses::addCashPatientNotAvailableYet()
     QVERIFY(!clsCashPatientSearch().ValidatePatient("", true));
 }
 
-void TstLookupClasses::longListStopsWithAHint()
+// The choosers list every match by name, however many (no row cap, no hint), in name order.
+void TstLookupClasses::longListListsEveryMatch_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("walk-ins") << "cash";
+    QTest::newRow("open out-patient registrations") << "opd";
+    QTest::newRow("current stays") << "regular";
+}
+
+void TstLookupClasses::longListListsEveryMatch()
+{
+    QFETCH(QString, kind);
+    const int n = 1203;  // well past the old cap of 500 rows
     {
         qdb::Transaction tx(db());
-        for (int i = 0; i <= PatientChooser::kListLimit; ++i)
-            walkIn(db(), QStringLiteral("W%1").arg(5000 + i), "SMITH", QStringLiteral("N%1").arg(i, 4, 10, QChar('0')));
+        for (int i = 0; i < n; ++i) {
+            // inserted out of name order: the list sorts them
+            const int k = (i * 7) % n;
+            const QString first = QStringLiteral("N%1").arg(k, 4, 10, QChar('0'));
+            const QString hosp = QString::number(200000 + i);
+            if (kind == "cash") {
+                walkIn(db(), QStringLiteral("W%1").arg(5000 + i), "SMITH", first);
+                continue;
+            }
+            master(db(), hosp, "SMITH", first);
+            if (kind == "opd")
+                registration(db(), QStringLiteral("%1B").arg(600000 + i), hosp, "C0001");
+            else
+                admission(db(), QString::number(300000 + i), hosp);
+        }
+        master(db(), "199999", "SMYTHE", "ZED");  // another name: not listed
+        admission(db(), "299999", "199999");
+        registration(db(), "599999B", "199999", "C0001");
+        walkIn(db(), "W4999", "SMYTHE", "ZED");
         tx.commit();
     }
-    qui::ModalScript::once<frmPatientList>([](frmPatientList* w) {
-        QCOMPARE(w->grdTable->rowCountData(), PatientChooser::kListLimit);
-        QVERIFY(w->lblLimit->isVisible());
-        QCOMPARE(w->grdTable->text(0, 3), QString("N0000"));  // in name order
-        w->txtSearch->setText("SMITH, N05");
-        w->LoadList();
-        QCOMPARE(w->grdTable->rowCountData(), 1);
-        QVERIFY(!w->lblLimit->isVisible());
-        w->cmdClose_Click();
-    });
-    QVERIFY(!clsCashPatientSearch().ValidatePatient("SMITH", true));
+    auto check = [n](PatientChooser* w) {
+        QCOMPARE(w->grdTable->rowCountData(), n);
+        QCOMPARE(w->grdTable->text(0, 3), QString("N0000"));
+        QCOMPARE(w->grdTable->text(n / 2, 3), QStringLiteral("N%1").arg(n / 2, 4, 10, QChar('0')));
+        QCOMPARE(w->grdTable->text(n - 1, 3), QStringLiteral("N%1").arg(n - 1, 4, 10, QChar('0')));
+        QVERIFY(!w->findChild<QLabel*>("lblLimit"));
+        QVERIFY(w->grdTable->setCurrentRowIndex(n - 1));
+        w->cmdSelect_Click();
+    };
+    QString chosen;
+    if (kind == "opd") {
+        qui::ModalScript::once<frmRegisteredOPD>([&](frmRegisteredOPD* w) { check(w); });
+        frmRegisteredOPD* w = qui::instance<frmRegisteredOPD>();
+        w->PatientRecord = "SMITH";
+        qui::showModal(w);
+        chosen = w->ResultCode;
+    } else {
+        qui::ModalScript::once<frmPatientList>([&](frmPatientList* w) { check(w); });
+        frmPatientList* w = qui::instance<frmPatientList>();
+        w->PatientQuery = kind == "cash" ? QString(clsCashPatientSearch::kQueryTemplate)
+                                         : QStringLiteral("Clinical_Area..spGlobal_RegularPatients '#1','#2','#3'");
+        w->PatientRecord = "SMITH";
+        qui::showModal(w);
+        chosen = w->ResultCode;
+    }
+    QVERIFY(!chosen.isEmpty());  // the last row can be chosen
+}
+
+// "Current Registration Only" is ticked whenever the chooser opens, even after the user unticked it
+// at the last showing of the same window: the list opens with the open stays only.
+void TstLookupClasses::currentTickedAtEveryShowing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("tickedFlag");
+    QTest::newRow("registered out-patients") << "opd" << "0";
+    QTest::newRow("regular patients") << "regular" << "1";
+}
+
+void TstLookupClasses::currentTickedAtEveryShowing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, tickedFlag);
+    master(db(), "100001", "SANTOS", "MARIA");
+    registration(db(), "500001B", "100001", "C0001");
+    admission(db(), "300001", "100001");
+    master(db(), "100002", "SANTOS", "JUAN");
+    registration(db(), "500002B", "100002", "C0001", QVariant(), 0, "2026-02-01 09:00:00", "2026-02-01 17:00:00");
+    admission(db(), "300002", "100002", QVariant(), 0, "2026-03-04 10:00:00");  // went home
+
+    const int open = kind == "opd" ? 1 : 2;   // the open registration (and the admission, for regular)
+    const int every = kind == "opd" ? 2 : 4;
+    const QString unticked = tickedFlag == "0" ? "1" : "0";
+    QList<std::function<void(PatientChooser*)>> showings{
+        [&](PatientChooser* w) {
+            QVERIFY(w->chkCurrent->isChecked());
+            QCOMPARE(w->grdTable->rowCountData(), open);
+            w->chkCurrent->click();  // the user wants the closed stays too
+            QCOMPARE(w->lastCall().args.value(0), unticked);
+            QCOMPARE(w->grdTable->rowCountData(), every);
+            w->cmdClose_Click();
+        },
+        [&](PatientChooser* w) {
+            QVERIFY(w->chkCurrent->isChecked());
+            QCOMPARE(w->lastCall().args.value(0), tickedFlag);
+            QCOMPARE(w->grdTable->rowCountData(), open);
+            w->cmdClose_Click();
+        }};
+    for (const auto& showing : showings) {
+        if (kind == "opd") {
+            qui::ModalScript::once<frmRegisteredOPD>([&](frmRegisteredOPD* w) { showing(w); });
+            frmRegisteredOPD* w = qui::instance<frmRegisteredOPD>();
+            w->PatientRecord = "SANTOS";
+            qui::showModal(w);
+        } else {
+            qui::ModalScript::once<frmPatientList>([&](frmPatientList* w) { showing(w); });
+            frmPatientList* w = qui::instance<frmPatientList>();
+            w->PatientQuery = "Clinical_Area..spGlobal_RegularPatients '#1','#2','#3'";
+            w->CurrentCaption = "Current Registration Only";
+            w->PatientRecord = "SANTOS";
+            qui::showModal(w);
+        }
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    QCOMPARE(qui::ModalScript::shownClasses().size(), 2);
 }
 
 // ---- Query templates -------------------------------------------------------------------------------

@@ -32,7 +32,11 @@ private slots:
     void enterAndDoubleClickActivate();
     void downArrowFromSearchBox();
     void colours();
-    void screenshot();
+    void coloursGoWithTheRows();
+    void cellSignals();
+    void tenThousandRows();
+    void pictureShowsHeaderRowsAndColours();
+    void pictureOfTheEmptyList();
 };
 
 void TstUiListGrid::bindShowsTheResult_data()
@@ -60,6 +64,12 @@ void TstUiListGrid::bindShowsTheResult()
     QCOMPARE(g.text(3, 0), QString());        // out of range
     QCOMPARE(g.text(0, 99), QString());
     QCOMPARE(g.currentRowIndex(), 0);
+    // Numbers stand at the right, texts at the left.
+    QCOMPARE(g.item(0, 3 + off)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    QCOMPARE(g.item(0, 2 + off)->textAlignment() & Qt::AlignHorizontal_Mask, 0);
+    QCOMPARE(g.headerText(2 + off), QString("PatientName"));
+    QVERIFY(!g.item(3, 0));
+    QVERIFY(!g.horizontalHeaderItem(5 + off));
     if (fixed) {
         QCOMPARE(g.text(0, 0), QString());
         QCOMPARE(g.horizontalHeaderItem(0)->text(), QString());
@@ -122,9 +132,11 @@ void TstUiListGrid::widthsHideAndStayAcrossBinds()
     QVERIFY(!g.isColumnHidden(4));  // beyond the list: untouched
     QCOMPARE(g.currentColumn(), 1);  // the current cell is a visible one
 
+    g.setColumnWidth(4, 77);  // a width the list does not give, as the user dragged it
     g.bind(patients());
     QVERIFY(g.isColumnHidden(0));
     QCOMPARE(g.columnWidth(2), 200);
+    QCOMPARE(g.columnWidth(4), 77);
 
     g.setColumnWidthTw(0, 600);
     QVERIFY(!g.isColumnHidden(0));
@@ -239,18 +251,156 @@ void TstUiListGrid::colours()
     g.setCellColors(9, 9, Qt::red);  // out of range: nothing
 }
 
-void TstUiListGrid::screenshot()
+void TstUiListGrid::coloursGoWithTheRows()
+{
+    ListGrid g;
+    g.bind(patients(), true);
+    g.setRowColors(2, rgb(255, 192, 192), Qt::blue);
+    g.setCellColors(0, 2, rgb(255, 192, 255));
+    QCOMPARE(g.cellForeColor(2, 3), QColor(Qt::blue));
+    // A new list has no colours of the old one, even where a row of the same number is listed.
+    g.bind(patients(), true);
+    QCOMPARE(g.cellBackColor(2, 3), QColor());
+    QCOMPARE(g.cellForeColor(2, 3), QColor());
+    QCOMPARE(g.cellBackColor(0, 2), QColor());
+    // The fixed column shows the face of a button, whatever the bind.
+    QCOMPARE(g.cellBackColor(2, 0), g.palette().button().color());
+
+    // Columns dropped at the right take their colours with them; the rest keep theirs.
+    g.setRowColors(1, rgb(192, 255, 192));
+    g.setColumnCount(3);
+    g.setColumnCount(6);
+    QCOMPARE(g.cellBackColor(1, 2), rgb(192, 255, 192));
+    QCOMPARE(g.cellBackColor(1, 4), QColor());
+    QCOMPARE(g.text(1, 4), QString());  // the field is out of the grid once its column was dropped
+    QCOMPARE(g.text(1, 2), QString("A-2"));
+
+    g.clearList();
+    QCOMPARE(g.cellBackColor(0, 2), QColor());
+}
+
+void TstUiListGrid::cellSignals()
+{
+    ListGrid g;
+    g.resize(600, 300);
+    g.bind(patients(), true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy current(&g, &ListGrid::currentCellChanged);
+    QSignalSpy pressed(&g, &ListGrid::cellPressed);
+
+    g.setCurrentRowIndex(2);
+    QVERIFY(!current.isEmpty());
+    QCOMPARE(current.last().at(0).toInt(), 2);
+    QCOMPARE(current.last().at(1).toInt(), 0);  // the row's first column on the screen
+    QCOMPARE(current.first().at(2).toInt(), 0);  // from the first row
+    QCOMPARE(g.currentRow(), 2);
+    QCOMPARE(g.currentColumn(), 0);
+
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.visualRect(g.model()->index(1, 3)).center());
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.at(0).at(0).toInt(), 1);
+    QCOMPARE(pressed.at(0).at(1).toInt(), 3);
+    QCOMPARE(g.currentRowIndex(), 1);
+    QCOMPARE(g.selectionModel()->selectedRows(1).size(), 1);
+}
+
+// A list of ten thousand rows reads back cell by cell, scrolls to its last row and binds again.
+void TstUiListGrid::tenThousandRows()
+{
+    const int rows = 10000;
+    std::vector<QVariantList> data;
+    data.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        data.push_back({QString::number(1000000 + r), QStringLiteral("NAME %1").arg(r), r * 2, QVariant()});
+    ListGrid g;
+    g.resize(600, 300);
+    g.bind(RecordSet({"HospNum", "Name", "Twice", "Empty"}, std::move(data)), true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.rowCountData(), rows);
+    QCOMPARE(g.rowCount(), rows);
+    QCOMPARE(g.text(rows - 1, 1), QString("1009999"));
+    QCOMPARE(g.text(rows - 1, 3), QString("19998"));
+    QCOMPARE(g.text(5000, 4), QString());
+    QVERIFY(g.setCurrentRowIndex(rows - 1));
+    QVERIFY(g.viewport()->rect().intersects(g.visualRect(g.model()->index(rows - 1, 2))));
+    QVERIFY(!g.viewport()->rect().intersects(g.visualRect(g.model()->index(0, 2))));
+
+    g.bind(patients(), true);
+    QCOMPARE(g.rowCount(), 3);
+    QCOMPARE(g.currentRowIndex(), 0);
+    QVERIFY(g.viewport()->rect().intersects(g.visualRect(g.model()->index(0, 2))));
+}
+
+namespace {
+
+// The colour of the picture of a grid at a point of its list (inside the cell, clear of its text).
+QColor pixelInCell(const ListGrid& g, const QImage& picture, int row, int col)
+{
+    const QRect cell = g.visualRect(g.model()->index(row, col));
+    const QPoint p = g.viewport()->mapTo(&g, QPoint(cell.right() - 3, cell.center().y()));
+    return picture.pixelColor(p);
+}
+
+// How many colours the header strip of the picture has above a column (its face, its text, lines).
+int headerColours(const ListGrid& g, const QImage& picture, int col)
+{
+    const QHeaderView* h = g.horizontalHeader();
+    const int x0 = h->sectionViewportPosition(col);
+    QSet<QRgb> seen;
+    for (int x = x0 + 2; x < x0 + h->sectionSize(col) - 2; ++x)
+        for (int y = 2; y < h->height() - 2; ++y)
+            seen.insert(picture.pixel(h->mapTo(&g, QPoint(x, y))));
+    return int(seen.size());
+}
+
+} // namespace
+
+// The grid as it paints: the header row with its texts, the fixed column in the face colour, a
+// row of the window's colour, and every row of the list.
+void TstUiListGrid::pictureShowsHeaderRowsAndColours()
 {
     ListGrid g;
     g.resize(tw(9000), tw(2400));
     g.setColumnWidthsTw({200, 1000, 600, 2500, 1000, 1200});
     g.bind(patients(), true);
     g.setRowColors(1, rgb(255, 192, 192));
+    g.setCellColors(2, 3, rgb(192, 255, 192));
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
-    QVERIFY(g.grab().save("/tmp/ui/listgrid.png"));
+    const QImage picture = g.grab().toImage();
+
+    QVERIFY(g.horizontalHeader()->isVisible());
+    QVERIFY(headerColours(g, picture, 3) > 2);  // "PatientName" written on the header's face
+    QCOMPARE(pixelInCell(g, picture, 1, 3), rgb(255, 192, 192));
+    QCOMPARE(pixelInCell(g, picture, 1, 5), rgb(255, 192, 192));
+    QCOMPARE(pixelInCell(g, picture, 2, 3), rgb(192, 255, 192));
+    QCOMPARE(pixelInCell(g, picture, 2, 2), g.palette().base().color());
+    QCOMPARE(pixelInCell(g, picture, 2, 0), g.palette().button().color());
+    // The current row is shown chosen, in neither the list's nor a row's colour.
+    const QColor chosen = pixelInCell(g, picture, 0, 3);
+    QVERIFY(chosen != g.palette().base().color());
+    QVERIFY(chosen != rgb(255, 192, 192));
+    // The three rows are painted, and nothing below them.
+    const QRect last = g.visualRect(g.model()->index(2, 2));
+    QVERIFY(g.viewport()->rect().contains(last));
+    QCOMPARE(g.indexAt(last.center() + QPoint(0, last.height())), QModelIndex());
+}
+
+void TstUiListGrid::pictureOfTheEmptyList()
+{
+    ListGrid g;
+    g.resize(tw(9000), tw(2400));
+    g.bind(patients(), true);
     g.bind(RecordSet({"HospNum", "PatientName"}, {}), true);
-    QVERIFY(g.grab().save("/tmp/ui/listgrid-empty.png"));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const QImage picture = g.grab().toImage();
+    QVERIFY(headerColours(g, picture, 2) > 2);       // the header stays
+    QCOMPARE(pixelInCell(g, picture, 0, 2), g.palette().base().color());  // the empty row, not chosen
+    QCOMPARE(pixelInCell(g, picture, 0, 0), g.palette().button().color());
+    QCOMPARE(g.model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TstUiListGrid)
