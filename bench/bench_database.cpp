@@ -22,7 +22,9 @@ struct BigTable {
                      {QString::number(1000000 + i), "LAST" + QString::number(i % 5000), "FIRST" + QString::number(i % 700),
                       "1970-01-01", i % 2 ? "M" : "F", i * 0.5});
         tx.commit();
-        qdb::ProcedureRegistry::add("PATIENT_DATA..sp_bench_get", [](qdb::Database& d, const QStringList& a) {
+        qdb::ProcedureRegistry::add("PATIENT_DATA..sp_bench_get",
+                                    {{"HospNum"}, {}, {"HospNum", "LastName", "FirstName", "BirthDate", "Sex", "Balance"}},
+                                    [](qdb::Database& d, const QStringList& a) {
             return d.query("SELECT * FROM PATIENT_DATA..tbBench WHERE HospNum = ?", {hdb::arg(a, 0)});
         });
     }
@@ -42,6 +44,19 @@ void BM_ProcedureCall(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProcedureCall);
+
+// A wrong argument count, refused before the procedure runs.
+void BM_ProcedureCallRefused(benchmark::State& state) {
+    qdb::Database& db = *big().db;
+    for (auto _ : state) {
+        try {
+            db.call("PATIENT_DATA..sp_bench_get", {QStringLiteral("1000001"), QStringLiteral("extra")});
+        } catch (const qdb::DbError& e) {
+            benchmark::DoNotOptimize(e.code());
+        }
+    }
+}
+BENCHMARK(BM_ProcedureCallRefused);
 
 // Baseline: the same query as a prepared, reused statement, stepped and its columns copied out.
 void BM_PreparedBaseline(benchmark::State& state) {

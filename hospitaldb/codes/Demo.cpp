@@ -1,4 +1,4 @@
-#include "hospitaldb/Modules.h"
+#include "hospitaldb/codes/Codes.h"
 
 #include <QtMath>
 #include <array>

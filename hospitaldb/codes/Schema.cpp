@@ -1,4 +1,4 @@
-#include "hospitaldb/Modules.h"
+#include "hospitaldb/codes/Codes.h"
 
 // Master codes of the department and the stock it charges: exams and other-section items with their
 // rates, revenue codes, stock items with prices, status and stock per location, the stock card,
@@ -138,8 +138,6 @@ CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCAS
 }
 
 } // namespace
-
-void demoCodes(qdb::Database& db);  // Demo.cpp
 
 // Its schema steps, in order (the module's version is their number).
 Module codesModule() {

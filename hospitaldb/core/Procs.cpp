@@ -51,8 +51,7 @@ void registerSessionProcedures() {
 
     // (employee code, session number): closes the session row with that number (a session row is
     // known by its number only: the same employee may be logged in elsewhere).
-    // Without the number (the one-argument form) nothing can be closed: refused.
-    ProcedureRegistry::add("CLINICAL_AREA..SP_QEL_UserLogin_Update", {{"EmployeeID", "LogSequence"}, {1, 2}, {}},
+    ProcedureRegistry::add("CLINICAL_AREA..SP_QEL_UserLogin_Update", {{"EmployeeID", "LogSequence"}, {}, {}},
                            [](Database& db, const QStringList& a) {
         const qlonglong n = sessionNumber(arg(a, 1));
         if (!n) throw qdb::DbError(QString(), QStringLiteral("the number of the session to close is missing"));
@@ -64,7 +63,7 @@ void registerSessionProcedures() {
     // (employee code, text, session number): appends the text to the Remarks of that session row
     // while it is open and belongs to the employee. Otherwise (no such open row, no number) nothing
     // changes: the text is lost.
-    ProcedureRegistry::add("CLINICAL_AREA..sp_QEL_UpdateLogRemarks", {{"EmployeeID", "Remarks", "LogSequence"}, {2, 3}, {}},
+    ProcedureRegistry::add("CLINICAL_AREA..sp_QEL_UpdateLogRemarks", {{"EmployeeID", "Remarks", "LogSequence"}, {}, {}},
                            [](Database& db, const QStringList& a) {
         const qlonglong n = sessionNumber(arg(a, 2));
         const QString text = arg(a, 1);

@@ -232,7 +232,8 @@ static void createPrivateFile(const QString& path) {
 
 Database::Database(const QString& path) : m_path(path) {
     const QByteArray p = path.toUtf8();
-    if (!QFileInfo::exists(path)) createPrivateFile(path);
+    const bool onDisk = !path.isEmpty() && !path.startsWith(':') && !path.startsWith("file:");
+    if (onDisk && !QFileInfo::exists(path)) createPrivateFile(path);
     int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     auto refuse = [&](int code) {
         if (m_db) sqlite3_close(m_db);

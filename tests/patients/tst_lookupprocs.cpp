@@ -17,6 +17,8 @@ private slots:
     void chooserColumns();
     void currentNamesFollowChanges();
     void demoHospitalShowsEveryCase();
+    void choosersListEveryMatch_data();
+    void choosersListEveryMatch();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -215,6 +217,50 @@ void TstLookupProcs::demoHospitalShowsEveryCase()
     const qdb::RecordSet all = db().call("Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", ""});
     QVERIFY(all.rowCount() > opd.rowCount());
     QVERIFY(db().scalar("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE Wexmora = 1 AND DcrDate IS NULL").toInt() > 0);
+}
+
+// No row cap: a name shared by hundreds of patients lists every one of them, in name order.
+void TstLookupProcs::choosersListEveryMatch_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("rows");
+    const int n = 700;
+    QTest::newRow("regular: current stays") << "Clinical_Area..spGlobal_RegularPatients" << QStringList{"1", "0", "ZAMORA"}
+                                            << 2 * n;
+    QTest::newRow("regular: every stay") << "Clinical_Area..spGlobal_RegularPatients" << QStringList{"0", "0", "ZAM"} << 2 * n;
+    QTest::newRow("OPD: open registrations") << "Clinical_Area..spGlobal_RegisteredOPD" << QStringList{"0", "0", "ZAMORA"} << n;
+    QTest::newRow("OPD: every registration") << "Clinical_Area..spGlobal_RegisteredOPD" << QStringList{"1", "0", "ZAMORA, N"}
+                                             << n;
+    QTest::newRow("walk-ins") << "RADIOLOGY..spGlobal_CashPatients" << QStringList{"1", "0", "ZAMORA"} << n;
+}
+
+void TstLookupProcs::choosersListEveryMatch()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QStringList, args);
+    QFETCH(int, rows);
+    {
+        qdb::Transaction tx(db());
+        for (int k = 0; k < 700; ++k) {
+            const int i = (k * 37) % 700;  // written out of name order
+            const QString first = QStringLiteral("N%1").arg(i, 4, 10, QChar('0'));
+            master(db(), QString::number(700000 + i), "ZAMORA", first);
+            admission(db(), QString::number(800000 + i), QString::number(700000 + i));
+            registration(db(), QStringLiteral("%1B").arg(900000 + i), QString::number(700000 + i), "C0001");
+            walkIn(db(), QStringLiteral("W%1").arg(700000 + i), "ZAMORA", first);
+        }
+        tx.commit();
+    }
+    QVariantList values;
+    for (const QString& a : args)
+        values << a;
+    const qdb::RecordSet rs = db().call(procedure, values);
+    QCOMPARE(rs.rowCount(), rows);
+    for (int r = 1; r < rs.rowCount(); ++r)
+        QVERIFY2(rs.text(r - 1, "FirstName") <= rs.text(r, "FirstName"), qPrintable(QString::number(r)));
+    QCOMPARE(rs.text(0, "FirstName"), QString("N0000"));
+    QCOMPARE(rs.text(rs.rowCount() - 1, "FirstName"), QString("N0699"));
 }
 
 QTEST_MAIN(TstLookupProcs)

@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using qdb::Database;
 using qdb::DbError;
@@ -37,6 +39,12 @@ private slots:
     void dateTexts();
     void ageInCompletedYears();
     void schemaNewerThanProgramIsRefused();
+    void fileThatCannotBeOpenedIsRefusedAndKept_data();
+    void fileThatCannotBeOpenedIsRefusedAndKept();
+    void newFilesArePrivate_data();
+    void newFilesArePrivate();
+    void existingModesAreKept();
+    void statementCacheOwnsItsStatements();
     void schemaUpgradeRunsOnlyMissingSteps();
     void twoProcessesTakeDistinctNumbers();
     void killDuringCommitLeavesSoundFile();
@@ -63,7 +71,7 @@ void TstDatabase::boundValuesRoundTrip() {
     db().exec("INSERT INTO PATIENT_DATA..tbNames(v) VALUES(?)", {value});
     QCOMPARE(db().query("SELECT v FROM Patient_Data.dbo.tbNames WHERE v = ?", {value}).text(0, 0), value);
     // and through a procedure, whose arguments arrive as text
-    qdb::ProcedureRegistry::add("PATIENT_DATA..sp_test_echo", [](Database& d, const QStringList& a) {
+    qdb::ProcedureRegistry::add("PATIENT_DATA..sp_test_echo", {{"Value"}, {}, {"v"}}, [](Database& d, const QStringList& a) {
         return d.query("SELECT ? AS v", {a.value(0)});
     });
     QCOMPARE(db().call("patient_data..SP_TEST_ECHO", {value}).text(0, "V"), value);
@@ -195,7 +203,8 @@ void TstDatabase::updatableRowAndConflict() {
 
 void TstDatabase::proceduresByNameAsText() {
     QStringList seen;
-    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_test_args", [&seen](Database& d, const QStringList& a) {
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_test_args", {{"A", "B", "C", "D"}, {1, 4}, {"n"}},
+                                [&seen](Database& d, const QStringList& a) {
         seen = a;
         return RecordSet({"n"}, {{QVariant(qlonglong(a.size()))}});
     });
@@ -203,6 +212,7 @@ void TstDatabase::proceduresByNameAsText() {
     QCOMPARE(seen, (QStringList{"7", "2.5", QString(), "x"}));
     QVERIFY(seen[2].isNull());
     QCOMPARE(db().call("sp_test_args", {1}).text(0, 0), QString("1"));  // default database
+    QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_test_args", {1, 2}));  // a count it does not take
     try {
         db().call("CLINICAL_AREA..sp_nothing_like_it", {});
         QFAIL("unknown procedure must fail");
@@ -251,6 +261,166 @@ void TstDatabase::ageInCompletedYears() {
 void TstDatabase::schemaNewerThanProgramIsRefused() {
     db().exec("UPDATE quellora_schema SET version = version + 1 WHERE module = 'core'");
     QVERIFY_THROWS_EXCEPTION(DbError, hdb::install(db(), false));
+}
+
+static QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the user is told names the file and why, and nothing else (no statement text); the file is
+// left byte for byte as it was.
+void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("random bytes") << "random" << "is not a database file, or it is damaged";
+    QTest::newRow("a text file") << "text" << "is not a database file, or it is damaged";
+    QTest::newRow("a damaged database") << "damaged" << "is not a database file, or it is damaged";
+    QTest::newRow("a folder") << "folder" << "is a folder, not a database file";
+    QTest::newRow("no permission to read") << "unreadable" << "you have no permission to read";
+    QTest::newRow("written by a newer program") << "newer" << "was written by a newer version of the program";
+}
+
+void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hospital.db");
+    if (kind == "random") {
+        QByteArray bytes(20 * 1024, '\0');
+        quint32 x = 2463534242u;
+        for (char& b : bytes) {
+            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+            b = char(x);
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    } else if (kind == "text") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("HospNum,LastName\n100001,SANTOS\n").repeated(200));
+    } else if (kind == "damaged") {
+        QVERIFY(QFile::copy(m_t->path(), path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(0);
+        f.write("SQLite format 3\0", 16);
+        f.seek(16);
+        f.write(QByteArray(84, '\x7f'));  // page size and the rest of the header made nonsense
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "unreadable") {
+        if (::geteuid() == 0) QSKIP("the superuser reads every file");
+        QVERIFY(QFile::copy(m_t->path(), path));
+        QVERIFY(QFile(path).setPermissions(QFileDevice::Permissions()));
+    } else if (kind == "newer") {
+        {
+            auto made = hdb::open(path);
+            made->exec("UPDATE quellora_schema SET version = version + 1 WHERE module = 'core'");
+            made->execScript("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+    }
+    const QByteArray before = QFileInfo(path).isFile() ? contents(path) : QByteArray();
+    try {
+        auto db = hdb::open(path);
+        QFAIL("the file must be refused");
+    } catch (const DbError& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        QVERIFY2(msg.startsWith("The hospital database cannot be opened: "), qPrintable(msg));
+        QVERIFY2(msg.contains(path), qPrintable(msg));
+        QVERIFY2(msg.contains(why), qPrintable(msg));
+        QVERIFY2(msg.endsWith("The file was left unchanged."), qPrintable(msg));
+        for (const char* sql : {"SELECT", "PRAGMA", "sqlite_master", "CREATE", "quellora_"})
+            QVERIFY2(!msg.contains(sql, Qt::CaseInsensitive), qPrintable(msg));
+    }
+    if (QFileInfo(path).isFile()) {
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(contents(path) == before);
+    }
+}
+
+static int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+// A new hospital database: its folders 0700, the file and its -wal and -shm files 0600, whatever
+// the umask.
+void TstDatabase::newFilesArePrivate_data() {
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 002") << 002;
+}
+
+void TstDatabase::newFilesArePrivate() {
+    QFETCH(int, mask);
+    QTemporaryDir dir;
+    QVERIFY(QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                             | QFileDevice::ExeOther));
+    const QString path = dir.filePath("share/quellora/hospital.db");
+    const mode_t old = ::umask(mode_t(mask));
+    std::unique_ptr<Database> db;
+    try {
+        db = hdb::open(path);
+    } catch (...) {
+        ::umask(old);
+        throw;
+    }
+    ::umask(old);
+    QCOMPARE(modeOf(dir.path()), 0755);  // a folder that was there keeps its mode
+    QCOMPARE(modeOf(dir.filePath("share")), 0700);
+    QCOMPARE(modeOf(dir.filePath("share/quellora")), 0700);
+    QCOMPARE(modeOf(path), 0600);
+    QVERIFY(QFileInfo::exists(path + "-wal"));
+    QCOMPARE(modeOf(path + "-wal"), 0600);
+    QCOMPARE(modeOf(path + "-shm"), 0600);
+}
+
+// An administrator's choice of mode for an existing file stays.
+void TstDatabase::existingModesAreKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hospital.db");
+    hdb::open(path);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0660) == 0);
+    const mode_t old = ::umask(077);
+    {
+        auto db = hdb::open(path);
+        db->exec("INSERT INTO CLINICAL_AREA..tbHospitalInfo DEFAULT VALUES");
+        QCOMPARE(modeOf(path + "-wal"), 0660);
+    }
+    ::umask(old);
+    QCOMPARE(modeOf(path), 0660);
+}
+
+static int openStatements(sqlite3* h) {
+    int n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
+    return n;
+}
+
+// The cache keeps a bounded number of statements, reuses them, and a statement that fails (wrong
+// number of values, a constraint, a step error) goes back to the cache usable; none is left behind.
+void TstDatabase::statementCacheOwnsItsStatements() {
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
+    for (int i = 0; i < 1000; ++i) QCOMPARE(db().scalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
+    const int afterMany = openStatements(db().handle());
+    QVERIFY2(afterMany <= 302, qPrintable(QString::number(afterMany)));
+    const int cached = openStatements(db().handle());
+    for (int round = 0; round < 50; ++round) {
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(?)", {1, 2}));
+        db().exec("INSERT OR IGNORE INTO CLINICAL_AREA..tbA(a) VALUES(?)", {1});
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(?)", {1}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbNoSuchTable(a) VALUES(?)", {1}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db().scalar("SELECT abs(?)", {QStringLiteral("-9223372036854775808").toLongLong()}));
+    }
+    QVERIFY(openStatements(db().handle()) <= cached + 3);
+    // the statement that failed runs again
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(?)", {2});
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 2);
 }
 
 void TstDatabase::schemaUpgradeRunsOnlyMissingSteps() {

@@ -1,0 +1,8 @@
+#pragma once
+#include "hospitaldb/Modules.h"
+
+// The master codes part of the hospital database (module "codes"): exams, other-section items,
+// revenue codes, stock, dosages, civil statuses, towns. It has no stored procedure yet.
+namespace hdb {
+void demoCodes(qdb::Database& db);  // Demo.cpp
+} // namespace hdb

@@ -1,0 +1,76 @@
+// Discharge notices: a ward may post more than one notice of an admission; the earliest (by
+// NoticeDate, then the order of posting) decides whether the admission waits for clearance.
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+class TstDischargeNotices : public QObject {
+    Q_OBJECT
+private slots:
+    void earliestNoticeDecides_data();
+    void earliestNoticeDecides();
+    void olderFileIsUpgraded();
+};
+
+void TstDischargeNotices::earliestNoticeDecides_data()
+{
+    QTest::addColumn<QString>("firstDate");
+    QTest::addColumn<bool>("firstCleared");
+    QTest::addColumn<QString>("secondDate");
+    QTest::addColumn<bool>("secondCleared");
+    QTest::addColumn<int>("waiting");
+    const QString early = "2026-03-05 08:00:00", late = "2026-03-05 14:00:00";
+    QTest::newRow("earlier cleared, later open") << early << true << late << false << 0;
+    QTest::newRow("earlier open, later cleared") << early << false << late << true << 1;
+    QTest::newRow("both open") << early << false << late << false << 1;
+    QTest::newRow("both cleared") << early << true << late << true << 0;
+    QTest::newRow("posted later but dated earlier, cleared") << late << false << early << true << 0;
+    QTest::newRow("posted later but dated earlier, open") << late << true << early << false << 1;
+    QTest::newRow("same date: first posted cleared") << early << true << early << false << 0;
+    QTest::newRow("same date: first posted open") << early << false << early << true << 1;
+}
+
+void TstDischargeNotices::earliestNoticeDecides()
+{
+    QFETCH(QString, firstDate);
+    QFETCH(bool, firstCleared);
+    QFETCH(QString, secondDate);
+    QFETCH(bool, secondCleared);
+    QFETCH(int, waiting);
+    TestDb t;
+    auto post = [&](const QString& id, const QString& date, bool cleared) {
+        t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, HospNum, NoticeDate, PAClearDate) VALUES(?, 'H1', ?, ?)",
+                {id, date, cleared ? QVariant("2026-03-05 15:00:00") : QVariant()});
+    };
+    post("300001", firstDate, firstCleared);
+    post("300001", secondDate, secondCleared);  // a second notice of the same admission is kept
+    post("300002", "2026-03-04 09:00:00", false);  // another admission, waiting
+    QCOMPARE(t->scalar("SELECT count(*) FROM STATION..tbNurseDischargeNotice WHERE IdNum = '300001'").toInt(), 2);
+    QCOMPARE(t->call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ").number("recCount"), double(waiting + 1));
+}
+
+// A file made before several notices were allowed: opening it drops the unique index and keeps the
+// look-up by admission indexed; its notices stay.
+void TstDischargeNotices::olderFileIsUpgraded()
+{
+    TestDb t;
+    t->execScript("DROP INDEX ix_DischargeNotice_IdNum;"
+                  "CREATE UNIQUE INDEX ux_DischargeNotice_IdNum ON STATION..tbNurseDischargeNotice(IdNum);");
+    t->exec("UPDATE quellora_schema SET version = 1 WHERE module = 'station'");
+    t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) VALUES('300001', '2026-03-05 08:00:00')");
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) "
+                                                   "VALUES('300001', '2026-03-05 09:00:00')"));
+    hdb::install(t.db(), false);
+    QCOMPARE(t->scalar("SELECT version FROM quellora_schema WHERE module = 'station'").toInt(), 2);
+    t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) VALUES('300001', '2026-03-05 09:00:00')");
+    QCOMPARE(t->scalar("SELECT count(*) FROM STATION..tbNurseDischargeNotice").toInt(), 2);
+    const qdb::RecordSet plan = t->query("EXPLAIN QUERY PLAN SELECT PAClearDate FROM STATION..tbNurseDischargeNotice "
+                                         "WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1", {"300001"});
+    QString text;
+    for (int r = 0; r < plan.rowCount(); ++r)
+        text += plan.text(r, plan.columnCount() - 1) + "\n";
+    QVERIFY2(text.contains("ix_DischargeNotice_IdNum"), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TstDischargeNotices)
+#include "tst_dischargenotices.moc"
