@@ -2,6 +2,7 @@
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/Speech.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace qagent;
@@ -492,6 +493,71 @@ private slots:
             for (int x = 0; x < balloon.width(); ++x)
                 ink += qAlpha(balloon.pixel(x, y)) > 200 && qGray(balloon.pixel(x, y)) < 80;
         QVERIFY2(ink > 100, qPrintable(QString::number(ink)));
+    }
+
+    // The characters never take the keyboard focus: showing, playing, moving, speaking and a click
+    // leave the focus in the window where the user was typing, and that window stays active.
+    void charactersNeverTakeTheFocus()
+    {
+        QWidget form;
+        form.setObjectName(QStringLiteral("form"));
+        auto* first = new QLineEdit(&form);
+        auto* typing = new QLineEdit(&form);
+        typing->move(0, 40);
+        form.resize(300, 120);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typing->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), typing);
+
+        AgentControl agents;
+        Character* v = agents.load(QStringLiteral("Vedid"), QDir(besideDir()).filePath(QStringLiteral("Vedid.acs")));
+        for (QWidget* w : {v->window(), v->balloon()}) {
+            QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+        }
+        // Empty while the focus is where it was; else what went wrong.
+        auto focusMoved = [&]() -> QString {
+            QApplication::processEvents();
+            auto name = [](QObject* o) { return o ? o->objectName() + "/" + o->metaObject()->className() : QString("none"); };
+            if (QApplication::activeWindow() != &form)
+                return "the active window is " + name(QApplication::activeWindow());
+            if (QApplication::focusWidget() != typing || form.focusWidget() != typing)
+                return "the focus is on " + name(QApplication::focusWidget());
+            if (v->window()->isActiveWindow() || v->balloon()->isActiveWindow())
+                return "the character is active";
+            return {};
+        };
+        v->Show();
+        v->onFrameTimer();
+        QVERIFY(v->window()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(v->window()));
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("shown: " + focusMoved()));
+        runToEnd(v);
+        v->Play(QStringLiteral("Wave"));
+        v->MoveTo(200, 100);
+        v->onFrameTimer();
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("playing: " + focusMoved()));
+        runToEnd(v);
+        v->Speak(QStringLiteral("You have a pending request!"));
+        v->onFrameTimer();
+        QVERIFY(v->balloon()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(v->balloon()));
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("speaking: " + focusMoved()));
+        QSignalSpy clicked(v, &Character::clicked);
+        const QPoint body(v->window()->width() / 2, v->window()->height() * 2 / 3);
+        QTest::mouseClick(v->window(), Qt::LeftButton, {}, body);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("clicked: " + focusMoved()));
+        v->Stop();
+        v->Hide();
+        runToEnd(v);
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("hidden: " + focusMoved()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABG"));
+        QCOMPARE(typing->text(), QStringLiteral("ABG"));
+        QVERIFY(first->text().isEmpty());
     }
 };
 
