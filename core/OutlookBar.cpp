@@ -1,8 +1,39 @@
 #include "core/OutlookBar.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
+// The pictures' resources are compiled into this static library; registering them here makes the
+// linker keep them in every program that asks for a picture.
+static void registerPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace outlook {
+
+namespace {
+
+// Icons and the notice pictures are drawn at twice the density of the screen they were made for.
+constexpr qreal kIconScale = 2;
+
+// A picture of the resources; QPixmap keeps what it read in its cache, so asking again is cheap.
+QPixmap picture(const QString& path, qreal scale = 1)
+{
+    registerPictures();
+    QPixmap pm(path);
+    if (!pm.isNull() && scale != 1)
+        pm.setDevicePixelRatio(scale);
+    return pm;
+}
+
+} // namespace
 
 const QStringList& groupCaptions()
 {
@@ -102,6 +133,58 @@ QList<int> labelTops(int openGroupTop, int count)
     for (int& t : tops)
         t += kIconHeight;
     return tops;
+}
+
+QPixmap icon(int number)
+{
+    // Only the numbers the program has: ":/icons/program.png" is no number.
+    return number > 0 ? picture(QStringLiteral(":/icons/%1.png").arg(number), kIconScale) : QPixmap();
+}
+
+bool hasIcon(int number)
+{
+    registerPictures();
+    return number > 0 && QFileInfo::exists(QStringLiteral(":/icons/%1.png").arg(number));
+}
+
+QPixmap programIcon()
+{
+    return picture(QStringLiteral(":/icons/program.png"), kIconScale);
+}
+
+QCursor cursor(int number)
+{
+    const QPixmap pm = number == 101 ? picture(QStringLiteral(":/cursors/101.png")) : QPixmap();
+    return pm.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pm, 12, 1);
+}
+
+QPixmap splashPicture()
+{
+    return picture(QStringLiteral(":/pictures/splash.png"));
+}
+
+QPixmap communicationPicture()
+{
+    return picture(QStringLiteral(":/pictures/communication.png"), kIconScale);
+}
+
+QPixmap pendingPicture()
+{
+    return picture(QStringLiteral(":/pictures/pending.png"), kIconScale);
+}
+
+QString besideProgram(const QString& fileName)
+{
+    const QString here = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (QFileInfo::exists(here))
+        return here;
+    const QString src = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
+    if (!src.isEmpty()) {
+        const QString tree = QDir(src).filePath("resources/beside/" + fileName);
+        if (QFileInfo::exists(tree))
+            return tree;
+    }
+    return here;
 }
 
 } // namespace outlook

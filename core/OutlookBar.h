@@ -1,10 +1,13 @@
 #pragma once
+#include <QCursor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 // The outlook bar of the main window: its five groups with their icon buttons, and the arithmetic
-// that places the group buttons, icon buttons and captions (all in twips).
+// that places the group buttons, icon buttons and captions (all in twips); and the program's own
+// pictures by resource number.
 namespace outlook {
 
 // The groups, from the top of the bar.
@@ -59,5 +62,31 @@ QList<int> groupTops(int open, int groupCount = kGroupCount, int barHeight = kBa
 // the button's top + the button height 600).
 QList<int> iconTops(int openGroupTop, int count);
 QList<int> labelTops(int openGroupTop, int count);
+
+// ---- The program's pictures --------------------------------------------------------------------
+// They are files in the program's resources (core/pictures.qrc), read when first asked for and
+// shared afterwards; the picture tool under tools/ draws them.
+
+// Icon resource `number` (":/icons/<number>.png"): 32 x 32 device-independent pixels, kept at
+// twice the density. The numbers are 1-7, 10-11, 20-26, 30-36 and 40-41; any other gives a null
+// pixmap.
+QPixmap icon(int number);
+bool hasIcon(int number);
+// The program's own icon (the second picture of resource 1), the size of an icon.
+QPixmap programIcon();
+// Cursor resource `number`: 101 is the pointing hand (32 x 32, hot spot at the finger tip, 12,1);
+// any other number gives the arrow.
+QCursor cursor(int number);
+// The splash window's picture (6855 x 3105 twips).
+QPixmap splashPicture();
+// The notice buttons' pictures, the size of an icon: the nurse pending-request button
+// (cmdCommunication) and the pending button of client VUL (cmdPending).
+QPixmap communicationPicture();
+QPixmap pendingPicture();
+
+// A file beside the program: the program's folder, or (when running from a build tree, where the
+// files are not copied next to test programs) resources/beside of the source tree named by
+// $QUELLORA_SOURCE_DIR. The program's folder's path when the file is in neither.
+QString besideProgram(const QString& fileName);
 
 } // namespace outlook

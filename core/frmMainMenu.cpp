@@ -2,7 +2,6 @@
 
 #include "core/ActivityTrail.h"
 #include "core/OutlookBar.h"
-#include "core/OutlookBarArt.h"
 #include "core/clsCheckAccess.h"
 #include "core/frmshow.h"
 #include "core/modGlobals.h"
@@ -96,7 +95,7 @@ QString versionText()
 frmMainMenu::frmMainMenu(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmMainMenu");
-    setWindowIcon(QIcon(outlookart::programIcon()));
+    setWindowIcon(QIcon(outlook::programIcon()));
     setWindowTitle(QStringLiteral("Quellora"));
     // A fixed single border: no maximise button; the window opens maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -161,7 +160,7 @@ void frmMainMenu::buildDesign()
 
     btnTransaction = new QToolButton(canvas);
     btnTransaction->setObjectName("btnTransaction");
-    btnTransaction->setIcon(QIcon(outlookart::icon(21)));
+    btnTransaction->setIcon(QIcon(outlook::icon(21)));
     btnTransaction->setIconSize(QSize(32, 32));
     btnTransaction->setAutoRaise(true);
     btnTransaction->setToolTip("Print Request Form");
@@ -291,7 +290,7 @@ void frmMainMenu::buildNotices()
     cmdCommunication = new QPushButton(canvas);
     cmdCommunication->setObjectName("cmdCommunication");
     cmdCommunication->setToolTip("Nurse Pending Requests");
-    cmdCommunication->setIcon(QIcon(outlookart::communicationPicture()));
+    cmdCommunication->setIcon(QIcon(outlook::communicationPicture()));
     cmdCommunication->setIconSize(QSize(40, 40));
     cmdCommunication->setFocusPolicy(Qt::NoFocus);
     qui::placeTw(cmdCommunication, 12780, 930, 960, 960);
@@ -301,7 +300,7 @@ void frmMainMenu::buildNotices()
     cmdPending = new QPushButton(canvas);
     cmdPending->setObjectName("cmdPending");
     cmdPending->setToolTip("Nurse Pending Requests");
-    cmdPending->setIcon(QIcon(outlookart::pendingPicture()));
+    cmdPending->setIcon(QIcon(outlook::pendingPicture()));
     cmdPending->setIconSize(QSize(40, 40));
     cmdPending->setFocusPolicy(Qt::NoFocus);
     qui::placeTw(cmdPending, 12780, 2460, 960, 960);
@@ -427,7 +426,7 @@ void frmMainMenu::loadCharacters()
         if (control->find(name))
             return;
         try {
-            control->load(name, outlookart::besideProgram(file));
+            control->load(name, outlook::besideProgram(file));
         } catch (const std::exception& e) {
             qWarning("the character %s is not available: %s", qPrintable(name), e.what());
         }
@@ -442,11 +441,11 @@ void frmMainMenu::showClientLogo()
     auto* canvas = static_cast<Canvas*>(m_canvas);
     if (!modMain::IsClient("GOLNEX") && !modMain::IsClient("GOLVEX")) {
         picLogo->setVisible(true);
-        picLogo->setPixmap(QPixmap(outlookart::besideProgram("VisualQEL.JPG")));
+        picLogo->setPixmap(QPixmap(outlook::besideProgram("VisualQEL.JPG")));
         return;
     }
     picLogo->setVisible(false);
-    canvas->setPicture(QImage(outlookart::besideProgram("QEL_GOLNEX.jpg")));
+    canvas->setPicture(QImage(outlook::besideProgram("QEL_GOLNEX.jpg")));
     qui::setBackColor(picMainMenu, kGreen);
     qui::setForeColor(Label1, Qt::black);
     // Icon button 0, the only one so far: later elements take its face colour.
@@ -652,7 +651,7 @@ void frmMainMenu::ShowSubButtons(const QStringList& captions)
         b->setGeometry(left, qui::tw(iconTops[i]), width, qui::tw(outlook::kIconHeight));
         lblSubMenus[i]->setText(captions[i]);
         lblSubMenus[i]->move(lblSubMenus[i]->x(), qui::tw(labelTops[i]));
-        b->setIcon(QIcon(outlookart::icon(m_iconBase + i)));
+        b->setIcon(QIcon(outlook::icon(m_iconBase + i)));
         b->setVisible(true);
         lblSubMenus[i]->setVisible(true);
     }
@@ -686,7 +685,7 @@ void frmMainMenu::fltSubMenu_Click(int index)
 void frmMainMenu::fltSubMenu_MouseMove(int index)
 {
     if (index >= 0 && index < fltSubMenu.size())
-        fltSubMenu[index]->setCursor(outlookart::cursor(101));
+        fltSubMenu[index]->setCursor(outlook::cursor(101));
 }
 
 // ---------------------------------------------------------------------------------------------

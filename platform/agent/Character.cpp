@@ -9,9 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <climits>
 #include <cmath>
 
@@ -19,15 +21,53 @@ namespace qagent {
 
 namespace {
 
-void makeFloating(QWidget* w)
+// The window the user works in: the last window of the program that became active and is not one
+// of the characters' own.
+QPointer<QWidget> g_userWindow;
+
+void followUserWindow()
 {
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                      | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
-    w->setAttribute(Qt::WA_TranslucentBackground);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    // A character left on the desktop must not keep the program running once its windows close.
-    w->setAttribute(Qt::WA_QuitOnClose, false);
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow*) {
+        QWidget* w = QApplication::activeWindow();
+        if (w && !w->property("qagentFloating").toBool())
+            g_userWindow = w;
+    });
+    if (QWidget* w = QApplication::activeWindow(); w && !w->property("qagentFloating").toBool())
+        g_userWindow = w;
 }
+
+// The characters' windows (the character and its balloon) float above the program and never take
+// the keyboard: they ask the platform not to activate them, accept no focus, and where a platform
+// activates them all the same (the offscreen one activates every window it shows; a window manager
+// may activate a window on a click), they hand the activation straight back to the window the user
+// works in, whose focus widget keeps the focus.
+class FloatingWindow : public QWidget {
+public:
+    FloatingWindow()
+    {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                       | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
+        setProperty("qagentFloating", true);
+        // A character left on the desktop must not keep the program running once its windows close.
+        setAttribute(Qt::WA_QuitOnClose, false);
+        followUserWindow();
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && g_userWindow && g_userWindow != this && g_userWindow->isVisible())
+            g_userWindow->activateWindow();
+        return QWidget::event(e);
+    }
+};
 
 // Window shapes and stacking mean nothing to the screen-less platforms (tests run on one).
 bool realScreen()
@@ -62,11 +102,10 @@ QString cleanText(const QString& text)
 
 // The character's own window: shows the current frame; a click on it is the character's click,
 // a drag moves it.
-class CharacterWindow : public QWidget {
+class CharacterWindow : public FloatingWindow {
 public:
     explicit CharacterWindow(Character* owner) : m_owner(owner)
     {
-        makeFloating(this);
         setObjectName(QStringLiteral("agentCharacter_") + owner->name());
         setWindowTitle(owner->name());
         setFixedSize(owner->size());
@@ -131,13 +170,12 @@ private:
 };
 
 // The speech balloon: a rounded note with a tail pointing at the character.
-class SpeechBalloon : public QWidget {
+class SpeechBalloon : public FloatingWindow {
 public:
     static constexpr int kTail = 14, kPad = 10, kMaxTextWidth = 220, kRadius = 10;
 
     explicit SpeechBalloon(const QString& owner)
     {
-        makeFloating(this);
         setObjectName(QStringLiteral("agentBalloon_") + owner);
         QFont f = font();
         f.setPointSize(10);

@@ -6,7 +6,6 @@
 #include "patients/frmListPatient.h"
 #include "patients/frmRegisteredOPD.h"
 #include "platform/db/DateText.h"
-#include "core/OutlookBarArt.h"
 #include "platform/ui/Twips.h"
 
 #include <QComboBox>
@@ -156,14 +155,14 @@ void TstMainMenu::iconsAndCursorResources()
 {
     const QList<int> shown{1, 2, 3, 4, 5, 6, 10, 11, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34, 35, 36, 40, 41};
     for (int n : shown) {
-        const QPixmap pm = outlookart::icon(n);
+        const QPixmap pm = outlook::icon(n);
         QVERIFY2(!pm.isNull(), qPrintable(QString::number(n)));
         QCOMPARE(pm.deviceIndependentSize().toSize(), QSize(32, 32));
     }
     for (int n : {7, 25, 26})
-        QVERIFY(outlookart::hasIcon(n));
-    QVERIFY(outlookart::icon(8).isNull());
-    const QCursor hand = outlookart::cursor(101);
+        QVERIFY(outlook::hasIcon(n));
+    QVERIFY(outlook::icon(8).isNull());
+    const QCursor hand = outlook::cursor(101);
     QCOMPARE(hand.shape(), Qt::BitmapCursor);
     QCOMPARE(hand.hotSpot(), QPoint(12, 1));
     QCOMPARE(hand.pixmap().size(), QSize(32, 32));
@@ -175,14 +174,12 @@ void TstMainMenu::iconsAndCursorResources()
     QCOMPARE(w->fltSubMenu[0]->cursor().hotSpot(), QPoint(12, 1));
 }
 
-// The logo pictures lie beside the program; QUELLORA_WRITE_ART=1 draws them anew into the source tree.
+// The logo pictures lie beside the program.
 void TstMainMenu::logoFilesBesideTheProgram()
 {
-    if (qEnvironmentVariable("QUELLORA_WRITE_ART") == "1")
-        QVERIFY(outlookart::writeBesideFiles(qEnvironmentVariable("QUELLORA_SOURCE_DIR") + "/resources/beside"));
-    const QImage logo(outlookart::besideProgram("VisualQEL.JPG"));
+    const QImage logo(outlook::besideProgram("VisualQEL.JPG"));
     QCOMPARE(logo.size(), qui::twSize(9615, 7395));  // the size of picLogo
-    const QImage background(outlookart::besideProgram("QEL_GOLNEX.jpg"));
+    const QImage background(outlook::besideProgram("QEL_GOLNEX.jpg"));
     QVERIFY(background.width() >= 1280 && background.height() >= 800);
 }
 
@@ -751,25 +748,65 @@ void TstMainMenu::captionAndStatusBar()
     QVERIFY(qui::ModalScript::shownClasses().contains("frmshow"));
 }
 
-// Screenshots of the default client and of GOLNEX, written to /tmp for a look.
+// The program's pictures as its windows show them, taken from the resources: every icon, the
+// cursor, the notice pictures and the splash have their sizes and are drawn (not blank, more than
+// one colour); the bar of the default client and of GOLNEX shows the icons of the open group.
 void TstMainMenu::screenshots()
 {
-    // The icons, the cursor and the splash picture on one sheet.
-    QPixmap sheet(8 * 80, 4 * 80 + 220);
-    sheet.fill(QColor(22, 44, 131));
-    {
-        QPainter p(&sheet);
-        int k = 0;
-        for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41}) {
-            p.drawPixmap(QRect((k % 8) * 80 + 8, (k / 8) * 80 + 8, 64, 64), outlookart::icon(n));
-            ++k;
-        }
-        p.drawPixmap(QRect(7 * 80 + 8, 3 * 80 + 8, 64, 64), outlookart::cursor(101).pixmap());
-        p.drawPixmap(6 * 80 + 8, 3 * 80 + 8, outlookart::communicationPicture().scaled(64, 64));
-        p.drawPixmap(5 * 80 + 8, 3 * 80 + 8, outlookart::pendingPicture().scaled(64, 64));
-        p.drawPixmap(0, 4 * 80, outlookart::splashPicture(qui::twSize(6855, 3105)));
+    // Drawn: mostly opaque where the picture is, and in several colours.
+    auto drawn = [](const QPixmap& pm, int minOpaquePercent) {
+        const QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        QSet<QRgb> colours;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 200) {
+                    ++opaque;
+                    colours.insert(img.pixel(x, y));
+                }
+        return !img.isNull() && opaque * 100 >= img.width() * img.height() * minOpaquePercent && colours.size() >= 3;
+    };
+    struct Picture { QString what; QPixmap pm; QSize pixels; qreal ratio; int opaquePercent; };
+    QList<Picture> pictures;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41})
+        pictures.append({QString("icon %1").arg(n), outlook::icon(n), QSize(64, 64), 2.0, 10});
+    pictures.append({"program icon", outlook::programIcon(), QSize(64, 64), 2.0, 50});
+    pictures.append({"cursor 101", outlook::cursor(101).pixmap(), QSize(32, 32), 1.0, 20});
+    pictures.append({"communication", outlook::communicationPicture(), QSize(64, 64), 2.0, 20});
+    pictures.append({"pending", outlook::pendingPicture(), QSize(64, 64), 2.0, 20});
+    pictures.append({"splash", outlook::splashPicture(), qui::twSize(6855, 3105), 1.0, 100});
+    for (const Picture& p : pictures) {
+        QVERIFY2(!p.pm.isNull(), qPrintable(p.what));
+        QCOMPARE(p.pm.size(), p.pixels);
+        QCOMPARE(p.pm.devicePixelRatio(), p.ratio);
+        QVERIFY2(drawn(p.pm, p.opaquePercent), qPrintable(p.what));
     }
-    QVERIFY(sheet.save("/tmp/outlook_icons.png"));
+    // No two icons are the same picture (a wrong number in the resource list would repeat one).
+    QSet<QByteArray> seen;
+    for (const Picture& p : pictures) {
+        const QImage img = p.pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!seen.contains(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())), qPrintable(p.what));
+        seen.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
+    }
+
+    // The splash window shows its picture, and the version line only when there is a version.
+    for (const QString& version : {QString(), QString("1.2.3")}) {
+        const QString before = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(version);
+        frmshow splash;
+        QCoreApplication::setApplicationVersion(before);
+        QCOMPARE(splash.size(), qui::twSize(6855, 3105));
+        QCOMPARE(splash.lblVersion->isVisibleTo(&splash), !version.isEmpty());
+        const QImage shot = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = outlook::splashPicture().toImage().convertToFormat(QImage::Format_RGB32);
+        if (version.isEmpty()) {
+            QCOMPARE(shot, picture);
+        } else {
+            QCOMPARE(splash.lblVersion->text(), QString("Version 1.2.3"));
+            QCOMPARE(shot.copy(0, 0, shot.width(), 160), picture.copy(0, 0, shot.width(), 160));
+            QVERIFY(shot != picture);  // the line is written on it
+        }
+    }
 
     f.setRights({});
     for (const QString& client : {QString(""), QString("GOLNEX")}) {
@@ -780,9 +817,24 @@ void TstMainMenu::screenshots()
         w->cmdCommunication->setVisible(true);
         w->Timer2_Timer();
         QApplication::processEvents();
-        const QPixmap shot = w->grab();
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QString("/tmp/mainmenu_%1.png").arg(client.isEmpty() ? "default" : client.toLower())));
+        const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(1280, 800));
+        QCOMPARE(w->windowIcon().pixmap(QSize(32, 32), 2.0).toImage(), outlook::programIcon().toImage());
+        // Each icon button of the open group (Data Entry) carries its icon and shows it: the
+        // button's part of the window has the icon's colours, not only the button face.
+        const QList<outlook::Entry>& entries = outlook::entries(outlook::DataEntry);
+        for (int i = 0; i < entries.size(); ++i) {
+            QToolButton* b = w->fltSubMenu[i];
+            QVERIFY(b->isVisibleTo(w));
+            QCOMPARE(b->icon().pixmap(QSize(32, 32), 2.0).toImage(), outlook::icon(entries[i].icon).toImage());
+            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+            QSet<QRgb> colours;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    colours.insert(shot.pixel(x, y));
+            QVERIFY2(colours.size() > 20, qPrintable(QString("%1 %2: %3 colours").arg(client, entries[i].caption).arg(colours.size())));
+        }
+        QCOMPARE(w->cmdCommunication->icon().pixmap(QSize(32, 32), 2.0).toImage(), outlook::communicationPicture().toImage());
         f.closeWindows();
     }
 }

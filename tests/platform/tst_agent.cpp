@@ -1,9 +1,8 @@
 // The animated characters: character files, the request queue, speech balloon, voice and click.
 #include "platform/agent/AgentControl.h"
-#include "platform/agent/CharacterArt.h"
 #include "platform/agent/Speech.h"
 
-#include <QPainter>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace qagent;
@@ -92,24 +91,36 @@ private slots:
         speech::setProgram(QString()); // no voice unless a test brings its own
     }
 
-    // The drawings survive writing and reading; with QUELLORA_WRITE_CHARACTERS=<folder> the
-    // program's character files are (re)written there.
-    void writeCharacterFiles()
+    // The program's character files survive writing and reading: every frame, every animation.
+    void characterFilesRoundTrip_data()
     {
-        const QString outDir = qEnvironmentVariable("QUELLORA_WRITE_CHARACTERS");
-        for (const CharacterData& drawn : {art::drawWizard(), art::drawNurseRobot()}) {
-            const QString file = drawn.name + QStringLiteral(".acs");
-            const QString path = m_tmp.filePath(file);
-            drawn.save(path);
-            const CharacterData back = CharacterData::load(path);
-            QCOMPARE(back.name, drawn.name);
-            QCOMPARE(back.size, drawn.size);
-            QCOMPARE(back.frames.size(), drawn.frames.size());
-            QCOMPARE(back.animationNames(), art::animationNames());
-            for (qsizetype i = 0; i < drawn.frames.size(); ++i)
-                QCOMPARE(back.frames[i], drawn.frames[i]);
-            if (!outDir.isEmpty())
-                drawn.save(QDir(outDir).filePath(file));
+        QTest::addColumn<QString>("file");
+        QTest::newRow("merlin") << QStringLiteral("merlin.acs");
+        QTest::newRow("Vedid") << QStringLiteral("Vedid.acs");
+    }
+    void characterFilesRoundTrip()
+    {
+        QFETCH(QString, file);
+        const CharacterData shipped = CharacterData::load(QDir(besideDir()).filePath(file));
+        QCOMPARE(shipped.size, QSize(128, 160));
+        QVERIFY(hasDrawnPixels(shipped.frames.value(shipped.animation(QStringLiteral("RestPose"))->frames[0].frame)));
+        const QString path = m_tmp.filePath(file);
+        shipped.save(path);
+        const CharacterData back = CharacterData::load(path);
+        QCOMPARE(back.name, shipped.name);
+        QCOMPARE(back.size, shipped.size);
+        QCOMPARE(back.frameIds, shipped.frameIds);
+        for (qsizetype i = 0; i < shipped.frames.size(); ++i)
+            QCOMPARE(back.frames[i], shipped.frames[i]);
+        QCOMPARE(back.animationNames(),
+                 (QStringList{"RestPose", "Show", "Hide", "Speak", "Move", "Wave", "Greet", "Announce", "GetAttention",
+                              "Explain", "Pleased", "Idle1_1", "MailCheckFull", "MailNext", "MailReturn"}));
+        for (qsizetype a = 0; a < shipped.animations.size(); ++a) {
+            QCOMPARE(back.animations[a].frames.size(), shipped.animations[a].frames.size());
+            for (qsizetype k = 0; k < shipped.animations[a].frames.size(); ++k) {
+                QCOMPARE(back.animations[a].frames[k].frame, shipped.animations[a].frames[k].frame);
+                QCOMPARE(back.animations[a].frames[k].durationMs, shipped.animations[a].frames[k].durationMs);
+            }
         }
     }
 
@@ -452,14 +463,11 @@ private slots:
         QCOMPARE(merlin->position(), screen().topLeft() + QPoint(200, 1));
     }
 
-    // Screenshots of both characters and of one speaking, for a look.
-    void screenshots()
+    // Both characters show their drawings in their windows, and the speech balloon goes beside
+    // the character where there is room (on the left here) with its text drawn.
+    void charactersShowTheirDrawings()
     {
         AgentControl agents;
-        QImage sheet(640, 260, QImage::Format_ARGB32);
-        sheet.fill(QColor(58, 110, 165)); // a desktop behind them
-        QPainter p(&sheet);
-        int x = 10;
         for (const char* n : {"merlin", "Vedid"}) {
             Character* c = agents.load(QString::fromLatin1(n), QDir(besideDir()).filePath(QString::fromLatin1(n) + ".acs"));
             c->Show();
@@ -467,9 +475,9 @@ private slots:
             const QImage shot = c->window()->grab().toImage();
             QCOMPARE(shot.size(), c->size());
             QVERIFY(hasDrawnPixels(shot));
-            shot.save(QStringLiteral("/tmp/quellora-agent-%1.png").arg(QString::fromLatin1(n)));
-            p.drawImage(x, 90, shot);
-            x += 140;
+            const CharacterData& d = c->data();
+            const QImage rest = d.frames[d.animation(QStringLiteral("RestPose"))->frames[0].frame];
+            QCOMPARE(shot.convertToFormat(QImage::Format_ARGB32), rest.convertToFormat(QImage::Format_ARGB32));
         }
         Character* v = agents.character(QStringLiteral("Vedid"));
         v->MoveTo(400, 150);
@@ -477,14 +485,79 @@ private slots:
         while (v->playing() != Character::Kind::Speak)
             v->onFrameTimer();
         const QImage balloon = v->balloon()->grab().toImage();
-        const QImage body = v->window()->grab().toImage();
         const QPoint off = v->balloon()->pos() - v->position();
-        p.drawImage(QPoint(500, 90) + off, balloon);
-        p.drawImage(500, 90, body);
-        p.end();
-        sheet.save(QStringLiteral("/tmp/quellora-agent-speaking.png"));
         QVERIFY(off.x() < 0);   // there is room on the left: the balloon is there
         QVERIFY(hasDrawnPixels(balloon));
+        int ink = 0;            // the words: dark pixels inside the balloon
+        for (int y = 0; y < balloon.height(); ++y)
+            for (int x = 0; x < balloon.width(); ++x)
+                ink += qAlpha(balloon.pixel(x, y)) > 200 && qGray(balloon.pixel(x, y)) < 80;
+        QVERIFY2(ink > 100, qPrintable(QString::number(ink)));
+    }
+
+    // The characters never take the keyboard focus: showing, playing, moving, speaking and a click
+    // leave the focus in the window where the user was typing, and that window stays active.
+    void charactersNeverTakeTheFocus()
+    {
+        QWidget form;
+        form.setObjectName(QStringLiteral("form"));
+        auto* first = new QLineEdit(&form);
+        auto* typing = new QLineEdit(&form);
+        typing->move(0, 40);
+        form.resize(300, 120);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        typing->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), typing);
+
+        AgentControl agents;
+        Character* v = agents.load(QStringLiteral("Vedid"), QDir(besideDir()).filePath(QStringLiteral("Vedid.acs")));
+        for (QWidget* w : {v->window(), v->balloon()}) {
+            QVERIFY(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+        }
+        // Empty while the focus is where it was; else what went wrong.
+        auto focusMoved = [&]() -> QString {
+            QApplication::processEvents();
+            auto name = [](QObject* o) { return o ? o->objectName() + "/" + o->metaObject()->className() : QString("none"); };
+            if (QApplication::activeWindow() != &form)
+                return "the active window is " + name(QApplication::activeWindow());
+            if (QApplication::focusWidget() != typing || form.focusWidget() != typing)
+                return "the focus is on " + name(QApplication::focusWidget());
+            if (v->window()->isActiveWindow() || v->balloon()->isActiveWindow())
+                return "the character is active";
+            return {};
+        };
+        v->Show();
+        v->onFrameTimer();
+        QVERIFY(v->window()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(v->window()));
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("shown: " + focusMoved()));
+        runToEnd(v);
+        v->Play(QStringLiteral("Wave"));
+        v->MoveTo(200, 100);
+        v->onFrameTimer();
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("playing: " + focusMoved()));
+        runToEnd(v);
+        v->Speak(QStringLiteral("You have a pending request!"));
+        v->onFrameTimer();
+        QVERIFY(v->balloon()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(v->balloon()));
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("speaking: " + focusMoved()));
+        QSignalSpy clicked(v, &Character::clicked);
+        const QPoint body(v->window()->width() / 2, v->window()->height() * 2 / 3);
+        QTest::mouseClick(v->window(), Qt::LeftButton, {}, body);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("clicked: " + focusMoved()));
+        v->Stop();
+        v->Hide();
+        runToEnd(v);
+        QVERIFY2(focusMoved().isEmpty(), qPrintable("hidden: " + focusMoved()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABG"));
+        QCOMPARE(typing->text(), QStringLiteral("ABG"));
+        QVERIFY(first->text().isEmpty());
     }
 };
 

@@ -1,7 +1,7 @@
 // The drawings of the program's two characters: a friendly wizard ("merlin", who announces
 // discharge notices) and a friendly nurse robot ("Vedid", who brings pending requests). Each frame
-// is painted here from a pose; the character files beside the program are written from these
-// drawings (see tst_agent's writeCharacterFiles, run with QUELLORA_WRITE_CHARACTERS=<folder>).
+// is painted here from a pose; the picture tool writes the character files beside the program
+// (resources/beside/merlin.acs and Vedid.acs) from these drawings.
 #pragma once
 
 #include "platform/agent/CharacterFile.h"

@@ -1,4 +1,4 @@
-#include "platform/agent/CharacterArt.h"
+#include "tools/CharacterArt.h"
 
 #include <QHash>
 #include <QPainter>

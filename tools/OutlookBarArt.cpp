@@ -1,9 +1,5 @@
-#include "core/OutlookBarArt.h"
+#include "tools/OutlookBarArt.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -549,27 +545,19 @@ QPixmap paintIcon(int n)
 
 } // namespace
 
-bool hasIcon(int number)
+QList<int> iconNumbers()
 {
-    static const QList<int> numbers{1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26,
-                                    30, 31, 32, 33, 34, 35, 36, 40, 41};
-    return numbers.contains(number);
+    return {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41};
 }
 
 QPixmap icon(int number)
 {
-    static QHash<int, QPixmap> cache;
-    if (!hasIcon(number))
-        return QPixmap();
-    auto it = cache.find(number);
-    if (it == cache.end())
-        it = cache.insert(number, paintIcon(number));
-    return it.value();
+    return paintIcon(number);
 }
 
 QPixmap programIcon()
 {
-    static const QPixmap pm = drawn([](QPainter& p) {
+    return drawn([](QPainter& p) {
         QRadialGradient g(QPointF(12, 10), 20);
         g.setColorAt(0, QColor(90, 140, 230));
         g.setColorAt(1, QColor(22, 44, 131));
@@ -578,17 +566,13 @@ QPixmap programIcon()
         p.drawEllipse(QRectF(1, 1, 30, 30));
         lungs(p, QRectF(6, 6, 20, 20), QColor(250, 150, 160), QColor(120, 30, 50));
     });
-    return pm;
 }
 
-QCursor cursor(int number)
+QPixmap handCursor()
 {
-    if (number != 101)
-        return QCursor(Qt::ArrowCursor);
-    static QPixmap pm;
-    if (pm.isNull()) {
-        // A pointing hand: the index finger up, its tip at 12,1.
-        pm = QPixmap(32, 32);
+    // A pointing hand: the index finger up, its tip at 12,1.
+    QPixmap pm(32, 32);
+    {
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
@@ -616,7 +600,7 @@ QCursor cursor(int number)
         p.drawLine(QPointF(16.5, 13), QPointF(16.5, 18));
         p.drawLine(QPointF(19.5, 14), QPointF(19.5, 19));
     }
-    return QCursor(pm, 12, 1);
+    return pm;
 }
 
 QPixmap splashPicture(const QSize& size)
@@ -660,11 +644,6 @@ QPixmap splashPicture(const QSize& size)
     p.setPen(QColor(200, 210, 240));
     p.drawText(QRectF(w * 0.345, h * 0.68, w * 0.64, h * 0.1), Qt::AlignLeft | Qt::AlignVCenter,
                "Requests  \u00b7  Results  \u00b7  Billing  \u00b7  Ward Notices");
-    sub.setPixelSize(int(h * 0.055));
-    p.setFont(sub);
-    if (!QCoreApplication::applicationVersion().isEmpty())
-        p.drawText(QRectF(w * 0.345, h * 0.82, w * 0.62, h * 0.1), Qt::AlignRight | Qt::AlignVCenter,
-                   "Version " + QCoreApplication::applicationVersion());
     p.setPen(QPen(QColor(10, 20, 60), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
@@ -674,7 +653,7 @@ QPixmap splashPicture(const QSize& size)
 QPixmap communicationPicture()
 {
     // A nurse's request: an envelope with a red cross and a call bell.
-    static const QPixmap pm = drawn([](QPainter& p) {
+    return drawn([](QPainter& p) {
         p.setPen(pen(QColor(70, 70, 90), 0.9));
         p.setBrush(kPaper);
         p.drawRect(QRectF(2, 9, 22, 16));
@@ -701,13 +680,12 @@ QPixmap communicationPicture()
         p.drawEllipse(QRectF(22.8, 17.5, 2.4, 2.4));
         p.drawLine(QPointF(24, 4), QPointF(24, 7));
     });
-    return pm;
 }
 
 QPixmap pendingPicture()
 {
     // Waiting request slips with a clock.
-    static const QPixmap pm = drawn([](QPainter& p) {
+    return drawn([](QPainter& p) {
         sheet(p, QRectF(7, 2, 17, 21), 4);
         sheet(p, QRectF(3, 6, 17, 22), 5);
         p.setPen(pen(QColor(30, 60, 130), 1));
@@ -717,7 +695,6 @@ QPixmap pendingPicture()
         p.drawLine(QPointF(23, 23), QPointF(23, 18.5));
         p.drawLine(QPointF(23, 23), QPointF(26.5, 24.5));
     });
-    return pm;
 }
 
 QImage logoPicture(const QSize& size)
@@ -811,28 +788,6 @@ QImage backgroundPicture(const QSize& size)
     p.setPen(QColor(40, 100, 70));
     p.drawText(QRectF(w * 0.25, h * 0.83, w * 0.74, h * 0.05), Qt::AlignCenter, "RESPIRATORY THERAPY DEPARTMENT");
     return img;
-}
-
-bool writeBesideFiles(const QString& dir)
-{
-    QDir().mkpath(dir);
-    const bool a = logoPicture(QSize(641, 493)).save(QDir(dir).filePath("VisualQEL.JPG"), "JPG", 90);
-    const bool b = backgroundPicture(QSize(1920, 1080)).save(QDir(dir).filePath("QEL_GOLNEX.jpg"), "JPG", 88);
-    return a && b;
-}
-
-QString besideProgram(const QString& fileName)
-{
-    const QString here = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-    if (QFileInfo::exists(here))
-        return here;
-    const QString src = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
-    if (!src.isEmpty()) {
-        const QString tree = QDir(src).filePath("resources/beside/" + fileName);
-        if (QFileInfo::exists(tree))
-            return tree;
-    }
-    return here;
 }
 
 } // namespace outlookart
