@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace modGlobals;
+
 namespace {
 
 struct Hospital {

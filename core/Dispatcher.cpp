@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+using namespace modGlobals;
+
 // ---- Windows of the other subsystems ----------------------------------------------------------
 // Every window of another subsystem opens through the opener registry, by its name; one that is not
 // registered says "<caption> is not available yet.".

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace modGlobals;
+
 // Steps 2 and 3 of the discharge notice opener: the list, then the clearance of the chosen patient.
 static void showDischargeNotices()
 {

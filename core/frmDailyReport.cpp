@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace modGlobals;
+
 namespace {
 const char* const kCaptions[5] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};
 const char* const kNames[5] = {"cmdOptions_0", "cmdOptions_1", "cmdOptions_2", "cmdOptions_3", "cmdOptions_4"};

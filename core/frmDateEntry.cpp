@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace modGlobals;
+
 namespace reportdialogs {
 
 QDateEdit* datePicker(QWidget* parent, const char* name)

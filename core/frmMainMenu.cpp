@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+using namespace modGlobals;
+
 namespace {
 
 const QColor kWindowBlue = qui::vbColor(0x00832C16);  // the window and the outlook bar

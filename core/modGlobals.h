@@ -207,4 +207,3 @@ void ReleaseAll();
 
 } // namespace modGlobals
 
-using namespace modGlobals;

@@ -16,6 +16,8 @@
 
 #include <QLocale>
 
+using namespace modGlobals;
+
 namespace modMain {
 
 QString RegionalDateTime(const QDateTime& t)

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+using namespace modGlobals;
+
 namespace modMain {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 
+using namespace modGlobals;
+
 namespace {
 
 const char* kProcedure = "Clinical_Area..spGlobal_RegisteredOPD";

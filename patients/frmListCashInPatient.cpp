@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <stdexcept>
 
+using namespace modGlobals;
+
 frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <stdexcept>
 
+using namespace modGlobals;
+
 namespace {
 
 const QString kInPatient = QStringLiteral("In-Patient");

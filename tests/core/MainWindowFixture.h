@@ -57,11 +57,11 @@ public:
         qui::ModalScript::enable();
         m_db = std::make_unique<TestDb>(true);
         hdb::addUser(db(), {kUser, "DELA CRUZ", "MARIA", "SANTOS", "PA", "THERAPIST", false}, "Breathe-42");
-        gobjCurrentUser.reset(new clsCurrentUser);
-        gobjCurrentUser->setPasswordDeptcode("PA");
+        modGlobals::gobjCurrentUser.reset(new clsCurrentUser);
+        modGlobals::gobjCurrentUser->setPasswordDeptcode("PA");
         QString why;
-        QVERIFY2(gobjCurrentUser->login(kUser, "Breathe-42", &why), qPrintable(why));
-        gstrEmployeeCode = kUser;
+        QVERIFY2(modGlobals::gobjCurrentUser->login(kUser, "Breathe-42", &why), qPrintable(why));
+        modGlobals::gstrEmployeeCode = kUser;
         QString department = "8";
         modGlobals::SetDepartment(department);
         QVERIFY(modMain::ReadHospitalSettings(db()));
@@ -91,9 +91,9 @@ public:
     // A new session row and the main window, loaded and shown, for the client code.
     frmMainMenu* openMainWindow(const QString& client = QString(""))
     {
-        gstrClientName = client;
-        gobjDrug.reset(new clsDrug);
-        glngLogSequence = ActivityTrail::OpenSession(db(), modMain::GetNextLogSequence(), kUser, "LogIn:", "1/1/2025 8:00:00 AM");
+        modGlobals::gstrClientName = client;
+        modGlobals::gobjDrug.reset(new clsDrug);
+        modGlobals::glngLogSequence = ActivityTrail::OpenSession(db(), modMain::GetNextLogSequence(), kUser, "LogIn:", "1/1/2025 8:00:00 AM");
         qui::ModalScript::on("frmshow", [](QWidget* w) { static_cast<frmshow*>(w)->Timer1_Timer(); });
         for (const QString& cls : otherWindows())
             qui::ModalScript::on(cls, [](QWidget* w) { w->close(); });
@@ -108,7 +108,7 @@ public:
         qui::resetWindows();
         qui::MsgScript::reset();
         qui::ModalScript::reset();
-        gobjDrugList.reset();
+        modGlobals::gobjDrugList.reset();
     }
 
     // The trail and whether the session row is closed.

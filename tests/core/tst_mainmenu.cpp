@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+using namespace modGlobals;
+
 using qui::MsgScript;
 
 namespace {

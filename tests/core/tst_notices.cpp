@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace modGlobals;
+
 using qui::MsgScript;
 
 class TstNotices : public QObject {

@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+using namespace modGlobals;
+
 using qrep::Report;
 using qrep::ReportError;
 

@@ -19,6 +19,8 @@
 #include <QtTest>
 #include <sodium.h>
 
+using namespace modGlobals;
+
 using modMain::StartupOutcome;
 
 Q_DECLARE_METATYPE(modMain::StartupOutcome)

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace modGlobals;
+
 class TstTrail : public QObject {
     Q_OBJECT
 private slots:

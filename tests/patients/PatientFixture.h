@@ -58,14 +58,14 @@ inline void notice(qdb::Database& db, const QString& id, const QVariant& clear)
 // Opens this run's session row, so that the activity trail can be read back.
 inline qlonglong session(qdb::Database& db)
 {
-    gstrEmployeeCode = "1002";
-    glngLogSequence = ActivityTrail::OpenSession(db, QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
-    return glngLogSequence;
+    modGlobals::gstrEmployeeCode = "1002";
+    modGlobals::glngLogSequence = ActivityTrail::OpenSession(db, QVariant(), modGlobals::gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+    return modGlobals::glngLogSequence;
 }
 
 inline QString trail(qdb::Database& db)
 {
-    return db.scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+    return db.scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {modGlobals::glngLogSequence})
         .toString()
         .mid(int(QString("LogIn:").size()));
 }

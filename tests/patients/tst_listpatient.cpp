@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace modGlobals;
+
 using namespace fixture;
 
 class TstListPatient : public QObject {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace modGlobals;
+
 using namespace fixture;
 
 class TstLookupClasses : public QObject {
