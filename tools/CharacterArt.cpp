@@ -1,4 +1,4 @@
-#include "tools/CharacterArt.h"
+#include "CharacterArt.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "tools/OutlookBarArt.h"
+#include "OutlookBarArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -11,8 +11,8 @@
 // The folder defaults to the resources folder of the source tree the tool was built from.
 #include "platform/agent/CharacterFile.h"
 #include "platform/ui/Twips.h"
-#include "tools/CharacterArt.h"
-#include "tools/OutlookBarArt.h"
+#include "CharacterArt.h"
+#include "OutlookBarArt.h"
 
 #include <QApplication>
 #include <QBuffer>
