@@ -1,5 +1,6 @@
 #include "platform/report/Layout.h"
 
+#include "platform/db/Money.h"
 #include "platform/report/Format.h"
 
 #include <algorithm>
@@ -45,10 +46,12 @@ bool looksNumeric(const QString& pattern)
 
 struct Totals {
     std::vector<double> sum;
+    std::vector<qdb::Money> money;  // sums of money columns, exact
     std::vector<long long> count;
     void reset(size_t n)
     {
         sum.assign(n, 0.0);
+        money.assign(n, qdb::Money());
         count.assign(n, 0);
     }
 };
@@ -316,7 +319,9 @@ private:
         const TotalDef& def = m_tp.totals[t];
         if (def.func == TotalDef::Count) return formatNumber(double(acc.count[size_t(t)]), QStringLiteral("#,##0"));
         const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
-        return formatNumber(acc.sum[size_t(t)], col.format.isEmpty() ? defaultFormat(col.type) : col.format);
+        const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
+        if (col.type == ValueType::Money) return formatMoney(acc.money[size_t(t)], pattern);
+        return formatNumber(acc.sum[size_t(t)], pattern);
     }
 
     // Places one band line at the current position of page `pageIndex` (or of the flow).
@@ -394,7 +399,14 @@ private:
             }
             Cell& cell = row[size_t(c)];
             double d;
-            if ((col.type == ValueType::Number || col.type == ValueType::Money) && numberOf(v, &d)) {
+            if (col.type == ValueType::Money) {
+                if (const auto m = qdb::Money::fromValue(v)) {
+                    cell.value = m->toDouble();
+                    cell.numberFormat = pattern;
+                } else if (!text.isEmpty()) {
+                    cell.value = text;
+                }
+            } else if (col.type == ValueType::Number && numberOf(v, &d)) {
                 cell.value = d;
                 cell.numberFormat = pattern;
             } else if (!text.isEmpty()) {
@@ -410,7 +422,11 @@ private:
             auto add = [&](Totals& acc) {
                 double d;
                 if (m_tp.totals[int(t)].func == TotalDef::Sum) {
-                    if (numberOf(v, &d)) acc.sum[t] += d;
+                    if (m_tp.columns[m_totalCol[t]].type == ValueType::Money) {
+                        if (const auto m = qdb::Money::fromValue(v)) acc.money[t] += *m;
+                    } else if (numberOf(v, &d)) {
+                        acc.sum[t] += d;
+                    }
                 } else if (!v.isNull() && v.isValid()) {
                     ++acc.count[t];
                 }
@@ -450,6 +466,8 @@ private:
                 Cell& cell = row[size_t(m_totalCol[t])];
                 if (def.func == TotalDef::Count) {
                     cell = Cell{double(totals->count[t]), QStringLiteral("#,##0"), b.font.bold};
+                } else if (col.type == ValueType::Money) {
+                    cell = Cell{totals->money[t].toDouble(), col.format.isEmpty() ? defaultFormat(col.type) : col.format, b.font.bold};
                 } else {
                     cell = Cell{totals->sum[t], col.format.isEmpty() ? defaultFormat(col.type) : col.format, b.font.bold};
                 }

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
+#include "core/modGlobals.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -182,6 +183,8 @@ private slots:
     void procedureTable();
     void formulaFields();
     void goldenText();
+    void goldenFeatures_data();
+    void goldenFeatures();
     void groupsAndTotals();
     void pageSizes_data();
     void pageSizes();
@@ -192,6 +195,7 @@ private slots:
     void pdfAndPrintFallback();
     void viewerWindow();
     void viewerExports();
+    void modelessViewerOwnsItsReport();
     void openAndShowAsCallersDo();
     void stampedExportNames_data();
     void stampedExportNames();
@@ -477,6 +481,52 @@ void TstReport::goldenText()
     QCOMPARE(got.size(), want.size());
 }
 
+// One small fixture and template per feature (data/<name>.sql, data/<name>.rpt), laid out as text
+// and compared with data/<name>.golden.txt (QUELLORA_UPDATE_GOLDEN=1 rewrites it, as above).
+static std::shared_ptr<Report> openFeature(qdb::Database& db, const QString& name)
+{
+    QFile sql(dataDir() + "/" + name + ".sql");
+    if (sql.open(QIODevice::ReadOnly)) db.execScript(QString::fromUtf8(sql.readAll()));
+    auto r = std::make_shared<Report>();
+    r->load(dataDir() + "/" + name + ".rpt");
+    r->setTitle(QStringLiteral("ST. QUELLORA GENERAL HOSPITAL"));
+    r->logOnAll(QStringLiteral("CLINICAL_AREA"));
+    r->setPrintDate(QDateTime(QDate(2017, 3, 31), QTime(14, 5, 9)));
+    return r;
+}
+
+static void compareGolden(const QString& text, const QString& goldenPath)
+{
+    if (qEnvironmentVariableIntValue("QUELLORA_UPDATE_GOLDEN")) {
+        QFile f(goldenPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QFile f(goldenPath);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+    const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
+    const QStringList got = text.split('\n');
+    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QStringLiteral("line %1:\n got: %2\nwant: %3").arg(i + 1).arg(got[i], want[i])));
+    QCOMPARE(got.size(), want.size());
+}
+
+void TstReport::goldenFeatures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariantList>("parameters");
+    QTest::newRow("money totals exact") << "MoneyTotals" << QVariantList();
+}
+
+void TstReport::goldenFeatures()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariantList, parameters);
+    auto r = openFeature(m_fx->db(), name);
+    r->fillParameters(parameters);
+    compareGolden(r->toText(), dataDir() + "/" + name + ".golden.txt");
+}
+
 void TstReport::groupsAndTotals()
 {
     auto r = openCensus();
@@ -699,9 +749,9 @@ void TstReport::viewerWindow()
         QCOMPARE(w.lblPrint->text(), QStringLiteral("Print report without closing the report window"));
         QCOMPARE(w.lblExcel->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
         QCOMPARE(w.lblRTF->text(), QStringLiteral("Export Report to Rich Text Format"));
-        w.grab().save("/tmp/report-viewer.png");
+        QVERIFY(w.grab().save(m_fx->dir() + "/report-viewer.png"));
         w.CRViewer1->setZoomLevel(qrep::ReportView::WholePage);
-        w.grab().save("/tmp/report-viewer-whole.png");
+        QVERIFY(w.grab().save(m_fx->dir() + "/report-viewer-whole.png"));
         w.cmdMore_Click();
         QVERIFY(!w.pctMore->isVisible());
         w.close();
@@ -717,6 +767,40 @@ void TstReport::viewerWindow()
     QCOMPARE(v.CRViewer1->geometry(), v.rect());
     QVERIFY(!v.CRViewer1->groupTree()->isVisible());
     QCOMPARE(v.CRViewer1->pageCount(), 2);
+}
+
+// A report shown modeless is handed over: the caller's handle lets go at once (as the program does
+// right after showing it), and the window keeps the report until it closes. Under the address
+// checker any use of a deleted report fails the test.
+void TstReport::modelessViewerOwnsItsReport()
+{
+    Handle<Report> handle("gobjReport");
+    handle.reset(new Report());
+    handle->load(dataDir() + "/ExamCensus.rpt");
+    handle->relocateAll(QStringLiteral("CLINICAL_AREA"));
+    handle->logOnAll(QStringLiteral("CLINICAL_AREA"));
+    handle->fillParameters({QStringLiteral("03/01/2017"), QStringLiteral("3/31/2017"), QStringLiteral("Pulmonary")});
+    std::shared_ptr<Report> shared = handle.releaseShared();
+    QVERIFY(!handle);
+    std::weak_ptr<Report> watch = shared;
+    QPointer<frmViewReport> w = frmViewReport::showModeless(std::move(shared), QStringLiteral("Census"));
+    handle.reset();  // what the caller does next: nothing of the report is left in its hands
+    QVERIFY(!watch.expired());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Census"));
+    // The window keeps working on the report: paging repaints from its pages.
+    w->CRViewer1->showNextPage();
+    QCOMPARE(w->CRViewer1->currentPage(), 1);
+    QVERIFY(!w->grab().isNull());
+    QCOMPARE(w->CRViewer1->reportSource()->name(), QStringLiteral("ExamCensus"));
+    // Closed, the window lets go; it is deleted from the event loop, and the report with it.
+    w->close();
+    QVERIFY(watch.expired());
+    QTRY_VERIFY(w.isNull());
+
+    // An empty handle hands over nothing, and a viewer is never opened on nothing.
+    QVERIFY(!handle.releaseShared());
+    QVERIFY_THROWS_EXCEPTION(ReportError, frmViewReport::showModeless(nullptr, QString()));
 }
 
 void TstReport::viewerExports()
