@@ -61,6 +61,36 @@ QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
     return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);
 }
 
+QStringList TextMeasure::wrap(const DocFont& f, const QString& text, qreal width)
+{
+    QStringList out;
+    const QFontMetricsF& m = metrics(f);
+    const qreal room = std::max<qreal>(width, 1) * kMeasureScale;
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    for (const QString& para : paragraphs) {
+        if (para.trimmed().isEmpty()) { out << QString(); continue; }
+        if (para.size() * f.size * 1.1 <= width || m.horizontalAdvance(para) <= room) { out << para; continue; }
+        const QStringList words = para.split(' ', Qt::SkipEmptyParts);
+        QString line;
+        for (QString word : words) {
+            const QString tried = line.isEmpty() ? word : line + ' ' + word;
+            if (m.horizontalAdvance(tried) <= room) { line = tried; continue; }
+            if (!line.isEmpty()) { out << line; line.clear(); }
+            // A word longer than a whole line is cut where it must be.
+            while (m.horizontalAdvance(word) > room && word.size() > 1) {
+                int n = 1;
+                while (n < word.size() && m.horizontalAdvance(word.left(n + 1)) <= room) ++n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        if (!line.isEmpty()) out << line;
+    }
+    if (out.isEmpty()) out << QString();
+    return out;
+}
+
 void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
 {
     if (pageNo < 0 || pageNo >= pageCount()) return;

@@ -58,6 +58,7 @@ struct Cell {
     QVariant value;
     QString numberFormat;  // for numbers: the pattern the report shows them with ("" = general)
     bool bold = false;
+    bool wrap = false;     // a long text wraps inside its cell
 };
 
 struct Sheet {
@@ -101,6 +102,9 @@ class TextMeasure {
 public:
     qreal width(const DocFont& f, const QString& text);
     QString elide(const DocFont& f, const QString& text, qreal width);
+    // The text broken into lines no wider than `width`: at blanks where it can, inside a word
+    // longer than a line where it must, and at every line break of the text. At least one line.
+    QStringList wrap(const DocFont& f, const QString& text, qreal width);
 private:
     const QFontMetricsF& metrics(const DocFont& f);
     std::vector<std::pair<DocFont, QFontMetricsF>> m_cache;

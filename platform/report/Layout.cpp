@@ -353,8 +353,53 @@ private:
         if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df);
     }
 
+    // A band line whose texts wrap: each text broken into lines in its room; the totals, if any,
+    // on the first line. False (nothing placed) when a text needs the number of pages.
+    bool wrappedBand(const BandLine& b, int record, const Totals* totals)
+    {
+        const qreal h = bandHeight(b);
+        DocFont df = m_base;
+        if (b.font.size > 0) df.size = b.font.size;
+        df.bold = b.font.bold;
+        df.italic = b.font.italic;
+        const int font = m_doc.fontIndex(df);
+        std::vector<std::vector<TextItem>> lines(1);
+        qreal leftEnd = m_right;
+        if (b.totals && totals) {
+            for (size_t t = 0; t < m_totalCol.size(); ++t) {
+                const int c = m_totalCol[t];
+                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
+                const QRectF r = QRectF(m_colX[size_t(c)], 0, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_tp.columns[c].align, font});
+            }
+            if (leftEnd <= m_left) leftEnd = m_right;
+        }
+        auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
+            if (raw.isEmpty()) return true;
+            bool deferred = false;
+            const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
+            if (deferred) return false;
+            if (text.isEmpty()) return true;
+            const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
+            const QStringList parts = m_measure.wrap(df, text, r.width());
+            if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+            for (int k = 0; k < parts.size(); ++k)
+                if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], a, font});
+            return true;
+        };
+        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center)
+            || !put(b.right, m_left, m_right, Align::Right))
+            return false;
+        placeLines(lines, h, record);
+        return true;
+    }
+
     void band(const BandLine& b, int record, const Totals* totals)
     {
+        if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
+            sheetBand(b, record, totals, false);
+            return;
+        }
         const qreal h = bandHeight(b);
         ensure(h, record);
         placeBand(page(), pageNo(), m_y, b, record, totals);
@@ -382,11 +427,26 @@ private:
         for (const BandLine& b : m_tp.groups[g].footer) band(b, record, &m_groupTotals[size_t(g)]);
     }
 
+    // Places lines of items (each line's items at y = 0) from the current position: all on this page
+    // when they fit, else from the top of the next; a block taller than a whole page runs on over
+    // further pages line by line.
+    void placeLines(std::vector<std::vector<TextItem>>& lines, qreal lh, int record)
+    {
+        ensure(lh * qreal(lines.size()), record);
+        for (auto& line : lines) {
+            if (m_y + lh > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01) newPage(record);
+            for (TextItem& t : line) {
+                t.rect.moveTop(m_y);
+                page().texts.push_back(std::move(t));
+            }
+            m_y += lh;
+        }
+    }
+
     void detail(int rec)
     {
         const qreal h = detailHeight();
-        ensure(h, rec);
-        Page& pg = page();
+        std::vector<std::vector<TextItem>> lines(1);
         std::vector<Cell> row(size_t(std::max(1, int(m_tp.columns.size()))));
         for (int c = 0; c < m_tp.columns.size(); ++c) {
             const ColumnDef& col = m_tp.columns[c];
@@ -394,10 +454,18 @@ private:
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
             const QString text = formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
-                const QRectF r(m_colX[size_t(c)] + kPad, m_y, m_colW[size_t(c)] - 2 * kPad, h);
-                pg.texts.push_back(TextItem{r, m_measure.elide(m_base, text, r.width()), col.align, m_baseFont});
+                const QRectF r(m_colX[size_t(c)] + kPad, 0, m_colW[size_t(c)] - 2 * kPad, h);
+                if (col.wrap) {
+                    const QStringList parts = m_measure.wrap(m_base, text, r.width());
+                    if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+                    for (int k = 0; k < parts.size(); ++k)
+                        if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, m_baseFont});
+                } else {
+                    lines[0].push_back(TextItem{r, m_measure.elide(m_base, text, r.width()), col.align, m_baseFont});
+                }
             }
             Cell& cell = row[size_t(c)];
+            cell.wrap = col.wrap;
             double d;
             if (col.type == ValueType::Money) {
                 if (const auto m = qdb::Money::fromValue(v)) {
@@ -413,8 +481,8 @@ private:
                 cell.value = text;
             }
         }
+        placeLines(lines, h, rec);
         m_doc.sheet.rows.push_back(std::move(row));
-        m_y += h;
 
         for (size_t t = 0; t < m_totalCol.size(); ++t) {
             const int f = m_colField[size_t(m_totalCol[t])];
@@ -457,7 +525,7 @@ private:
             if (text.isEmpty()) return;
             while (c < cols && row[size_t(c)].value.isValid()) ++c;
             if (c >= cols) return;
-            row[size_t(c)] = Cell{text, QString(), b.font.bold};
+            row[size_t(c)] = Cell{text, QString(), b.font.bold, b.wrap};
         };
         if (b.totals && totals) {
             for (size_t t = 0; t < m_totalCol.size(); ++t) {

@@ -154,6 +154,7 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
             else if (w == "bold") b.font.bold = true;
             else if (w == "italic") b.font.italic = true;
             else if (w == "totals") b.totals = true;
+            else if (w == "wrap") b.wrap = true;
             else r.fail(QStringLiteral("unknown word \"%1\"").arg(t.value));
         } else if (t.key == "left") b.left = t.value;
         else if (t.key == "center" || t.key == "centre") b.center = t.value;
@@ -304,6 +305,7 @@ Template parseTemplate(const QString& text, const QString& origin)
                 } else if (t.key == "format") c.format = t.value;
                 else if (t.key == "align") { c.align = alignFrom(t.value, r); alignSet = true; }
                 else if (t.key == "width") c.widthMm = numberFrom(t.value, r, QStringLiteral("width"));
+                else if (t.key.isEmpty() && t.value.compare("wrap", Qt::CaseInsensitive) == 0) c.wrap = true;
                 else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             if (!alignSet && (c.type == ValueType::Number || c.type == ValueType::Money)) c.align = Align::Right;

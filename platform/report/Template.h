@@ -38,6 +38,7 @@ struct BandLine {
     Kind kind = Text;
     QString left, center, right;  // texts with {placeholders}
     bool totals = false;          // the scope's totals are printed in their columns on this line
+    bool wrap = false;            // texts longer than their room continue on further lines
     FontStyle font;
 };
 
@@ -66,6 +67,7 @@ struct ColumnDef {
     QString format;   // number pattern ("#,##0.00") or date pattern ("MM/dd/yyyy"); empty = the type's
     Align align = Align::Left;
     qreal widthMm = 0;  // 0 = an equal share of what the other columns leave
+    bool wrap = false;  // a longer text continues on further lines (the row grows)
 };
 
 struct GroupDef {

@@ -104,13 +104,14 @@ QByteArray fontRecord(int twips, bool bold, bool italic)
     return b.data;
 }
 
-QByteArray xfRecord(int font, int format, bool style, int hAlign)
+QByteArray xfRecord(int font, int format, bool style, int hAlign, bool wrap = false)
 {
     Bytes b;
     b.u16(unsigned(font));
     b.u16(unsigned(format));
     b.u16(style ? 0xFFF5 : 0x0001);        // locked; a style XF has no parent
-    b.u8(0x20 | unsigned(hAlign & 0x7));  // bottom aligned, horizontal as given
+    // Horizontal as given; a wrapped text is top aligned with its wrap flag, others bottom aligned.
+    b.u8(wrap ? (0x08 | unsigned(hAlign & 0x7)) : (0x20 | unsigned(hAlign & 0x7)));
     b.u8(0);                              // no rotation
     b.u8(0);                              // no indent
     b.u8(style ? 0x00 : 0xF8);            // which attributes the cell XF sets itself
@@ -135,9 +136,10 @@ struct XfKey {
     int format;
     bool bold;
     int align;
+    bool wrap = false;
     bool operator<(const XfKey& o) const
     {
-        return std::tie(format, bold, align) < std::tie(o.format, o.bold, o.align);
+        return std::tie(format, bold, align, wrap) < std::tie(o.format, o.bold, o.align, o.wrap);
     }
 };
 
@@ -214,7 +216,7 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
                 }
                 ref.sst = it.value();
                 ++sstTotal;
-                ref.xf = cell.bold ? xfIndex(XfKey{0, true, 0}) : 15;
+                ref.xf = cell.bold || cell.wrap ? xfIndex(XfKey{0, cell.bold, 0, cell.wrap}) : 15;
             }
             cells[size_t(r)].push_back({c, ref});
         }
@@ -258,7 +260,7 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     w.record(0x00E0, xfRecord(0, 0, true, 0));
     for (int i = 1; i < 15; ++i) w.record(0x00E0, xfRecord(0, 0, true, 0));
     w.record(0x00E0, xfRecord(0, 0, false, 0));
-    for (const XfKey& k : xfOrder) w.record(0x00E0, xfRecord(k.bold ? 1 : 0, k.format, false, k.align));
+    for (const XfKey& k : xfOrder) w.record(0x00E0, xfRecord(k.bold ? 1 : 0, k.format, false, k.align, k.wrap));
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); w.record(0x0293, b.data); }  // STYLE: Normal
 
     const int boundSheetAt = w.pos();

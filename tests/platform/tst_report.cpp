@@ -185,6 +185,7 @@ private slots:
     void goldenText();
     void goldenFeatures_data();
     void goldenFeatures();
+    void wrappedTextInEveryOutput();
     void groupsAndTotals();
     void pageSizes_data();
     void pageSizes();
@@ -516,6 +517,7 @@ void TstReport::goldenFeatures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariantList>("parameters");
     QTest::newRow("money totals exact") << "MoneyTotals" << QVariantList();
+    QTest::newRow("wrapped texts") << "Wrap" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -525,6 +527,61 @@ void TstReport::goldenFeatures()
     auto r = openFeature(m_fx->db(), name);
     r->fillParameters(parameters);
     compareGolden(r->toText(), dataDir() + "/" + name + ".golden.txt");
+}
+
+// The 456-character interpretation prints whole: every word in the PDF (read back with pdftotext),
+// the .rtf (unrtf) and the viewer's pages; in the .xls it is one wrapped cell holding all of it.
+void TstReport::wrappedTextInEveryOutput()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Wrap"));
+    const QString interp = r->tableData(0).value(0, "Interpretation").toString();
+    QVERIFY(interp.size() >= 400);
+    const QStringList words = interp.split(' ', Qt::SkipEmptyParts);
+
+    auto wordsMissing = [&](QString text) {
+        // A PDF's ligatures ("fi" drawn as one glyph) read back as their compatibility characters.
+        text = text.normalized(QString::NormalizationForm_KC).simplified();
+        QStringList missing;
+        int from = 0;  // in order, each once
+        for (const QString& w : words) {
+            const int at = int(text.indexOf(w, from));
+            if (at < 0) missing << w;
+            else from = at + int(w.size());
+        }
+        return missing;
+    };
+    QVERIFY2(wordsMissing(r->toText()).isEmpty(), qPrintable(wordsMissing(r->toText()).join(' ')));
+
+    const QString pdf = m_fx->dir() + "/wrap.pdf";
+    r->exportPdf(pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(wordsMissing(pdfText).isEmpty(), qPrintable(wordsMissing(pdfText).join(' ') + "\n" + pdfText));
+
+    const QString rtf = m_fx->dir() + "/wrap.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    p.start("unrtf", {"--text", rtf});
+    QVERIFY(p.waitForFinished(30000));
+    const QString rtfText = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(wordsMissing(rtfText).isEmpty(), qPrintable(wordsMissing(rtfText).join(' ')));
+
+    const QString xls = m_fx->dir() + "/wrap.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    bool whole = false;
+    for (const auto& row : cells)
+        for (const QVariant& v : row) whole = whole || v.toString() == interp;
+    QVERIFY(whole);
+    // The sheet marks the column's cells as wrapped.
+    bool wrapped = false;
+    for (const auto& row : r->document().sheet.rows)
+        if (row.size() > 2 && row[2].value.toString() == interp) wrapped = row[2].wrap;
+    QVERIFY(wrapped);
 }
 
 void TstReport::groupsAndTotals()
