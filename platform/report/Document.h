@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -72,7 +73,8 @@ public:
     QString name;         // the report's name (file base name)
     QSizeF pageSize;      // points
     bool landscape = false;
-    qreal margin = 0;     // points
+    qreal margin = 0;     // points: the left margin (where the plain text's lines start)
+    QMarginsF margins;    // points: left, top, right, bottom
     std::vector<DocFont> fonts;
     std::vector<Page> pages;
     std::vector<GroupNode> groups;

@@ -10,8 +10,24 @@ namespace qrep {
 
 QSizeF pageSizePoints(Paper paper, Orientation o)
 {
-    const QSizeF portrait = paper == Paper::Letter ? QSizeF(612, 792) : QSizeF(595.28, 841.89);
+    QSizeF portrait;
+    switch (paper) {
+    case Paper::A4: portrait = QSizeF(595.28, 841.89); break;
+    case Paper::Letter: portrait = QSizeF(612, 792); break;
+    case Paper::HalfLetter: portrait = QSizeF(396, 612); break;
+    case Paper::Legal: portrait = QSizeF(612, 1008); break;
+    case Paper::A5: portrait = QSizeF(419.53, 595.28); break;
+    case Paper::Custom: portrait = QSizeF(595.28, 841.89); break;
+    }
     return o == Orientation::Landscape ? portrait.transposed() : portrait;
+}
+
+QSizeF pageSizePoints(const Template& tp)
+{
+    if (tp.paper != Paper::Custom || tp.paperMm.isEmpty()) return pageSizePoints(tp.paper, tp.orientation);
+    const QSizeF portrait(std::round(tp.paperMm.width() * 72.0 / 25.4 * 100) / 100,
+                          std::round(tp.paperMm.height() * 72.0 / 25.4 * 100) / 100);
+    return tp.orientation == Orientation::Landscape ? portrait.transposed() : portrait;
 }
 
 namespace {
@@ -124,13 +140,17 @@ private:
     void setUpPage()
     {
         m_doc.name = m_tp.name;
-        m_doc.pageSize = pageSizePoints(m_tp.paper, m_tp.orientation);
+        m_doc.pageSize = pageSizePoints(m_tp);
         m_doc.landscape = m_tp.orientation == Orientation::Landscape;
-        m_doc.margin = m_tp.marginMm * kPtPerMm;
-        m_left = m_doc.margin;
-        m_right = m_doc.pageSize.width() - m_doc.margin;
-        m_top = m_doc.margin;
-        m_bottom = m_doc.pageSize.height() - m_doc.margin;
+        const QMarginsF& mm = m_tp.marginsMm;
+        m_doc.margins = QMarginsF(mm.left() * kPtPerMm, mm.top() * kPtPerMm, mm.right() * kPtPerMm, mm.bottom() * kPtPerMm);
+        m_doc.margin = m_doc.margins.left();
+        m_left = m_doc.margins.left();
+        m_right = m_doc.pageSize.width() - m_doc.margins.right();
+        m_top = m_doc.margins.top();
+        m_bottom = m_doc.pageSize.height() - m_doc.margins.bottom();
+        if (m_right - m_left < 20 * kPtPerMm)
+            throw ReportError(QStringLiteral("Report %1: the margins leave less than 20 mm across the page.").arg(m_tp.name));
         m_base = DocFont{m_tp.fontFamily, m_tp.fontSize, false, false};
         m_baseFont = m_doc.fontIndex(m_base);
         DocFont bold = m_base;

@@ -27,5 +27,7 @@ Document layoutReport(const LayoutInput& in);
 
 // The page size in points.
 QSizeF pageSizePoints(Paper paper, Orientation o);
+// The page size in points of a template (its Custom size included).
+QSizeF pageSizePoints(const Template& tp);
 
 } // namespace qrep

@@ -499,6 +499,24 @@ void Report::setPaper(Paper p)
     invalidateLayout();
 }
 
+void Report::setPaperSize(const QSizeF& mm)
+{
+    if (mm.width() < 50 || mm.height() < 50 || mm.width() > 1200 || mm.height() > 1200)
+        throw ReportError(QStringLiteral("Report %1: a paper of %2 x %3 mm is out of range (50 to 1200 mm a side).")
+                              .arg(name()).arg(mm.width()).arg(mm.height()));
+    m_tp.paper = Paper::Custom;
+    m_tp.paperMm = mm;
+    invalidateLayout();
+}
+
+void Report::setMargins(const QMarginsF& mm)
+{
+    for (qreal v : {mm.left(), mm.top(), mm.right(), mm.bottom()})
+        if (v < 0 || v > 50) throw ReportError(QStringLiteral("Report %1: margins run from 0 to 50 mm.").arg(name()));
+    m_tp.marginsMm = mm;
+    invalidateLayout();
+}
+
 void Report::setOrientation(Orientation o)
 {
     m_tp.orientation = o;

@@ -101,6 +101,11 @@ public:
     Paper paper() const { return m_tp.paper; }
     Orientation orientation() const { return m_tp.orientation; }
     void setPaper(Paper p);
+    // Any paper: its portrait width and height in millimetres.
+    void setPaperSize(const QSizeF& mm);
+    QSizeF paperSizeMm() const { return m_tp.paper == Paper::Custom ? m_tp.paperMm : qrep::paperSizeMm(m_tp.paper); }
+    // Margins in millimetres (left, top, right, bottom).
+    void setMargins(const QMarginsF& mm);
     void setOrientation(Orientation o);
 
     // The moment printed by {#printdate}; the current time unless set.

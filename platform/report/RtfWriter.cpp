@@ -57,11 +57,11 @@ QByteArray rtfBytes(const Document& doc)
         out += "{\\f" + QByteArray::number(int(i)) + "\\fswiss\\fcharset0 " + escaped(families[i]) + ";}";
     out += "}\n";
     out += "{\\info{\\title " + escaped(doc.name) + "}}\n";
-    const int margin = twips(doc.margin);
     out += "\\paperw" + QByteArray::number(twips(doc.pageSize.width())) + "\\paperh"
-         + QByteArray::number(twips(doc.pageSize.height())) + "\\margl" + QByteArray::number(margin) + "\\margr"
-         + QByteArray::number(margin) + "\\margt" + QByteArray::number(margin) + "\\margb"
-         + QByteArray::number(margin / 2) + (doc.landscape ? "\\landscape" : "") + "\n";
+         + QByteArray::number(twips(doc.pageSize.height())) + "\\margl" + QByteArray::number(twips(doc.margins.left()))
+         + "\\margr" + QByteArray::number(twips(doc.margins.right())) + "\\margt"
+         + QByteArray::number(twips(doc.margins.top())) + "\\margb" + QByteArray::number(twips(doc.margins.bottom()) / 2)
+         + (doc.landscape ? "\\landscape" : "") + "\n";
 
     auto fontOf = [&](int idx) -> const DocFont& { return doc.fonts.at(size_t(idx)); };
     auto familyIndex = [&](const QString& fam) {
@@ -76,7 +76,7 @@ QByteArray rtfBytes(const Document& doc)
             if (!t.text.isEmpty()) rows[std::lround(t.rect.top() * 10)].first.push_back(&t);
         for (const RuleItem& r : pg.rules) rows[std::lround(std::min(r.line.y1(), r.line.y2()) * 10)].second.push_back(&r);
 
-        qreal y = doc.margin;  // where the previous paragraph ended
+        qreal y = doc.margins.top();  // where the previous paragraph ended
         for (auto& [key, row] : rows) {
             const qreal top = key / 10.0;
             const qreal before = std::max<qreal>(0, top - y);

@@ -17,6 +17,19 @@ ValueType valueTypeFromName(const QString& name, bool* ok)
     return ValueType::Text;
 }
 
+QSizeF paperSizeMm(Paper p)
+{
+    switch (p) {
+    case Paper::A4: return QSizeF(210, 297);
+    case Paper::Letter: return QSizeF(215.9, 279.4);
+    case Paper::HalfLetter: return QSizeF(139.7, 215.9);
+    case Paper::Legal: return QSizeF(215.9, 355.6);
+    case Paper::A5: return QSizeF(148, 210);
+    case Paper::Custom: break;
+    }
+    return QSizeF();
+}
+
 QString valueTypeName(ValueType t)
 {
     switch (t) {
@@ -201,10 +214,26 @@ Template parseTemplate(const QString& text, const QString& origin)
             for (int i = 1; i < toks.size(); ++i) {
                 const Token& t = toks[i];
                 if (t.key == "paper") {
-                    const QString p = t.value.toLower();
+                    const QString p = t.value.toLower().remove('-');
                     if (p == "a4") tp.paper = Paper::A4;
                     else if (p == "letter") tp.paper = Paper::Letter;
-                    else r.fail(QStringLiteral("unknown paper \"%1\" (A4 or Letter)").arg(t.value));
+                    else if (p == "halfletter") tp.paper = Paper::HalfLetter;
+                    else if (p == "legal") tp.paper = Paper::Legal;
+                    else if (p == "a5") tp.paper = Paper::A5;
+                    else {
+                        // "<width>x<height>" in millimetres, as the paper is fed (portrait).
+                        const QStringList wh = p.split('x');
+                        bool okW = false, okH = false;
+                        const double w = wh.size() == 2 ? wh[0].toDouble(&okW) : 0;
+                        const double h = wh.size() == 2 ? wh[1].toDouble(&okH) : 0;
+                        if (!okW || !okH)
+                            r.fail(QStringLiteral("unknown paper \"%1\" (A4, Letter, HalfLetter, Legal, A5 or "
+                                                  "<width>x<height> in millimetres)").arg(t.value));
+                        if (w < 50 || h < 50 || w > 1200 || h > 1200)
+                            r.fail(QStringLiteral("paper \"%1\" out of range (50 to 1200 mm a side)").arg(t.value));
+                        tp.paper = Paper::Custom;
+                        tp.paperMm = QSizeF(w, h);
+                    }
                 } else if (t.key == "orientation") {
                     const QString o = t.value.toLower();
                     if (o == "portrait") tp.orientation = Orientation::Portrait;
@@ -215,9 +244,15 @@ Template parseTemplate(const QString& text, const QString& origin)
                 } else if (t.key == "size") {
                     tp.fontSize = numberFrom(t.value, r, QStringLiteral("size"));
                     if (tp.fontSize < 4 || tp.fontSize > 72) r.fail(QStringLiteral("size out of range (4 to 72)"));
-                } else if (t.key == "margins") {
-                    tp.marginMm = numberFrom(t.value, r, QStringLiteral("margins"));
-                    if (tp.marginMm > 50) r.fail(QStringLiteral("margins out of range (0 to 50 mm)"));
+                } else if (t.key == "margins" || t.key == "marginleft" || t.key == "margintop" || t.key == "marginright"
+                           || t.key == "marginbottom") {
+                    const qreal m = numberFrom(t.value, r, t.key);
+                    if (m > 50) r.fail(QStringLiteral("%1 out of range (0 to 50 mm)").arg(t.key));
+                    if (t.key == "margins") tp.marginsMm = QMarginsF(m, m, m, m);
+                    else if (t.key == "marginleft") tp.marginsMm.setLeft(m);
+                    else if (t.key == "margintop") tp.marginsMm.setTop(m);
+                    else if (t.key == "marginright") tp.marginsMm.setRight(m);
+                    else tp.marginsMm.setBottom(m);
                 } else if (t.key == "headings") {
                     tp.headings = t.value.compare("off", Qt::CaseInsensitive) != 0;
                 } else {

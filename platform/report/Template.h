@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QVector>
 #include <stdexcept>
 
@@ -20,10 +22,13 @@ private:
 
 enum class ValueType { Text, Number, Money, Date, DateTime };
 enum class Align { Left, Center, Right };
-enum class Paper { A4, Letter };
+// Custom: the template's own size in millimetres (Template::paperMm).
+enum class Paper { A4, Letter, HalfLetter, Legal, A5, Custom };
 enum class Orientation { Portrait, Landscape };
 
 ValueType valueTypeFromName(const QString& name, bool* ok);
+// The portrait size of a named paper in millimetres (Custom: empty).
+QSizeF paperSizeMm(Paper p);
 QString valueTypeName(ValueType t);
 
 struct FontStyle {
@@ -88,7 +93,8 @@ struct Template {
     Orientation orientation = Orientation::Portrait;
     QString fontFamily = QStringLiteral("DejaVu Sans");
     qreal fontSize = 9;
-    qreal marginMm = 12;
+    QSizeF paperMm;  // portrait width x height of a Custom paper
+    QMarginsF marginsMm{12, 12, 12, 12};  // left, top, right, bottom
     bool headings = true;
 
     QVector<ParameterDef> parameters;

@@ -518,6 +518,7 @@ void TstReport::goldenFeatures_data()
     QTest::addColumn<QVariantList>("parameters");
     QTest::newRow("money totals exact") << "MoneyTotals" << QVariantList();
     QTest::newRow("wrapped texts") << "Wrap" << QVariantList();
+    QTest::newRow("half-letter paper, margins per side") << "HalfLetter" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -627,27 +628,60 @@ void TstReport::pageSizes_data()
 {
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("customMm");
+    QTest::addColumn<QMarginsF>("marginsMm");
     QTest::addColumn<QSizeF>("points");
-    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF(595.28, 841.89);
-    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF(792, 612);
+    const QMarginsF usual(12, 12, 12, 12);
+    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF() << usual << QSizeF(595.28, 841.89);
+    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(792, 612);
+    QTest::newRow("half-letter") << int(qrep::Paper::HalfLetter) << int(qrep::Orientation::Portrait) << QSizeF()
+                                 << QMarginsF(20, 5, 8, 15) << QSizeF(396, 612);
+    QTest::newRow("legal landscape") << int(qrep::Paper::Legal) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(1008, 612);
+    QTest::newRow("slip 100 x 150 mm") << int(qrep::Paper::Custom) << int(qrep::Orientation::Portrait) << QSizeF(100, 150)
+                                       << QMarginsF(5, 5, 5, 5) << QSizeF(283.46, 425.2);
 }
 
 void TstReport::pageSizes()
 {
     QFETCH(int, paper);
     QFETCH(int, orientation);
+    QFETCH(QSizeF, customMm);
+    QFETCH(QMarginsF, marginsMm);
     QFETCH(QSizeF, points);
     auto r = openCensus();
-    r->setPaper(qrep::Paper(paper));
+    if (customMm.isValid()) r->setPaperSize(customMm);
+    else r->setPaper(qrep::Paper(paper));
     r->setOrientation(qrep::Orientation(orientation));
+    r->setMargins(marginsMm);
     const qrep::Document& d = r->document();
     QCOMPARE(d.pageSize, points);
-    // Every text stays on the page, inside the margins.
+    // Every text stays on the page, inside the margins of its side, and the first text of the body
+    // starts at the left margin.
+    const qreal k = 72.0 / 25.4;
+    const QRectF inside = QRectF(QPointF(0, 0), points).adjusted(marginsMm.left() * k, marginsMm.top() * k,
+                                                                 -marginsMm.right() * k, -marginsMm.bottom() * k);
+    qreal leftmost = 1e9;
     for (const qrep::Page& p : d.pages)
         for (const qrep::TextItem& t : p.texts) {
-            QVERIFY(t.rect.left() >= d.margin - 0.01 && t.rect.right() <= points.width() - d.margin + 0.01);
-            QVERIFY(t.rect.top() >= d.margin - 0.01 && t.rect.bottom() <= points.height() - d.margin + 0.01);
+            QVERIFY2(inside.adjusted(-0.01, -0.01, 0.01, 0.01).contains(t.rect), qPrintable(t.text));
+            leftmost = std::min(leftmost, t.rect.left());
         }
+    QVERIFY(leftmost < inside.left() + 3);
+    // The PDF has pages of that size, whatever it is.
+    const QString pdf = m_fx->dir() + "/size.pdf";
+    r->exportPdf(pdf);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const auto m = re.match(out);
+    QVERIFY2(m.hasMatch(), qPrintable(out));
+    QVERIFY2(std::abs(m.captured(1).toDouble() - points.width()) < 1 && std::abs(m.captured(2).toDouble() - points.height()) < 1,
+             qPrintable(out));
+    // Nonsense is refused.
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->setPaperSize(QSizeF(10, 3000)));
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->setMargins(QMarginsF(-1, 0, 0, 0)));
 }
 
 // ---- exports ------------------------------------------------------------------------------------
