@@ -2,6 +2,7 @@
 #include "platform/report/Template.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineF>
 #include <QMarginsF>
 #include <QRectF>
@@ -40,9 +41,18 @@ struct RuleItem {
     qreal width = 0.5;
 };
 
+// A picture scaled into its box (keeping its proportions, centred); a picture that could not be
+// read leaves the box empty.
+struct PictureItem {
+    QRectF box;
+    QImage image;  // null: an empty box
+    QString name;  // the file's name, as the plain text shows it
+};
+
 struct Page {
     std::vector<TextItem> texts;
     std::vector<RuleItem> rules;
+    std::vector<PictureItem> pictures;
 };
 
 // One group of the report as the viewer's group tree lists it.
@@ -88,13 +98,17 @@ public:
     // Paints page `page` filling the painter's device at the device's resolution (printer, PDF).
     void paint(QPainter& p, int page) const;
 
-    // The pages as plain text (one character per 5 points across, one line per printed line).
+    // The pages as plain text (one character per 5 points across, one line per printed line). A
+    // picture shows as "[name]", an empty picture box as "[ ]".
     QString pageText(int page) const;
     QString toText() const;
 
     // Text lines of a page as they read left to right (items of a line joined by one blank).
     QStringList pageLines(int page) const;
 };
+
+// Where a picture of `size` lands scaled into `box` (proportions kept, centred).
+QRectF fitInto(const QSizeF& size, const QRectF& box);
 
 // The height of a printed line in a font of `size` points.
 qreal lineHeight(qreal size);

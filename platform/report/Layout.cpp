@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/report/Format.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -304,6 +305,7 @@ private:
     {
         if (b.kind == BandLine::Rule) return kRuleHeight;
         if (b.kind == BandLine::Blank) return lineHeight(m_base.size);
+        if (b.kind == BandLine::Picture) return b.pictureHeightMm * kPtPerMm;
         return lineHeight(b.font.size > 0 ? b.font.size : m_base.size);
     }
     qreal detailHeight() const { return lineHeight(m_base.size); }
@@ -353,6 +355,19 @@ private:
             return;
         }
         if (b.kind == BandLine::Blank) return;
+        if (b.kind == BandLine::Picture) {
+            const qreal w = std::min(b.pictureWidthMm * kPtPerMm, m_right - m_left);
+            qreal x = m_left;
+            if (b.pictureAlign == Align::Center) x = (m_left + m_right - w) / 2;
+            else if (b.pictureAlign == Align::Right) x = m_right - w;
+            const QString source = resolve(b.picture, record, pageIndex, 1).trimmed();
+            PictureItem pic;
+            pic.box = QRectF(x, y, w, h);
+            pic.name = QFileInfo(QString(source).replace('\\', '/')).fileName();
+            if (!source.isEmpty() && m_in.picture) pic.image = m_in.picture(source);
+            pg.pictures.push_back(std::move(pic));
+            return;
+        }
         DocFont df = m_base;
         if (b.font.size > 0) df.size = b.font.size;
         df.bold = b.font.bold;

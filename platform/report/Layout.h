@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <functional>
 
 // The one layout engine: a template and its data become a Document.
@@ -20,6 +21,8 @@ struct LayoutInput {
     QHash<QString, QString> formulas;    // upper-case name -> value
     QString title, comments;
     QDateTime printed;
+    // The picture a band names (null when there is none to be had).
+    std::function<QImage(const QString& source)> picture;
 };
 
 // Lays the report out on pages. Throws ReportError when a text names a field the data lacks.

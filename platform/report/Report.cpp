@@ -8,6 +8,7 @@
 #include "platform/report/RtfWriter.h"
 #include "platform/report/XlsWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -595,8 +596,33 @@ const Document& Report::document()
     in.title = m_title;
     in.comments = m_comments;
     in.printed = m_printDate ? *m_printDate : QDateTime::currentDateTime();
+    in.picture = [this](const QString& source) { return picture(source); };
     m_doc = layoutReport(in);
     return *m_doc;
+}
+
+QImage Report::picture(const QString& source)
+{
+    const auto cached = m_pictures.constFind(source);
+    if (cached != m_pictures.constEnd()) return cached.value();
+    QImage img;
+    if (source.startsWith(QStringLiteral(":/"))) {
+        img.load(source);
+    } else {
+        const QString s = QString(source).replace('\\', '/');
+        QStringList candidates;
+        if (QDir::isAbsolutePath(s)) candidates << s;
+        else {
+            if (!m_path.isEmpty()) candidates << QFileInfo(m_path).absoluteDir().filePath(s);
+            candidates << QDir(QCoreApplication::applicationDirPath()).filePath(s);
+        }
+        for (const QString& c : candidates) {
+            const QString found = findTemplate(c);
+            if (!found.isEmpty() && img.load(found)) break;
+        }
+    }
+    m_pictures.insert(source, img);
+    return img;
 }
 
 void Report::exportTo(const QString& path, ExportFormat format)

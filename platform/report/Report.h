@@ -4,6 +4,8 @@
 #include "platform/report/Template.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -116,6 +118,10 @@ public:
     const Document& document();
     // Forgets fetched rows: the next document() reads the database again.
     void refresh();
+    // A picture a band names: ":/..." from the program's resources; a path as it stands when absolute,
+    // else beside the template, else beside the program (names matched without regard to case).
+    // Null when there is none or it cannot be read.
+    QImage pictureFor(const QString& source) { return picture(source); }
     const qdb::RecordSet& tableData(int index);
 
     QString toText() { return document().toText(); }
@@ -159,6 +165,9 @@ private:
     std::vector<Table> m_tables;
     QHash<QString, QString> m_formulas;  // upper-case name -> value
     std::optional<QDateTime> m_printDate;
+
+    QImage picture(const QString& source);
+    QHash<QString, QImage> m_pictures;  // by source, null when none was found
 
     bool m_fetched = false;
     std::vector<qdb::RecordSet> m_data;

@@ -173,7 +173,18 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
         else if (t.key == "center" || t.key == "centre") b.center = t.value;
         else if (t.key == "right") b.right = t.value;
         else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
+        else if (t.key == "picture") { b.kind = BandLine::Picture; b.picture = t.value; }
+        else if (t.key == "width") b.pictureWidthMm = numberFrom(t.value, r, QStringLiteral("width"));
+        else if (t.key == "height") b.pictureHeightMm = numberFrom(t.value, r, QStringLiteral("height"));
+        else if (t.key == "align") b.pictureAlign = alignFrom(t.value, r);
         else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key));
+    }
+    if (b.kind == BandLine::Picture) {
+        if (b.picture.trimmed().isEmpty()) r.fail(QStringLiteral("a picture line names no picture"));
+        if (b.pictureWidthMm <= 0 || b.pictureHeightMm <= 0 || b.pictureWidthMm > 1000 || b.pictureHeightMm > 1000)
+            r.fail(QStringLiteral("a picture needs width= and height= in millimetres"));
+        if (!b.left.isEmpty() || !b.center.isEmpty() || !b.right.isEmpty() || b.totals)
+            r.fail(QStringLiteral("a picture line holds no texts"));
     }
     return b;
 }

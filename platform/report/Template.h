@@ -39,8 +39,13 @@ struct FontStyle {
 
 // One line of a band (report header, page header, group header/footer, report footer, page footer).
 struct BandLine {
-    enum Kind { Text, Rule, Blank };
+    enum Kind { Text, Rule, Blank, Picture };
     Kind kind = Text;
+    // Picture: its source (":/..." a resource of the program, else a file beside the template or
+    // the program; {placeholders} allowed), the box it is scaled into (mm) and where the box sits.
+    QString picture;
+    qreal pictureWidthMm = 0, pictureHeightMm = 0;
+    Align pictureAlign = Align::Left;
     QString left, center, right;  // texts with {placeholders}
     bool totals = false;          // the scope's totals are printed in their columns on this line
     bool wrap = false;            // texts longer than their room continue on further lines

@@ -12,6 +12,7 @@
 #include "core/modGlobals.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -186,6 +187,7 @@ private slots:
     void goldenFeatures_data();
     void goldenFeatures();
     void wrappedTextInEveryOutput();
+    void picturesScaledIntoTheirBox();
     void groupsAndTotals();
     void pageSizes_data();
     void pageSizes();
@@ -519,6 +521,7 @@ void TstReport::goldenFeatures_data()
     QTest::newRow("money totals exact") << "MoneyTotals" << QVariantList();
     QTest::newRow("wrapped texts") << "Wrap" << QVariantList();
     QTest::newRow("half-letter paper, margins per side") << "HalfLetter" << QVariantList();
+    QTest::newRow("pictures") << "Picture" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -583,6 +586,47 @@ void TstReport::wrappedTextInEveryOutput()
     for (const auto& row : r->document().sheet.rows)
         if (row.size() > 2 && row[2].value.toString() == interp) wrapped = row[2].wrap;
     QVERIFY(wrapped);
+}
+
+// The 40 x 20 logo drawn into its 30 x 30 mm box: full width, half height, centred; the missing
+// signature leaves its box empty and fails nothing; the .rtf carries the logo as PNG.
+void TstReport::picturesScaledIntoTheirBox()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Picture"));
+    const qrep::Document& d = r->document();
+    QCOMPARE(d.pageCount(), 1);
+    const auto& pics = d.pages[0].pictures;
+    QCOMPARE(int(pics.size()), 4);
+    QCOMPARE(pics[0].image.size(), QSize(40, 20));
+    QVERIFY(pics[1].image.isNull());           // absent file: an empty box
+    QVERIFY(!pics[2].image.isNull());          // from resources
+    QVERIFY(pics[3].image.isNull());           // "NEBULIZATION.png" does not exist
+    const qreal k = 72.0 / 25.4;
+    QCOMPARE(qRound(pics[0].box.width() / k), 30);
+    QCOMPARE(qRound(pics[1].box.right()), qRound(d.pageSize.width() - d.margins.right()));
+    const QRectF drawn = qrep::fitInto(pics[0].image.size(), pics[0].box);
+    QCOMPARE(qRound(drawn.width() / k), 30);
+    QCOMPARE(qRound(drawn.height() / k), 15);
+    QCOMPARE(drawn.center(), pics[0].box.center());
+
+    // Painted: red in the middle of the box, white above the picture inside the box.
+    QImage img(d.pageSize.toSize() * 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        d.paint(p, 0, 2.0);
+    }
+    const QPoint mid = (pics[0].box.center() * 2).toPoint();
+    QCOMPARE(QColor(img.pixel(mid)).red(), 200);
+    QCOMPARE(img.pixel((QPointF(pics[0].box.center().x(), pics[0].box.top() + 3) * 2).toPoint()), QColor(Qt::white).rgb());
+
+    const QString rtf = m_fx->dir() + "/pic.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("\\pngblip"));
+    r->exportPdf(m_fx->dir() + "/pic.pdf");
+    r->exportTo(m_fx->dir() + "/pic.xls", qrep::ExportFormat::Excel);
 }
 
 void TstReport::groupsAndTotals()
