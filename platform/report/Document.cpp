@@ -128,8 +128,13 @@ void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
     }
     p.setPen(Qt::black);
     int current = -1;
+    QRgb pen = 0xFF000000;
     for (const TextItem& t : pg.texts) {
         if (t.text.isEmpty()) continue;
+        if (t.color != pen) {
+            pen = t.color;
+            p.setPen(QColor::fromRgb(pen));
+        }
         if (t.font != current) {
             current = t.font;
             p.setFont(qfonts.at(size_t(t.font)));

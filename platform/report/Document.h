@@ -2,6 +2,7 @@
 #include "platform/report/Template.h"
 
 #include <QFontMetricsF>
+#include <QColor>
 #include <QImage>
 #include <QLineF>
 #include <QMarginsF>
@@ -34,6 +35,7 @@ struct TextItem {
     QString text;
     Align align = Align::Left;
     int font = 0;  // index into Document::fonts()
+    QRgb color = 0xFF000000;
 };
 
 struct RuleItem {
@@ -70,6 +72,7 @@ struct Cell {
     QString numberFormat;  // for numbers: the pattern the report shows them with ("" = general)
     bool bold = false;
     bool wrap = false;     // a long text wraps inside its cell
+    QRgb color = 0xFF000000;
 };
 
 struct Sheet {

@@ -4,6 +4,10 @@
 #include "platform/report/Format.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <map>
+#include <tuple>
 #include <algorithm>
 #include <cmath>
 
@@ -61,16 +65,9 @@ bool looksNumeric(const QString& pattern)
     return pattern.contains('#') || pattern.contains('0');
 }
 
-struct Totals {
-    std::vector<double> sum;
-    std::vector<qdb::Money> money;  // sums of money columns, exact
-    std::vector<long long> count;
-    void reset(size_t n)
-    {
-        sum.assign(n, 0.0);
-        money.assign(n, qdb::Money());
-        count.assign(n, 0);
-    }
+// A scope of aggregates: positions [begin, end) of the sorted rows.
+struct Scope {
+    int begin = 0, end = 0;
 };
 
 // A text placeholder that can only be filled once the number of pages is known.
@@ -81,22 +78,36 @@ struct Fixup {
     int record;
 };
 
-class Engine {
+double monthNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return std::nan("");
+    double d;
+    if (numberOf(v, &d)) return d;
+    const QString s = v.toString().trimmed();
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    for (int m = 1; m <= 12; ++m)
+        if (s.compare(us.monthName(m), Qt::CaseInsensitive) == 0 || s.compare(us.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+            return m;
+    const QDateTime t = dateOf(v);
+    return t.isValid() ? t.date().month() : std::nan("");
+}
+
+class Engine : public ExprContext {
 public:
     explicit Engine(const LayoutInput& in) : m_in(in), m_tp(*in.tp), m_rs(*in.detail) {}
 
     Document run()
     {
         setUpPage();
+        setUpFields();
         setUpColumns();
         setUpGroups();
         sortRecords();
 
-        m_grand.reset(size_t(m_tp.totals.size()));
-        m_groupTotals.assign(size_t(m_tp.groups.size()), Totals());
-        for (Totals& t : m_groupTotals) t.reset(size_t(m_tp.totals.size()));
-
+        const int n = int(m_order.size());
+        const Scope all{0, n};
         const int first = m_order.empty() ? -1 : m_order.front();
+        m_scope = all;
         for (const BandLine& b : m_tp.pageHeader) sheetBand(b, first, nullptr, true);
         if (m_tp.headings) sheetHeadings();
 
@@ -104,39 +115,295 @@ public:
         for (const BandLine& b : m_tp.reportHeader) band(b, first, nullptr);
 
         const int groups = int(m_tp.groups.size());
-        for (size_t i = 0; i < m_order.size(); ++i) {
-            const int rec = m_order[i];
+        m_open.assign(size_t(groups), -1);
+        for (int i = 0; i < n; ++i) {
+            const int rec = m_order[size_t(i)];
             int changed = groups;  // first group level whose value changes here
-            if (i == 0) changed = 0;
-            else {
-                const int prev = m_order[i - 1];
-                for (int g = 0; g < groups; ++g)
-                    if (compareKeys(m_rs.value(prev, m_groupField[size_t(g)]), m_rs.value(rec, m_groupField[size_t(g)])) != 0) {
-                        changed = g;
-                        break;
-                    }
-            }
+            for (int g = 0; g < groups; ++g)
+                if (m_groupBegin[size_t(g)][size_t(i)] == i) { changed = g; break; }
             if (i > 0)
-                for (int g = groups - 1; g >= changed; --g) groupFooter(g, m_order[i - 1]);
+                for (int g = groups - 1; g >= changed; --g) groupFooter(g, i - 1);
             if (changed < groups) {
+                bool broke = false;
+                for (int g = changed; g < groups && i > 0 && !broke; ++g)
+                    if (m_tp.groups[g].newPage && m_y > m_bodyTop + 0.01) { newPage(rec); broke = true; }
                 qreal need = detailHeight();
                 for (int g = changed; g < groups; ++g)
                     for (const BandLine& b : m_tp.groups[g].header) need += bandHeight(b);
-                ensure(need, rec);
-                for (int g = changed; g < groups; ++g) groupHeader(g, rec);
+                for (int g = changed; g < groups; ++g)
+                    if (m_tp.groups[g].keepTogether) need = std::max(need, groupHeight(g, i));
+                if (need <= m_bodyBottom - m_bodyTop + 0.01) ensure(need, rec);
+                else ensure(detailHeight(), rec);
+                for (int g = changed; g < groups; ++g) groupHeader(g, i);
             }
+            m_scope = all;
+            m_curPos = i;
             detail(rec);
+            m_curPos = -1;
         }
-        if (!m_order.empty())
-            for (int g = groups - 1; g >= 0; --g) groupFooter(g, m_order.back());
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) groupFooter(g, n - 1);
         const int last = m_order.empty() ? -1 : m_order.back();
-        for (const BandLine& b : m_tp.reportFooter) band(b, last, &m_grand);
+        m_scope = all;
+        for (const BandLine& b : m_tp.reportFooter) band(b, last, &all);
 
         finishPages();
         return std::move(m_doc);
     }
 
+    // ---- formulas ---------------------------------------------------------------------------------
+    Value field(const QString& rawName, bool* found) override
+    {
+        *found = true;
+        QString name = rawName;
+        if (name.contains('.')) {
+            const QString table = name.section('.', 0, 0), f = name.section('.', 1);
+            if (table.compare(m_in.detailName, Qt::CaseInsensitive) != 0) {
+                bool ok = false;
+                const QVariant v = m_in.tableField ? m_in.tableField(table, f, &ok) : QVariant();
+                *found = ok;
+                return valueOf(v, false);
+            }
+            name = f;
+        }
+        const auto c = m_computeIndex.constFind(name.toUpper());
+        if (c != m_computeIndex.constEnd()) return computed(c.value(), m_cur);
+        const int f = m_rs.columnIndex(name);
+        if (f < 0) {
+            *found = m_rs.columnCount() == 0;
+            return Value();
+        }
+        if (m_cur < 0) return Value();
+        return valueOf(m_rs.value(m_cur, f), m_moneyFields.contains(name.toUpper()));
+    }
+
+    Value parameter(const QString& name, bool* found) override
+    {
+        const QString key = name.toUpper();
+        *found = m_in.parameterValues.contains(key) || m_in.parameters.contains(key);
+        const QVariant v = m_in.parameterValues.value(key);
+        const ValueType t = m_in.parameterTypes.value(key, ValueType::Text);
+        if (t == ValueType::Date || t == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        return valueOf(v, t == ValueType::Money);
+    }
+
+    Value formula(const QString& name, bool* found) override
+    {
+        const QString key = name.toUpper();
+        *found = m_in.formulas.contains(key);
+        return Value::ofText(m_in.formulas.value(key));
+    }
+
+    QDateTime printDate() override { return m_in.printed; }
+
+    Value aggregate(const QString& func, const ExprNode* arg, const QString& group) override
+    {
+        Scope sc = m_scope;
+        if (!group.isEmpty()) {
+            int g = -1;
+            for (int k = 0; k < m_tp.groups.size(); ++k)
+                if (m_tp.groups[k].name.compare(group, Qt::CaseInsensitive) == 0) g = k;
+            if (g >= 0) {
+                // The group around the current row (in a band: the first row of the band's scope).
+                const int pos = m_curPos >= 0 ? m_curPos : m_scope.begin;
+                if (pos < 0 || pos >= int(m_order.size())) sc = Scope{0, 0};
+                else sc = Scope{m_groupBegin[size_t(g)][size_t(pos)], m_groupEnd[size_t(g)][size_t(pos)]};
+            } else if (group.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
+                sc = Scope{0, int(m_order.size())};
+            } else {
+                throw ReportError(QStringLiteral("Report %1: a formula names no group \"%2\".").arg(m_tp.name, group));
+            }
+        }
+        auto at = [&](int record) {
+            const int saved = m_cur;
+            m_cur = record;
+            Value v = evaluate(arg, *this);
+            m_cur = saved;
+            return v;
+        };
+        if (func == "running") {
+            if (m_curPos < 0) return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
+            // Kept from row to row: each row adds its own value.
+            RunKey key{arg, sc.begin};
+            auto it = m_running.find(key);
+            if (it == m_running.end() || it->second.first >= m_curPos) {
+                Value acc;
+                for (int p = sc.begin; p <= m_curPos; ++p) acc = add(acc, at(m_order[size_t(p)]));
+                m_running[key] = {m_curPos, acc};
+                return acc;
+            }
+            Value acc = it->second.second;
+            for (int p = it->second.first + 1; p <= m_curPos; ++p) acc = add(acc, at(m_order[size_t(p)]));
+            it->second = {m_curPos, acc};
+            return acc;
+        }
+        if (func == "percent") {
+            const Value part = m_cur >= 0 ? at(m_cur) : Value();
+            const Value whole = cachedAggregate(QStringLiteral("sum"), arg, sc, at);
+            if (part.isNull() || whole.isNull()) return Value();
+            if (part.kind == Value::Money && whole.kind == Value::Money) {
+                const auto d = qdb::Money::percentOf(part.money, whole.money, 6);
+                return d ? Value::ofNumber(d->toDouble()) : Value();
+            }
+            if (part.kind != Value::Number || whole.kind != Value::Number || whole.number == 0) return Value();
+            return Value::ofNumber(part.number * 100.0 / whole.number);
+        }
+        return cachedAggregate(func, arg, sc, at);
+    }
+
 private:
+    using RunKey = std::pair<const ExprNode*, int>;
+
+    template<class At>
+    Value cachedAggregate(const QString& func, const ExprNode* arg, const Scope& sc, At& at)
+    {
+        const auto key = std::make_tuple(arg, func, sc.begin, sc.end);
+        auto it = m_aggCache.find(key);
+        if (it != m_aggCache.end()) return it->second;
+        Value v = rangeAggregate(func, at, sc.begin, sc.end);
+        m_aggCache.emplace(key, v);
+        return v;
+    }
+
+    // sum, count, distinct, avg, min or max of the values at positions [begin, end); nulls skipped.
+    template<class At>
+    Value rangeAggregate(const QString& func, At& at, int begin, int end)
+    {
+        Value acc;
+        long long count = 0;
+        QSet<QString> seen;
+        for (int p = begin; p < end; ++p) {
+            const Value v = at(m_order[size_t(p)]);
+            if (v.isNull()) continue;
+            ++count;
+            if (func == "sum" || func == "avg") {
+                if (v.kind != Value::Number && v.kind != Value::Money) continue;
+                acc = add(acc, v);
+            } else if (func == "distinct") {
+                seen.insert(v.toText());
+            } else if (func == "min") {
+                if (acc.isNull() || compareValues(v, acc) < 0) acc = v;
+            } else if (func == "max") {
+                if (acc.isNull() || compareValues(v, acc) > 0) acc = v;
+            } else if (func != "count") {
+                throw ReportError(QStringLiteral("Report %1: unknown aggregate %2().").arg(m_tp.name, func));
+            }
+        }
+        if (func == "count") return Value::ofNumber(double(count));
+        if (func == "distinct") return Value::ofNumber(double(seen.size()));
+        if (func == "avg") {
+            if (count == 0 || acc.isNull()) return Value();
+            if (acc.kind == Value::Money) {
+                const auto m = acc.money.dividedBy(count);
+                return m ? Value::ofMoney(*m) : Value();
+            }
+            return Value::ofNumber(acc.number / double(count));
+        }
+        if (func == "sum" && acc.isNull()) return Value::ofNumber(0);
+        return acc;
+    }
+
+    Value computed(int index, int record)
+    {
+        if (record < 0) return Value();
+        auto& cache = m_computeCache[size_t(index)];
+        if (cache.empty()) {
+            cache.resize(size_t(m_rs.rowCount()));
+            m_computeDone[size_t(index)].assign(size_t(m_rs.rowCount()), 0);
+        }
+        auto& done = m_computeDone[size_t(index)];
+        if (done[size_t(record)] == 1) return cache[size_t(record)];
+        if (done[size_t(record)] == 2)
+            throw ReportError(QStringLiteral("Report %1: the computed field \"%2\" depends on itself.")
+                                  .arg(m_tp.name, m_tp.computes[index].name));
+        done[size_t(record)] = 2;
+        const int saved = m_cur;
+        m_cur = record;
+        Value v;
+        try {
+            v = evaluate(m_tp.computes[index].expr, *this);
+        } catch (...) {
+            m_cur = saved;
+            done[size_t(record)] = 0;
+            throw;
+        }
+        m_cur = saved;
+        const ComputeDef& cd = m_tp.computes[index];
+        if (cd.typed) v = convert(v, cd.type);
+        cache[size_t(record)] = v;
+        done[size_t(record)] = 1;
+        return v;
+    }
+
+    static Value convert(const Value& v, ValueType t)
+    {
+        if (v.isNull()) return v;
+        switch (t) {
+        case ValueType::Money: {
+            if (v.kind == Value::Money) return v;
+            const auto m = qdb::Money::fromValue(v.kind == Value::Number ? QVariant(v.number) : QVariant(v.toText()));
+            return m ? Value::ofMoney(*m) : Value();
+        }
+        case ValueType::Number: {
+            if (v.kind == Value::Number) return v;
+            if (v.kind == Value::Money) return Value::ofNumber(v.money.toDouble());
+            double d;
+            return numberOf(v.toText(), &d) ? Value::ofNumber(d) : Value();
+        }
+        case ValueType::Date: case ValueType::DateTime:
+            return v.kind == Value::Date ? v : Value::ofDate(dateOf(v.toText()));
+        case ValueType::Text: return Value::ofText(v.toText());
+        }
+        return v;
+    }
+
+    Value evalAt(const Expr& e, int record)
+    {
+        const int saved = m_cur;
+        m_cur = record;
+        Value v;
+        try {
+            v = evaluate(e, *this);
+        } catch (const ReportError& err) {
+            m_cur = saved;
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, err.message()));
+        }
+        m_cur = saved;
+        return v;
+    }
+
+    // The value of column c in a record: its field, its computed field or its formula.
+    QVariant columnValue(int c, int record)
+    {
+        const ColumnDef& col = m_tp.columns[c];
+        if (!col.expr.isEmpty()) return toCellVariant(convert(evalAt(col.expr, record), col.type), col.type);
+        const int ci = m_colCompute[size_t(c)];
+        if (ci >= 0) return toCellVariant(computedAt(ci, record), col.type);
+        const int f = m_colField[size_t(c)];
+        return f >= 0 && record >= 0 ? m_rs.value(record, f) : QVariant();
+    }
+    Value computedAt(int ci, int record)
+    {
+        try {
+            return computed(ci, record);
+        } catch (const ReportError& err) {
+            if (err.message().startsWith(QStringLiteral("Report "))) throw;
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, err.message()));
+        }
+    }
+    static QVariant toCellVariant(const Value& v, ValueType t)
+    {
+        if (t == ValueType::Text && v.kind != Value::Text && !v.isNull()) return v.toText();
+        return v.toVariant();
+    }
+    Value columnValueAsValue(int c, int record)
+    {
+        const ColumnDef& col = m_tp.columns[c];
+        const QVariant v = columnValue(c, record);
+        if (col.type == ValueType::Date || col.type == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        return valueOf(v, col.type == ValueType::Money);
+    }
+
     // ---- set-up -------------------------------------------------------------------------------
     void setUpPage()
     {
@@ -170,6 +437,17 @@ private:
                                   .arg(m_tp.name));
     }
 
+    void setUpFields()
+    {
+        for (int i = 0; i < m_tp.computes.size(); ++i) m_computeIndex.insert(m_tp.computes[i].name.toUpper(), i);
+        m_computeCache.resize(size_t(m_tp.computes.size()));
+        m_computeDone.resize(size_t(m_tp.computes.size()));
+        for (const ColumnDef& c : m_tp.columns)
+            if (c.type == ValueType::Money && c.expr.isEmpty()) m_moneyFields.insert(c.source.toUpper());
+        for (const ComputeDef& c : m_tp.computes)
+            if (c.typed && c.type == ValueType::Money) m_moneyFields.insert(c.name.toUpper());
+    }
+
     void setUpColumns()
     {
         const qreal width = m_right - m_left;
@@ -189,8 +467,10 @@ private:
             m_colW.push_back(w);
             m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
             x += w;
-            const int f = m_rs.columnIndex(c.source);
-            if (f < 0 && m_rs.columnCount() > 0)
+            const int ci = c.expr.isEmpty() ? m_computeIndex.value(c.source.toUpper(), -1) : -1;
+            m_colCompute.push_back(ci);
+            const int f = c.expr.isEmpty() && ci < 0 ? m_rs.columnIndex(c.source) : -1;
+            if (c.expr.isEmpty() && ci < 0 && f < 0 && m_rs.columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the column \"%2\" reads the field \"%3\", which table %4 does not return.")
                                       .arg(m_tp.name, c.heading, c.source, m_in.detailName));
             m_colField.push_back(f);
@@ -202,47 +482,139 @@ private:
     void setUpGroups()
     {
         for (const GroupDef& g : m_tp.groups) {
-            const int f = m_rs.columnIndex(g.by);
-            if (f < 0 && m_rs.columnCount() > 0)
+            const int ci = m_computeIndex.value(g.by.toUpper(), -1);
+            const int f = ci >= 0 ? -1 : m_rs.columnIndex(g.by);
+            if (ci < 0 && f < 0 && m_rs.columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the group \"%2\" is by the field \"%3\", which table %4 does not return.")
                                       .arg(m_tp.name, g.name, g.by, m_in.detailName));
             m_groupField.push_back(f);
+            m_groupCompute.push_back(ci);
         }
-        m_openNode.assign(m_groupField.size(), -1);
     }
 
+    QVariant groupValue(int g, int record)
+    {
+        const int ci = m_groupCompute[size_t(g)];
+        if (ci >= 0) {
+            const Value v = computedAt(ci, record);
+            return v.kind == Value::Money ? QVariant(v.money.toDouble()) : v.toVariant();
+        }
+        const int f = m_groupField[size_t(g)];
+        return f >= 0 ? m_rs.value(record, f) : QVariant();
+    }
+
+    // Group keys, typed as the group asks, and the sorted order of the rows.
     void sortRecords()
     {
-        m_order.resize(size_t(m_rs.rowCount()));
-        for (int i = 0; i < m_rs.rowCount(); ++i) m_order[size_t(i)] = i;
-        if (m_groupField.empty()) return;
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-            for (int f : m_groupField) {
-                const int c = compareKeys(m_rs.value(a, f), m_rs.value(b, f));
-                if (c) return c < 0;
+        const int rows = m_rs.rowCount();
+        m_order.resize(size_t(rows));
+        for (int i = 0; i < rows; ++i) m_order[size_t(i)] = i;
+        const int groups = int(m_tp.groups.size());
+        m_keyRaw.assign(size_t(groups), {});
+        m_keyNum.assign(size_t(groups), {});
+        for (int g = 0; g < groups; ++g) {
+            const GroupDef::Order order = m_tp.groups[g].order;
+            auto& raw = m_keyRaw[size_t(g)];
+            auto& num = m_keyNum[size_t(g)];
+            raw.resize(size_t(rows));
+            if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
+            for (int r = 0; r < rows; ++r) {
+                QVariant v = groupValue(g, r);
+                if (order == GroupDef::Number) {
+                    double d;
+                    num[size_t(r)] = numberOf(v, &d) ? d : std::nan("");
+                } else if (order == GroupDef::Date) {
+                    const QDateTime t = dateOf(v);
+                    num[size_t(r)] = t.isValid() ? double(t.toMSecsSinceEpoch()) : std::nan("");
+                } else if (order == GroupDef::Month) {
+                    num[size_t(r)] = monthNumber(v);
+                } else if (order == GroupDef::Text && !v.isNull()) {
+                    v = v.toString();
+                }
+                raw[size_t(r)] = std::move(v);
             }
-            return false;
-        });
+        }
+        if (groups > 0)
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                for (int g = 0; g < groups; ++g) {
+                    int c = compareGroup(g, a, b);
+                    if (m_tp.groups[g].descending) c = -c;
+                    if (c) return c < 0;
+                }
+                return false;
+            });
+        // Where each group around a row begins and ends (a group ends where any outer one does).
+        m_groupBegin.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        m_groupEnd.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        for (int g = 0; g < groups; ++g) {
+            int start = 0;
+            for (int i = 0; i < rows; ++i) {
+                bool brk = i == 0;
+                for (int k = 0; k <= g && !brk; ++k)
+                    if (compareGroup(k, m_order[size_t(i - 1)], m_order[size_t(i)]) != 0) brk = true;
+                if (brk) start = i;
+                m_groupBegin[size_t(g)][size_t(i)] = start;
+            }
+            int end = rows;
+            for (int i = rows - 1; i >= 0; --i) {
+                m_groupEnd[size_t(g)][size_t(i)] = end;
+                if (m_groupBegin[size_t(g)][size_t(i)] == i) end = i;
+            }
+        }
+    }
+
+    int compareGroup(int g, int a, int b) const
+    {
+        const auto& num = m_keyNum[size_t(g)];
+        if (!num.empty()) {
+            const double x = num[size_t(a)], y = num[size_t(b)];
+            const bool xn = std::isnan(x), yn = std::isnan(y);
+            if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        return compareKeys(m_keyRaw[size_t(g)][size_t(a)], m_keyRaw[size_t(g)][size_t(b)]);
     }
 
     // ---- texts --------------------------------------------------------------------------------
-    QVariant fieldValue(int record, const QString& field, const QString& placeholder)
-    {
-        const int f = m_rs.columnIndex(field);
-        if (f < 0) {
-            if (m_rs.columnCount() == 0) return QVariant();
-            throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
-                                  .arg(m_tp.name, placeholder, field, m_in.detailName));
-        }
-        return record < 0 ? QVariant() : m_rs.value(record, f);
-    }
-
     static QString shown(const QVariant& v, const QString& pattern)
     {
         if (v.isNull() || !v.isValid()) return QString();
         if (pattern.isEmpty())
             return v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), QString()) : v.toString();
         return formatValue(v, looksNumeric(pattern) ? ValueType::Number : ValueType::Date, pattern);
+    }
+
+    QString fieldText(int record, const QString& name, const QString& pattern, const QString& whole)
+    {
+        const int ci = m_computeIndex.value(name.toUpper(), -1);
+        if (ci >= 0) {
+            const Value v = computedAt(ci, record);
+            return v.format(pattern);
+        }
+        const int f = m_rs.columnIndex(name);
+        if (f < 0) {
+            if (m_rs.columnCount() == 0) return QString();
+            throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
+                                  .arg(m_tp.name, whole, name, m_in.detailName));
+        }
+        if (record < 0) return QString();
+        const QVariant v = m_rs.value(record, f);
+        if (m_moneyFields.contains(name.toUpper()) && (pattern.isEmpty() || looksNumeric(pattern)))
+            if (const auto m = qdb::Money::fromValue(v)) return formatMoney(*m, pattern);
+        return shown(v, pattern);
+    }
+
+    QString formulaText(const QString& text, int record, const QString& pattern)
+    {
+        auto it = m_exprCache.find(text);
+        if (it == m_exprCache.end()) {
+            try {
+                it = m_exprCache.insert(text, Expr::parse(text));
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, e.message()));
+            }
+        }
+        return evalAt(it.value(), record).format(pattern);
     }
 
     // Fills the {placeholders} of a text. `deferred` is set when it needs the number of pages
@@ -265,7 +637,9 @@ private:
             QString pattern;
             const int bar = int(name.indexOf('|'));
             if (bar >= 0) { pattern = name.mid(bar + 1); name = name.left(bar).trimmed(); }
-            if (name.startsWith('?')) {
+            if (name.startsWith('=')) {
+                out += formulaText(name.mid(1), record, pattern);
+            } else if (name.startsWith('?')) {
                 out += m_in.parameters.value(name.mid(1).toUpper());
             } else if (name.startsWith('@')) {
                 out += m_in.formulas.value(name.mid(1).toUpper());
@@ -284,7 +658,7 @@ private:
             } else if (name.contains('.')) {
                 const QString table = name.section('.', 0, 0), field = name.section('.', 1);
                 if (table.compare(m_in.detailName, Qt::CaseInsensitive) == 0) {
-                    out += shown(fieldValue(record, field, whole), pattern);
+                    out += fieldText(record, field, pattern, whole);
                 } else {
                     bool ok = false;
                     const QVariant v = m_in.tableField ? m_in.tableField(table, field, &ok) : QVariant();
@@ -294,10 +668,22 @@ private:
                     out += shown(v, pattern);
                 }
             } else {
-                out += shown(fieldValue(record, name, whole), pattern);
+                out += fieldText(record, name, pattern, whole);
             }
         }
         return out;
+    }
+
+    // ---- conditions -----------------------------------------------------------------------------
+    bool hidden(const Conditions& c, int record)
+    {
+        return !c.hide.isEmpty() && evalAt(c.hide, record).truth();
+    }
+    // The colour and boldness the conditions give a line.
+    void styleOf(const Conditions& c, int record, QRgb* color, bool* bold)
+    {
+        if (c.hasColor && (c.colorIf.isEmpty() || evalAt(c.colorIf, record).truth())) *color = c.color;
+        if (!c.boldIf.isEmpty() && evalAt(c.boldIf, record).truth()) *bold = true;
     }
 
     // ---- pages --------------------------------------------------------------------------------
@@ -310,11 +696,39 @@ private:
     }
     qreal detailHeight() const { return lineHeight(m_base.size); }
 
+    // The height a group from position i takes, as far as it can be told before laying it out
+    // (one line a row, its header and footer lines; nested groups' lines included).
+    qreal groupHeight(int g, int i) const
+    {
+        const int end = m_groupEnd[size_t(g)][size_t(i)];
+        qreal h = detailHeight() * qreal(end - i);
+        for (int k = g; k < m_tp.groups.size(); ++k) {
+            int instances = 0;
+            for (int p = i; p < end; ++p)
+                if (m_groupBegin[size_t(k)][size_t(p)] == p) ++instances;
+            for (const BandLine& b : m_tp.groups[k].header) h += bandHeight(b) * instances;
+            for (const BandLine& b : m_tp.groups[k].footer) h += bandHeight(b) * instances;
+        }
+        return h;
+    }
+
     void newPage(int record)
     {
         m_doc.pages.emplace_back();
         m_pageFirstRecord.push_back(record);
         m_y = m_bodyTop;
+        // Groups that go on over the break show their header again.
+        if (m_repeating) return;
+        m_repeating = true;
+        const Scope saved = m_scope;
+        for (int g = 0; g < int(m_open.size()); ++g) {
+            const int begin = m_open[size_t(g)];
+            if (begin < 0 || !m_tp.groups[g].repeatHeader) continue;
+            m_scope = Scope{begin, m_groupEnd[size_t(g)][size_t(begin)]};
+            for (const BandLine& b : m_tp.groups[g].header) band(b, m_order[size_t(begin)], nullptr, false);
+        }
+        m_scope = saved;
+        m_repeating = false;
     }
 
     void ensure(qreal h, int record)
@@ -326,28 +740,61 @@ private:
     int pageNo() const { return int(m_doc.pages.size()) - 1; }
 
     void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record,
-                 const DocFont& df)
+                 const DocFont& df, QRgb color)
     {
         bool deferred = false;
         const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
         if (text.isEmpty()) return;
         const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
-        pg.texts.push_back(TextItem{inner, m_measure.elide(df, text, inner.width()), a, font});
+        pg.texts.push_back(TextItem{inner, m_measure.elide(df, text, inner.width()), a, font, color});
         if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, raw, record});
     }
 
-    QString totalText(int t, const Totals& acc) const
+    Value totalValue(int t, const Scope& sc)
     {
         const TotalDef& def = m_tp.totals[t];
-        if (def.func == TotalDef::Count) return formatNumber(double(acc.count[size_t(t)]), QStringLiteral("#,##0"));
+        const int c = m_totalCol[size_t(t)];
+        static const char* names[] = {"sum", "count", "distinct", "avg", "min", "max"};
+        const QString func = QLatin1String(names[def.func]);
+        const auto key = std::make_tuple(static_cast<const ExprNode*>(nullptr), func + QString::number(c), sc.begin, sc.end);
+        auto it = m_aggCache.find(key);
+        if (it != m_aggCache.end()) return it->second;
+        auto at = [&](int record) { return columnValueAsValue(c, record); };
+        Value v = rangeAggregate(func, at, sc.begin, sc.end);
+        if (v.kind == Value::Number && m_tp.columns[c].type == ValueType::Money && def.func != TotalDef::Count
+            && def.func != TotalDef::Distinct)
+            v = Value::ofMoney(qdb::Money());  // no amount at all: 0.00
+        m_aggCache.emplace(key, v);
+        return v;
+    }
+
+    QString totalPattern(int t) const
+    {
+        const TotalDef& def = m_tp.totals[t];
+        if (def.func == TotalDef::Count || def.func == TotalDef::Distinct) return QStringLiteral("#,##0");
         const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
-        const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
-        if (col.type == ValueType::Money) return formatMoney(acc.money[size_t(t)], pattern);
-        return formatNumber(acc.sum[size_t(t)], pattern);
+        return col.format.isEmpty() ? defaultFormat(col.type) : col.format;
+    }
+
+    QString totalText(int t, const Scope& sc)
+    {
+        const Value v = totalValue(t, sc);
+        const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
+        if (v.kind == Value::Date) return formatValue(v.date, col.type, totalPattern(t));
+        return v.format(totalPattern(t));
+    }
+
+    DocFont fontOf(const BandLine& b, bool bold) const
+    {
+        DocFont df = m_base;
+        if (b.font.size > 0) df.size = b.font.size;
+        df.bold = b.font.bold || bold;
+        df.italic = b.font.italic;
+        return df;
     }
 
     // Places one band line at the current position of page `pageIndex` (or of the flow).
-    void placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Totals* totals)
+    void placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Scope* totals)
     {
         const qreal h = bandHeight(b);
         if (b.kind == BandLine::Rule) {
@@ -368,98 +815,25 @@ private:
             pg.pictures.push_back(std::move(pic));
             return;
         }
-        DocFont df = m_base;
-        if (b.font.size > 0) df.size = b.font.size;
-        df.bold = b.font.bold;
-        df.italic = b.font.italic;
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(b.cond, record, &color, &bold);
+        const DocFont df = fontOf(b, bold);
         const int font = m_doc.fontIndex(df);
         qreal leftEnd = m_right;
         if (b.totals && totals) {
             for (size_t t = 0; t < m_totalCol.size(); ++t) {
                 const int c = m_totalCol[t];
                 leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
-                addText(pg, pageIndex, QRectF(m_colX[size_t(c)], y, m_colW[size_t(c)], h), totalText(int(t), *totals),
-                        m_tp.columns[c].align, font, -1, df);
+                const QRectF r = QRectF(m_colX[size_t(c)], y, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                const QString text = totalText(int(t), *totals);
+                if (!text.isEmpty()) pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_tp.columns[c].align, font, color});
             }
             if (leftEnd <= m_left) leftEnd = m_right;
         }
-        if (!b.left.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df);
-        if (!b.center.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df);
-        if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df);
-    }
-
-    // A band line whose texts wrap: each text broken into lines in its room; the totals, if any,
-    // on the first line. False (nothing placed) when a text needs the number of pages.
-    bool wrappedBand(const BandLine& b, int record, const Totals* totals)
-    {
-        const qreal h = bandHeight(b);
-        DocFont df = m_base;
-        if (b.font.size > 0) df.size = b.font.size;
-        df.bold = b.font.bold;
-        df.italic = b.font.italic;
-        const int font = m_doc.fontIndex(df);
-        std::vector<std::vector<TextItem>> lines(1);
-        qreal leftEnd = m_right;
-        if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const int c = m_totalCol[t];
-                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
-                const QRectF r = QRectF(m_colX[size_t(c)], 0, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_tp.columns[c].align, font});
-            }
-            if (leftEnd <= m_left) leftEnd = m_right;
-        }
-        auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
-            if (raw.isEmpty()) return true;
-            bool deferred = false;
-            const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
-            if (deferred) return false;
-            if (text.isEmpty()) return true;
-            const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
-            const QStringList parts = m_measure.wrap(df, text, r.width());
-            if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
-            for (int k = 0; k < parts.size(); ++k)
-                if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], a, font});
-            return true;
-        };
-        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center)
-            || !put(b.right, m_left, m_right, Align::Right))
-            return false;
-        placeLines(lines, h, record);
-        return true;
-    }
-
-    void band(const BandLine& b, int record, const Totals* totals)
-    {
-        if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
-            sheetBand(b, record, totals, false);
-            return;
-        }
-        const qreal h = bandHeight(b);
-        ensure(h, record);
-        placeBand(page(), pageNo(), m_y, b, record, totals);
-        m_y += h;
-        sheetBand(b, record, totals, false);
-    }
-
-    void groupHeader(int g, int record)
-    {
-        m_groupTotals[size_t(g)].reset(size_t(m_tp.totals.size()));
-        GroupNode node;
-        node.label = shown(m_rs.value(record, m_groupField[size_t(g)]), QString());
-        if (node.label.isEmpty()) node.label = QStringLiteral("(none)");
-        node.level = g;
-        node.parent = g > 0 ? m_openNode[size_t(g - 1)] : -1;
-        node.page = pageNo();
-        node.y = m_y;
-        m_doc.groups.push_back(node);
-        m_openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
-        for (const BandLine& b : m_tp.groups[g].header) band(b, record, nullptr);
-    }
-
-    void groupFooter(int g, int record)
-    {
-        for (const BandLine& b : m_tp.groups[g].footer) band(b, record, &m_groupTotals[size_t(g)]);
+        if (!b.left.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df, color);
+        if (!b.center.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df, color);
+        if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df, color);
     }
 
     // Places lines of items (each line's items at y = 0) from the current position: all on this page
@@ -478,29 +852,118 @@ private:
         }
     }
 
+    // A band line whose texts wrap: each text broken into lines in its room; the totals, if any,
+    // on the first line. False (nothing placed) when a text needs the number of pages.
+    bool wrappedBand(const BandLine& b, int record, const Scope* totals)
+    {
+        const qreal h = bandHeight(b);
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(b.cond, record, &color, &bold);
+        const DocFont df = fontOf(b, bold);
+        const int font = m_doc.fontIndex(df);
+        std::vector<std::vector<TextItem>> lines(1);
+        qreal leftEnd = m_right;
+        if (b.totals && totals) {
+            for (size_t t = 0; t < m_totalCol.size(); ++t) {
+                const int c = m_totalCol[t];
+                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
+                const QRectF r = QRectF(m_colX[size_t(c)], 0, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_tp.columns[c].align, font, color});
+            }
+            if (leftEnd <= m_left) leftEnd = m_right;
+        }
+        auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
+            if (raw.isEmpty()) return true;
+            bool deferred = false;
+            const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
+            if (deferred) return false;
+            if (text.isEmpty()) return true;
+            const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
+            const QStringList parts = m_measure.wrap(df, text, r.width());
+            if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+            for (int k = 0; k < parts.size(); ++k)
+                if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], a, font, color});
+            return true;
+        };
+        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center)
+            || !put(b.right, m_left, m_right, Align::Right))
+            return false;
+        placeLines(lines, h, record);
+        return true;
+    }
+
+    void band(const BandLine& b, int record, const Scope* totals, bool toSheet = true)
+    {
+        if (hidden(b.cond, record)) return;
+        if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
+            if (toSheet) sheetBand(b, record, totals, false);
+            return;
+        }
+        const qreal h = bandHeight(b);
+        ensure(h, record);
+        placeBand(page(), pageNo(), m_y, b, record, totals);
+        m_y += h;
+        if (toSheet) sheetBand(b, record, totals, false);
+    }
+
+    void groupHeader(int g, int pos)
+    {
+        const int record = m_order[size_t(pos)];
+        GroupNode node;
+        node.label = shown(groupValue(g, record), QString());
+        if (node.label.isEmpty()) node.label = QStringLiteral("(none)");
+        node.level = g;
+        node.parent = g > 0 ? m_openNode[size_t(g - 1)] : -1;
+        node.page = pageNo();
+        node.y = m_y;
+        m_doc.groups.push_back(node);
+        if (m_openNode.size() < size_t(g + 1)) m_openNode.resize(size_t(g + 1), -1);
+        m_openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
+        m_scope = Scope{pos, m_groupEnd[size_t(g)][size_t(pos)]};
+        for (const BandLine& b : m_tp.groups[g].header) band(b, record, nullptr);
+        m_open[size_t(g)] = pos;
+    }
+
+    void groupFooter(int g, int lastPos)
+    {
+        m_open[size_t(g)] = -1;
+        const Scope sc{m_groupBegin[size_t(g)][size_t(lastPos)], lastPos + 1};
+        m_scope = sc;
+        for (const BandLine& b : m_tp.groups[g].footer) band(b, m_order[size_t(lastPos)], &sc);
+    }
+
     void detail(int rec)
     {
+        if (hidden(m_tp.detailStyle, rec)) return;
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(m_tp.detailStyle, rec, &color, &bold);
+        const int font = bold ? m_boldFont : m_baseFont;
+        const DocFont& df = m_doc.fonts[size_t(font)];
         const qreal h = detailHeight();
         std::vector<std::vector<TextItem>> lines(1);
         std::vector<Cell> row(size_t(std::max(1, int(m_tp.columns.size()))));
         for (int c = 0; c < m_tp.columns.size(); ++c) {
             const ColumnDef& col = m_tp.columns[c];
-            const QVariant v = m_colField[size_t(c)] >= 0 ? m_rs.value(rec, m_colField[size_t(c)]) : QVariant();
+            const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
             const QString text = formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
                 const QRectF r(m_colX[size_t(c)] + kPad, 0, m_colW[size_t(c)] - 2 * kPad, h);
                 if (col.wrap) {
-                    const QStringList parts = m_measure.wrap(m_base, text, r.width());
+                    const QStringList parts = m_measure.wrap(df, text, r.width());
                     if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
                     for (int k = 0; k < parts.size(); ++k)
-                        if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, m_baseFont});
+                        if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, font, color});
                 } else {
-                    lines[0].push_back(TextItem{r, m_measure.elide(m_base, text, r.width()), col.align, m_baseFont});
+                    lines[0].push_back(TextItem{r, m_measure.elide(df, text, r.width()), col.align, font, color});
                 }
             }
             Cell& cell = row[size_t(c)];
             cell.wrap = col.wrap;
+            cell.bold = bold;
+            cell.color = color;
             double d;
             if (col.type == ValueType::Money) {
                 if (const auto m = qdb::Money::fromValue(v)) {
@@ -518,25 +981,6 @@ private:
         }
         placeLines(lines, h, rec);
         m_doc.sheet.rows.push_back(std::move(row));
-
-        for (size_t t = 0; t < m_totalCol.size(); ++t) {
-            const int f = m_colField[size_t(m_totalCol[t])];
-            const QVariant v = f >= 0 ? m_rs.value(rec, f) : QVariant();
-            auto add = [&](Totals& acc) {
-                double d;
-                if (m_tp.totals[int(t)].func == TotalDef::Sum) {
-                    if (m_tp.columns[m_totalCol[t]].type == ValueType::Money) {
-                        if (const auto m = qdb::Money::fromValue(v)) acc.money[t] += *m;
-                    } else if (numberOf(v, &d)) {
-                        acc.sum[t] += d;
-                    }
-                } else if (!v.isNull() && v.isValid()) {
-                    ++acc.count[t];
-                }
-            };
-            add(m_grand);
-            for (Totals& g : m_groupTotals) add(g);
-        }
     }
 
     // ---- the sheet ------------------------------------------------------------------------------
@@ -548,9 +992,13 @@ private:
         m_doc.sheet.rows.push_back(std::move(row));
     }
 
-    void sheetBand(const BandLine& b, int record, const Totals* totals, bool skipPageNumbers)
+    void sheetBand(const BandLine& b, int record, const Scope* totals, bool skipPageNumbers)
     {
         if (b.kind != BandLine::Text) return;
+        if (hidden(b.cond, record)) return;
+        QRgb color = 0xFF000000;
+        bool bold = b.font.bold;
+        styleOf(b.cond, record, &color, &bold);
         const int cols = std::max(1, int(m_tp.columns.size()));
         std::vector<Cell> row(static_cast<size_t>(cols));
         auto put = [&](int c, const QString& raw) {
@@ -560,20 +1008,15 @@ private:
             if (text.isEmpty()) return;
             while (c < cols && row[size_t(c)].value.isValid()) ++c;
             if (c >= cols) return;
-            row[size_t(c)] = Cell{text, QString(), b.font.bold, b.wrap};
+            row[size_t(c)] = Cell{text, QString(), bold, b.wrap, color};
         };
         if (b.totals && totals) {
             for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const TotalDef& def = m_tp.totals[int(t)];
-                const ColumnDef& col = m_tp.columns[m_totalCol[t]];
+                const Value v = totalValue(int(t), *totals);
                 Cell& cell = row[size_t(m_totalCol[t])];
-                if (def.func == TotalDef::Count) {
-                    cell = Cell{double(totals->count[t]), QStringLiteral("#,##0"), b.font.bold};
-                } else if (col.type == ValueType::Money) {
-                    cell = Cell{totals->money[t].toDouble(), col.format.isEmpty() ? defaultFormat(col.type) : col.format, b.font.bold};
-                } else {
-                    cell = Cell{totals->sum[t], col.format.isEmpty() ? defaultFormat(col.type) : col.format, b.font.bold};
-                }
+                if (v.kind == Value::Number) cell = Cell{v.number, totalPattern(int(t)), bold, false, color};
+                else if (v.kind == Value::Money) cell = Cell{v.money.toDouble(), totalPattern(int(t)), bold, false, color};
+                else if (!v.isNull()) cell = Cell{totalText(int(t), *totals), QString(), bold, false, color};
             }
         }
         put(0, b.left);
@@ -592,6 +1035,8 @@ private:
     {
         const int pages = m_doc.pageCount();
         m_pagesKnown = pages;
+        m_scope = Scope{0, int(m_order.size())};
+        m_curPos = -1;
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
             const QString text = resolve(f.text, f.record, f.page, pages);
@@ -603,7 +1048,7 @@ private:
             const int rec = m_pageFirstRecord[size_t(p)];
             qreal y = m_top;
             for (const BandLine& b : m_tp.pageHeader) {
-                placeBand(pg, p, y, b, rec, nullptr);
+                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
             if (m_tp.headings && !m_tp.columns.isEmpty()) {
@@ -619,7 +1064,7 @@ private:
             }
             y = m_bodyBottom;
             for (const BandLine& b : m_tp.pageFooter) {
-                placeBand(pg, p, y, b, rec, nullptr);
+                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
         }
@@ -634,11 +1079,25 @@ private:
     int m_baseFont = 0, m_boldFont = 0;
     qreal m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_bodyTop = 0, m_bodyBottom = 0, m_y = 0;
     std::vector<qreal> m_colX, m_colW;
-    std::vector<int> m_colField, m_groupField, m_totalCol, m_order, m_pageFirstRecord, m_openNode;
-    Totals m_grand;
-    std::vector<Totals> m_groupTotals;
+    std::vector<int> m_colField, m_colCompute, m_groupField, m_groupCompute, m_totalCol, m_order, m_pageFirstRecord,
+        m_openNode, m_open;
+    std::vector<std::vector<QVariant>> m_keyRaw;
+    std::vector<std::vector<double>> m_keyNum;
+    std::vector<std::vector<int>> m_groupBegin, m_groupEnd;
     std::vector<Fixup> m_fixups;
     int m_pagesKnown = -1;
+    bool m_repeating = false;
+
+    // Formula state: the current record and position, the scope of aggregates, caches.
+    int m_cur = -1, m_curPos = -1;
+    Scope m_scope;
+    QHash<QString, int> m_computeIndex;
+    QSet<QString> m_moneyFields;
+    std::vector<std::vector<Value>> m_computeCache;
+    std::vector<std::vector<char>> m_computeDone;
+    QHash<QString, Expr> m_exprCache;
+    std::map<std::tuple<const ExprNode*, QString, int, int>, Value> m_aggCache;
+    std::map<RunKey, std::pair<int, Value>> m_running;
 };
 
 } // namespace

@@ -18,6 +18,8 @@ struct LayoutInput {
     // The value of a field of another table's first row ("Table.Field"); ok = false when unknown.
     std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
     QHash<QString, QString> parameters;  // upper-case name -> text as shown
+    QHash<QString, QVariant> parameterValues;  // upper-case name -> value as held (formulas read it)
+    QHash<QString, ValueType> parameterTypes;
     QHash<QString, QString> formulas;    // upper-case name -> value
     QString title, comments;
     QDateTime printed;

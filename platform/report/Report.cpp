@@ -137,6 +137,14 @@ void Report::checkNames() const
             const int end = int(s.indexOf('}', i));
             if (end < 0) break;
             QString n = s.mid(i + 1, end - i - 1).section('|', 0, 0).trimmed();
+            if (n.startsWith('=')) {
+                try {
+                    (void)Expr::parse(n.mid(1));
+                } catch (const ReportError& e) {
+                    throw ReportError(QStringLiteral("Report template %1: the text \"%2\": %3").arg(name, s, e.message()));
+                }
+                continue;
+            }
             if (n.startsWith('?') && parameterIndex(n.mid(1)) < 0)
                 throw ReportError(QStringLiteral("Report template %1: the text \"%2\" names no parameter field \"%3\".")
                                       .arg(name, s, n.mid(1)));
@@ -591,7 +599,11 @@ const Document& Report::document()
         *ok = true;
         return rs.rowCount() > 0 ? rs.value(0, c) : QVariant();
     };
-    for (int i = 0; i < parameterCount(); ++i) in.parameters.insert(parameterName(i).toUpper(), parameterText(i));
+    for (int i = 0; i < parameterCount(); ++i) {
+        in.parameters.insert(parameterName(i).toUpper(), parameterText(i));
+        in.parameterValues.insert(parameterName(i).toUpper(), parameterValue(i));
+        in.parameterTypes.insert(parameterName(i).toUpper(), parameterType(i));
+    }
     in.formulas = m_formulas;
     in.title = m_title;
     in.comments = m_comments;

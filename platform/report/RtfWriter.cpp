@@ -57,6 +57,17 @@ QByteArray rtfBytes(const Document& doc)
     for (size_t i = 0; i < families.size(); ++i)
         out += "{\\f" + QByteArray::number(int(i)) + "\\fswiss\\fcharset0 " + escaped(families[i]) + ";}";
     out += "}\n";
+    // Colours the texts use: black first (\\cf1), then each other in order of first use.
+    std::vector<QRgb> colors{0xFF000000};
+    for (const Page& pg : doc.pages)
+        for (const TextItem& t : pg.texts)
+            if (std::find(colors.begin(), colors.end(), t.color) == colors.end()) colors.push_back(t.color);
+    out += "{\\colortbl;";
+    for (QRgb c : colors)
+        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
+             + QByteArray::number(qBlue(c)) + ';';
+    out += "}\n";
+    auto colorIndex = [&](QRgb c) { return int(std::find(colors.begin(), colors.end(), c) - colors.begin()) + 1; };
     out += "{\\info{\\title " + escaped(doc.name) + "}}\n";
     out += "\\paperw" + QByteArray::number(twips(doc.pageSize.width())) + "\\paperh"
          + QByteArray::number(twips(doc.pageSize.height())) + "\\margl" + QByteArray::number(twips(doc.margins.left()))
@@ -148,6 +159,7 @@ QByteArray rtfBytes(const Document& doc)
                 const DocFont& f = fontOf(ri.text->font);
                 body += "{\\f" + QByteArray::number(familyIndex(f.family)) + "\\fs"
                       + QByteArray::number(int(std::lround(f.size * 2))) + (f.bold ? "\\b" : "") + (f.italic ? "\\i" : "")
+                      + (ri.text->color != 0xFF000000 ? "\\cf" + QByteArray::number(colorIndex(ri.text->color)) : QByteArray())
                       + ' ' + escaped(ri.text->text) + '}';
             }
             out += "\\pard\\plain" + stops + "\\sb" + QByteArray::number(twips(before)) + "\\sa0\\sl-"

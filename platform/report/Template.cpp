@@ -155,6 +155,32 @@ qreal numberFrom(const QString& s, const LineReader& r, const QString& what)
     return v;
 }
 
+Expr exprFrom(const QString& text, const LineReader& r)
+{
+    try {
+        return Expr::parse(text);
+    } catch (const ReportError& e) {
+        r.fail(e.message());
+    }
+}
+
+// hide=, colorif=, boldif=, color=; false when the token is none of them.
+bool conditionFrom(const Token& t, Conditions& c, const LineReader& r)
+{
+    if (t.key == "hide") c.hide = exprFrom(t.value, r);
+    else if (t.key == "colorif" || t.key == "colourif") c.colorIf = exprFrom(t.value, r);
+    else if (t.key == "boldif") c.boldIf = exprFrom(t.value, r);
+    else if (t.key == "color" || t.key == "colour") {
+        const QColor col(t.value);
+        if (!col.isValid()) r.fail(QStringLiteral("unknown colour \"%1\"").arg(t.value));
+        c.color = col.rgb();
+        c.hasColor = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r)
 {
     BandLine b;
@@ -174,6 +200,7 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
         else if (t.key == "right") b.right = t.value;
         else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
         else if (t.key == "picture") { b.kind = BandLine::Picture; b.picture = t.value; }
+        else if (conditionFrom(t, b.cond, r)) {}
         else if (t.key == "width") b.pictureWidthMm = numberFrom(t.value, r, QStringLiteral("width"));
         else if (t.key == "height") b.pictureHeightMm = numberFrom(t.value, r, QStringLiteral("height"));
         else if (t.key == "align") b.pictureAlign = alignFrom(t.value, r);
@@ -328,6 +355,28 @@ Template parseTemplate(const QString& text, const QString& origin)
                 f.value = toks[i].value;
             }
             tp.formulas << f;
+        } else if (kw == "compute") {
+            ComputeDef c;
+            c.name = word(1, QStringLiteral("field name"));
+            requireName(c.name, QStringLiteral("field"));
+            for (const ComputeDef& o : tp.computes)
+                if (o.name.compare(c.name, Qt::CaseInsensitive) == 0) r.fail(QStringLiteral("field \"%1\" computed twice").arg(c.name));
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "expr") c.expr = exprFrom(t.value, r);
+                else if (t.key == "type") {
+                    bool ok;
+                    c.type = valueTypeFromName(t.value, &ok);
+                    if (!ok) r.fail(QStringLiteral("unknown type \"%1\"").arg(t.value));
+                    c.typed = true;
+                } else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (c.expr.isEmpty()) r.fail(QStringLiteral("field \"%1\" has no expr=").arg(c.name));
+            tp.computes << c;
+        } else if (kw == "detailstyle") {
+            for (int i = 1; i < toks.size(); ++i)
+                if (!conditionFrom(toks[i], tp.detailStyle, r))
+                    r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].key.isEmpty() ? toks[i].value : toks[i].key));
         } else if (kw == "reportheader") {
             tp.reportHeader << bandLineFrom(toks, 1, r);
         } else if (kw == "pageheader") {
@@ -352,6 +401,7 @@ Template parseTemplate(const QString& text, const QString& origin)
                 else if (t.key == "align") { c.align = alignFrom(t.value, r); alignSet = true; }
                 else if (t.key == "width") c.widthMm = numberFrom(t.value, r, QStringLiteral("width"));
                 else if (t.key.isEmpty() && t.value.compare("wrap", Qt::CaseInsensitive) == 0) c.wrap = true;
+                else if (t.key == "expr") c.expr = exprFrom(t.value, r);
                 else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             if (!alignSet && (c.type == ValueType::Number || c.type == ValueType::Money)) c.align = Align::Right;
@@ -364,8 +414,21 @@ Template parseTemplate(const QString& text, const QString& origin)
                     r.fail(QStringLiteral("group \"%1\" declared twice").arg(g.name));
             g.by = g.name;
             for (int i = 2; i < toks.size(); ++i) {
-                if (toks[i].key != "by") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
-                g.by = toks[i].value;
+                const Token& t = toks[i];
+                const QString w = t.value.toLower();
+                if (t.key == "by") g.by = t.value;
+                else if (t.key == "order") {
+                    if (w == "text") g.order = GroupDef::Text;
+                    else if (w == "number") g.order = GroupDef::Number;
+                    else if (w == "date") g.order = GroupDef::Date;
+                    else if (w == "month") g.order = GroupDef::Month;
+                    else r.fail(QStringLiteral("unknown order \"%1\" (text, number, date or month)").arg(t.value));
+                } else if (t.key.isEmpty() && (w == "descending" || w == "desc")) g.descending = true;
+                else if (t.key.isEmpty() && (w == "ascending" || w == "asc")) g.descending = false;
+                else if (t.key.isEmpty() && w == "newpage") g.newPage = true;
+                else if (t.key.isEmpty() && w == "keep") g.keepTogether = true;
+                else if (t.key.isEmpty() && w == "repeat") g.repeatHeader = true;
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             tp.groups << g;
         } else if (kw == "groupheader") {
@@ -376,11 +439,15 @@ Template parseTemplate(const QString& text, const QString& origin)
             TotalDef t;
             t.column = word(1, QStringLiteral("column"));
             if (tp.columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
-            const QString f = word(2, QStringLiteral("sum or count")).toLower();
+            const QString f = word(2, QStringLiteral("sum, count, distinct, avg, min or max")).toLower();
             if (f == "sum") t.func = TotalDef::Sum;
             else if (f == "count") t.func = TotalDef::Count;
-            else r.fail(QStringLiteral("unknown total \"%1\" (sum or count)").arg(f));
-            if (t.func == TotalDef::Sum) {
+            else if (f == "distinct") t.func = TotalDef::Distinct;
+            else if (f == "avg" || f == "average") t.func = TotalDef::Avg;
+            else if (f == "min") t.func = TotalDef::Min;
+            else if (f == "max") t.func = TotalDef::Max;
+            else r.fail(QStringLiteral("unknown total \"%1\" (sum, count, distinct, avg, min or max)").arg(f));
+            if (t.func == TotalDef::Sum || t.func == TotalDef::Avg) {
                 const ValueType vt = tp.columns[tp.columnIndex(t.column)].type;
                 if (vt != ValueType::Number && vt != ValueType::Money)
                     r.fail(QStringLiteral("column \"%1\" is not a number column: it can only be counted").arg(t.column));

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/report/Expr.h"
+
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,6 +40,15 @@ struct FontStyle {
     bool italic = false;
 };
 
+// Conditions on a printed line: hidden where `hide` holds, coloured where `colorIf` holds (always,
+// when it is empty and a colour is given), bold where `boldIf` holds.
+struct Conditions {
+    Expr hide, colorIf, boldIf;
+    QRgb color = 0xFF000000;
+    bool hasColor = false;
+    bool any() const { return !hide.isEmpty() || !colorIf.isEmpty() || !boldIf.isEmpty() || hasColor; }
+};
+
 // One line of a band (report header, page header, group header/footer, report footer, page footer).
 struct BandLine {
     enum Kind { Text, Rule, Blank, Picture };
@@ -50,6 +62,7 @@ struct BandLine {
     bool totals = false;          // the scope's totals are printed in their columns on this line
     bool wrap = false;            // texts longer than their room continue on further lines
     FontStyle font;
+    Conditions cond;
 };
 
 struct ParameterDef {
@@ -78,16 +91,31 @@ struct ColumnDef {
     Align align = Align::Left;
     qreal widthMm = 0;  // 0 = an equal share of what the other columns leave
     bool wrap = false;  // a longer text continues on further lines (the row grows)
+    Expr expr;          // a computed column: its formula (source is then unused)
+};
+
+// A computed field: a formula over the row's fields, usable wherever a field is.
+struct ComputeDef {
+    QString name;
+    Expr expr;
+    ValueType type = ValueType::Text;
+    bool typed = false;  // the type was given (else the formula's result shows as it comes)
 };
 
 struct GroupDef {
+    enum Order { Auto, Text, Number, Date, Month };
     QString name;
-    QString by;  // field of the detail table
+    QString by;  // field of the detail table (or a computed field)
     QVector<BandLine> header, footer;
+    Order order = Auto;       // how group values compare (Auto: numbers as numbers, else text)
+    bool descending = false;
+    bool newPage = false;     // each group after the first starts a page
+    bool keepTogether = false;  // a group that fits on a page is not split over two
+    bool repeatHeader = false;  // the header is printed again on each page the group continues on
 };
 
 struct TotalDef {
-    enum Func { Sum, Count };
+    enum Func { Sum, Count, Distinct, Avg, Min, Max };
     QString column;  // heading-independent column name: the column's source field
     Func func = Sum;
 };
@@ -106,6 +134,8 @@ struct Template {
     QVector<TableDef> tables;
     QString detailTable;  // empty = the first table
     QVector<FormulaDef> formulas;
+    QVector<ComputeDef> computes;
+    Conditions detailStyle;  // conditions on the detail lines
 
     QVector<BandLine> reportHeader, pageHeader, reportFooter, pageFooter;
     QVector<ColumnDef> columns;

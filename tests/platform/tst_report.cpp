@@ -188,6 +188,9 @@ private slots:
     void goldenFeatures();
     void wrappedTextInEveryOutput();
     void picturesScaledIntoTheirBox();
+    void conditionsColourAndBoldEveryOutput();
+    void badFormulasAreRefused_data();
+    void badFormulasAreRefused();
     void groupsAndTotals();
     void pageSizes_data();
     void pageSizes();
@@ -522,6 +525,10 @@ void TstReport::goldenFeatures_data()
     QTest::newRow("wrapped texts") << "Wrap" << QVariantList();
     QTest::newRow("half-letter paper, margins per side") << "HalfLetter" << QVariantList();
     QTest::newRow("pictures") << "Picture" << QVariantList();
+    QTest::newRow("formulas and conditions") << "Formula" << QVariantList{12.5};
+    QTest::newRow("aggregates") << "Aggregates" << QVariantList();
+    QTest::newRow("groups by month and date") << "GroupOrder" << QVariantList();
+    QTest::newRow("page per group, repeated header, keep together") << "PagePerGroup" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -627,6 +634,93 @@ void TstReport::picturesScaledIntoTheirBox()
     QVERIFY(f.readAll().contains("\\pngblip"));
     r->exportPdf(m_fx->dir() + "/pic.pdf");
     r->exportTo(m_fx->dir() + "/pic.xls", qrep::ExportFormat::Excel);
+}
+
+// The revoked line is red and the large one bold in the laid-out pages (so in viewer, printer and
+// PDF), the .rtf colours and bolds them, and the .xls still reads back with them.
+void TstReport::conditionsColourAndBoldEveryOutput()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Formula"));
+    r->setParameter(QStringLiteral("Discount"), 0);
+    const qrep::Document& d = r->document();
+    auto itemOf = [&](const QString& text) -> const qrep::TextItem* {
+        for (const qrep::TextItem& t : d.pages[0].texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    };
+    QVERIFY(itemOf("CPT") && itemOf("ABG") && itemOf("NEBULIZATION"));
+    QCOMPARE(QColor(itemOf("CPT")->color), QColor(Qt::red));
+    QCOMPARE(QColor(itemOf("NEBULIZATION")->color), QColor(Qt::black));
+    QVERIFY(d.fonts[size_t(itemOf("ABG")->font)].bold);
+    QVERIFY(!d.fonts[size_t(itemOf("NEBULIZATION")->font)].bold);
+    QVERIFY(!itemOf("SPIROMETRY"));  // the zero line is hidden
+    QVERIFY(d.pageLines(0).contains("Nothing was revoked") == false);
+
+    const QString rtf = m_fx->dir() + "/cond.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains("\\red255\\green0\\blue0;"));
+    QVERIFY(bytes.contains("\\cf2 CPT}"));
+    QVERIFY(bytes.contains("\\b ABG}"));
+
+    const QString xls = m_fx->dir() + "/cond.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    bool sawCpt = false, sawSpiro = false;
+    for (const auto& row : cells)
+        for (const QVariant& v : row) {
+            sawCpt = sawCpt || v.toString() == "CPT";
+            sawSpiro = sawSpiro || v.toString() == "SPIROMETRY";
+        }
+    QVERIFY(sawCpt);
+    QVERIFY(!sawSpiro);
+}
+
+// Formulas compute over fetched fields only: anything else is refused when the template opens or,
+// for a name only the data can tell, when it is laid out. A field holding SQL is only text.
+void TstReport::badFormulasAreRefused_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("atOpen");
+    QTest::newRow("no such function") << "reportfooter left=\"{=query('SELECT 1')}\"" << true;
+    QTest::newRow("file function") << "compute X expr=\"readfile('/etc/passwd')\"" << true;
+    QTest::newRow("syntax") << "compute X expr=\"1 +\"" << true;
+    QTest::newRow("unclosed text") << "reportfooter left=\"{='abc}\"" << true;
+    QTest::newRow("unknown field") << "column X expr=\"Nope * 2\"" << false;
+    QTest::newRow("text times number") << "column X expr=\"Item * 2\"" << false;
+    QTest::newRow("unknown group") << "column X expr=\"sum(Amount, Nowhere)\"" << false;
+    QTest::newRow("bad colour") << "detailstyle color=notacolour" << true;
+    QTest::newRow("self reference") << "compute X expr=\"X + 1\"\ncolumn X" << false;
+}
+
+void TstReport::badFormulasAreRefused()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, atOpen);
+    m_fx->db().execScript("CREATE TABLE CLINICAL_AREA..tbRptF (Item TEXT, Amount REAL);"
+                          "INSERT INTO CLINICAL_AREA..tbRptF VALUES ('DROP TABLE tbRptF', 5);");
+    const QString text = "report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
+                         "column Item\ncolumn Amount type=money\n" + line + "\n";
+    Report r;
+    if (atOpen) {
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.loadText(text, "Bad.rpt"));
+        return;
+    }
+    r.loadText(text, "Bad.rpt");
+    r.logOnAll("CLINICAL_AREA");
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.document());
+
+    // The SQL in a field is shown as the text it is; the table is still there.
+    Report ok;
+    ok.loadText("report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
+                "column Item expr=\"upper(Item) & '!'\"\n", "Ok.rpt");
+    ok.logOnAll("CLINICAL_AREA");
+    QVERIFY(ok.toText().contains("DROP TABLE TBRPTF!"));
+    QCOMPARE(m_fx->db().query("SELECT count(*) FROM CLINICAL_AREA..tbRptF").value(0, 0).toInt(), 1);
 }
 
 void TstReport::groupsAndTotals()
