@@ -40,6 +40,8 @@ namespace {
 constexpr qreal kPtPerMm = 72.0 / 25.4;
 constexpr qreal kPad = 2.0;        // points of room either side of a cell's text
 constexpr qreal kRuleHeight = 6.0;  // a rule line's band height
+// Stands for the number of pages in a text laid out before it is known.
+constexpr QChar kPagesMark(0xE000);
 
 int compareKeys(const QVariant& a, const QVariant& b)
 {
@@ -93,62 +95,196 @@ double monthNumber(const QVariant& v)
 }
 
 class Engine : public ExprContext {
+    using RunKey = std::pair<const ExprNode*, int>;
+    // What belongs to one section of rows (the report's detail, a further section or a subreport):
+    // its template, rows, columns, groups, sort order and formula state.
+    struct Sec {
+        const Template* tp = nullptr;
+        const qdb::RecordSet* rs = nullptr;
+        QString detailName;
+        std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
+        std::vector<qreal> colX, colW;
+        std::vector<int> colField, colCompute, groupField, groupCompute, totalCol, order, openNode, open;
+        std::vector<std::vector<QVariant>> keyRaw;
+        std::vector<std::vector<double>> keyNum;
+        std::vector<std::vector<int>> groupBegin, groupEnd;
+        int cur = -1, curPos = -1;
+        Scope scope;
+        QHash<QString, int> computeIndex;
+        QSet<QString> moneyFields;
+        std::vector<std::vector<Value>> computeCache;
+        std::vector<std::vector<char>> computeDone;
+        std::map<std::tuple<const ExprNode*, QString, int, int>, Value> aggCache;
+        std::map<RunKey, std::pair<int, Value>> running;
+        bool flowHeadings = false;  // its column headings print in the flow (not in the page header)
+        bool inRows = false;        // its rows are being laid out (headings repeat on a new page)
+        const SubreportData* sub = nullptr;  // a subreport's own parameter fields
+    };
+
+
 public:
-    explicit Engine(const LayoutInput& in) : m_in(in), m_tp(*in.tp), m_rs(*in.detail) {}
+    explicit Engine(const LayoutInput& in) : m_in(in), m_main(*in.tp)
+    {
+        m_mainSec.tp = in.tp;
+        m_mainSec.rs = in.detail;
+        m_mainSec.detailName = in.detailName;
+        m_mainSec.tableField = in.tableField;
+    }
 
     Document run()
     {
         setUpPage();
-        setUpFields();
-        setUpColumns();
-        setUpGroups();
-        sortRecords();
+        prepareSection(true);
 
-        const int n = int(m_order.size());
+        const int n = int(m_s->order.size());
         const Scope all{0, n};
-        const int first = m_order.empty() ? -1 : m_order.front();
-        m_scope = all;
-        for (const BandLine& b : m_tp.pageHeader) sheetBand(b, first, nullptr, true);
-        if (m_tp.headings) sheetHeadings();
+        const int first = m_s->order.empty() ? -1 : m_s->order.front();
+        m_s->scope = all;
+        for (const BandLine& b : m_main.pageHeader) sheetBand(b, first, nullptr, true);
+        if (m_s->tp->headings && !m_s->flowHeadings) sheetHeadings();
 
         newPage(first);
-        for (const BandLine& b : m_tp.reportHeader) band(b, first, nullptr);
+        for (const BandLine& b : m_main.reportHeader) band(b, first, nullptr);
+        runRows();
 
-        const int groups = int(m_tp.groups.size());
-        m_open.assign(size_t(groups), -1);
+        // Further sections, one after the other, each with its own header, headings and footer.
+        for (int k = 0; k < m_main.sections.size(); ++k) {
+            const SectionDef& def = m_main.sections[k];
+            Sec sec;
+            sec.tp = def.body.get();
+            sec.rs = k < int(m_in.sectionRows.size()) ? m_in.sectionRows[size_t(k)] : nullptr;
+            if (!sec.rs) throw ReportError(QStringLiteral("Report %1: the section %2 has no rows to lay out.").arg(m_main.name, def.name));
+            sec.detailName = def.table;
+            sec.tableField = m_mainSec.tableField;
+            runSection(sec);
+        }
+
+        m_s = &m_mainSec;
+        const int last = m_s->order.empty() ? -1 : m_s->order.back();
+        m_s->scope = all;
+        m_s->cur = -1;
+        for (const BandLine& b : m_main.reportFooter) band(b, last, &all);
+
+        finishPages();
+        return std::move(m_doc);
+    }
+
+    // Lays out another section (or a subreport) in the flow, then returns to the section before.
+    void runSection(Sec& sec)
+    {
+        Sec* before = m_s;
+        m_s = &sec;
+        try {
+            prepareSection(false);
+            const int n = int(m_s->order.size());
+            const Scope all{0, n};
+            m_s->scope = all;
+            const int first = n ? m_s->order.front() : -1;
+            for (const BandLine& b : m_s->tp->reportHeader) band(b, first, nullptr);
+            runRows();
+            m_s->scope = all;
+            m_s->cur = -1;
+            const int last = n ? m_s->order.back() : -1;
+            for (const BandLine& b : m_s->tp->reportFooter) band(b, last, &all);
+        } catch (...) {
+            m_s = before;
+            throw;
+        }
+        m_s = before;
+    }
+
+    void prepareSection(bool main)
+    {
+        setUpFields();
+        setUpColumns(main);
+        setUpGroups();
+        sortRecords();
+        m_s->flowHeadings = !main || !m_main.sections.isEmpty();
+    }
+
+    // The rows of the current section with their groups, headers, footers and totals.
+    void runRows()
+    {
+        const int n = int(m_s->order.size());
+        const Scope all{0, n};
+        if (m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty() && n > 0) {
+            ensure(lineHeight(m_base.size) + 3 + detailHeight(), m_s->order.front());
+            flowHeadings();
+        }
+        m_s->inRows = true;
+        const int groups = int(m_s->tp->groups.size());
+        m_s->open.assign(size_t(groups), -1);
         for (int i = 0; i < n; ++i) {
-            const int rec = m_order[size_t(i)];
+            const int rec = m_s->order[size_t(i)];
+            if (m_s == &m_mainSec) m_lastMainRecord = rec;
             int changed = groups;  // first group level whose value changes here
             for (int g = 0; g < groups; ++g)
-                if (m_groupBegin[size_t(g)][size_t(i)] == i) { changed = g; break; }
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) { changed = g; break; }
             if (i > 0)
                 for (int g = groups - 1; g >= changed; --g) groupFooter(g, i - 1);
             if (changed < groups) {
                 bool broke = false;
                 for (int g = changed; g < groups && i > 0 && !broke; ++g)
-                    if (m_tp.groups[g].newPage && m_y > m_bodyTop + 0.01) { newPage(rec); broke = true; }
+                    if (m_s->tp->groups[g].newPage && m_y > m_bodyTop + 0.01) { newPage(rec); broke = true; }
                 qreal need = detailHeight();
                 for (int g = changed; g < groups; ++g)
-                    for (const BandLine& b : m_tp.groups[g].header) need += bandHeight(b);
+                    for (const BandLine& b : m_s->tp->groups[g].header) need += bandHeight(b);
                 for (int g = changed; g < groups; ++g)
-                    if (m_tp.groups[g].keepTogether) need = std::max(need, groupHeight(g, i));
+                    if (m_s->tp->groups[g].keepTogether) need = std::max(need, groupHeight(g, i));
                 if (need <= m_bodyBottom - m_bodyTop + 0.01) ensure(need, rec);
                 else ensure(detailHeight(), rec);
                 for (int g = changed; g < groups; ++g) groupHeader(g, i);
             }
-            m_scope = all;
-            m_curPos = i;
+            m_s->scope = all;
+            m_s->curPos = i;
             detail(rec);
-            m_curPos = -1;
+            m_s->curPos = -1;
         }
         if (n > 0)
             for (int g = groups - 1; g >= 0; --g) groupFooter(g, n - 1);
-        const int last = m_order.empty() ? -1 : m_order.back();
-        m_scope = all;
-        for (const BandLine& b : m_tp.reportFooter) band(b, last, &all);
+        m_s->inRows = false;
+    }
 
-        finishPages();
-        return std::move(m_doc);
+    // The section's column headings in the flow, under a rule, and as a row of the sheet.
+    void flowHeadings()
+    {
+        const qreal h = lineHeight(m_base.size);
+        DocFont bold = m_base;
+        bold.bold = true;
+        for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+            const QRectF r(m_s->colX[size_t(c)] + kPad, m_y, m_s->colW[size_t(c)] - 2 * kPad, h);
+            page().texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                            m_s->tp->columns[c].align, m_boldFont});
+        }
+        page().rules.push_back(RuleItem{QLineF(m_left, m_y + h + 1.5, m_right, m_y + h + 1.5), 0.75});
+        m_y += h + 3;
+        if (!m_repeating) sheetHeadings();
+    }
+
+    // A subreport in the flow: its template run with the values of the band's formulas.
+    void subreport(const BandLine& b, int record)
+    {
+        if (!m_in.subreport) return;
+        if (m_depth >= 4) throw ReportError(QStringLiteral("Report %1: subreports are nested too deep (%2).").arg(m_main.name, b.subreport));
+        QVariantList params;
+        for (const Expr& e : b.subreportArgs) params << evalAt(e, record).toVariant();
+        SubreportData d = m_in.subreport(b.subreport, params);
+        m_keep.push_back(d.tp);
+        m_keep.push_back(d.rows);
+        Sec sec;
+        sec.tp = d.tp.get();
+        sec.rs = d.rows.get();
+        sec.detailName = d.detailName;
+        sec.tableField = d.tableField;
+        sec.sub = &d;
+        ++m_depth;
+        try {
+            runSection(sec);
+        } catch (...) {
+            --m_depth;
+            throw;
+        }
+        --m_depth;
     }
 
     // ---- formulas ---------------------------------------------------------------------------------
@@ -158,31 +294,33 @@ public:
         QString name = rawName;
         if (name.contains('.')) {
             const QString table = name.section('.', 0, 0), f = name.section('.', 1);
-            if (table.compare(m_in.detailName, Qt::CaseInsensitive) != 0) {
+            if (table.compare(m_s->detailName, Qt::CaseInsensitive) != 0) {
                 bool ok = false;
-                const QVariant v = m_in.tableField ? m_in.tableField(table, f, &ok) : QVariant();
+                const QVariant v = m_s->tableField ? m_s->tableField(table, f, &ok) : QVariant();
                 *found = ok;
                 return valueOf(v, false);
             }
             name = f;
         }
-        const auto c = m_computeIndex.constFind(name.toUpper());
-        if (c != m_computeIndex.constEnd()) return computed(c.value(), m_cur);
-        const int f = m_rs.columnIndex(name);
+        const auto c = m_s->computeIndex.constFind(name.toUpper());
+        if (c != m_s->computeIndex.constEnd()) return computed(c.value(), m_s->cur);
+        const int f = m_s->rs->columnIndex(name);
         if (f < 0) {
-            *found = m_rs.columnCount() == 0;
+            *found = m_s->rs->columnCount() == 0;
             return Value();
         }
-        if (m_cur < 0) return Value();
-        return valueOf(m_rs.value(m_cur, f), m_moneyFields.contains(name.toUpper()));
+        if (m_s->cur < 0) return Value();
+        return valueOf(m_s->rs->value(m_s->cur, f), m_s->moneyFields.contains(name.toUpper()));
     }
 
     Value parameter(const QString& name, bool* found) override
     {
         const QString key = name.toUpper();
-        *found = m_in.parameterValues.contains(key) || m_in.parameters.contains(key);
-        const QVariant v = m_in.parameterValues.value(key);
-        const ValueType t = m_in.parameterTypes.value(key, ValueType::Text);
+        const auto& values = m_s->sub ? m_s->sub->parameterValues : m_in.parameterValues;
+        const auto& types = m_s->sub ? m_s->sub->parameterTypes : m_in.parameterTypes;
+        *found = values.contains(key);
+        const QVariant v = values.value(key);
+        const ValueType t = types.value(key, ValueType::Text);
         if (t == ValueType::Date || t == ValueType::DateTime) return Value::ofDate(dateOf(v));
         return valueOf(v, t == ValueType::Money);
     }
@@ -198,47 +336,47 @@ public:
 
     Value aggregate(const QString& func, const ExprNode* arg, const QString& group) override
     {
-        Scope sc = m_scope;
+        Scope sc = m_s->scope;
         if (!group.isEmpty()) {
             int g = -1;
-            for (int k = 0; k < m_tp.groups.size(); ++k)
-                if (m_tp.groups[k].name.compare(group, Qt::CaseInsensitive) == 0) g = k;
+            for (int k = 0; k < m_s->tp->groups.size(); ++k)
+                if (m_s->tp->groups[k].name.compare(group, Qt::CaseInsensitive) == 0) g = k;
             if (g >= 0) {
                 // The group around the current row (in a band: the first row of the band's scope).
-                const int pos = m_curPos >= 0 ? m_curPos : m_scope.begin;
-                if (pos < 0 || pos >= int(m_order.size())) sc = Scope{0, 0};
-                else sc = Scope{m_groupBegin[size_t(g)][size_t(pos)], m_groupEnd[size_t(g)][size_t(pos)]};
+                const int pos = m_s->curPos >= 0 ? m_s->curPos : m_s->scope.begin;
+                if (pos < 0 || pos >= int(m_s->order.size())) sc = Scope{0, 0};
+                else sc = Scope{m_s->groupBegin[size_t(g)][size_t(pos)], m_s->groupEnd[size_t(g)][size_t(pos)]};
             } else if (group.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
-                sc = Scope{0, int(m_order.size())};
+                sc = Scope{0, int(m_s->order.size())};
             } else {
-                throw ReportError(QStringLiteral("Report %1: a formula names no group \"%2\".").arg(m_tp.name, group));
+                throw ReportError(QStringLiteral("Report %1: a formula names no group \"%2\".").arg(m_main.name, group));
             }
         }
         auto at = [&](int record) {
-            const int saved = m_cur;
-            m_cur = record;
+            const int saved = m_s->cur;
+            m_s->cur = record;
             Value v = evaluate(arg, *this);
-            m_cur = saved;
+            m_s->cur = saved;
             return v;
         };
         if (func == "running") {
-            if (m_curPos < 0) return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
+            if (m_s->curPos < 0) return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
             // Kept from row to row: each row adds its own value.
             RunKey key{arg, sc.begin};
-            auto it = m_running.find(key);
-            if (it == m_running.end() || it->second.first >= m_curPos) {
+            auto it = m_s->running.find(key);
+            if (it == m_s->running.end() || it->second.first >= m_s->curPos) {
                 Value acc;
-                for (int p = sc.begin; p <= m_curPos; ++p) acc = add(acc, at(m_order[size_t(p)]));
-                m_running[key] = {m_curPos, acc};
+                for (int p = sc.begin; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+                m_s->running[key] = {m_s->curPos, acc};
                 return acc;
             }
             Value acc = it->second.second;
-            for (int p = it->second.first + 1; p <= m_curPos; ++p) acc = add(acc, at(m_order[size_t(p)]));
-            it->second = {m_curPos, acc};
+            for (int p = it->second.first + 1; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+            it->second = {m_s->curPos, acc};
             return acc;
         }
         if (func == "percent") {
-            const Value part = m_cur >= 0 ? at(m_cur) : Value();
+            const Value part = m_s->cur >= 0 ? at(m_s->cur) : Value();
             const Value whole = cachedAggregate(QStringLiteral("sum"), arg, sc, at);
             if (part.isNull() || whole.isNull()) return Value();
             if (part.kind == Value::Money && whole.kind == Value::Money) {
@@ -252,16 +390,15 @@ public:
     }
 
 private:
-    using RunKey = std::pair<const ExprNode*, int>;
 
     template<class At>
     Value cachedAggregate(const QString& func, const ExprNode* arg, const Scope& sc, At& at)
     {
         const auto key = std::make_tuple(arg, func, sc.begin, sc.end);
-        auto it = m_aggCache.find(key);
-        if (it != m_aggCache.end()) return it->second;
+        auto it = m_s->aggCache.find(key);
+        if (it != m_s->aggCache.end()) return it->second;
         Value v = rangeAggregate(func, at, sc.begin, sc.end);
-        m_aggCache.emplace(key, v);
+        m_s->aggCache.emplace(key, v);
         return v;
     }
 
@@ -273,7 +410,7 @@ private:
         long long count = 0;
         QSet<QString> seen;
         for (int p = begin; p < end; ++p) {
-            const Value v = at(m_order[size_t(p)]);
+            const Value v = at(m_s->order[size_t(p)]);
             if (v.isNull()) continue;
             ++count;
             if (func == "sum" || func == "avg") {
@@ -286,7 +423,7 @@ private:
             } else if (func == "max") {
                 if (acc.isNull() || compareValues(v, acc) > 0) acc = v;
             } else if (func != "count") {
-                throw ReportError(QStringLiteral("Report %1: unknown aggregate %2().").arg(m_tp.name, func));
+                throw ReportError(QStringLiteral("Report %1: unknown aggregate %2().").arg(m_main.name, func));
             }
         }
         if (func == "count") return Value::ofNumber(double(count));
@@ -306,29 +443,29 @@ private:
     Value computed(int index, int record)
     {
         if (record < 0) return Value();
-        auto& cache = m_computeCache[size_t(index)];
+        auto& cache = m_s->computeCache[size_t(index)];
         if (cache.empty()) {
-            cache.resize(size_t(m_rs.rowCount()));
-            m_computeDone[size_t(index)].assign(size_t(m_rs.rowCount()), 0);
+            cache.resize(size_t(m_s->rs->rowCount()));
+            m_s->computeDone[size_t(index)].assign(size_t(m_s->rs->rowCount()), 0);
         }
-        auto& done = m_computeDone[size_t(index)];
+        auto& done = m_s->computeDone[size_t(index)];
         if (done[size_t(record)] == 1) return cache[size_t(record)];
         if (done[size_t(record)] == 2)
             throw ReportError(QStringLiteral("Report %1: the computed field \"%2\" depends on itself.")
-                                  .arg(m_tp.name, m_tp.computes[index].name));
+                                  .arg(m_main.name, m_s->tp->computes[index].name));
         done[size_t(record)] = 2;
-        const int saved = m_cur;
-        m_cur = record;
+        const int saved = m_s->cur;
+        m_s->cur = record;
         Value v;
         try {
-            v = evaluate(m_tp.computes[index].expr, *this);
+            v = evaluate(m_s->tp->computes[index].expr, *this);
         } catch (...) {
-            m_cur = saved;
+            m_s->cur = saved;
             done[size_t(record)] = 0;
             throw;
         }
-        m_cur = saved;
-        const ComputeDef& cd = m_tp.computes[index];
+        m_s->cur = saved;
+        const ComputeDef& cd = m_s->tp->computes[index];
         if (cd.typed) v = convert(v, cd.type);
         cache[size_t(record)] = v;
         done[size_t(record)] = 1;
@@ -359,28 +496,28 @@ private:
 
     Value evalAt(const Expr& e, int record)
     {
-        const int saved = m_cur;
-        m_cur = record;
+        const int saved = m_s->cur;
+        m_s->cur = record;
         Value v;
         try {
             v = evaluate(e, *this);
         } catch (const ReportError& err) {
-            m_cur = saved;
-            throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, err.message()));
+            m_s->cur = saved;
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, err.message()));
         }
-        m_cur = saved;
+        m_s->cur = saved;
         return v;
     }
 
     // The value of column c in a record: its field, its computed field or its formula.
     QVariant columnValue(int c, int record)
     {
-        const ColumnDef& col = m_tp.columns[c];
+        const ColumnDef& col = m_s->tp->columns[c];
         if (!col.expr.isEmpty()) return toCellVariant(convert(evalAt(col.expr, record), col.type), col.type);
-        const int ci = m_colCompute[size_t(c)];
+        const int ci = m_s->colCompute[size_t(c)];
         if (ci >= 0) return toCellVariant(computedAt(ci, record), col.type);
-        const int f = m_colField[size_t(c)];
-        return f >= 0 && record >= 0 ? m_rs.value(record, f) : QVariant();
+        const int f = m_s->colField[size_t(c)];
+        return f >= 0 && record >= 0 ? m_s->rs->value(record, f) : QVariant();
     }
     Value computedAt(int ci, int record)
     {
@@ -388,7 +525,7 @@ private:
             return computed(ci, record);
         } catch (const ReportError& err) {
             if (err.message().startsWith(QStringLiteral("Report "))) throw;
-            throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, err.message()));
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, err.message()));
         }
     }
     static QVariant toCellVariant(const Value& v, ValueType t)
@@ -398,7 +535,7 @@ private:
     }
     Value columnValueAsValue(int c, int record)
     {
-        const ColumnDef& col = m_tp.columns[c];
+        const ColumnDef& col = m_s->tp->columns[c];
         const QVariant v = columnValue(c, record);
         if (col.type == ValueType::Date || col.type == ValueType::DateTime) return Value::ofDate(dateOf(v));
         return valueOf(v, col.type == ValueType::Money);
@@ -407,10 +544,10 @@ private:
     // ---- set-up -------------------------------------------------------------------------------
     void setUpPage()
     {
-        m_doc.name = m_tp.name;
-        m_doc.pageSize = pageSizePoints(m_tp);
-        m_doc.landscape = m_tp.orientation == Orientation::Landscape;
-        const QMarginsF& mm = m_tp.marginsMm;
+        m_doc.name = m_main.name;
+        m_doc.pageSize = pageSizePoints(m_main);
+        m_doc.landscape = m_main.orientation == Orientation::Landscape;
+        const QMarginsF& mm = m_main.marginsMm;
         m_doc.margins = QMarginsF(mm.left() * kPtPerMm, mm.top() * kPtPerMm, mm.right() * kPtPerMm, mm.bottom() * kPtPerMm);
         m_doc.margin = m_doc.margins.left();
         m_left = m_doc.margins.left();
@@ -418,42 +555,42 @@ private:
         m_top = m_doc.margins.top();
         m_bottom = m_doc.pageSize.height() - m_doc.margins.bottom();
         if (m_right - m_left < 20 * kPtPerMm)
-            throw ReportError(QStringLiteral("Report %1: the margins leave less than 20 mm across the page.").arg(m_tp.name));
-        m_base = DocFont{m_tp.fontFamily, m_tp.fontSize, false, false};
+            throw ReportError(QStringLiteral("Report %1: the margins leave less than 20 mm across the page.").arg(m_main.name));
+        m_base = DocFont{m_main.fontFamily, m_main.fontSize, false, false};
         m_baseFont = m_doc.fontIndex(m_base);
         DocFont bold = m_base;
         bold.bold = true;
         m_boldFont = m_doc.fontIndex(bold);
 
         qreal header = 0;
-        for (const BandLine& b : m_tp.pageHeader) header += bandHeight(b);
-        if (m_tp.headings && !m_tp.columns.isEmpty()) header += lineHeight(m_base.size) + 3;
+        for (const BandLine& b : m_main.pageHeader) header += bandHeight(b);
+        if (pageHeadings()) header += lineHeight(m_base.size) + 3;
         qreal footer = 0;
-        for (const BandLine& b : m_tp.pageFooter) footer += bandHeight(b);
+        for (const BandLine& b : m_main.pageFooter) footer += bandHeight(b);
         m_bodyTop = m_top + header;
         m_bodyBottom = m_bottom - footer;
         if (m_bodyBottom - m_bodyTop < 3 * lineHeight(m_base.size))
             throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report's lines.")
-                                  .arg(m_tp.name));
+                                  .arg(m_main.name));
     }
 
     void setUpFields()
     {
-        for (int i = 0; i < m_tp.computes.size(); ++i) m_computeIndex.insert(m_tp.computes[i].name.toUpper(), i);
-        m_computeCache.resize(size_t(m_tp.computes.size()));
-        m_computeDone.resize(size_t(m_tp.computes.size()));
-        for (const ColumnDef& c : m_tp.columns)
-            if (c.type == ValueType::Money && c.expr.isEmpty()) m_moneyFields.insert(c.source.toUpper());
-        for (const ComputeDef& c : m_tp.computes)
-            if (c.typed && c.type == ValueType::Money) m_moneyFields.insert(c.name.toUpper());
+        for (int i = 0; i < m_s->tp->computes.size(); ++i) m_s->computeIndex.insert(m_s->tp->computes[i].name.toUpper(), i);
+        m_s->computeCache.resize(size_t(m_s->tp->computes.size()));
+        m_s->computeDone.resize(size_t(m_s->tp->computes.size()));
+        for (const ColumnDef& c : m_s->tp->columns)
+            if (c.type == ValueType::Money && c.expr.isEmpty()) m_s->moneyFields.insert(c.source.toUpper());
+        for (const ComputeDef& c : m_s->tp->computes)
+            if (c.typed && c.type == ValueType::Money) m_s->moneyFields.insert(c.name.toUpper());
     }
 
-    void setUpColumns()
+    void setUpColumns(bool main)
     {
         const qreal width = m_right - m_left;
         qreal fixed = 0;
         int autos = 0;
-        for (const ColumnDef& c : m_tp.columns) {
+        for (const ColumnDef& c : m_s->tp->columns) {
             if (c.widthMm > 0) fixed += c.widthMm * kPtPerMm;
             else ++autos;
         }
@@ -461,61 +598,61 @@ private:
         const qreal total = fixed + autoWidth * autos;
         const qreal shrink = total > width ? width / total : 1.0;
         qreal x = m_left;
-        for (const ColumnDef& c : m_tp.columns) {
+        for (const ColumnDef& c : m_s->tp->columns) {
             const qreal w = (c.widthMm > 0 ? c.widthMm * kPtPerMm : autoWidth) * shrink;
-            m_colX.push_back(x);
-            m_colW.push_back(w);
-            m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
+            m_s->colX.push_back(x);
+            m_s->colW.push_back(w);
+            if (main) m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
             x += w;
-            const int ci = c.expr.isEmpty() ? m_computeIndex.value(c.source.toUpper(), -1) : -1;
-            m_colCompute.push_back(ci);
-            const int f = c.expr.isEmpty() && ci < 0 ? m_rs.columnIndex(c.source) : -1;
-            if (c.expr.isEmpty() && ci < 0 && f < 0 && m_rs.columnCount() > 0)
+            const int ci = c.expr.isEmpty() ? m_s->computeIndex.value(c.source.toUpper(), -1) : -1;
+            m_s->colCompute.push_back(ci);
+            const int f = c.expr.isEmpty() && ci < 0 ? m_s->rs->columnIndex(c.source) : -1;
+            if (c.expr.isEmpty() && ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the column \"%2\" reads the field \"%3\", which table %4 does not return.")
-                                      .arg(m_tp.name, c.heading, c.source, m_in.detailName));
-            m_colField.push_back(f);
+                                      .arg(m_main.name, c.heading, c.source, m_s->detailName));
+            m_s->colField.push_back(f);
         }
-        if (m_tp.columns.isEmpty()) m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
-        for (const TotalDef& t : m_tp.totals) m_totalCol.push_back(m_tp.columnIndex(t.column));
+        if (main && m_s->tp->columns.isEmpty()) m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
+        for (const TotalDef& t : m_s->tp->totals) m_s->totalCol.push_back(m_s->tp->columnIndex(t.column));
     }
 
     void setUpGroups()
     {
-        for (const GroupDef& g : m_tp.groups) {
-            const int ci = m_computeIndex.value(g.by.toUpper(), -1);
-            const int f = ci >= 0 ? -1 : m_rs.columnIndex(g.by);
-            if (ci < 0 && f < 0 && m_rs.columnCount() > 0)
+        for (const GroupDef& g : m_s->tp->groups) {
+            const int ci = m_s->computeIndex.value(g.by.toUpper(), -1);
+            const int f = ci >= 0 ? -1 : m_s->rs->columnIndex(g.by);
+            if (ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the group \"%2\" is by the field \"%3\", which table %4 does not return.")
-                                      .arg(m_tp.name, g.name, g.by, m_in.detailName));
-            m_groupField.push_back(f);
-            m_groupCompute.push_back(ci);
+                                      .arg(m_main.name, g.name, g.by, m_s->detailName));
+            m_s->groupField.push_back(f);
+            m_s->groupCompute.push_back(ci);
         }
     }
 
     QVariant groupValue(int g, int record)
     {
-        const int ci = m_groupCompute[size_t(g)];
+        const int ci = m_s->groupCompute[size_t(g)];
         if (ci >= 0) {
             const Value v = computedAt(ci, record);
             return v.kind == Value::Money ? QVariant(v.money.toDouble()) : v.toVariant();
         }
-        const int f = m_groupField[size_t(g)];
-        return f >= 0 ? m_rs.value(record, f) : QVariant();
+        const int f = m_s->groupField[size_t(g)];
+        return f >= 0 ? m_s->rs->value(record, f) : QVariant();
     }
 
     // Group keys, typed as the group asks, and the sorted order of the rows.
     void sortRecords()
     {
-        const int rows = m_rs.rowCount();
-        m_order.resize(size_t(rows));
-        for (int i = 0; i < rows; ++i) m_order[size_t(i)] = i;
-        const int groups = int(m_tp.groups.size());
-        m_keyRaw.assign(size_t(groups), {});
-        m_keyNum.assign(size_t(groups), {});
+        const int rows = m_s->rs->rowCount();
+        m_s->order.resize(size_t(rows));
+        for (int i = 0; i < rows; ++i) m_s->order[size_t(i)] = i;
+        const int groups = int(m_s->tp->groups.size());
+        m_s->keyRaw.assign(size_t(groups), {});
+        m_s->keyNum.assign(size_t(groups), {});
         for (int g = 0; g < groups; ++g) {
-            const GroupDef::Order order = m_tp.groups[g].order;
-            auto& raw = m_keyRaw[size_t(g)];
-            auto& num = m_keyNum[size_t(g)];
+            const GroupDef::Order order = m_s->tp->groups[g].order;
+            auto& raw = m_s->keyRaw[size_t(g)];
+            auto& num = m_s->keyNum[size_t(g)];
             raw.resize(size_t(rows));
             if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
             for (int r = 0; r < rows; ++r) {
@@ -535,44 +672,44 @@ private:
             }
         }
         if (groups > 0)
-            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            std::stable_sort(m_s->order.begin(), m_s->order.end(), [&](int a, int b) {
                 for (int g = 0; g < groups; ++g) {
                     int c = compareGroup(g, a, b);
-                    if (m_tp.groups[g].descending) c = -c;
+                    if (m_s->tp->groups[g].descending) c = -c;
                     if (c) return c < 0;
                 }
                 return false;
             });
         // Where each group around a row begins and ends (a group ends where any outer one does).
-        m_groupBegin.assign(size_t(groups), std::vector<int>(size_t(rows)));
-        m_groupEnd.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        m_s->groupBegin.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        m_s->groupEnd.assign(size_t(groups), std::vector<int>(size_t(rows)));
         for (int g = 0; g < groups; ++g) {
             int start = 0;
             for (int i = 0; i < rows; ++i) {
                 bool brk = i == 0;
                 for (int k = 0; k <= g && !brk; ++k)
-                    if (compareGroup(k, m_order[size_t(i - 1)], m_order[size_t(i)]) != 0) brk = true;
+                    if (compareGroup(k, m_s->order[size_t(i - 1)], m_s->order[size_t(i)]) != 0) brk = true;
                 if (brk) start = i;
-                m_groupBegin[size_t(g)][size_t(i)] = start;
+                m_s->groupBegin[size_t(g)][size_t(i)] = start;
             }
             int end = rows;
             for (int i = rows - 1; i >= 0; --i) {
-                m_groupEnd[size_t(g)][size_t(i)] = end;
-                if (m_groupBegin[size_t(g)][size_t(i)] == i) end = i;
+                m_s->groupEnd[size_t(g)][size_t(i)] = end;
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) end = i;
             }
         }
     }
 
     int compareGroup(int g, int a, int b) const
     {
-        const auto& num = m_keyNum[size_t(g)];
+        const auto& num = m_s->keyNum[size_t(g)];
         if (!num.empty()) {
             const double x = num[size_t(a)], y = num[size_t(b)];
             const bool xn = std::isnan(x), yn = std::isnan(y);
             if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        return compareKeys(m_keyRaw[size_t(g)][size_t(a)], m_keyRaw[size_t(g)][size_t(b)]);
+        return compareKeys(m_s->keyRaw[size_t(g)][size_t(a)], m_s->keyRaw[size_t(g)][size_t(b)]);
     }
 
     // ---- texts --------------------------------------------------------------------------------
@@ -586,20 +723,20 @@ private:
 
     QString fieldText(int record, const QString& name, const QString& pattern, const QString& whole)
     {
-        const int ci = m_computeIndex.value(name.toUpper(), -1);
+        const int ci = m_s->computeIndex.value(name.toUpper(), -1);
         if (ci >= 0) {
             const Value v = computedAt(ci, record);
             return v.format(pattern);
         }
-        const int f = m_rs.columnIndex(name);
+        const int f = m_s->rs->columnIndex(name);
         if (f < 0) {
-            if (m_rs.columnCount() == 0) return QString();
+            if (m_s->rs->columnCount() == 0) return QString();
             throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
-                                  .arg(m_tp.name, whole, name, m_in.detailName));
+                                  .arg(m_main.name, whole, name, m_s->detailName));
         }
         if (record < 0) return QString();
-        const QVariant v = m_rs.value(record, f);
-        if (m_moneyFields.contains(name.toUpper()) && (pattern.isEmpty() || looksNumeric(pattern)))
+        const QVariant v = m_s->rs->value(record, f);
+        if (m_s->moneyFields.contains(name.toUpper()) && (pattern.isEmpty() || looksNumeric(pattern)))
             if (const auto m = qdb::Money::fromValue(v)) return formatMoney(*m, pattern);
         return shown(v, pattern);
     }
@@ -611,7 +748,7 @@ private:
             try {
                 it = m_exprCache.insert(text, Expr::parse(text));
             } catch (const ReportError& e) {
-                throw ReportError(QStringLiteral("Report %1: %2").arg(m_tp.name, e.message()));
+                throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, e.message()));
             }
         }
         return evalAt(it.value(), record).format(pattern);
@@ -640,7 +777,7 @@ private:
             if (name.startsWith('=')) {
                 out += formulaText(name.mid(1), record, pattern);
             } else if (name.startsWith('?')) {
-                out += m_in.parameters.value(name.mid(1).toUpper());
+                out += (m_s->sub ? m_s->sub->parameters : m_in.parameters).value(name.mid(1).toUpper());
             } else if (name.startsWith('@')) {
                 out += m_in.formulas.value(name.mid(1).toUpper());
             } else if (name.startsWith('#')) {
@@ -649,22 +786,22 @@ private:
                 else if (k == "comments") out += m_in.comments;
                 else if (k == "page") out += QString::number(page + 1);
                 else if (k == "pages") {
-                    if (pages < 0) { if (deferred) *deferred = true; out += whole; }
+                    if (pages < 0) { if (deferred) *deferred = true; out += kPagesMark; }
                     else out += QString::number(pages);
                 } else if (k == "printdate") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("MM/dd/yyyy") : pattern);
                 else if (k == "printtime") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("hh:mm AP") : pattern);
-                else if (k == "report") out += m_tp.name;
-                else throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_tp.name, whole));
+                else if (k == "report") out += m_main.name;
+                else throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_main.name, whole));
             } else if (name.contains('.')) {
                 const QString table = name.section('.', 0, 0), field = name.section('.', 1);
-                if (table.compare(m_in.detailName, Qt::CaseInsensitive) == 0) {
+                if (table.compare(m_s->detailName, Qt::CaseInsensitive) == 0) {
                     out += fieldText(record, field, pattern, whole);
                 } else {
                     bool ok = false;
-                    const QVariant v = m_in.tableField ? m_in.tableField(table, field, &ok) : QVariant();
+                    const QVariant v = m_s->tableField ? m_s->tableField(table, field, &ok) : QVariant();
                     if (!ok)
                         throw ReportError(QStringLiteral("Report %1: the text \"%2\" names no field of the report's tables.")
-                                              .arg(m_tp.name, whole));
+                                              .arg(m_main.name, whole));
                     out += shown(v, pattern);
                 }
             } else {
@@ -687,6 +824,10 @@ private:
     }
 
     // ---- pages --------------------------------------------------------------------------------
+    // The column headings print under the page header, unless the report has further sections
+    // (then each section prints its own in the flow).
+    bool pageHeadings() const { return m_main.headings && !m_main.columns.isEmpty() && m_main.sections.isEmpty(); }
+
     qreal bandHeight(const BandLine& b) const
     {
         if (b.kind == BandLine::Rule) return kRuleHeight;
@@ -700,14 +841,14 @@ private:
     // (one line a row, its header and footer lines; nested groups' lines included).
     qreal groupHeight(int g, int i) const
     {
-        const int end = m_groupEnd[size_t(g)][size_t(i)];
+        const int end = m_s->groupEnd[size_t(g)][size_t(i)];
         qreal h = detailHeight() * qreal(end - i);
-        for (int k = g; k < m_tp.groups.size(); ++k) {
+        for (int k = g; k < m_s->tp->groups.size(); ++k) {
             int instances = 0;
             for (int p = i; p < end; ++p)
-                if (m_groupBegin[size_t(k)][size_t(p)] == p) ++instances;
-            for (const BandLine& b : m_tp.groups[k].header) h += bandHeight(b) * instances;
-            for (const BandLine& b : m_tp.groups[k].footer) h += bandHeight(b) * instances;
+                if (m_s->groupBegin[size_t(k)][size_t(p)] == p) ++instances;
+            for (const BandLine& b : m_s->tp->groups[k].header) h += bandHeight(b) * instances;
+            for (const BandLine& b : m_s->tp->groups[k].footer) h += bandHeight(b) * instances;
         }
         return h;
     }
@@ -715,19 +856,20 @@ private:
     void newPage(int record)
     {
         m_doc.pages.emplace_back();
-        m_pageFirstRecord.push_back(record);
+        m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
         m_y = m_bodyTop;
         // Groups that go on over the break show their header again.
         if (m_repeating) return;
         m_repeating = true;
-        const Scope saved = m_scope;
-        for (int g = 0; g < int(m_open.size()); ++g) {
-            const int begin = m_open[size_t(g)];
-            if (begin < 0 || !m_tp.groups[g].repeatHeader) continue;
-            m_scope = Scope{begin, m_groupEnd[size_t(g)][size_t(begin)]};
-            for (const BandLine& b : m_tp.groups[g].header) band(b, m_order[size_t(begin)], nullptr, false);
+        if (m_s->inRows && m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty()) flowHeadings();
+        const Scope saved = m_s->scope;
+        for (int g = 0; g < int(m_s->open.size()); ++g) {
+            const int begin = m_s->open[size_t(g)];
+            if (begin < 0 || !m_s->tp->groups[g].repeatHeader) continue;
+            m_s->scope = Scope{begin, m_s->groupEnd[size_t(g)][size_t(begin)]};
+            for (const BandLine& b : m_s->tp->groups[g].header) band(b, m_s->order[size_t(begin)], nullptr, false);
         }
-        m_scope = saved;
+        m_s->scope = saved;
         m_repeating = false;
     }
 
@@ -746,40 +888,41 @@ private:
         const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
         if (text.isEmpty()) return;
         const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
-        pg.texts.push_back(TextItem{inner, m_measure.elide(df, text, inner.width()), a, font, color});
-        if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, raw, record});
+        // A text waiting for the number of pages keeps its mark and is cut to its room later.
+        pg.texts.push_back(TextItem{inner, deferred ? text : m_measure.elide(df, text, inner.width()), a, font, color});
+        if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
     }
 
     Value totalValue(int t, const Scope& sc)
     {
-        const TotalDef& def = m_tp.totals[t];
-        const int c = m_totalCol[size_t(t)];
+        const TotalDef& def = m_s->tp->totals[t];
+        const int c = m_s->totalCol[size_t(t)];
         static const char* names[] = {"sum", "count", "distinct", "avg", "min", "max"};
         const QString func = QLatin1String(names[def.func]);
         const auto key = std::make_tuple(static_cast<const ExprNode*>(nullptr), func + QString::number(c), sc.begin, sc.end);
-        auto it = m_aggCache.find(key);
-        if (it != m_aggCache.end()) return it->second;
+        auto it = m_s->aggCache.find(key);
+        if (it != m_s->aggCache.end()) return it->second;
         auto at = [&](int record) { return columnValueAsValue(c, record); };
         Value v = rangeAggregate(func, at, sc.begin, sc.end);
-        if (v.kind == Value::Number && m_tp.columns[c].type == ValueType::Money && def.func != TotalDef::Count
+        if (v.kind == Value::Number && m_s->tp->columns[c].type == ValueType::Money && def.func != TotalDef::Count
             && def.func != TotalDef::Distinct)
             v = Value::ofMoney(qdb::Money());  // no amount at all: 0.00
-        m_aggCache.emplace(key, v);
+        m_s->aggCache.emplace(key, v);
         return v;
     }
 
     QString totalPattern(int t) const
     {
-        const TotalDef& def = m_tp.totals[t];
+        const TotalDef& def = m_s->tp->totals[t];
         if (def.func == TotalDef::Count || def.func == TotalDef::Distinct) return QStringLiteral("#,##0");
-        const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
+        const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
         return col.format.isEmpty() ? defaultFormat(col.type) : col.format;
     }
 
     QString totalText(int t, const Scope& sc)
     {
         const Value v = totalValue(t, sc);
-        const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
+        const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
         if (v.kind == Value::Date) return formatValue(v.date, col.type, totalPattern(t));
         return v.format(totalPattern(t));
     }
@@ -822,12 +965,12 @@ private:
         const int font = m_doc.fontIndex(df);
         qreal leftEnd = m_right;
         if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const int c = m_totalCol[t];
-                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
-                const QRectF r = QRectF(m_colX[size_t(c)], y, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const int c = m_s->totalCol[t];
+                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
+                const QRectF r = QRectF(m_s->colX[size_t(c)], y, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
                 const QString text = totalText(int(t), *totals);
-                if (!text.isEmpty()) pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_tp.columns[c].align, font, color});
+                if (!text.isEmpty()) pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_s->tp->columns[c].align, font, color});
             }
             if (leftEnd <= m_left) leftEnd = m_right;
         }
@@ -865,11 +1008,11 @@ private:
         std::vector<std::vector<TextItem>> lines(1);
         qreal leftEnd = m_right;
         if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const int c = m_totalCol[t];
-                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
-                const QRectF r = QRectF(m_colX[size_t(c)], 0, m_colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_tp.columns[c].align, font, color});
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const int c = m_s->totalCol[t];
+                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
+                const QRectF r = QRectF(m_s->colX[size_t(c)], 0, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_s->tp->columns[c].align, font, color});
             }
             if (leftEnd <= m_left) leftEnd = m_right;
         }
@@ -896,6 +1039,10 @@ private:
     void band(const BandLine& b, int record, const Scope* totals, bool toSheet = true)
     {
         if (hidden(b.cond, record)) return;
+        if (b.kind == BandLine::Subreport) {
+            if (!m_repeating) subreport(b, record);
+            return;
+        }
         if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
             if (toSheet) sheetBand(b, record, totals, false);
             return;
@@ -909,48 +1056,48 @@ private:
 
     void groupHeader(int g, int pos)
     {
-        const int record = m_order[size_t(pos)];
+        const int record = m_s->order[size_t(pos)];
         GroupNode node;
         node.label = shown(groupValue(g, record), QString());
         if (node.label.isEmpty()) node.label = QStringLiteral("(none)");
         node.level = g;
-        node.parent = g > 0 ? m_openNode[size_t(g - 1)] : -1;
+        node.parent = g > 0 ? m_s->openNode[size_t(g - 1)] : -1;
         node.page = pageNo();
         node.y = m_y;
         m_doc.groups.push_back(node);
-        if (m_openNode.size() < size_t(g + 1)) m_openNode.resize(size_t(g + 1), -1);
-        m_openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
-        m_scope = Scope{pos, m_groupEnd[size_t(g)][size_t(pos)]};
-        for (const BandLine& b : m_tp.groups[g].header) band(b, record, nullptr);
-        m_open[size_t(g)] = pos;
+        if (m_s->openNode.size() < size_t(g + 1)) m_s->openNode.resize(size_t(g + 1), -1);
+        m_s->openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
+        m_s->scope = Scope{pos, m_s->groupEnd[size_t(g)][size_t(pos)]};
+        for (const BandLine& b : m_s->tp->groups[g].header) band(b, record, nullptr);
+        m_s->open[size_t(g)] = pos;
     }
 
     void groupFooter(int g, int lastPos)
     {
-        m_open[size_t(g)] = -1;
-        const Scope sc{m_groupBegin[size_t(g)][size_t(lastPos)], lastPos + 1};
-        m_scope = sc;
-        for (const BandLine& b : m_tp.groups[g].footer) band(b, m_order[size_t(lastPos)], &sc);
+        m_s->open[size_t(g)] = -1;
+        const Scope sc{m_s->groupBegin[size_t(g)][size_t(lastPos)], lastPos + 1};
+        m_s->scope = sc;
+        for (const BandLine& b : m_s->tp->groups[g].footer) band(b, m_s->order[size_t(lastPos)], &sc);
     }
 
     void detail(int rec)
     {
-        if (hidden(m_tp.detailStyle, rec)) return;
+        if (hidden(m_s->tp->detailStyle, rec)) return;
         QRgb color = 0xFF000000;
         bool bold = false;
-        styleOf(m_tp.detailStyle, rec, &color, &bold);
+        styleOf(m_s->tp->detailStyle, rec, &color, &bold);
         const int font = bold ? m_boldFont : m_baseFont;
         const DocFont& df = m_doc.fonts[size_t(font)];
         const qreal h = detailHeight();
         std::vector<std::vector<TextItem>> lines(1);
-        std::vector<Cell> row(size_t(std::max(1, int(m_tp.columns.size()))));
-        for (int c = 0; c < m_tp.columns.size(); ++c) {
-            const ColumnDef& col = m_tp.columns[c];
+        std::vector<Cell> row(size_t(std::max(1, int(m_s->tp->columns.size()))));
+        for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+            const ColumnDef& col = m_s->tp->columns[c];
             const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
             const QString text = formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
-                const QRectF r(m_colX[size_t(c)] + kPad, 0, m_colW[size_t(c)] - 2 * kPad, h);
+                const QRectF r(m_s->colX[size_t(c)] + kPad, 0, m_s->colW[size_t(c)] - 2 * kPad, h);
                 if (col.wrap) {
                     const QStringList parts = m_measure.wrap(df, text, r.width());
                     if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
@@ -986,9 +1133,9 @@ private:
     // ---- the sheet ------------------------------------------------------------------------------
     void sheetHeadings()
     {
-        if (m_tp.columns.isEmpty()) return;
+        if (m_s->tp->columns.isEmpty()) return;
         std::vector<Cell> row;
-        for (const ColumnDef& c : m_tp.columns) row.push_back(Cell{c.heading, QString(), true});
+        for (const ColumnDef& c : m_s->tp->columns) row.push_back(Cell{c.heading, QString(), true});
         m_doc.sheet.rows.push_back(std::move(row));
     }
 
@@ -999,7 +1146,7 @@ private:
         QRgb color = 0xFF000000;
         bool bold = b.font.bold;
         styleOf(b.cond, record, &color, &bold);
-        const int cols = std::max(1, int(m_tp.columns.size()));
+        const int cols = std::max(1, int(m_s->tp->columns.size()));
         std::vector<Cell> row(static_cast<size_t>(cols));
         auto put = [&](int c, const QString& raw) {
             if (raw.isEmpty()) return;
@@ -1011,9 +1158,9 @@ private:
             row[size_t(c)] = Cell{text, QString(), bold, b.wrap, color};
         };
         if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
                 const Value v = totalValue(int(t), *totals);
-                Cell& cell = row[size_t(m_totalCol[t])];
+                Cell& cell = row[size_t(m_s->totalCol[t])];
                 if (v.kind == Value::Number) cell = Cell{v.number, totalPattern(int(t)), bold, false, color};
                 else if (v.kind == Value::Money) cell = Cell{v.money.toDouble(), totalPattern(int(t)), bold, false, color};
                 else if (!v.isNull()) cell = Cell{totalText(int(t), *totals), QString(), bold, false, color};
@@ -1035,11 +1182,11 @@ private:
     {
         const int pages = m_doc.pageCount();
         m_pagesKnown = pages;
-        m_scope = Scope{0, int(m_order.size())};
-        m_curPos = -1;
+        m_s->scope = Scope{0, int(m_s->order.size())};
+        m_s->curPos = -1;
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
-            const QString text = resolve(f.text, f.record, f.page, pages);
+            const QString text = QString(t.text).replace(kPagesMark, QString::number(pages));
             DocFont df = m_doc.fonts[size_t(t.font)];
             t.text = m_measure.elide(df, text, t.rect.width());
         }
@@ -1047,23 +1194,23 @@ private:
             Page& pg = m_doc.pages[size_t(p)];
             const int rec = m_pageFirstRecord[size_t(p)];
             qreal y = m_top;
-            for (const BandLine& b : m_tp.pageHeader) {
+            for (const BandLine& b : m_main.pageHeader) {
                 if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
-            if (m_tp.headings && !m_tp.columns.isEmpty()) {
+            if (pageHeadings()) {
                 DocFont bold = m_base;
                 bold.bold = true;
                 const qreal h = lineHeight(m_base.size);
-                for (int c = 0; c < m_tp.columns.size(); ++c) {
-                    const QRectF r(m_colX[size_t(c)] + kPad, y, m_colW[size_t(c)] - 2 * kPad, h);
-                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_tp.columns[c].heading, r.width()),
-                                                m_tp.columns[c].align, m_boldFont});
+                for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+                    const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
+                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                                m_s->tp->columns[c].align, m_boldFont});
                 }
                 pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
             }
             y = m_bodyBottom;
-            for (const BandLine& b : m_tp.pageFooter) {
+            for (const BandLine& b : m_main.pageFooter) {
                 if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
@@ -1071,33 +1218,22 @@ private:
     }
 
     const LayoutInput& m_in;
-    const Template& m_tp;
-    const qdb::RecordSet& m_rs;
+    const Template& m_main;
+    Sec m_mainSec;
+    Sec* m_s = &m_mainSec;
+    std::vector<std::shared_ptr<const void>> m_keep;  // subreports' templates and rows while laid out
     Document m_doc;
     TextMeasure m_measure;
     DocFont m_base;
     int m_baseFont = 0, m_boldFont = 0;
     qreal m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_bodyTop = 0, m_bodyBottom = 0, m_y = 0;
-    std::vector<qreal> m_colX, m_colW;
-    std::vector<int> m_colField, m_colCompute, m_groupField, m_groupCompute, m_totalCol, m_order, m_pageFirstRecord,
-        m_openNode, m_open;
-    std::vector<std::vector<QVariant>> m_keyRaw;
-    std::vector<std::vector<double>> m_keyNum;
-    std::vector<std::vector<int>> m_groupBegin, m_groupEnd;
+    std::vector<int> m_pageFirstRecord;
+    int m_lastMainRecord = -1;
     std::vector<Fixup> m_fixups;
     int m_pagesKnown = -1;
     bool m_repeating = false;
-
-    // Formula state: the current record and position, the scope of aggregates, caches.
-    int m_cur = -1, m_curPos = -1;
-    Scope m_scope;
-    QHash<QString, int> m_computeIndex;
-    QSet<QString> m_moneyFields;
-    std::vector<std::vector<Value>> m_computeCache;
-    std::vector<std::vector<char>> m_computeDone;
     QHash<QString, Expr> m_exprCache;
-    std::map<std::tuple<const ExprNode*, QString, int, int>, Value> m_aggCache;
-    std::map<RunKey, std::pair<int, Value>> m_running;
+    int m_depth = 0;  // subreports within subreports
 };
 
 } // namespace

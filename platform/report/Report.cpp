@@ -609,8 +609,73 @@ const Document& Report::document()
     in.comments = m_comments;
     in.printed = m_printDate ? *m_printDate : QDateTime::currentDateTime();
     in.picture = [this](const QString& source) { return picture(source); };
+    for (const SectionDef& sec : m_tp.sections) {
+        in.sectionRows.push_back(&m_data[size_t(tableIndex(sec.table))]);
+        in.sectionTables << sec.table;
+    }
+    in.subreport = [this](const QString& file, const QVariantList& params) -> SubreportData {
+        const QString path = besideFile(file);
+        if (path.isEmpty()) throw ReportError(QStringLiteral("Report %1: the subreport %2 does not exist.").arg(name(), file));
+        auto& sub = m_subreports[path];
+        if (!sub) {
+            auto r = std::make_shared<Report>();
+            r->load(path);
+            // Its tables read where this report's first table reads.
+            const Table& t0 = m_tables.front();
+            for (int i = 0; i < r->tableCount(); ++i)
+                r->logOn(i, t0.loggedOn ? t0.logOnDb : QStringLiteral("CLINICAL_AREA"), t0.server);
+            sub = r;
+        }
+        Report& r = *sub;
+        for (int i = 0; i < r.parameterCount(); ++i) r.clearParameter(i);
+        r.fillParameters(params);
+        r.refresh();
+        r.fetch();
+        SubreportData d;
+        d.tp = std::shared_ptr<const Template>(sub, &sub->m_tp);
+        const int detail = r.m_tp.detailTable.isEmpty() ? 0 : r.tableIndex(r.m_tp.detailTable);
+        // A copy: the same subreport may run again (nested) while these rows are laid out.
+        d.rows = std::make_shared<const qdb::RecordSet>(r.m_data[size_t(detail)]);
+        d.detailName = r.tableName(detail);
+        for (int i = 0; i < r.parameterCount(); ++i) {
+            d.parameters.insert(r.parameterName(i).toUpper(), r.parameterText(i));
+            d.parameterValues.insert(r.parameterName(i).toUpper(), r.parameterValue(i));
+            d.parameterTypes.insert(r.parameterName(i).toUpper(), r.parameterType(i));
+        }
+        // The first rows of its other tables, as they are now.
+        auto firstRows = std::make_shared<QHash<QString, QVariantMap>>();
+        for (int i = 0; i < r.tableCount(); ++i) {
+            const qdb::RecordSet& rs = r.m_data[size_t(i)];
+            QVariantMap row;
+            for (int c = 0; c < rs.columnCount(); ++c)
+                row.insert(rs.columnName(c).toUpper(), rs.rowCount() > 0 ? rs.value(0, c) : QVariant());
+            firstRows->insert(r.tableName(i).toUpper(), row);
+        }
+        d.tableField = [firstRows](const QString& table, const QString& field, bool* ok) -> QVariant {
+            const auto t = firstRows->constFind(table.toUpper());
+            *ok = t != firstRows->constEnd() && t->contains(field.toUpper());
+            return *ok ? t->value(field.toUpper()) : QVariant();
+        };
+        return d;
+    };
     m_doc = layoutReport(in);
     return *m_doc;
+}
+
+QString Report::besideFile(const QString& name) const
+{
+    const QString s = QString(name).replace('\\', '/');
+    QStringList candidates;
+    if (QDir::isAbsolutePath(s)) candidates << s;
+    else {
+        if (!m_path.isEmpty()) candidates << QFileInfo(m_path).absoluteDir().filePath(s);
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(s);
+    }
+    for (const QString& c : candidates) {
+        const QString found = findTemplate(c);
+        if (!found.isEmpty()) return found;
+    }
+    return QString();
 }
 
 QImage Report::picture(const QString& source)
@@ -621,17 +686,8 @@ QImage Report::picture(const QString& source)
     if (source.startsWith(QStringLiteral(":/"))) {
         img.load(source);
     } else {
-        const QString s = QString(source).replace('\\', '/');
-        QStringList candidates;
-        if (QDir::isAbsolutePath(s)) candidates << s;
-        else {
-            if (!m_path.isEmpty()) candidates << QFileInfo(m_path).absoluteDir().filePath(s);
-            candidates << QDir(QCoreApplication::applicationDirPath()).filePath(s);
-        }
-        for (const QString& c : candidates) {
-            const QString found = findTemplate(c);
-            if (!found.isEmpty() && img.load(found)) break;
-        }
+        const QString found = besideFile(source);
+        if (!found.isEmpty()) img.load(found);
     }
     m_pictures.insert(source, img);
     return img;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -167,6 +168,9 @@ private:
     std::optional<QDateTime> m_printDate;
 
     QImage picture(const QString& source);
+    // A file a template names (a picture, a subreport): beside this template, else beside the program.
+    QString besideFile(const QString& name) const;
+    std::map<QString, std::shared_ptr<Report>> m_subreports;  // by template path
     QHash<QString, QImage> m_pictures;  // by source, null when none was found
 
     bool m_fetched = false;

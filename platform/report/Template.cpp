@@ -200,12 +200,20 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
         else if (t.key == "right") b.right = t.value;
         else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
         else if (t.key == "picture") { b.kind = BandLine::Picture; b.picture = t.value; }
+        else if (t.key == "subreport") { b.kind = BandLine::Subreport; b.subreport = t.value; }
+        else if (t.key == "with") {
+            for (const QString& a : t.value.split(' ', Qt::SkipEmptyParts)) b.subreportArgs << exprFrom(a, r);
+        }
         else if (conditionFrom(t, b.cond, r)) {}
         else if (t.key == "width") b.pictureWidthMm = numberFrom(t.value, r, QStringLiteral("width"));
         else if (t.key == "height") b.pictureHeightMm = numberFrom(t.value, r, QStringLiteral("height"));
         else if (t.key == "align") b.pictureAlign = alignFrom(t.value, r);
         else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key));
     }
+    if (b.kind == BandLine::Subreport && (b.subreport.trimmed().isEmpty() || !b.left.isEmpty() || !b.center.isEmpty()
+                                          || !b.right.isEmpty() || b.totals))
+        r.fail(QStringLiteral("a subreport line names its template and holds no texts"));
+    if (b.kind != BandLine::Subreport && !b.subreportArgs.isEmpty()) r.fail(QStringLiteral("with= belongs to a subreport line"));
     if (b.kind == BandLine::Picture) {
         if (b.picture.trimmed().isEmpty()) r.fail(QStringLiteral("a picture line names no picture"));
         if (b.pictureWidthMm <= 0 || b.pictureHeightMm <= 0 || b.pictureWidthMm > 1000 || b.pictureHeightMm > 1000)
@@ -221,6 +229,7 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
 Template parseTemplate(const QString& text, const QString& origin)
 {
     Template tp;
+    Template* cur = &tp;  // where columns, groups, totals and the like go: the report or its last section
     const QStringList lines = text.split('\n');
     bool sawReport = false;
     for (int ln = 0; ln < lines.size(); ++ln) {
@@ -237,7 +246,7 @@ Template parseTemplate(const QString& text, const QString& origin)
             if (!isPlainName(n)) r.fail(QStringLiteral("\"%1\" is not a valid %2 name").arg(n, what));
         };
         auto groupNamed = [&](const QString& n) -> GroupDef& {
-            for (GroupDef& g : tp.groups)
+            for (GroupDef& g : cur->groups)
                 if (g.name.compare(n, Qt::CaseInsensitive) == 0) return g;
             r.fail(QStringLiteral("no group \"%1\" is declared above").arg(n));
         };
@@ -359,7 +368,7 @@ Template parseTemplate(const QString& text, const QString& origin)
             ComputeDef c;
             c.name = word(1, QStringLiteral("field name"));
             requireName(c.name, QStringLiteral("field"));
-            for (const ComputeDef& o : tp.computes)
+            for (const ComputeDef& o : cur->computes)
                 if (o.name.compare(c.name, Qt::CaseInsensitive) == 0) r.fail(QStringLiteral("field \"%1\" computed twice").arg(c.name));
             for (int i = 2; i < toks.size(); ++i) {
                 const Token& t = toks[i];
@@ -372,11 +381,31 @@ Template parseTemplate(const QString& text, const QString& origin)
                 } else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             if (c.expr.isEmpty()) r.fail(QStringLiteral("field \"%1\" has no expr=").arg(c.name));
-            tp.computes << c;
+            cur->computes << c;
         } else if (kw == "detailstyle") {
             for (int i = 1; i < toks.size(); ++i)
-                if (!conditionFrom(toks[i], tp.detailStyle, r))
+                if (!conditionFrom(toks[i], cur->detailStyle, r))
                     r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].key.isEmpty() ? toks[i].value : toks[i].key));
+        } else if (kw == "section") {
+            SectionDef sec;
+            sec.name = word(1, QStringLiteral("section name"));
+            requireName(sec.name, QStringLiteral("section"));
+            sec.body = std::make_shared<Template>();
+            sec.body->name = tp.name;
+            sec.body->fontFamily = tp.fontFamily;
+            sec.body->fontSize = tp.fontSize;
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "table") sec.table = tableNamed(t.value).name;
+                else if (t.key == "headings") sec.body->headings = t.value.compare("off", Qt::CaseInsensitive) != 0;
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (sec.table.isEmpty()) r.fail(QStringLiteral("section \"%1\" names no table=").arg(sec.name));
+            tp.sections << sec;
+            cur = tp.sections.back().body.get();
+        } else if (kw == "sectionheader" || kw == "sectionfooter") {
+            if (cur == &tp) r.fail(QStringLiteral("%1 belongs after a section statement").arg(kw));
+            (kw == "sectionheader" ? cur->reportHeader : cur->reportFooter) << bandLineFrom(toks, 1, r);
         } else if (kw == "reportheader") {
             tp.reportHeader << bandLineFrom(toks, 1, r);
         } else if (kw == "pageheader") {
@@ -405,11 +434,11 @@ Template parseTemplate(const QString& text, const QString& origin)
                 else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             if (!alignSet && (c.type == ValueType::Number || c.type == ValueType::Money)) c.align = Align::Right;
-            tp.columns << c;
+            cur->columns << c;
         } else if (kw == "group") {
             GroupDef g;
             g.name = word(1, QStringLiteral("group name"));
-            for (const GroupDef& o : tp.groups)
+            for (const GroupDef& o : cur->groups)
                 if (o.name.compare(g.name, Qt::CaseInsensitive) == 0)
                     r.fail(QStringLiteral("group \"%1\" declared twice").arg(g.name));
             g.by = g.name;
@@ -430,7 +459,7 @@ Template parseTemplate(const QString& text, const QString& origin)
                 else if (t.key.isEmpty() && w == "repeat") g.repeatHeader = true;
                 else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
-            tp.groups << g;
+            cur->groups << g;
         } else if (kw == "groupheader") {
             groupNamed(word(1, QStringLiteral("group name"))).header << bandLineFrom(toks, 2, r);
         } else if (kw == "groupfooter") {
@@ -438,7 +467,7 @@ Template parseTemplate(const QString& text, const QString& origin)
         } else if (kw == "total") {
             TotalDef t;
             t.column = word(1, QStringLiteral("column"));
-            if (tp.columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
+            if (cur->columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
             const QString f = word(2, QStringLiteral("sum, count, distinct, avg, min or max")).toLower();
             if (f == "sum") t.func = TotalDef::Sum;
             else if (f == "count") t.func = TotalDef::Count;
@@ -448,11 +477,11 @@ Template parseTemplate(const QString& text, const QString& origin)
             else if (f == "max") t.func = TotalDef::Max;
             else r.fail(QStringLiteral("unknown total \"%1\" (sum, count, distinct, avg, min or max)").arg(f));
             if (t.func == TotalDef::Sum || t.func == TotalDef::Avg) {
-                const ValueType vt = tp.columns[tp.columnIndex(t.column)].type;
+                const ValueType vt = cur->columns[cur->columnIndex(t.column)].type;
                 if (vt != ValueType::Number && vt != ValueType::Money)
                     r.fail(QStringLiteral("column \"%1\" is not a number column: it can only be counted").arg(t.column));
             }
-            tp.totals << t;
+            cur->totals << t;
         } else {
             r.fail(QStringLiteral("unknown statement \"%1\"").arg(toks[0].value));
         }

@@ -8,6 +8,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <QVector>
+#include <memory>
 #include <stdexcept>
 
 // The report template: what a Reports/<name>.rpt file declares (see docs/report-templates.md).
@@ -51,8 +52,12 @@ struct Conditions {
 
 // One line of a band (report header, page header, group header/footer, report footer, page footer).
 struct BandLine {
-    enum Kind { Text, Rule, Blank, Picture };
+    enum Kind { Text, Rule, Blank, Picture, Subreport };
     Kind kind = Text;
+    // Subreport: the template (beside this one, or beside the program) and the formulas whose values
+    // fill its parameter fields in order (usually fields of the current row).
+    QString subreport;
+    QVector<Expr> subreportArgs;
     // Picture: its source (":/..." a resource of the program, else a file beside the template or
     // the program; {placeholders} allowed), the box it is scaled into (mm) and where the box sits.
     QString picture;
@@ -120,6 +125,16 @@ struct TotalDef {
     Func func = Sum;
 };
 
+struct Template;
+
+// A further section of rows after the report's detail: its own table, columns, groups and totals;
+// its header and footer lines are the body's report header and footer.
+struct SectionDef {
+    QString name;
+    QString table;
+    std::shared_ptr<Template> body;
+};
+
 struct Template {
     QString name;  // base name of the file
     Paper paper = Paper::A4;
@@ -136,6 +151,7 @@ struct Template {
     QVector<FormulaDef> formulas;
     QVector<ComputeDef> computes;
     Conditions detailStyle;  // conditions on the detail lines
+    QVector<SectionDef> sections;
 
     QVector<BandLine> reportHeader, pageHeader, reportFooter, pageFooter;
     QVector<ColumnDef> columns;

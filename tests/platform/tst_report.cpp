@@ -189,6 +189,7 @@ private slots:
     void wrappedTextInEveryOutput();
     void picturesScaledIntoTheirBox();
     void conditionsColourAndBoldEveryOutput();
+    void subreportFailuresAreTold();
     void badFormulasAreRefused_data();
     void badFormulasAreRefused();
     void groupsAndTotals();
@@ -529,6 +530,8 @@ void TstReport::goldenFeatures_data()
     QTest::newRow("aggregates") << "Aggregates" << QVariantList();
     QTest::newRow("groups by month and date") << "GroupOrder" << QVariantList();
     QTest::newRow("page per group, repeated header, keep together") << "PagePerGroup" << QVariantList();
+    QTest::newRow("two detail sections") << "Sections" << QVariantList();
+    QTest::newRow("subreport per row") << "SubreportMain" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -678,6 +681,33 @@ void TstReport::conditionsColourAndBoldEveryOutput()
         }
     QVERIFY(sawCpt);
     QVERIFY(!sawSpiro);
+}
+
+// A subreport that is not there, or one that runs itself without end, fails the layout with a
+// message; nothing is left half-done in the report.
+void TstReport::subreportFailuresAreTold()
+{
+    m_fx->db().execScript("CREATE TABLE CLINICAL_AREA..tbRptS (K TEXT); INSERT INTO CLINICAL_AREA..tbRptS VALUES ('A');");
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QString& text) {
+        QFile f(dir.path() + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    const QString head = "report\ntable S location=CLINICAL_AREA..tbRptS\nquery S\n SELECT K FROM {S}\nend\ncolumn K\n";
+    write("Missing.rpt", head + "reportfooter subreport=\"Nope.rpt\"\n");
+    write("Loop.rpt", head + "parameter P\nreportfooter subreport=\"loop.RPT\" with=\"K\"\n");
+    for (const char* name : {"Missing.rpt", "Loop.rpt"}) {
+        Report r;
+        r.load(dir.path() + "/" + name);
+        r.logOnAll("CLINICAL_AREA");
+        try {
+            r.document();
+            QFAIL(name);
+        } catch (const ReportError& e) {
+            QVERIFY2(e.message().contains("Nope.rpt") || e.message().contains("too deep"), qPrintable(e.message()));
+        }
+    }
 }
 
 // Formulas compute over fetched fields only: anything else is refused when the template opens or,
