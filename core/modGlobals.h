@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 // Every program-wide variable of the program, with the lifetime of the program.
 //
@@ -61,6 +63,26 @@ public:
         T* old = m_ptr;
         m_ptr = nullptr;
         if (old) m_delete(old);
+    }
+    // Gives up ownership: returns the object (its deleter with it) and leaves the handle empty.
+    // The caller now owns the object; one whose class is incomplete here is deleted through the
+    // returned deleter.
+    std::pair<T*, void (*)(T*)> releaseWithDeleter()
+    {
+        std::pair<T*, void (*)(T*)> out{m_ptr, m_delete};
+        m_ptr = nullptr;
+        m_delete = nullptr;
+        return out;
+    }
+    // Gives up ownership of a complete class's object: the caller deletes it.
+    T* release() { return releaseWithDeleter().first; }
+    // Hands the object to shared owners (a modeless window keeping it while it shows it); the handle
+    // is left empty. An empty handle gives an empty pointer.
+    std::shared_ptr<T> releaseShared()
+    {
+        auto [p, del] = releaseWithDeleter();
+        if (!p) return nullptr;
+        return std::shared_ptr<T>(p, del);
     }
     const char* name() const { return m_name; }
 

@@ -61,6 +61,43 @@ QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
     return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);
 }
 
+QStringList TextMeasure::wrap(const DocFont& f, const QString& text, qreal width)
+{
+    QStringList out;
+    const QFontMetricsF& m = metrics(f);
+    const qreal room = std::max<qreal>(width, 1) * kMeasureScale;
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    for (const QString& para : paragraphs) {
+        if (para.trimmed().isEmpty()) { out << QString(); continue; }
+        if (para.size() * f.size * 1.1 <= width || m.horizontalAdvance(para) <= room) { out << para; continue; }
+        const QStringList words = para.split(' ', Qt::SkipEmptyParts);
+        QString line;
+        for (QString word : words) {
+            const QString tried = line.isEmpty() ? word : line + ' ' + word;
+            if (m.horizontalAdvance(tried) <= room) { line = tried; continue; }
+            if (!line.isEmpty()) { out << line; line.clear(); }
+            // A word longer than a whole line is cut where it must be.
+            while (m.horizontalAdvance(word) > room && word.size() > 1) {
+                int n = 1;
+                while (n < word.size() && m.horizontalAdvance(word.left(n + 1)) <= room) ++n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        if (!line.isEmpty()) out << line;
+    }
+    if (out.isEmpty()) out << QString();
+    return out;
+}
+
+QRectF fitInto(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty() || box.isEmpty()) return QRectF(box.center(), QSizeF());
+    const QSizeF s = size.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
+}
+
 void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
 {
     if (pageNo < 0 || pageNo >= pageCount()) return;
@@ -70,6 +107,12 @@ void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const qreal dpiY = p.device() ? p.device()->logicalDpiY() : 96;
 
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PictureItem& pic : pg.pictures) {
+        if (pic.image.isNull()) continue;
+        const QRectF r = fitInto(pic.image.size(), pic.box);
+        p.drawImage(QRectF(origin + r.topLeft() * scale, r.size() * scale), pic.image);
+    }
     for (const RuleItem& r : pg.rules) {
         p.setPen(QPen(Qt::black, std::max<qreal>(r.width * scale, 0.6), Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QLineF(origin + r.line.p1() * scale, origin + r.line.p2() * scale));
@@ -85,8 +128,13 @@ void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
     }
     p.setPen(Qt::black);
     int current = -1;
+    QRgb pen = 0xFF000000;
     for (const TextItem& t : pg.texts) {
         if (t.text.isEmpty()) continue;
+        if (t.color != pen) {
+            pen = t.color;
+            p.setPen(QColor::fromRgb(pen));
+        }
         if (t.font != current) {
             current = t.font;
             p.setFont(qfonts.at(size_t(t.font)));
@@ -114,9 +162,20 @@ struct Row {
     std::vector<const RuleItem*> rules;
 };
 
-std::vector<Row> rowsOf(const Page& pg)
+// `extra` receives the stand-in texts of the page's pictures.
+std::vector<Row> rowsOf(const Page& pg, std::vector<TextItem>& extra)
 {
     std::map<long, Row> rows;
+    extra.clear();
+    extra.reserve(pg.pictures.size());
+    for (const PictureItem& pic : pg.pictures)
+        extra.push_back(TextItem{QRectF(pic.box.topLeft(), QSizeF(pic.box.width(), 1)),
+                                 pic.image.isNull() ? QStringLiteral("[ ]") : '[' + pic.name + ']', Align::Left, 0});
+    for (const TextItem& t : extra) {
+        Row& r = rows[std::lround(t.rect.top() * 10)];
+        r.y = t.rect.top();
+        r.texts.push_back(&t);
+    }
     for (const TextItem& t : pg.texts) {
         if (t.text.isEmpty()) continue;
         Row& r = rows[std::lround(t.rect.top() * 10)];
@@ -142,7 +201,8 @@ QString Document::pageText(int pageNo) const
 {
     if (pageNo < 0 || pageNo >= pageCount()) return QString();
     QStringList lines;
-    for (const Row& r : rowsOf(pages[size_t(pageNo)])) {
+    std::vector<TextItem> extra;
+    for (const Row& r : rowsOf(pages[size_t(pageNo)], extra)) {
         QString line;
         for (const RuleItem* l : r.rules) {
             const int a = int(std::lround((std::min(l->line.x1(), l->line.x2()) - margin) / kCharPt));
@@ -188,7 +248,8 @@ QStringList Document::pageLines(int pageNo) const
 {
     QStringList out;
     if (pageNo < 0 || pageNo >= pageCount()) return out;
-    for (const Row& r : rowsOf(pages[size_t(pageNo)])) {
+    std::vector<TextItem> extra;
+    for (const Row& r : rowsOf(pages[size_t(pageNo)], extra)) {
         QStringList parts;
         for (const TextItem* t : r.texts) parts << t->text.simplified();
         if (!parts.isEmpty()) out << parts.join(' ');

@@ -2,7 +2,10 @@
 #include "platform/report/Template.h"
 
 #include <QFontMetricsF>
+#include <QColor>
+#include <QImage>
 #include <QLineF>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -32,6 +35,7 @@ struct TextItem {
     QString text;
     Align align = Align::Left;
     int font = 0;  // index into Document::fonts()
+    QRgb color = 0xFF000000;
 };
 
 struct RuleItem {
@@ -39,9 +43,18 @@ struct RuleItem {
     qreal width = 0.5;
 };
 
+// A picture scaled into its box (keeping its proportions, centred); a picture that could not be
+// read leaves the box empty.
+struct PictureItem {
+    QRectF box;
+    QImage image;  // null: an empty box
+    QString name;  // the file's name, as the plain text shows it
+};
+
 struct Page {
     std::vector<TextItem> texts;
     std::vector<RuleItem> rules;
+    std::vector<PictureItem> pictures;
 };
 
 // One group of the report as the viewer's group tree lists it.
@@ -58,6 +71,8 @@ struct Cell {
     QVariant value;
     QString numberFormat;  // for numbers: the pattern the report shows them with ("" = general)
     bool bold = false;
+    bool wrap = false;     // a long text wraps inside its cell
+    QRgb color = 0xFF000000;
 };
 
 struct Sheet {
@@ -71,7 +86,8 @@ public:
     QString name;         // the report's name (file base name)
     QSizeF pageSize;      // points
     bool landscape = false;
-    qreal margin = 0;     // points
+    qreal margin = 0;     // points: the left margin (where the plain text's lines start)
+    QMarginsF margins;    // points: left, top, right, bottom
     std::vector<DocFont> fonts;
     std::vector<Page> pages;
     std::vector<GroupNode> groups;
@@ -85,13 +101,17 @@ public:
     // Paints page `page` filling the painter's device at the device's resolution (printer, PDF).
     void paint(QPainter& p, int page) const;
 
-    // The pages as plain text (one character per 5 points across, one line per printed line).
+    // The pages as plain text (one character per 5 points across, one line per printed line). A
+    // picture shows as "[name]", an empty picture box as "[ ]".
     QString pageText(int page) const;
     QString toText() const;
 
     // Text lines of a page as they read left to right (items of a line joined by one blank).
     QStringList pageLines(int page) const;
 };
+
+// Where a picture of `size` lands scaled into `box` (proportions kept, centred).
+QRectF fitInto(const QSizeF& size, const QRectF& box);
 
 // The height of a printed line in a font of `size` points.
 qreal lineHeight(qreal size);
@@ -101,6 +121,9 @@ class TextMeasure {
 public:
     qreal width(const DocFont& f, const QString& text);
     QString elide(const DocFont& f, const QString& text, qreal width);
+    // The text broken into lines no wider than `width`: at blanks where it can, inside a word
+    // longer than a line where it must, and at every line break of the text. At least one line.
+    QStringList wrap(const DocFont& f, const QString& text, qreal width);
 private:
     const QFontMetricsF& metrics(const DocFont& f);
     std::vector<std::pair<DocFont, QFontMetricsF>> m_cache;

@@ -1,6 +1,7 @@
 #include "platform/report/Format.h"
 
 #include "platform/db/DateText.h"
+#include "platform/db/Money.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -58,9 +59,20 @@ QString formatNumber(double v, const QString& pattern)
     return negative && !allZero ? '-' + out : out;
 }
 
+QString formatMoney(const qdb::Money& m, const QString& pattern)
+{
+    if (pattern.isEmpty() || pattern == QLatin1String("#,##0.00")) return m.toString();
+    if (pattern == QLatin1String("0.00")) return m.plain();
+    return formatNumber(m.toDouble(), pattern);
+}
+
 bool numberOf(const QVariant& v, double* out)
 {
     if (v.isNull() || !v.isValid()) return false;
+    if (v.userType() == qMetaTypeId<qdb::Money>()) {
+        *out = v.value<qdb::Money>().toDouble();
+        return true;
+    }
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
@@ -139,8 +151,10 @@ QString formatValue(const QVariant& v, ValueType type, const QString& pattern)
 {
     if (v.isNull() || !v.isValid()) return QString();
     switch (type) {
-    case ValueType::Number:
-    case ValueType::Money: {
+    case ValueType::Money:
+        if (const auto m = qdb::Money::fromValue(v)) return formatMoney(*m, pattern);
+        return v.toString();
+    case ValueType::Number: {
         double d;
         if (!numberOf(v, &d)) return v.toString();
         return formatNumber(d, pattern.isEmpty() ? defaultFormat(type) : pattern);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace qdb { class Money; }
+
 // How the report runtime turns field values into text.
 namespace qrep {
 
@@ -19,6 +21,9 @@ QString formatNumber(double v, const QString& pattern);
 // database stores ("yyyy-MM-dd HH:mm:ss") or from a QDate/QDateTime; a text that is no date is shown
 // as it stands.
 QString formatValue(const QVariant& v, ValueType type, const QString& pattern);
+
+// An exact amount with a number pattern ("#,##0.00" and "0.00" written from the centavos).
+QString formatMoney(const qdb::Money& m, const QString& pattern);
 
 // The number in a value; false for null and for text that is no number.
 bool numberOf(const QVariant& v, double* out);

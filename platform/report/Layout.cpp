@@ -1,7 +1,13 @@
 #include "platform/report/Layout.h"
 
+#include "platform/db/Money.h"
 #include "platform/report/Format.h"
 
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <map>
+#include <tuple>
 #include <algorithm>
 #include <cmath>
 
@@ -9,8 +15,24 @@ namespace qrep {
 
 QSizeF pageSizePoints(Paper paper, Orientation o)
 {
-    const QSizeF portrait = paper == Paper::Letter ? QSizeF(612, 792) : QSizeF(595.28, 841.89);
+    QSizeF portrait;
+    switch (paper) {
+    case Paper::A4: portrait = QSizeF(595.28, 841.89); break;
+    case Paper::Letter: portrait = QSizeF(612, 792); break;
+    case Paper::HalfLetter: portrait = QSizeF(396, 612); break;
+    case Paper::Legal: portrait = QSizeF(612, 1008); break;
+    case Paper::A5: portrait = QSizeF(419.53, 595.28); break;
+    case Paper::Custom: portrait = QSizeF(595.28, 841.89); break;
+    }
     return o == Orientation::Landscape ? portrait.transposed() : portrait;
+}
+
+QSizeF pageSizePoints(const Template& tp)
+{
+    if (tp.paper != Paper::Custom || tp.paperMm.isEmpty()) return pageSizePoints(tp.paper, tp.orientation);
+    const QSizeF portrait(std::round(tp.paperMm.width() * 72.0 / 25.4 * 100) / 100,
+                          std::round(tp.paperMm.height() * 72.0 / 25.4 * 100) / 100);
+    return tp.orientation == Orientation::Landscape ? portrait.transposed() : portrait;
 }
 
 namespace {
@@ -18,6 +40,8 @@ namespace {
 constexpr qreal kPtPerMm = 72.0 / 25.4;
 constexpr qreal kPad = 2.0;        // points of room either side of a cell's text
 constexpr qreal kRuleHeight = 6.0;  // a rule line's band height
+// Stands for the number of pages in a text laid out before it is known.
+constexpr QChar kPagesMark(0xE000);
 
 int compareKeys(const QVariant& a, const QVariant& b)
 {
@@ -43,14 +67,9 @@ bool looksNumeric(const QString& pattern)
     return pattern.contains('#') || pattern.contains('0');
 }
 
-struct Totals {
-    std::vector<double> sum;
-    std::vector<long long> count;
-    void reset(size_t n)
-    {
-        sum.assign(n, 0.0);
-        count.assign(n, 0);
-    }
+// A scope of aggregates: positions [begin, end) of the sorted rows.
+struct Scope {
+    int begin = 0, end = 0;
 };
 
 // A text placeholder that can only be filled once the number of pages is known.
@@ -61,97 +80,517 @@ struct Fixup {
     int record;
 };
 
-class Engine {
+double monthNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return std::nan("");
+    double d;
+    if (numberOf(v, &d)) return d;
+    const QString s = v.toString().trimmed();
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    for (int m = 1; m <= 12; ++m)
+        if (s.compare(us.monthName(m), Qt::CaseInsensitive) == 0 || s.compare(us.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+            return m;
+    const QDateTime t = dateOf(v);
+    return t.isValid() ? t.date().month() : std::nan("");
+}
+
+class Engine : public ExprContext {
+    using RunKey = std::pair<const ExprNode*, int>;
+    // What belongs to one section of rows (the report's detail, a further section or a subreport):
+    // its template, rows, columns, groups, sort order and formula state.
+    struct Sec {
+        const Template* tp = nullptr;
+        const qdb::RecordSet* rs = nullptr;
+        QString detailName;
+        std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
+        std::vector<qreal> colX, colW;
+        std::vector<int> colField, colCompute, groupField, groupCompute, totalCol, order, openNode, open;
+        std::vector<std::vector<QVariant>> keyRaw;
+        std::vector<std::vector<double>> keyNum;
+        std::vector<std::vector<int>> groupBegin, groupEnd;
+        int cur = -1, curPos = -1;
+        Scope scope;
+        QHash<QString, int> computeIndex;
+        QSet<QString> moneyFields;
+        std::vector<std::vector<Value>> computeCache;
+        std::vector<std::vector<char>> computeDone;
+        std::map<std::tuple<const ExprNode*, QString, int, int>, Value> aggCache;
+        std::map<RunKey, std::pair<int, Value>> running;
+        bool flowHeadings = false;  // its column headings print in the flow (not in the page header)
+        bool inRows = false;        // its rows are being laid out (headings repeat on a new page)
+        const SubreportData* sub = nullptr;  // a subreport's own parameter fields
+    };
+
+
 public:
-    explicit Engine(const LayoutInput& in) : m_in(in), m_tp(*in.tp), m_rs(*in.detail) {}
+    explicit Engine(const LayoutInput& in) : m_in(in), m_main(*in.tp)
+    {
+        m_mainSec.tp = in.tp;
+        m_mainSec.rs = in.detail;
+        m_mainSec.detailName = in.detailName;
+        m_mainSec.tableField = in.tableField;
+    }
 
     Document run()
     {
         setUpPage();
-        setUpColumns();
-        setUpGroups();
-        sortRecords();
+        prepareSection(true);
 
-        m_grand.reset(size_t(m_tp.totals.size()));
-        m_groupTotals.assign(size_t(m_tp.groups.size()), Totals());
-        for (Totals& t : m_groupTotals) t.reset(size_t(m_tp.totals.size()));
-
-        const int first = m_order.empty() ? -1 : m_order.front();
-        for (const BandLine& b : m_tp.pageHeader) sheetBand(b, first, nullptr, true);
-        if (m_tp.headings) sheetHeadings();
+        const int n = int(m_s->order.size());
+        const Scope all{0, n};
+        const int first = m_s->order.empty() ? -1 : m_s->order.front();
+        m_s->scope = all;
+        for (const BandLine& b : m_main.pageHeader) sheetBand(b, first, nullptr, true);
+        if (m_s->tp->headings && !m_s->flowHeadings) sheetHeadings();
 
         newPage(first);
-        for (const BandLine& b : m_tp.reportHeader) band(b, first, nullptr);
+        for (const BandLine& b : m_main.reportHeader) band(b, first, nullptr);
+        runRows();
 
-        const int groups = int(m_tp.groups.size());
-        for (size_t i = 0; i < m_order.size(); ++i) {
-            const int rec = m_order[i];
-            int changed = groups;  // first group level whose value changes here
-            if (i == 0) changed = 0;
-            else {
-                const int prev = m_order[i - 1];
-                for (int g = 0; g < groups; ++g)
-                    if (compareKeys(m_rs.value(prev, m_groupField[size_t(g)]), m_rs.value(rec, m_groupField[size_t(g)])) != 0) {
-                        changed = g;
-                        break;
-                    }
-            }
-            if (i > 0)
-                for (int g = groups - 1; g >= changed; --g) groupFooter(g, m_order[i - 1]);
-            if (changed < groups) {
-                qreal need = detailHeight();
-                for (int g = changed; g < groups; ++g)
-                    for (const BandLine& b : m_tp.groups[g].header) need += bandHeight(b);
-                ensure(need, rec);
-                for (int g = changed; g < groups; ++g) groupHeader(g, rec);
-            }
-            detail(rec);
+        // Further sections, one after the other, each with its own header, headings and footer.
+        for (int k = 0; k < m_main.sections.size(); ++k) {
+            const SectionDef& def = m_main.sections[k];
+            Sec sec;
+            sec.tp = def.body.get();
+            sec.rs = k < int(m_in.sectionRows.size()) ? m_in.sectionRows[size_t(k)] : nullptr;
+            if (!sec.rs) throw ReportError(QStringLiteral("Report %1: the section %2 has no rows to lay out.").arg(m_main.name, def.name));
+            sec.detailName = def.table;
+            sec.tableField = m_mainSec.tableField;
+            runSection(sec);
         }
-        if (!m_order.empty())
-            for (int g = groups - 1; g >= 0; --g) groupFooter(g, m_order.back());
-        const int last = m_order.empty() ? -1 : m_order.back();
-        for (const BandLine& b : m_tp.reportFooter) band(b, last, &m_grand);
+
+        m_s = &m_mainSec;
+        const int last = m_s->order.empty() ? -1 : m_s->order.back();
+        m_s->scope = all;
+        m_s->cur = -1;
+        for (const BandLine& b : m_main.reportFooter) band(b, last, &all);
 
         finishPages();
         return std::move(m_doc);
     }
 
+    // Lays out another section (or a subreport) in the flow, then returns to the section before.
+    void runSection(Sec& sec)
+    {
+        Sec* before = m_s;
+        m_s = &sec;
+        try {
+            prepareSection(false);
+            const int n = int(m_s->order.size());
+            const Scope all{0, n};
+            m_s->scope = all;
+            const int first = n ? m_s->order.front() : -1;
+            for (const BandLine& b : m_s->tp->reportHeader) band(b, first, nullptr);
+            runRows();
+            m_s->scope = all;
+            m_s->cur = -1;
+            const int last = n ? m_s->order.back() : -1;
+            for (const BandLine& b : m_s->tp->reportFooter) band(b, last, &all);
+        } catch (...) {
+            m_s = before;
+            throw;
+        }
+        m_s = before;
+    }
+
+    void prepareSection(bool main)
+    {
+        setUpFields();
+        setUpColumns(main);
+        setUpGroups();
+        sortRecords();
+        m_s->flowHeadings = !main || !m_main.sections.isEmpty();
+    }
+
+    // The rows of the current section with their groups, headers, footers and totals.
+    void runRows()
+    {
+        const int n = int(m_s->order.size());
+        const Scope all{0, n};
+        if (m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty() && n > 0) {
+            ensure(lineHeight(m_base.size) + 3 + detailHeight(), m_s->order.front());
+            flowHeadings();
+        }
+        m_s->inRows = true;
+        const int groups = int(m_s->tp->groups.size());
+        m_s->open.assign(size_t(groups), -1);
+        for (int i = 0; i < n; ++i) {
+            const int rec = m_s->order[size_t(i)];
+            if (m_s == &m_mainSec) m_lastMainRecord = rec;
+            int changed = groups;  // first group level whose value changes here
+            for (int g = 0; g < groups; ++g)
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) { changed = g; break; }
+            if (i > 0)
+                for (int g = groups - 1; g >= changed; --g) groupFooter(g, i - 1);
+            if (changed < groups) {
+                bool broke = false;
+                for (int g = changed; g < groups && i > 0 && !broke; ++g)
+                    if (m_s->tp->groups[g].newPage && m_y > m_bodyTop + 0.01) { newPage(rec); broke = true; }
+                qreal need = detailHeight();
+                for (int g = changed; g < groups; ++g)
+                    for (const BandLine& b : m_s->tp->groups[g].header) need += bandHeight(b);
+                for (int g = changed; g < groups; ++g)
+                    if (m_s->tp->groups[g].keepTogether) need = std::max(need, groupHeight(g, i));
+                if (need <= m_bodyBottom - m_bodyTop + 0.01) ensure(need, rec);
+                else ensure(detailHeight(), rec);
+                for (int g = changed; g < groups; ++g) groupHeader(g, i);
+            }
+            m_s->scope = all;
+            m_s->curPos = i;
+            detail(rec);
+            m_s->curPos = -1;
+        }
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) groupFooter(g, n - 1);
+        m_s->inRows = false;
+    }
+
+    // The section's column headings in the flow, under a rule, and as a row of the sheet.
+    void flowHeadings()
+    {
+        const qreal h = lineHeight(m_base.size);
+        DocFont bold = m_base;
+        bold.bold = true;
+        for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+            const QRectF r(m_s->colX[size_t(c)] + kPad, m_y, m_s->colW[size_t(c)] - 2 * kPad, h);
+            page().texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                            m_s->tp->columns[c].align, m_boldFont});
+        }
+        page().rules.push_back(RuleItem{QLineF(m_left, m_y + h + 1.5, m_right, m_y + h + 1.5), 0.75});
+        m_y += h + 3;
+        if (!m_repeating) sheetHeadings();
+    }
+
+    // A subreport in the flow: its template run with the values of the band's formulas.
+    void subreport(const BandLine& b, int record)
+    {
+        if (!m_in.subreport) return;
+        if (m_depth >= 4) throw ReportError(QStringLiteral("Report %1: subreports are nested too deep (%2).").arg(m_main.name, b.subreport));
+        QVariantList params;
+        for (const Expr& e : b.subreportArgs) params << evalAt(e, record).toVariant();
+        SubreportData d = m_in.subreport(b.subreport, params);
+        m_keep.push_back(d.tp);
+        m_keep.push_back(d.rows);
+        Sec sec;
+        sec.tp = d.tp.get();
+        sec.rs = d.rows.get();
+        sec.detailName = d.detailName;
+        sec.tableField = d.tableField;
+        sec.sub = &d;
+        ++m_depth;
+        try {
+            runSection(sec);
+        } catch (...) {
+            --m_depth;
+            throw;
+        }
+        --m_depth;
+    }
+
+    // ---- formulas ---------------------------------------------------------------------------------
+    Value field(const QString& rawName, bool* found) override
+    {
+        *found = true;
+        QString name = rawName;
+        if (name.contains('.')) {
+            const QString table = name.section('.', 0, 0), f = name.section('.', 1);
+            if (table.compare(m_s->detailName, Qt::CaseInsensitive) != 0) {
+                bool ok = false;
+                const QVariant v = m_s->tableField ? m_s->tableField(table, f, &ok) : QVariant();
+                *found = ok;
+                return valueOf(v, false);
+            }
+            name = f;
+        }
+        const auto c = m_s->computeIndex.constFind(name.toUpper());
+        if (c != m_s->computeIndex.constEnd()) return computed(c.value(), m_s->cur);
+        const int f = m_s->rs->columnIndex(name);
+        if (f < 0) {
+            *found = m_s->rs->columnCount() == 0;
+            return Value();
+        }
+        if (m_s->cur < 0) return Value();
+        return valueOf(m_s->rs->value(m_s->cur, f), m_s->moneyFields.contains(name.toUpper()));
+    }
+
+    Value parameter(const QString& name, bool* found) override
+    {
+        const QString key = name.toUpper();
+        const auto& values = m_s->sub ? m_s->sub->parameterValues : m_in.parameterValues;
+        const auto& types = m_s->sub ? m_s->sub->parameterTypes : m_in.parameterTypes;
+        *found = values.contains(key);
+        const QVariant v = values.value(key);
+        const ValueType t = types.value(key, ValueType::Text);
+        if (t == ValueType::Date || t == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        return valueOf(v, t == ValueType::Money);
+    }
+
+    Value formula(const QString& name, bool* found) override
+    {
+        const QString key = name.toUpper();
+        *found = m_in.formulas.contains(key);
+        return Value::ofText(m_in.formulas.value(key));
+    }
+
+    QDateTime printDate() override { return m_in.printed; }
+
+    Value aggregate(const QString& func, const ExprNode* arg, const QString& group) override
+    {
+        Scope sc = m_s->scope;
+        if (!group.isEmpty()) {
+            int g = -1;
+            for (int k = 0; k < m_s->tp->groups.size(); ++k)
+                if (m_s->tp->groups[k].name.compare(group, Qt::CaseInsensitive) == 0) g = k;
+            if (g >= 0) {
+                // The group around the current row (in a band: the first row of the band's scope).
+                const int pos = m_s->curPos >= 0 ? m_s->curPos : m_s->scope.begin;
+                if (pos < 0 || pos >= int(m_s->order.size())) sc = Scope{0, 0};
+                else sc = Scope{m_s->groupBegin[size_t(g)][size_t(pos)], m_s->groupEnd[size_t(g)][size_t(pos)]};
+            } else if (group.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
+                sc = Scope{0, int(m_s->order.size())};
+            } else {
+                throw ReportError(QStringLiteral("Report %1: a formula names no group \"%2\".").arg(m_main.name, group));
+            }
+        }
+        auto at = [&](int record) {
+            const int saved = m_s->cur;
+            m_s->cur = record;
+            Value v = evaluate(arg, *this);
+            m_s->cur = saved;
+            return v;
+        };
+        if (func == "running") {
+            if (m_s->curPos < 0) return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
+            // Kept from row to row: each row adds its own value.
+            RunKey key{arg, sc.begin};
+            auto it = m_s->running.find(key);
+            if (it == m_s->running.end() || it->second.first >= m_s->curPos) {
+                Value acc;
+                for (int p = sc.begin; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+                m_s->running[key] = {m_s->curPos, acc};
+                return acc;
+            }
+            Value acc = it->second.second;
+            for (int p = it->second.first + 1; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+            it->second = {m_s->curPos, acc};
+            return acc;
+        }
+        if (func == "percent") {
+            const Value part = m_s->cur >= 0 ? at(m_s->cur) : Value();
+            const Value whole = cachedAggregate(QStringLiteral("sum"), arg, sc, at);
+            if (part.isNull() || whole.isNull()) return Value();
+            if (part.kind == Value::Money && whole.kind == Value::Money) {
+                const auto d = qdb::Money::percentOf(part.money, whole.money, 6);
+                return d ? Value::ofNumber(d->toDouble()) : Value();
+            }
+            if (part.kind != Value::Number || whole.kind != Value::Number || whole.number == 0) return Value();
+            return Value::ofNumber(part.number * 100.0 / whole.number);
+        }
+        return cachedAggregate(func, arg, sc, at);
+    }
+
 private:
+
+    template<class At>
+    Value cachedAggregate(const QString& func, const ExprNode* arg, const Scope& sc, At& at)
+    {
+        const auto key = std::make_tuple(arg, func, sc.begin, sc.end);
+        auto it = m_s->aggCache.find(key);
+        if (it != m_s->aggCache.end()) return it->second;
+        Value v = rangeAggregate(func, at, sc.begin, sc.end);
+        m_s->aggCache.emplace(key, v);
+        return v;
+    }
+
+    // sum, count, distinct, avg, min or max of the values at positions [begin, end); nulls skipped.
+    template<class At>
+    Value rangeAggregate(const QString& func, At& at, int begin, int end)
+    {
+        Value acc;
+        long long count = 0;
+        QSet<QString> seen;
+        for (int p = begin; p < end; ++p) {
+            const Value v = at(m_s->order[size_t(p)]);
+            if (v.isNull()) continue;
+            ++count;
+            if (func == "sum" || func == "avg") {
+                if (v.kind != Value::Number && v.kind != Value::Money) continue;
+                acc = add(acc, v);
+            } else if (func == "distinct") {
+                seen.insert(v.toText());
+            } else if (func == "min") {
+                if (acc.isNull() || compareValues(v, acc) < 0) acc = v;
+            } else if (func == "max") {
+                if (acc.isNull() || compareValues(v, acc) > 0) acc = v;
+            } else if (func != "count") {
+                throw ReportError(QStringLiteral("Report %1: unknown aggregate %2().").arg(m_main.name, func));
+            }
+        }
+        if (func == "count") return Value::ofNumber(double(count));
+        if (func == "distinct") return Value::ofNumber(double(seen.size()));
+        if (func == "avg") {
+            if (count == 0 || acc.isNull()) return Value();
+            if (acc.kind == Value::Money) {
+                const auto m = acc.money.dividedBy(count);
+                return m ? Value::ofMoney(*m) : Value();
+            }
+            return Value::ofNumber(acc.number / double(count));
+        }
+        if (func == "sum" && acc.isNull()) return Value::ofNumber(0);
+        return acc;
+    }
+
+    Value computed(int index, int record)
+    {
+        if (record < 0) return Value();
+        auto& cache = m_s->computeCache[size_t(index)];
+        if (cache.empty()) {
+            cache.resize(size_t(m_s->rs->rowCount()));
+            m_s->computeDone[size_t(index)].assign(size_t(m_s->rs->rowCount()), 0);
+        }
+        auto& done = m_s->computeDone[size_t(index)];
+        if (done[size_t(record)] == 1) return cache[size_t(record)];
+        if (done[size_t(record)] == 2)
+            throw ReportError(QStringLiteral("Report %1: the computed field \"%2\" depends on itself.")
+                                  .arg(m_main.name, m_s->tp->computes[index].name));
+        done[size_t(record)] = 2;
+        const int saved = m_s->cur;
+        m_s->cur = record;
+        Value v;
+        try {
+            v = evaluate(m_s->tp->computes[index].expr, *this);
+        } catch (...) {
+            m_s->cur = saved;
+            done[size_t(record)] = 0;
+            throw;
+        }
+        m_s->cur = saved;
+        const ComputeDef& cd = m_s->tp->computes[index];
+        if (cd.typed) v = convert(v, cd.type);
+        cache[size_t(record)] = v;
+        done[size_t(record)] = 1;
+        return v;
+    }
+
+    static Value convert(const Value& v, ValueType t)
+    {
+        if (v.isNull()) return v;
+        switch (t) {
+        case ValueType::Money: {
+            if (v.kind == Value::Money) return v;
+            const auto m = qdb::Money::fromValue(v.kind == Value::Number ? QVariant(v.number) : QVariant(v.toText()));
+            return m ? Value::ofMoney(*m) : Value();
+        }
+        case ValueType::Number: {
+            if (v.kind == Value::Number) return v;
+            if (v.kind == Value::Money) return Value::ofNumber(v.money.toDouble());
+            double d;
+            return numberOf(v.toText(), &d) ? Value::ofNumber(d) : Value();
+        }
+        case ValueType::Date: case ValueType::DateTime:
+            return v.kind == Value::Date ? v : Value::ofDate(dateOf(v.toText()));
+        case ValueType::Text: return Value::ofText(v.toText());
+        }
+        return v;
+    }
+
+    Value evalAt(const Expr& e, int record)
+    {
+        const int saved = m_s->cur;
+        m_s->cur = record;
+        Value v;
+        try {
+            v = evaluate(e, *this);
+        } catch (const ReportError& err) {
+            m_s->cur = saved;
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, err.message()));
+        }
+        m_s->cur = saved;
+        return v;
+    }
+
+    // The value of column c in a record: its field, its computed field or its formula.
+    QVariant columnValue(int c, int record)
+    {
+        const ColumnDef& col = m_s->tp->columns[c];
+        if (!col.expr.isEmpty()) return toCellVariant(convert(evalAt(col.expr, record), col.type), col.type);
+        const int ci = m_s->colCompute[size_t(c)];
+        if (ci >= 0) return toCellVariant(computedAt(ci, record), col.type);
+        const int f = m_s->colField[size_t(c)];
+        return f >= 0 && record >= 0 ? m_s->rs->value(record, f) : QVariant();
+    }
+    Value computedAt(int ci, int record)
+    {
+        try {
+            return computed(ci, record);
+        } catch (const ReportError& err) {
+            if (err.message().startsWith(QStringLiteral("Report "))) throw;
+            throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, err.message()));
+        }
+    }
+    static QVariant toCellVariant(const Value& v, ValueType t)
+    {
+        if (t == ValueType::Text && v.kind != Value::Text && !v.isNull()) return v.toText();
+        return v.toVariant();
+    }
+    Value columnValueAsValue(int c, int record)
+    {
+        const ColumnDef& col = m_s->tp->columns[c];
+        const QVariant v = columnValue(c, record);
+        if (col.type == ValueType::Date || col.type == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        return valueOf(v, col.type == ValueType::Money);
+    }
+
     // ---- set-up -------------------------------------------------------------------------------
     void setUpPage()
     {
-        m_doc.name = m_tp.name;
-        m_doc.pageSize = pageSizePoints(m_tp.paper, m_tp.orientation);
-        m_doc.landscape = m_tp.orientation == Orientation::Landscape;
-        m_doc.margin = m_tp.marginMm * kPtPerMm;
-        m_left = m_doc.margin;
-        m_right = m_doc.pageSize.width() - m_doc.margin;
-        m_top = m_doc.margin;
-        m_bottom = m_doc.pageSize.height() - m_doc.margin;
-        m_base = DocFont{m_tp.fontFamily, m_tp.fontSize, false, false};
+        m_doc.name = m_main.name;
+        m_doc.pageSize = pageSizePoints(m_main);
+        m_doc.landscape = m_main.orientation == Orientation::Landscape;
+        const QMarginsF& mm = m_main.marginsMm;
+        m_doc.margins = QMarginsF(mm.left() * kPtPerMm, mm.top() * kPtPerMm, mm.right() * kPtPerMm, mm.bottom() * kPtPerMm);
+        m_doc.margin = m_doc.margins.left();
+        m_left = m_doc.margins.left();
+        m_right = m_doc.pageSize.width() - m_doc.margins.right();
+        m_top = m_doc.margins.top();
+        m_bottom = m_doc.pageSize.height() - m_doc.margins.bottom();
+        if (m_right - m_left < 20 * kPtPerMm)
+            throw ReportError(QStringLiteral("Report %1: the margins leave less than 20 mm across the page.").arg(m_main.name));
+        m_base = DocFont{m_main.fontFamily, m_main.fontSize, false, false};
         m_baseFont = m_doc.fontIndex(m_base);
         DocFont bold = m_base;
         bold.bold = true;
         m_boldFont = m_doc.fontIndex(bold);
 
         qreal header = 0;
-        for (const BandLine& b : m_tp.pageHeader) header += bandHeight(b);
-        if (m_tp.headings && !m_tp.columns.isEmpty()) header += lineHeight(m_base.size) + 3;
+        for (const BandLine& b : m_main.pageHeader) header += bandHeight(b);
+        if (pageHeadings()) header += lineHeight(m_base.size) + 3;
         qreal footer = 0;
-        for (const BandLine& b : m_tp.pageFooter) footer += bandHeight(b);
+        for (const BandLine& b : m_main.pageFooter) footer += bandHeight(b);
         m_bodyTop = m_top + header;
         m_bodyBottom = m_bottom - footer;
         if (m_bodyBottom - m_bodyTop < 3 * lineHeight(m_base.size))
             throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report's lines.")
-                                  .arg(m_tp.name));
+                                  .arg(m_main.name));
     }
 
-    void setUpColumns()
+    void setUpFields()
+    {
+        for (int i = 0; i < m_s->tp->computes.size(); ++i) m_s->computeIndex.insert(m_s->tp->computes[i].name.toUpper(), i);
+        m_s->computeCache.resize(size_t(m_s->tp->computes.size()));
+        m_s->computeDone.resize(size_t(m_s->tp->computes.size()));
+        for (const ColumnDef& c : m_s->tp->columns)
+            if (c.type == ValueType::Money && c.expr.isEmpty()) m_s->moneyFields.insert(c.source.toUpper());
+        for (const ComputeDef& c : m_s->tp->computes)
+            if (c.typed && c.type == ValueType::Money) m_s->moneyFields.insert(c.name.toUpper());
+    }
+
+    void setUpColumns(bool main)
     {
         const qreal width = m_right - m_left;
         qreal fixed = 0;
         int autos = 0;
-        for (const ColumnDef& c : m_tp.columns) {
+        for (const ColumnDef& c : m_s->tp->columns) {
             if (c.widthMm > 0) fixed += c.widthMm * kPtPerMm;
             else ++autos;
         }
@@ -159,66 +598,160 @@ private:
         const qreal total = fixed + autoWidth * autos;
         const qreal shrink = total > width ? width / total : 1.0;
         qreal x = m_left;
-        for (const ColumnDef& c : m_tp.columns) {
+        for (const ColumnDef& c : m_s->tp->columns) {
             const qreal w = (c.widthMm > 0 ? c.widthMm * kPtPerMm : autoWidth) * shrink;
-            m_colX.push_back(x);
-            m_colW.push_back(w);
-            m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
+            m_s->colX.push_back(x);
+            m_s->colW.push_back(w);
+            if (main) m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
             x += w;
-            const int f = m_rs.columnIndex(c.source);
-            if (f < 0 && m_rs.columnCount() > 0)
+            const int ci = c.expr.isEmpty() ? m_s->computeIndex.value(c.source.toUpper(), -1) : -1;
+            m_s->colCompute.push_back(ci);
+            const int f = c.expr.isEmpty() && ci < 0 ? m_s->rs->columnIndex(c.source) : -1;
+            if (c.expr.isEmpty() && ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the column \"%2\" reads the field \"%3\", which table %4 does not return.")
-                                      .arg(m_tp.name, c.heading, c.source, m_in.detailName));
-            m_colField.push_back(f);
+                                      .arg(m_main.name, c.heading, c.source, m_s->detailName));
+            m_s->colField.push_back(f);
         }
-        if (m_tp.columns.isEmpty()) m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
-        for (const TotalDef& t : m_tp.totals) m_totalCol.push_back(m_tp.columnIndex(t.column));
+        if (main && m_s->tp->columns.isEmpty()) m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
+        for (const TotalDef& t : m_s->tp->totals) m_s->totalCol.push_back(m_s->tp->columnIndex(t.column));
     }
 
     void setUpGroups()
     {
-        for (const GroupDef& g : m_tp.groups) {
-            const int f = m_rs.columnIndex(g.by);
-            if (f < 0 && m_rs.columnCount() > 0)
+        for (const GroupDef& g : m_s->tp->groups) {
+            const int ci = m_s->computeIndex.value(g.by.toUpper(), -1);
+            const int f = ci >= 0 ? -1 : m_s->rs->columnIndex(g.by);
+            if (ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
                 throw ReportError(QStringLiteral("Report %1: the group \"%2\" is by the field \"%3\", which table %4 does not return.")
-                                      .arg(m_tp.name, g.name, g.by, m_in.detailName));
-            m_groupField.push_back(f);
+                                      .arg(m_main.name, g.name, g.by, m_s->detailName));
+            m_s->groupField.push_back(f);
+            m_s->groupCompute.push_back(ci);
         }
-        m_openNode.assign(m_groupField.size(), -1);
     }
 
+    QVariant groupValue(int g, int record)
+    {
+        const int ci = m_s->groupCompute[size_t(g)];
+        if (ci >= 0) {
+            const Value v = computedAt(ci, record);
+            return v.kind == Value::Money ? QVariant(v.money.toDouble()) : v.toVariant();
+        }
+        const int f = m_s->groupField[size_t(g)];
+        return f >= 0 ? m_s->rs->value(record, f) : QVariant();
+    }
+
+    // Group keys, typed as the group asks, and the sorted order of the rows.
     void sortRecords()
     {
-        m_order.resize(size_t(m_rs.rowCount()));
-        for (int i = 0; i < m_rs.rowCount(); ++i) m_order[size_t(i)] = i;
-        if (m_groupField.empty()) return;
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-            for (int f : m_groupField) {
-                const int c = compareKeys(m_rs.value(a, f), m_rs.value(b, f));
-                if (c) return c < 0;
+        const int rows = m_s->rs->rowCount();
+        m_s->order.resize(size_t(rows));
+        for (int i = 0; i < rows; ++i) m_s->order[size_t(i)] = i;
+        const int groups = int(m_s->tp->groups.size());
+        m_s->keyRaw.assign(size_t(groups), {});
+        m_s->keyNum.assign(size_t(groups), {});
+        for (int g = 0; g < groups; ++g) {
+            const GroupDef::Order order = m_s->tp->groups[g].order;
+            auto& raw = m_s->keyRaw[size_t(g)];
+            auto& num = m_s->keyNum[size_t(g)];
+            raw.resize(size_t(rows));
+            if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
+            for (int r = 0; r < rows; ++r) {
+                QVariant v = groupValue(g, r);
+                if (order == GroupDef::Number) {
+                    double d;
+                    num[size_t(r)] = numberOf(v, &d) ? d : std::nan("");
+                } else if (order == GroupDef::Date) {
+                    const QDateTime t = dateOf(v);
+                    num[size_t(r)] = t.isValid() ? double(t.toMSecsSinceEpoch()) : std::nan("");
+                } else if (order == GroupDef::Month) {
+                    num[size_t(r)] = monthNumber(v);
+                } else if (order == GroupDef::Text && !v.isNull()) {
+                    v = v.toString();
+                }
+                raw[size_t(r)] = std::move(v);
             }
-            return false;
-        });
+        }
+        if (groups > 0)
+            std::stable_sort(m_s->order.begin(), m_s->order.end(), [&](int a, int b) {
+                for (int g = 0; g < groups; ++g) {
+                    int c = compareGroup(g, a, b);
+                    if (m_s->tp->groups[g].descending) c = -c;
+                    if (c) return c < 0;
+                }
+                return false;
+            });
+        // Where each group around a row begins and ends (a group ends where any outer one does).
+        m_s->groupBegin.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        m_s->groupEnd.assign(size_t(groups), std::vector<int>(size_t(rows)));
+        for (int g = 0; g < groups; ++g) {
+            int start = 0;
+            for (int i = 0; i < rows; ++i) {
+                bool brk = i == 0;
+                for (int k = 0; k <= g && !brk; ++k)
+                    if (compareGroup(k, m_s->order[size_t(i - 1)], m_s->order[size_t(i)]) != 0) brk = true;
+                if (brk) start = i;
+                m_s->groupBegin[size_t(g)][size_t(i)] = start;
+            }
+            int end = rows;
+            for (int i = rows - 1; i >= 0; --i) {
+                m_s->groupEnd[size_t(g)][size_t(i)] = end;
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) end = i;
+            }
+        }
+    }
+
+    int compareGroup(int g, int a, int b) const
+    {
+        const auto& num = m_s->keyNum[size_t(g)];
+        if (!num.empty()) {
+            const double x = num[size_t(a)], y = num[size_t(b)];
+            const bool xn = std::isnan(x), yn = std::isnan(y);
+            if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        return compareKeys(m_s->keyRaw[size_t(g)][size_t(a)], m_s->keyRaw[size_t(g)][size_t(b)]);
     }
 
     // ---- texts --------------------------------------------------------------------------------
-    QVariant fieldValue(int record, const QString& field, const QString& placeholder)
-    {
-        const int f = m_rs.columnIndex(field);
-        if (f < 0) {
-            if (m_rs.columnCount() == 0) return QVariant();
-            throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
-                                  .arg(m_tp.name, placeholder, field, m_in.detailName));
-        }
-        return record < 0 ? QVariant() : m_rs.value(record, f);
-    }
-
     static QString shown(const QVariant& v, const QString& pattern)
     {
         if (v.isNull() || !v.isValid()) return QString();
         if (pattern.isEmpty())
             return v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), QString()) : v.toString();
         return formatValue(v, looksNumeric(pattern) ? ValueType::Number : ValueType::Date, pattern);
+    }
+
+    QString fieldText(int record, const QString& name, const QString& pattern, const QString& whole)
+    {
+        const int ci = m_s->computeIndex.value(name.toUpper(), -1);
+        if (ci >= 0) {
+            const Value v = computedAt(ci, record);
+            return v.format(pattern);
+        }
+        const int f = m_s->rs->columnIndex(name);
+        if (f < 0) {
+            if (m_s->rs->columnCount() == 0) return QString();
+            throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
+                                  .arg(m_main.name, whole, name, m_s->detailName));
+        }
+        if (record < 0) return QString();
+        const QVariant v = m_s->rs->value(record, f);
+        if (m_s->moneyFields.contains(name.toUpper()) && (pattern.isEmpty() || looksNumeric(pattern)))
+            if (const auto m = qdb::Money::fromValue(v)) return formatMoney(*m, pattern);
+        return shown(v, pattern);
+    }
+
+    QString formulaText(const QString& text, int record, const QString& pattern)
+    {
+        auto it = m_exprCache.find(text);
+        if (it == m_exprCache.end()) {
+            try {
+                it = m_exprCache.insert(text, Expr::parse(text));
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, e.message()));
+            }
+        }
+        return evalAt(it.value(), record).format(pattern);
     }
 
     // Fills the {placeholders} of a text. `deferred` is set when it needs the number of pages
@@ -241,8 +774,10 @@ private:
             QString pattern;
             const int bar = int(name.indexOf('|'));
             if (bar >= 0) { pattern = name.mid(bar + 1); name = name.left(bar).trimmed(); }
-            if (name.startsWith('?')) {
-                out += m_in.parameters.value(name.mid(1).toUpper());
+            if (name.startsWith('=')) {
+                out += formulaText(name.mid(1), record, pattern);
+            } else if (name.startsWith('?')) {
+                out += (m_s->sub ? m_s->sub->parameters : m_in.parameters).value(name.mid(1).toUpper());
             } else if (name.startsWith('@')) {
                 out += m_in.formulas.value(name.mid(1).toUpper());
             } else if (name.startsWith('#')) {
@@ -251,45 +786,91 @@ private:
                 else if (k == "comments") out += m_in.comments;
                 else if (k == "page") out += QString::number(page + 1);
                 else if (k == "pages") {
-                    if (pages < 0) { if (deferred) *deferred = true; out += whole; }
+                    if (pages < 0) { if (deferred) *deferred = true; out += kPagesMark; }
                     else out += QString::number(pages);
                 } else if (k == "printdate") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("MM/dd/yyyy") : pattern);
                 else if (k == "printtime") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("hh:mm AP") : pattern);
-                else if (k == "report") out += m_tp.name;
-                else throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_tp.name, whole));
+                else if (k == "report") out += m_main.name;
+                else throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_main.name, whole));
             } else if (name.contains('.')) {
                 const QString table = name.section('.', 0, 0), field = name.section('.', 1);
-                if (table.compare(m_in.detailName, Qt::CaseInsensitive) == 0) {
-                    out += shown(fieldValue(record, field, whole), pattern);
+                if (table.compare(m_s->detailName, Qt::CaseInsensitive) == 0) {
+                    out += fieldText(record, field, pattern, whole);
                 } else {
                     bool ok = false;
-                    const QVariant v = m_in.tableField ? m_in.tableField(table, field, &ok) : QVariant();
+                    const QVariant v = m_s->tableField ? m_s->tableField(table, field, &ok) : QVariant();
                     if (!ok)
                         throw ReportError(QStringLiteral("Report %1: the text \"%2\" names no field of the report's tables.")
-                                              .arg(m_tp.name, whole));
+                                              .arg(m_main.name, whole));
                     out += shown(v, pattern);
                 }
             } else {
-                out += shown(fieldValue(record, name, whole), pattern);
+                out += fieldText(record, name, pattern, whole);
             }
         }
         return out;
     }
 
+    // ---- conditions -----------------------------------------------------------------------------
+    bool hidden(const Conditions& c, int record)
+    {
+        return !c.hide.isEmpty() && evalAt(c.hide, record).truth();
+    }
+    // The colour and boldness the conditions give a line.
+    void styleOf(const Conditions& c, int record, QRgb* color, bool* bold)
+    {
+        if (c.hasColor && (c.colorIf.isEmpty() || evalAt(c.colorIf, record).truth())) *color = c.color;
+        if (!c.boldIf.isEmpty() && evalAt(c.boldIf, record).truth()) *bold = true;
+    }
+
     // ---- pages --------------------------------------------------------------------------------
+    // The column headings print under the page header, unless the report has further sections
+    // (then each section prints its own in the flow).
+    bool pageHeadings() const { return m_main.headings && !m_main.columns.isEmpty() && m_main.sections.isEmpty(); }
+
     qreal bandHeight(const BandLine& b) const
     {
         if (b.kind == BandLine::Rule) return kRuleHeight;
         if (b.kind == BandLine::Blank) return lineHeight(m_base.size);
+        if (b.kind == BandLine::Picture) return b.pictureHeightMm * kPtPerMm;
         return lineHeight(b.font.size > 0 ? b.font.size : m_base.size);
     }
     qreal detailHeight() const { return lineHeight(m_base.size); }
 
+    // The height a group from position i takes, as far as it can be told before laying it out
+    // (one line a row, its header and footer lines; nested groups' lines included).
+    qreal groupHeight(int g, int i) const
+    {
+        const int end = m_s->groupEnd[size_t(g)][size_t(i)];
+        qreal h = detailHeight() * qreal(end - i);
+        for (int k = g; k < m_s->tp->groups.size(); ++k) {
+            int instances = 0;
+            for (int p = i; p < end; ++p)
+                if (m_s->groupBegin[size_t(k)][size_t(p)] == p) ++instances;
+            for (const BandLine& b : m_s->tp->groups[k].header) h += bandHeight(b) * instances;
+            for (const BandLine& b : m_s->tp->groups[k].footer) h += bandHeight(b) * instances;
+        }
+        return h;
+    }
+
     void newPage(int record)
     {
         m_doc.pages.emplace_back();
-        m_pageFirstRecord.push_back(record);
+        m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
         m_y = m_bodyTop;
+        // Groups that go on over the break show their header again.
+        if (m_repeating) return;
+        m_repeating = true;
+        if (m_s->inRows && m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty()) flowHeadings();
+        const Scope saved = m_s->scope;
+        for (int g = 0; g < int(m_s->open.size()); ++g) {
+            const int begin = m_s->open[size_t(g)];
+            if (begin < 0 || !m_s->tp->groups[g].repeatHeader) continue;
+            m_s->scope = Scope{begin, m_s->groupEnd[size_t(g)][size_t(begin)]};
+            for (const BandLine& b : m_s->tp->groups[g].header) band(b, m_s->order[size_t(begin)], nullptr, false);
+        }
+        m_s->scope = saved;
+        m_repeating = false;
     }
 
     void ensure(qreal h, int record)
@@ -301,26 +882,62 @@ private:
     int pageNo() const { return int(m_doc.pages.size()) - 1; }
 
     void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record,
-                 const DocFont& df)
+                 const DocFont& df, QRgb color)
     {
         bool deferred = false;
         const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
         if (text.isEmpty()) return;
         const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
-        pg.texts.push_back(TextItem{inner, m_measure.elide(df, text, inner.width()), a, font});
-        if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, raw, record});
+        // A text waiting for the number of pages keeps its mark and is cut to its room later.
+        pg.texts.push_back(TextItem{inner, deferred ? text : m_measure.elide(df, text, inner.width()), a, font, color});
+        if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
     }
 
-    QString totalText(int t, const Totals& acc) const
+    Value totalValue(int t, const Scope& sc)
     {
-        const TotalDef& def = m_tp.totals[t];
-        if (def.func == TotalDef::Count) return formatNumber(double(acc.count[size_t(t)]), QStringLiteral("#,##0"));
-        const ColumnDef& col = m_tp.columns[m_totalCol[size_t(t)]];
-        return formatNumber(acc.sum[size_t(t)], col.format.isEmpty() ? defaultFormat(col.type) : col.format);
+        const TotalDef& def = m_s->tp->totals[t];
+        const int c = m_s->totalCol[size_t(t)];
+        static const char* names[] = {"sum", "count", "distinct", "avg", "min", "max"};
+        const QString func = QLatin1String(names[def.func]);
+        const auto key = std::make_tuple(static_cast<const ExprNode*>(nullptr), func + QString::number(c), sc.begin, sc.end);
+        auto it = m_s->aggCache.find(key);
+        if (it != m_s->aggCache.end()) return it->second;
+        auto at = [&](int record) { return columnValueAsValue(c, record); };
+        Value v = rangeAggregate(func, at, sc.begin, sc.end);
+        if (v.kind == Value::Number && m_s->tp->columns[c].type == ValueType::Money && def.func != TotalDef::Count
+            && def.func != TotalDef::Distinct)
+            v = Value::ofMoney(qdb::Money());  // no amount at all: 0.00
+        m_s->aggCache.emplace(key, v);
+        return v;
+    }
+
+    QString totalPattern(int t) const
+    {
+        const TotalDef& def = m_s->tp->totals[t];
+        if (def.func == TotalDef::Count || def.func == TotalDef::Distinct) return QStringLiteral("#,##0");
+        const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
+        return col.format.isEmpty() ? defaultFormat(col.type) : col.format;
+    }
+
+    QString totalText(int t, const Scope& sc)
+    {
+        const Value v = totalValue(t, sc);
+        const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
+        if (v.kind == Value::Date) return formatValue(v.date, col.type, totalPattern(t));
+        return v.format(totalPattern(t));
+    }
+
+    DocFont fontOf(const BandLine& b, bool bold) const
+    {
+        DocFont df = m_base;
+        if (b.font.size > 0) df.size = b.font.size;
+        df.bold = b.font.bold || bold;
+        df.italic = b.font.italic;
+        return df;
     }
 
     // Places one band line at the current position of page `pageIndex` (or of the flow).
-    void placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Totals* totals)
+    void placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Scope* totals)
     {
         const qreal h = bandHeight(b);
         if (b.kind == BandLine::Rule) {
@@ -328,111 +945,208 @@ private:
             return;
         }
         if (b.kind == BandLine::Blank) return;
-        DocFont df = m_base;
-        if (b.font.size > 0) df.size = b.font.size;
-        df.bold = b.font.bold;
-        df.italic = b.font.italic;
+        if (b.kind == BandLine::Picture) {
+            const qreal w = std::min(b.pictureWidthMm * kPtPerMm, m_right - m_left);
+            qreal x = m_left;
+            if (b.pictureAlign == Align::Center) x = (m_left + m_right - w) / 2;
+            else if (b.pictureAlign == Align::Right) x = m_right - w;
+            const QString source = resolve(b.picture, record, pageIndex, 1).trimmed();
+            PictureItem pic;
+            pic.box = QRectF(x, y, w, h);
+            pic.name = QFileInfo(QString(source).replace('\\', '/')).fileName();
+            if (!source.isEmpty() && m_in.picture) pic.image = m_in.picture(source);
+            pg.pictures.push_back(std::move(pic));
+            return;
+        }
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(b.cond, record, &color, &bold);
+        const DocFont df = fontOf(b, bold);
         const int font = m_doc.fontIndex(df);
         qreal leftEnd = m_right;
         if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const int c = m_totalCol[t];
-                leftEnd = std::min(leftEnd, m_colX[size_t(c)]);
-                addText(pg, pageIndex, QRectF(m_colX[size_t(c)], y, m_colW[size_t(c)], h), totalText(int(t), *totals),
-                        m_tp.columns[c].align, font, -1, df);
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const int c = m_s->totalCol[t];
+                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
+                const QRectF r = QRectF(m_s->colX[size_t(c)], y, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                const QString text = totalText(int(t), *totals);
+                if (!text.isEmpty()) pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_s->tp->columns[c].align, font, color});
             }
             if (leftEnd <= m_left) leftEnd = m_right;
         }
-        if (!b.left.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df);
-        if (!b.center.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df);
-        if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df);
+        if (!b.left.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df, color);
+        if (!b.center.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df, color);
+        if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df, color);
     }
 
-    void band(const BandLine& b, int record, const Totals* totals)
+    // Places lines of items (each line's items at y = 0) from the current position: all on this page
+    // when they fit, else from the top of the next; a block taller than a whole page runs on over
+    // further pages line by line.
+    void placeLines(std::vector<std::vector<TextItem>>& lines, qreal lh, int record)
     {
+        ensure(lh * qreal(lines.size()), record);
+        for (auto& line : lines) {
+            if (m_y + lh > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01) newPage(record);
+            for (TextItem& t : line) {
+                t.rect.moveTop(m_y);
+                page().texts.push_back(std::move(t));
+            }
+            m_y += lh;
+        }
+    }
+
+    // A band line whose texts wrap: each text broken into lines in its room; the totals, if any,
+    // on the first line. False (nothing placed) when a text needs the number of pages.
+    bool wrappedBand(const BandLine& b, int record, const Scope* totals)
+    {
+        const qreal h = bandHeight(b);
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(b.cond, record, &color, &bold);
+        const DocFont df = fontOf(b, bold);
+        const int font = m_doc.fontIndex(df);
+        std::vector<std::vector<TextItem>> lines(1);
+        qreal leftEnd = m_right;
+        if (b.totals && totals) {
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const int c = m_s->totalCol[t];
+                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
+                const QRectF r = QRectF(m_s->colX[size_t(c)], 0, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
+                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_s->tp->columns[c].align, font, color});
+            }
+            if (leftEnd <= m_left) leftEnd = m_right;
+        }
+        auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
+            if (raw.isEmpty()) return true;
+            bool deferred = false;
+            const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
+            if (deferred) return false;
+            if (text.isEmpty()) return true;
+            const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
+            const QStringList parts = m_measure.wrap(df, text, r.width());
+            if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+            for (int k = 0; k < parts.size(); ++k)
+                if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], a, font, color});
+            return true;
+        };
+        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center)
+            || !put(b.right, m_left, m_right, Align::Right))
+            return false;
+        placeLines(lines, h, record);
+        return true;
+    }
+
+    void band(const BandLine& b, int record, const Scope* totals, bool toSheet = true)
+    {
+        if (hidden(b.cond, record)) return;
+        if (b.kind == BandLine::Subreport) {
+            if (!m_repeating) subreport(b, record);
+            return;
+        }
+        if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
+            if (toSheet) sheetBand(b, record, totals, false);
+            return;
+        }
         const qreal h = bandHeight(b);
         ensure(h, record);
         placeBand(page(), pageNo(), m_y, b, record, totals);
         m_y += h;
-        sheetBand(b, record, totals, false);
+        if (toSheet) sheetBand(b, record, totals, false);
     }
 
-    void groupHeader(int g, int record)
+    void groupHeader(int g, int pos)
     {
-        m_groupTotals[size_t(g)].reset(size_t(m_tp.totals.size()));
+        const int record = m_s->order[size_t(pos)];
         GroupNode node;
-        node.label = shown(m_rs.value(record, m_groupField[size_t(g)]), QString());
+        node.label = shown(groupValue(g, record), QString());
         if (node.label.isEmpty()) node.label = QStringLiteral("(none)");
         node.level = g;
-        node.parent = g > 0 ? m_openNode[size_t(g - 1)] : -1;
+        node.parent = g > 0 ? m_s->openNode[size_t(g - 1)] : -1;
         node.page = pageNo();
         node.y = m_y;
         m_doc.groups.push_back(node);
-        m_openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
-        for (const BandLine& b : m_tp.groups[g].header) band(b, record, nullptr);
+        if (m_s->openNode.size() < size_t(g + 1)) m_s->openNode.resize(size_t(g + 1), -1);
+        m_s->openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
+        m_s->scope = Scope{pos, m_s->groupEnd[size_t(g)][size_t(pos)]};
+        for (const BandLine& b : m_s->tp->groups[g].header) band(b, record, nullptr);
+        m_s->open[size_t(g)] = pos;
     }
 
-    void groupFooter(int g, int record)
+    void groupFooter(int g, int lastPos)
     {
-        for (const BandLine& b : m_tp.groups[g].footer) band(b, record, &m_groupTotals[size_t(g)]);
+        m_s->open[size_t(g)] = -1;
+        const Scope sc{m_s->groupBegin[size_t(g)][size_t(lastPos)], lastPos + 1};
+        m_s->scope = sc;
+        for (const BandLine& b : m_s->tp->groups[g].footer) band(b, m_s->order[size_t(lastPos)], &sc);
     }
 
     void detail(int rec)
     {
+        if (hidden(m_s->tp->detailStyle, rec)) return;
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(m_s->tp->detailStyle, rec, &color, &bold);
+        const int font = bold ? m_boldFont : m_baseFont;
+        const DocFont& df = m_doc.fonts[size_t(font)];
         const qreal h = detailHeight();
-        ensure(h, rec);
-        Page& pg = page();
-        std::vector<Cell> row(size_t(std::max(1, int(m_tp.columns.size()))));
-        for (int c = 0; c < m_tp.columns.size(); ++c) {
-            const ColumnDef& col = m_tp.columns[c];
-            const QVariant v = m_colField[size_t(c)] >= 0 ? m_rs.value(rec, m_colField[size_t(c)]) : QVariant();
+        std::vector<std::vector<TextItem>> lines(1);
+        std::vector<Cell> row(size_t(std::max(1, int(m_s->tp->columns.size()))));
+        for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+            const ColumnDef& col = m_s->tp->columns[c];
+            const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
             const QString text = formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
-                const QRectF r(m_colX[size_t(c)] + kPad, m_y, m_colW[size_t(c)] - 2 * kPad, h);
-                pg.texts.push_back(TextItem{r, m_measure.elide(m_base, text, r.width()), col.align, m_baseFont});
+                const QRectF r(m_s->colX[size_t(c)] + kPad, 0, m_s->colW[size_t(c)] - 2 * kPad, h);
+                if (col.wrap) {
+                    const QStringList parts = m_measure.wrap(df, text, r.width());
+                    if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+                    for (int k = 0; k < parts.size(); ++k)
+                        if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, font, color});
+                } else {
+                    lines[0].push_back(TextItem{r, m_measure.elide(df, text, r.width()), col.align, font, color});
+                }
             }
             Cell& cell = row[size_t(c)];
+            cell.wrap = col.wrap;
+            cell.bold = bold;
+            cell.color = color;
             double d;
-            if ((col.type == ValueType::Number || col.type == ValueType::Money) && numberOf(v, &d)) {
+            if (col.type == ValueType::Money) {
+                if (const auto m = qdb::Money::fromValue(v)) {
+                    cell.value = m->toDouble();
+                    cell.numberFormat = pattern;
+                } else if (!text.isEmpty()) {
+                    cell.value = text;
+                }
+            } else if (col.type == ValueType::Number && numberOf(v, &d)) {
                 cell.value = d;
                 cell.numberFormat = pattern;
             } else if (!text.isEmpty()) {
                 cell.value = text;
             }
         }
+        placeLines(lines, h, rec);
         m_doc.sheet.rows.push_back(std::move(row));
-        m_y += h;
-
-        for (size_t t = 0; t < m_totalCol.size(); ++t) {
-            const int f = m_colField[size_t(m_totalCol[t])];
-            const QVariant v = f >= 0 ? m_rs.value(rec, f) : QVariant();
-            auto add = [&](Totals& acc) {
-                double d;
-                if (m_tp.totals[int(t)].func == TotalDef::Sum) {
-                    if (numberOf(v, &d)) acc.sum[t] += d;
-                } else if (!v.isNull() && v.isValid()) {
-                    ++acc.count[t];
-                }
-            };
-            add(m_grand);
-            for (Totals& g : m_groupTotals) add(g);
-        }
     }
 
     // ---- the sheet ------------------------------------------------------------------------------
     void sheetHeadings()
     {
-        if (m_tp.columns.isEmpty()) return;
+        if (m_s->tp->columns.isEmpty()) return;
         std::vector<Cell> row;
-        for (const ColumnDef& c : m_tp.columns) row.push_back(Cell{c.heading, QString(), true});
+        for (const ColumnDef& c : m_s->tp->columns) row.push_back(Cell{c.heading, QString(), true});
         m_doc.sheet.rows.push_back(std::move(row));
     }
 
-    void sheetBand(const BandLine& b, int record, const Totals* totals, bool skipPageNumbers)
+    void sheetBand(const BandLine& b, int record, const Scope* totals, bool skipPageNumbers)
     {
         if (b.kind != BandLine::Text) return;
-        const int cols = std::max(1, int(m_tp.columns.size()));
+        if (hidden(b.cond, record)) return;
+        QRgb color = 0xFF000000;
+        bool bold = b.font.bold;
+        styleOf(b.cond, record, &color, &bold);
+        const int cols = std::max(1, int(m_s->tp->columns.size()));
         std::vector<Cell> row(static_cast<size_t>(cols));
         auto put = [&](int c, const QString& raw) {
             if (raw.isEmpty()) return;
@@ -441,18 +1155,15 @@ private:
             if (text.isEmpty()) return;
             while (c < cols && row[size_t(c)].value.isValid()) ++c;
             if (c >= cols) return;
-            row[size_t(c)] = Cell{text, QString(), b.font.bold};
+            row[size_t(c)] = Cell{text, QString(), bold, b.wrap, color};
         };
         if (b.totals && totals) {
-            for (size_t t = 0; t < m_totalCol.size(); ++t) {
-                const TotalDef& def = m_tp.totals[int(t)];
-                const ColumnDef& col = m_tp.columns[m_totalCol[t]];
-                Cell& cell = row[size_t(m_totalCol[t])];
-                if (def.func == TotalDef::Count) {
-                    cell = Cell{double(totals->count[t]), QStringLiteral("#,##0"), b.font.bold};
-                } else {
-                    cell = Cell{totals->sum[t], col.format.isEmpty() ? defaultFormat(col.type) : col.format, b.font.bold};
-                }
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const Value v = totalValue(int(t), *totals);
+                Cell& cell = row[size_t(m_s->totalCol[t])];
+                if (v.kind == Value::Number) cell = Cell{v.number, totalPattern(int(t)), bold, false, color};
+                else if (v.kind == Value::Money) cell = Cell{v.money.toDouble(), totalPattern(int(t)), bold, false, color};
+                else if (!v.isNull()) cell = Cell{totalText(int(t), *totals), QString(), bold, false, color};
             }
         }
         put(0, b.left);
@@ -471,9 +1182,11 @@ private:
     {
         const int pages = m_doc.pageCount();
         m_pagesKnown = pages;
+        m_s->scope = Scope{0, int(m_s->order.size())};
+        m_s->curPos = -1;
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
-            const QString text = resolve(f.text, f.record, f.page, pages);
+            const QString text = QString(t.text).replace(kPagesMark, QString::number(pages));
             DocFont df = m_doc.fonts[size_t(t.font)];
             t.text = m_measure.elide(df, text, t.rect.width());
         }
@@ -481,43 +1194,46 @@ private:
             Page& pg = m_doc.pages[size_t(p)];
             const int rec = m_pageFirstRecord[size_t(p)];
             qreal y = m_top;
-            for (const BandLine& b : m_tp.pageHeader) {
-                placeBand(pg, p, y, b, rec, nullptr);
+            for (const BandLine& b : m_main.pageHeader) {
+                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
-            if (m_tp.headings && !m_tp.columns.isEmpty()) {
+            if (pageHeadings()) {
                 DocFont bold = m_base;
                 bold.bold = true;
                 const qreal h = lineHeight(m_base.size);
-                for (int c = 0; c < m_tp.columns.size(); ++c) {
-                    const QRectF r(m_colX[size_t(c)] + kPad, y, m_colW[size_t(c)] - 2 * kPad, h);
-                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_tp.columns[c].heading, r.width()),
-                                                m_tp.columns[c].align, m_boldFont});
+                for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+                    const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
+                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                                m_s->tp->columns[c].align, m_boldFont});
                 }
                 pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
             }
             y = m_bodyBottom;
-            for (const BandLine& b : m_tp.pageFooter) {
-                placeBand(pg, p, y, b, rec, nullptr);
+            for (const BandLine& b : m_main.pageFooter) {
+                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
                 y += bandHeight(b);
             }
         }
     }
 
     const LayoutInput& m_in;
-    const Template& m_tp;
-    const qdb::RecordSet& m_rs;
+    const Template& m_main;
+    Sec m_mainSec;
+    Sec* m_s = &m_mainSec;
+    std::vector<std::shared_ptr<const void>> m_keep;  // subreports' templates and rows while laid out
     Document m_doc;
     TextMeasure m_measure;
     DocFont m_base;
     int m_baseFont = 0, m_boldFont = 0;
     qreal m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_bodyTop = 0, m_bodyBottom = 0, m_y = 0;
-    std::vector<qreal> m_colX, m_colW;
-    std::vector<int> m_colField, m_groupField, m_totalCol, m_order, m_pageFirstRecord, m_openNode;
-    Totals m_grand;
-    std::vector<Totals> m_groupTotals;
+    std::vector<int> m_pageFirstRecord;
+    int m_lastMainRecord = -1;
     std::vector<Fixup> m_fixups;
     int m_pagesKnown = -1;
+    bool m_repeating = false;
+    QHash<QString, Expr> m_exprCache;
+    int m_depth = 0;  // subreports within subreports
 };
 
 } // namespace

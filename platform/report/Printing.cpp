@@ -5,6 +5,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,7 +21,11 @@ namespace qrep {
 static QPageLayout layoutOf(const Document& doc)
 {
     const QSizeF portrait = doc.landscape ? doc.pageSize.transposed() : doc.pageSize;
-    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    // A standard size where the page is one (to the point); any other paper exactly as laid out.
+    QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    const QSizeF got = size.size(QPageSize::Point);
+    if (std::abs(got.width() - portrait.width()) > 1 || std::abs(got.height() - portrait.height()) > 1)
+        size = QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 

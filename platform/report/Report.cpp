@@ -8,6 +8,7 @@
 #include "platform/report/RtfWriter.h"
 #include "platform/report/XlsWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +137,14 @@ void Report::checkNames() const
             const int end = int(s.indexOf('}', i));
             if (end < 0) break;
             QString n = s.mid(i + 1, end - i - 1).section('|', 0, 0).trimmed();
+            if (n.startsWith('=')) {
+                try {
+                    (void)Expr::parse(n.mid(1));
+                } catch (const ReportError& e) {
+                    throw ReportError(QStringLiteral("Report template %1: the text \"%2\": %3").arg(name, s, e.message()));
+                }
+                continue;
+            }
             if (n.startsWith('?') && parameterIndex(n.mid(1)) < 0)
                 throw ReportError(QStringLiteral("Report template %1: the text \"%2\" names no parameter field \"%3\".")
                                       .arg(name, s, n.mid(1)));
@@ -499,6 +508,24 @@ void Report::setPaper(Paper p)
     invalidateLayout();
 }
 
+void Report::setPaperSize(const QSizeF& mm)
+{
+    if (mm.width() < 50 || mm.height() < 50 || mm.width() > 1200 || mm.height() > 1200)
+        throw ReportError(QStringLiteral("Report %1: a paper of %2 x %3 mm is out of range (50 to 1200 mm a side).")
+                              .arg(name()).arg(mm.width()).arg(mm.height()));
+    m_tp.paper = Paper::Custom;
+    m_tp.paperMm = mm;
+    invalidateLayout();
+}
+
+void Report::setMargins(const QMarginsF& mm)
+{
+    for (qreal v : {mm.left(), mm.top(), mm.right(), mm.bottom()})
+        if (v < 0 || v > 50) throw ReportError(QStringLiteral("Report %1: margins run from 0 to 50 mm.").arg(name()));
+    m_tp.marginsMm = mm;
+    invalidateLayout();
+}
+
 void Report::setOrientation(Orientation o)
 {
     m_tp.orientation = o;
@@ -572,13 +599,98 @@ const Document& Report::document()
         *ok = true;
         return rs.rowCount() > 0 ? rs.value(0, c) : QVariant();
     };
-    for (int i = 0; i < parameterCount(); ++i) in.parameters.insert(parameterName(i).toUpper(), parameterText(i));
+    for (int i = 0; i < parameterCount(); ++i) {
+        in.parameters.insert(parameterName(i).toUpper(), parameterText(i));
+        in.parameterValues.insert(parameterName(i).toUpper(), parameterValue(i));
+        in.parameterTypes.insert(parameterName(i).toUpper(), parameterType(i));
+    }
     in.formulas = m_formulas;
     in.title = m_title;
     in.comments = m_comments;
     in.printed = m_printDate ? *m_printDate : QDateTime::currentDateTime();
+    in.picture = [this](const QString& source) { return picture(source); };
+    for (const SectionDef& sec : m_tp.sections) {
+        in.sectionRows.push_back(&m_data[size_t(tableIndex(sec.table))]);
+        in.sectionTables << sec.table;
+    }
+    in.subreport = [this](const QString& file, const QVariantList& params) -> SubreportData {
+        const QString path = besideFile(file);
+        if (path.isEmpty()) throw ReportError(QStringLiteral("Report %1: the subreport %2 does not exist.").arg(name(), file));
+        auto& sub = m_subreports[path];
+        if (!sub) {
+            auto r = std::make_shared<Report>();
+            r->load(path);
+            // Its tables read where this report's first table reads.
+            const Table& t0 = m_tables.front();
+            for (int i = 0; i < r->tableCount(); ++i)
+                r->logOn(i, t0.loggedOn ? t0.logOnDb : QStringLiteral("CLINICAL_AREA"), t0.server);
+            sub = r;
+        }
+        Report& r = *sub;
+        for (int i = 0; i < r.parameterCount(); ++i) r.clearParameter(i);
+        r.fillParameters(params);
+        r.refresh();
+        r.fetch();
+        SubreportData d;
+        d.tp = std::shared_ptr<const Template>(sub, &sub->m_tp);
+        const int detail = r.m_tp.detailTable.isEmpty() ? 0 : r.tableIndex(r.m_tp.detailTable);
+        // A copy: the same subreport may run again (nested) while these rows are laid out.
+        d.rows = std::make_shared<const qdb::RecordSet>(r.m_data[size_t(detail)]);
+        d.detailName = r.tableName(detail);
+        for (int i = 0; i < r.parameterCount(); ++i) {
+            d.parameters.insert(r.parameterName(i).toUpper(), r.parameterText(i));
+            d.parameterValues.insert(r.parameterName(i).toUpper(), r.parameterValue(i));
+            d.parameterTypes.insert(r.parameterName(i).toUpper(), r.parameterType(i));
+        }
+        // The first rows of its other tables, as they are now.
+        auto firstRows = std::make_shared<QHash<QString, QVariantMap>>();
+        for (int i = 0; i < r.tableCount(); ++i) {
+            const qdb::RecordSet& rs = r.m_data[size_t(i)];
+            QVariantMap row;
+            for (int c = 0; c < rs.columnCount(); ++c)
+                row.insert(rs.columnName(c).toUpper(), rs.rowCount() > 0 ? rs.value(0, c) : QVariant());
+            firstRows->insert(r.tableName(i).toUpper(), row);
+        }
+        d.tableField = [firstRows](const QString& table, const QString& field, bool* ok) -> QVariant {
+            const auto t = firstRows->constFind(table.toUpper());
+            *ok = t != firstRows->constEnd() && t->contains(field.toUpper());
+            return *ok ? t->value(field.toUpper()) : QVariant();
+        };
+        return d;
+    };
     m_doc = layoutReport(in);
     return *m_doc;
+}
+
+QString Report::besideFile(const QString& name) const
+{
+    const QString s = QString(name).replace('\\', '/');
+    QStringList candidates;
+    if (QDir::isAbsolutePath(s)) candidates << s;
+    else {
+        if (!m_path.isEmpty()) candidates << QFileInfo(m_path).absoluteDir().filePath(s);
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(s);
+    }
+    for (const QString& c : candidates) {
+        const QString found = findTemplate(c);
+        if (!found.isEmpty()) return found;
+    }
+    return QString();
+}
+
+QImage Report::picture(const QString& source)
+{
+    const auto cached = m_pictures.constFind(source);
+    if (cached != m_pictures.constEnd()) return cached.value();
+    QImage img;
+    if (source.startsWith(QStringLiteral(":/"))) {
+        img.load(source);
+    } else {
+        const QString found = besideFile(source);
+        if (!found.isEmpty()) img.load(found);
+    }
+    m_pictures.insert(source, img);
+    return img;
 }
 
 void Report::exportTo(const QString& path, ExportFormat format)

@@ -4,8 +4,11 @@
 #include "platform/report/Template.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +104,11 @@ public:
     Paper paper() const { return m_tp.paper; }
     Orientation orientation() const { return m_tp.orientation; }
     void setPaper(Paper p);
+    // Any paper: its portrait width and height in millimetres.
+    void setPaperSize(const QSizeF& mm);
+    QSizeF paperSizeMm() const { return m_tp.paper == Paper::Custom ? m_tp.paperMm : qrep::paperSizeMm(m_tp.paper); }
+    // Margins in millimetres (left, top, right, bottom).
+    void setMargins(const QMarginsF& mm);
     void setOrientation(Orientation o);
 
     // The moment printed by {#printdate}; the current time unless set.
@@ -111,6 +119,10 @@ public:
     const Document& document();
     // Forgets fetched rows: the next document() reads the database again.
     void refresh();
+    // A picture a band names: ":/..." from the program's resources; a path as it stands when absolute,
+    // else beside the template, else beside the program (names matched without regard to case).
+    // Null when there is none or it cannot be read.
+    QImage pictureFor(const QString& source) { return picture(source); }
     const qdb::RecordSet& tableData(int index);
 
     QString toText() { return document().toText(); }
@@ -154,6 +166,12 @@ private:
     std::vector<Table> m_tables;
     QHash<QString, QString> m_formulas;  // upper-case name -> value
     std::optional<QDateTime> m_printDate;
+
+    QImage picture(const QString& source);
+    // A file a template names (a picture, a subreport): beside this template, else beside the program.
+    QString besideFile(const QString& name) const;
+    std::map<QString, std::shared_ptr<Report>> m_subreports;  // by template path
+    QHash<QString, QImage> m_pictures;  // by source, null when none was found
 
     bool m_fetched = false;
     std::vector<qdb::RecordSet> m_data;

@@ -6,6 +6,7 @@
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -466,6 +467,29 @@ frmViewReport::frmViewReport(QWidget* parent) : QWidget(parent)
     resize(1024, 740);
     setWindowState(Qt::WindowMaximized);
     CRViewer1 = new qrep::ReportView(this);
+}
+
+frmViewReport* frmViewReport::showModeless(std::shared_ptr<qrep::Report> report, const QString& caption)
+{
+    if (!report) throw qrep::ReportError(QStringLiteral("There is no report to show."));
+    frmViewReport* w = qui::fresh<frmViewReport>();
+    try {
+        if (!caption.isEmpty()) w->setWindowTitle(caption);
+        w->CRViewer1->setReportSource(std::move(report));
+        w->CRViewer1->viewReport();
+    } catch (...) {
+        delete w;
+        throw;
+    }
+    qui::showModeless(w);
+    return w;
+}
+
+void frmViewReport::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    // Closed: the window's share of the report goes (the report ends with its last owner).
+    if (e->isAccepted()) CRViewer1->setReportSource(nullptr);
 }
 
 void frmViewReport::resizeEvent(QResizeEvent* e)

@@ -161,13 +161,21 @@ private:
     QString m_lastFile;
 };
 
-// The bare viewer window: one viewer control filling it, no buttons of its own.
+// The bare viewer window: one viewer control filling it, no buttons of its own. The report given to
+// its viewer is shared with it: a caller may let go of its own reference at once, and the window
+// keeps the report until it closes.
 class frmViewReport : public QWidget {
     Q_OBJECT
 public:
     explicit frmViewReport(QWidget* parent = nullptr);
     qrep::ReportView* CRViewer1 = nullptr;
 
+    // A new window showing `report` modeless (the report laid out, page 1 shown), deleted when it
+    // closes. The window owns its share of the report from here on. Failures throw ReportError and
+    // leave no window.
+    static frmViewReport* showModeless(std::shared_ptr<qrep::Report> report, const QString& caption);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };

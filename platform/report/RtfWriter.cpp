@@ -2,6 +2,7 @@
 
 #include "platform/report/XlsWriter.h"
 
+#include <QBuffer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -56,12 +57,23 @@ QByteArray rtfBytes(const Document& doc)
     for (size_t i = 0; i < families.size(); ++i)
         out += "{\\f" + QByteArray::number(int(i)) + "\\fswiss\\fcharset0 " + escaped(families[i]) + ";}";
     out += "}\n";
+    // Colours the texts use: black first (\\cf1), then each other in order of first use.
+    std::vector<QRgb> colors{0xFF000000};
+    for (const Page& pg : doc.pages)
+        for (const TextItem& t : pg.texts)
+            if (std::find(colors.begin(), colors.end(), t.color) == colors.end()) colors.push_back(t.color);
+    out += "{\\colortbl;";
+    for (QRgb c : colors)
+        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
+             + QByteArray::number(qBlue(c)) + ';';
+    out += "}\n";
+    auto colorIndex = [&](QRgb c) { return int(std::find(colors.begin(), colors.end(), c) - colors.begin()) + 1; };
     out += "{\\info{\\title " + escaped(doc.name) + "}}\n";
-    const int margin = twips(doc.margin);
     out += "\\paperw" + QByteArray::number(twips(doc.pageSize.width())) + "\\paperh"
-         + QByteArray::number(twips(doc.pageSize.height())) + "\\margl" + QByteArray::number(margin) + "\\margr"
-         + QByteArray::number(margin) + "\\margt" + QByteArray::number(margin) + "\\margb"
-         + QByteArray::number(margin / 2) + (doc.landscape ? "\\landscape" : "") + "\n";
+         + QByteArray::number(twips(doc.pageSize.height())) + "\\margl" + QByteArray::number(twips(doc.margins.left()))
+         + "\\margr" + QByteArray::number(twips(doc.margins.right())) + "\\margt"
+         + QByteArray::number(twips(doc.margins.top())) + "\\margb" + QByteArray::number(twips(doc.margins.bottom()) / 2)
+         + (doc.landscape ? "\\landscape" : "") + "\n";
 
     auto fontOf = [&](int idx) -> const DocFont& { return doc.fonts.at(size_t(idx)); };
     auto familyIndex = [&](const QString& fam) {
@@ -71,15 +83,44 @@ QByteArray rtfBytes(const Document& doc)
     for (int p = 0; p < doc.pageCount(); ++p) {
         const Page& pg = doc.pages[size_t(p)];
         // Lines of the page by their top, texts and rules alike.
-        std::map<long, std::pair<std::vector<const TextItem*>, std::vector<const RuleItem*>>> rows;
+        struct Line {
+            std::vector<const TextItem*> first;
+            std::vector<const RuleItem*> second;
+            std::vector<const PictureItem*> pictures;
+        };
+        std::map<long, Line> rows;
         for (const TextItem& t : pg.texts)
             if (!t.text.isEmpty()) rows[std::lround(t.rect.top() * 10)].first.push_back(&t);
         for (const RuleItem& r : pg.rules) rows[std::lround(std::min(r.line.y1(), r.line.y2()) * 10)].second.push_back(&r);
+        for (const PictureItem& pic : pg.pictures) rows[std::lround(pic.box.top() * 10)].pictures.push_back(&pic);
 
-        qreal y = doc.margin;  // where the previous paragraph ended
+        qreal y = doc.margins.top();  // where the previous paragraph ended
         for (auto& [key, row] : rows) {
             const qreal top = key / 10.0;
             const qreal before = std::max<qreal>(0, top - y);
+            if (!row.pictures.empty()) {
+                // Pictures as PNG, each at its place across the line and at the size it prints.
+                qreal height = 0;
+                QByteArray body;
+                QByteArray stops;
+                for (const PictureItem* pic : row.pictures) {
+                    height = std::max(height, pic->box.height());
+                    if (pic->image.isNull()) continue;
+                    const QRectF r = fitInto(pic->image.size(), pic->box);
+                    QByteArray png;
+                    QBuffer buf(&png);
+                    buf.open(QIODevice::WriteOnly);
+                    pic->image.save(&buf, "PNG");
+                    const int at = twips(r.left() - doc.margin);
+                    if (at > 20) { stops += "\\tx" + QByteArray::number(at); body += "\\tab "; }
+                    body += "{\\pict\\pngblip\\picw" + QByteArray::number(pic->image.width()) + "\\pich"
+                          + QByteArray::number(pic->image.height()) + "\\picwgoal" + QByteArray::number(twips(r.width()))
+                          + "\\pichgoal" + QByteArray::number(twips(r.height())) + "\n" + png.toHex() + "}";
+                }
+                out += "\\pard\\plain" + stops + "\\sb" + QByteArray::number(twips(before)) + "\\sa0 " + body + "\\par\n";
+                y = top + height;
+                if (row.first.empty() && row.second.empty()) continue;
+            }
             if (row.first.empty()) {  // a rule: an empty paragraph with a bottom border
                 out += "\\pard\\plain\\sb" + QByteArray::number(twips(before))
                      + "\\sa0\\sl-60\\slmult0\\brdrb\\brdrs\\brdrw10\\fs4\\par\n";
@@ -118,6 +159,7 @@ QByteArray rtfBytes(const Document& doc)
                 const DocFont& f = fontOf(ri.text->font);
                 body += "{\\f" + QByteArray::number(familyIndex(f.family)) + "\\fs"
                       + QByteArray::number(int(std::lround(f.size * 2))) + (f.bold ? "\\b" : "") + (f.italic ? "\\i" : "")
+                      + (ri.text->color != 0xFF000000 ? "\\cf" + QByteArray::number(colorIndex(ri.text->color)) : QByteArray())
                       + ' ' + escaped(ri.text->text) + '}';
             }
             out += "\\pard\\plain" + stops + "\\sb" + QByteArray::number(twips(before)) + "\\sa0\\sl-"

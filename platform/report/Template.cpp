@@ -17,6 +17,19 @@ ValueType valueTypeFromName(const QString& name, bool* ok)
     return ValueType::Text;
 }
 
+QSizeF paperSizeMm(Paper p)
+{
+    switch (p) {
+    case Paper::A4: return QSizeF(210, 297);
+    case Paper::Letter: return QSizeF(215.9, 279.4);
+    case Paper::HalfLetter: return QSizeF(139.7, 215.9);
+    case Paper::Legal: return QSizeF(215.9, 355.6);
+    case Paper::A5: return QSizeF(148, 210);
+    case Paper::Custom: break;
+    }
+    return QSizeF();
+}
+
 QString valueTypeName(ValueType t)
 {
     switch (t) {
@@ -142,6 +155,32 @@ qreal numberFrom(const QString& s, const LineReader& r, const QString& what)
     return v;
 }
 
+Expr exprFrom(const QString& text, const LineReader& r)
+{
+    try {
+        return Expr::parse(text);
+    } catch (const ReportError& e) {
+        r.fail(e.message());
+    }
+}
+
+// hide=, colorif=, boldif=, color=; false when the token is none of them.
+bool conditionFrom(const Token& t, Conditions& c, const LineReader& r)
+{
+    if (t.key == "hide") c.hide = exprFrom(t.value, r);
+    else if (t.key == "colorif" || t.key == "colourif") c.colorIf = exprFrom(t.value, r);
+    else if (t.key == "boldif") c.boldIf = exprFrom(t.value, r);
+    else if (t.key == "color" || t.key == "colour") {
+        const QColor col(t.value);
+        if (!col.isValid()) r.fail(QStringLiteral("unknown colour \"%1\"").arg(t.value));
+        c.color = col.rgb();
+        c.hasColor = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r)
 {
     BandLine b;
@@ -154,12 +193,33 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
             else if (w == "bold") b.font.bold = true;
             else if (w == "italic") b.font.italic = true;
             else if (w == "totals") b.totals = true;
+            else if (w == "wrap") b.wrap = true;
             else r.fail(QStringLiteral("unknown word \"%1\"").arg(t.value));
         } else if (t.key == "left") b.left = t.value;
         else if (t.key == "center" || t.key == "centre") b.center = t.value;
         else if (t.key == "right") b.right = t.value;
         else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
+        else if (t.key == "picture") { b.kind = BandLine::Picture; b.picture = t.value; }
+        else if (t.key == "subreport") { b.kind = BandLine::Subreport; b.subreport = t.value; }
+        else if (t.key == "with") {
+            for (const QString& a : t.value.split(' ', Qt::SkipEmptyParts)) b.subreportArgs << exprFrom(a, r);
+        }
+        else if (conditionFrom(t, b.cond, r)) {}
+        else if (t.key == "width") b.pictureWidthMm = numberFrom(t.value, r, QStringLiteral("width"));
+        else if (t.key == "height") b.pictureHeightMm = numberFrom(t.value, r, QStringLiteral("height"));
+        else if (t.key == "align") b.pictureAlign = alignFrom(t.value, r);
         else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key));
+    }
+    if (b.kind == BandLine::Subreport && (b.subreport.trimmed().isEmpty() || !b.left.isEmpty() || !b.center.isEmpty()
+                                          || !b.right.isEmpty() || b.totals))
+        r.fail(QStringLiteral("a subreport line names its template and holds no texts"));
+    if (b.kind != BandLine::Subreport && !b.subreportArgs.isEmpty()) r.fail(QStringLiteral("with= belongs to a subreport line"));
+    if (b.kind == BandLine::Picture) {
+        if (b.picture.trimmed().isEmpty()) r.fail(QStringLiteral("a picture line names no picture"));
+        if (b.pictureWidthMm <= 0 || b.pictureHeightMm <= 0 || b.pictureWidthMm > 1000 || b.pictureHeightMm > 1000)
+            r.fail(QStringLiteral("a picture needs width= and height= in millimetres"));
+        if (!b.left.isEmpty() || !b.center.isEmpty() || !b.right.isEmpty() || b.totals)
+            r.fail(QStringLiteral("a picture line holds no texts"));
     }
     return b;
 }
@@ -169,6 +229,7 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
 Template parseTemplate(const QString& text, const QString& origin)
 {
     Template tp;
+    Template* cur = &tp;  // where columns, groups, totals and the like go: the report or its last section
     const QStringList lines = text.split('\n');
     bool sawReport = false;
     for (int ln = 0; ln < lines.size(); ++ln) {
@@ -185,7 +246,7 @@ Template parseTemplate(const QString& text, const QString& origin)
             if (!isPlainName(n)) r.fail(QStringLiteral("\"%1\" is not a valid %2 name").arg(n, what));
         };
         auto groupNamed = [&](const QString& n) -> GroupDef& {
-            for (GroupDef& g : tp.groups)
+            for (GroupDef& g : cur->groups)
                 if (g.name.compare(n, Qt::CaseInsensitive) == 0) return g;
             r.fail(QStringLiteral("no group \"%1\" is declared above").arg(n));
         };
@@ -200,10 +261,26 @@ Template parseTemplate(const QString& text, const QString& origin)
             for (int i = 1; i < toks.size(); ++i) {
                 const Token& t = toks[i];
                 if (t.key == "paper") {
-                    const QString p = t.value.toLower();
+                    const QString p = t.value.toLower().remove('-');
                     if (p == "a4") tp.paper = Paper::A4;
                     else if (p == "letter") tp.paper = Paper::Letter;
-                    else r.fail(QStringLiteral("unknown paper \"%1\" (A4 or Letter)").arg(t.value));
+                    else if (p == "halfletter") tp.paper = Paper::HalfLetter;
+                    else if (p == "legal") tp.paper = Paper::Legal;
+                    else if (p == "a5") tp.paper = Paper::A5;
+                    else {
+                        // "<width>x<height>" in millimetres, as the paper is fed (portrait).
+                        const QStringList wh = p.split('x');
+                        bool okW = false, okH = false;
+                        const double w = wh.size() == 2 ? wh[0].toDouble(&okW) : 0;
+                        const double h = wh.size() == 2 ? wh[1].toDouble(&okH) : 0;
+                        if (!okW || !okH)
+                            r.fail(QStringLiteral("unknown paper \"%1\" (A4, Letter, HalfLetter, Legal, A5 or "
+                                                  "<width>x<height> in millimetres)").arg(t.value));
+                        if (w < 50 || h < 50 || w > 1200 || h > 1200)
+                            r.fail(QStringLiteral("paper \"%1\" out of range (50 to 1200 mm a side)").arg(t.value));
+                        tp.paper = Paper::Custom;
+                        tp.paperMm = QSizeF(w, h);
+                    }
                 } else if (t.key == "orientation") {
                     const QString o = t.value.toLower();
                     if (o == "portrait") tp.orientation = Orientation::Portrait;
@@ -214,9 +291,15 @@ Template parseTemplate(const QString& text, const QString& origin)
                 } else if (t.key == "size") {
                     tp.fontSize = numberFrom(t.value, r, QStringLiteral("size"));
                     if (tp.fontSize < 4 || tp.fontSize > 72) r.fail(QStringLiteral("size out of range (4 to 72)"));
-                } else if (t.key == "margins") {
-                    tp.marginMm = numberFrom(t.value, r, QStringLiteral("margins"));
-                    if (tp.marginMm > 50) r.fail(QStringLiteral("margins out of range (0 to 50 mm)"));
+                } else if (t.key == "margins" || t.key == "marginleft" || t.key == "margintop" || t.key == "marginright"
+                           || t.key == "marginbottom") {
+                    const qreal m = numberFrom(t.value, r, t.key);
+                    if (m > 50) r.fail(QStringLiteral("%1 out of range (0 to 50 mm)").arg(t.key));
+                    if (t.key == "margins") tp.marginsMm = QMarginsF(m, m, m, m);
+                    else if (t.key == "marginleft") tp.marginsMm.setLeft(m);
+                    else if (t.key == "margintop") tp.marginsMm.setTop(m);
+                    else if (t.key == "marginright") tp.marginsMm.setRight(m);
+                    else tp.marginsMm.setBottom(m);
                 } else if (t.key == "headings") {
                     tp.headings = t.value.compare("off", Qt::CaseInsensitive) != 0;
                 } else {
@@ -281,6 +364,48 @@ Template parseTemplate(const QString& text, const QString& origin)
                 f.value = toks[i].value;
             }
             tp.formulas << f;
+        } else if (kw == "compute") {
+            ComputeDef c;
+            c.name = word(1, QStringLiteral("field name"));
+            requireName(c.name, QStringLiteral("field"));
+            for (const ComputeDef& o : cur->computes)
+                if (o.name.compare(c.name, Qt::CaseInsensitive) == 0) r.fail(QStringLiteral("field \"%1\" computed twice").arg(c.name));
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "expr") c.expr = exprFrom(t.value, r);
+                else if (t.key == "type") {
+                    bool ok;
+                    c.type = valueTypeFromName(t.value, &ok);
+                    if (!ok) r.fail(QStringLiteral("unknown type \"%1\"").arg(t.value));
+                    c.typed = true;
+                } else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (c.expr.isEmpty()) r.fail(QStringLiteral("field \"%1\" has no expr=").arg(c.name));
+            cur->computes << c;
+        } else if (kw == "detailstyle") {
+            for (int i = 1; i < toks.size(); ++i)
+                if (!conditionFrom(toks[i], cur->detailStyle, r))
+                    r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].key.isEmpty() ? toks[i].value : toks[i].key));
+        } else if (kw == "section") {
+            SectionDef sec;
+            sec.name = word(1, QStringLiteral("section name"));
+            requireName(sec.name, QStringLiteral("section"));
+            sec.body = std::make_shared<Template>();
+            sec.body->name = tp.name;
+            sec.body->fontFamily = tp.fontFamily;
+            sec.body->fontSize = tp.fontSize;
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "table") sec.table = tableNamed(t.value).name;
+                else if (t.key == "headings") sec.body->headings = t.value.compare("off", Qt::CaseInsensitive) != 0;
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (sec.table.isEmpty()) r.fail(QStringLiteral("section \"%1\" names no table=").arg(sec.name));
+            tp.sections << sec;
+            cur = tp.sections.back().body.get();
+        } else if (kw == "sectionheader" || kw == "sectionfooter") {
+            if (cur == &tp) r.fail(QStringLiteral("%1 belongs after a section statement").arg(kw));
+            (kw == "sectionheader" ? cur->reportHeader : cur->reportFooter) << bandLineFrom(toks, 1, r);
         } else if (kw == "reportheader") {
             tp.reportHeader << bandLineFrom(toks, 1, r);
         } else if (kw == "pageheader") {
@@ -304,22 +429,37 @@ Template parseTemplate(const QString& text, const QString& origin)
                 } else if (t.key == "format") c.format = t.value;
                 else if (t.key == "align") { c.align = alignFrom(t.value, r); alignSet = true; }
                 else if (t.key == "width") c.widthMm = numberFrom(t.value, r, QStringLiteral("width"));
+                else if (t.key.isEmpty() && t.value.compare("wrap", Qt::CaseInsensitive) == 0) c.wrap = true;
+                else if (t.key == "expr") c.expr = exprFrom(t.value, r);
                 else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
             if (!alignSet && (c.type == ValueType::Number || c.type == ValueType::Money)) c.align = Align::Right;
-            tp.columns << c;
+            cur->columns << c;
         } else if (kw == "group") {
             GroupDef g;
             g.name = word(1, QStringLiteral("group name"));
-            for (const GroupDef& o : tp.groups)
+            for (const GroupDef& o : cur->groups)
                 if (o.name.compare(g.name, Qt::CaseInsensitive) == 0)
                     r.fail(QStringLiteral("group \"%1\" declared twice").arg(g.name));
             g.by = g.name;
             for (int i = 2; i < toks.size(); ++i) {
-                if (toks[i].key != "by") r.fail(QStringLiteral("unknown setting \"%1\"").arg(toks[i].value));
-                g.by = toks[i].value;
+                const Token& t = toks[i];
+                const QString w = t.value.toLower();
+                if (t.key == "by") g.by = t.value;
+                else if (t.key == "order") {
+                    if (w == "text") g.order = GroupDef::Text;
+                    else if (w == "number") g.order = GroupDef::Number;
+                    else if (w == "date") g.order = GroupDef::Date;
+                    else if (w == "month") g.order = GroupDef::Month;
+                    else r.fail(QStringLiteral("unknown order \"%1\" (text, number, date or month)").arg(t.value));
+                } else if (t.key.isEmpty() && (w == "descending" || w == "desc")) g.descending = true;
+                else if (t.key.isEmpty() && (w == "ascending" || w == "asc")) g.descending = false;
+                else if (t.key.isEmpty() && w == "newpage") g.newPage = true;
+                else if (t.key.isEmpty() && w == "keep") g.keepTogether = true;
+                else if (t.key.isEmpty() && w == "repeat") g.repeatHeader = true;
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
             }
-            tp.groups << g;
+            cur->groups << g;
         } else if (kw == "groupheader") {
             groupNamed(word(1, QStringLiteral("group name"))).header << bandLineFrom(toks, 2, r);
         } else if (kw == "groupfooter") {
@@ -327,17 +467,21 @@ Template parseTemplate(const QString& text, const QString& origin)
         } else if (kw == "total") {
             TotalDef t;
             t.column = word(1, QStringLiteral("column"));
-            if (tp.columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
-            const QString f = word(2, QStringLiteral("sum or count")).toLower();
+            if (cur->columnIndex(t.column) < 0) r.fail(QStringLiteral("no column \"%1\" is declared above").arg(t.column));
+            const QString f = word(2, QStringLiteral("sum, count, distinct, avg, min or max")).toLower();
             if (f == "sum") t.func = TotalDef::Sum;
             else if (f == "count") t.func = TotalDef::Count;
-            else r.fail(QStringLiteral("unknown total \"%1\" (sum or count)").arg(f));
-            if (t.func == TotalDef::Sum) {
-                const ValueType vt = tp.columns[tp.columnIndex(t.column)].type;
+            else if (f == "distinct") t.func = TotalDef::Distinct;
+            else if (f == "avg" || f == "average") t.func = TotalDef::Avg;
+            else if (f == "min") t.func = TotalDef::Min;
+            else if (f == "max") t.func = TotalDef::Max;
+            else r.fail(QStringLiteral("unknown total \"%1\" (sum, count, distinct, avg, min or max)").arg(f));
+            if (t.func == TotalDef::Sum || t.func == TotalDef::Avg) {
+                const ValueType vt = cur->columns[cur->columnIndex(t.column)].type;
                 if (vt != ValueType::Number && vt != ValueType::Money)
                     r.fail(QStringLiteral("column \"%1\" is not a number column: it can only be counted").arg(t.column));
             }
-            tp.totals << t;
+            cur->totals << t;
         } else {
             r.fail(QStringLiteral("unknown statement \"%1\"").arg(toks[0].value));
         }

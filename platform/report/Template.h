@@ -1,8 +1,14 @@
 #pragma once
+#include "platform/report/Expr.h"
+
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QVector>
+#include <memory>
 #include <stdexcept>
 
 // The report template: what a Reports/<name>.rpt file declares (see docs/report-templates.md).
@@ -20,10 +26,13 @@ private:
 
 enum class ValueType { Text, Number, Money, Date, DateTime };
 enum class Align { Left, Center, Right };
-enum class Paper { A4, Letter };
+// Custom: the template's own size in millimetres (Template::paperMm).
+enum class Paper { A4, Letter, HalfLetter, Legal, A5, Custom };
 enum class Orientation { Portrait, Landscape };
 
 ValueType valueTypeFromName(const QString& name, bool* ok);
+// The portrait size of a named paper in millimetres (Custom: empty).
+QSizeF paperSizeMm(Paper p);
 QString valueTypeName(ValueType t);
 
 struct FontStyle {
@@ -32,13 +41,33 @@ struct FontStyle {
     bool italic = false;
 };
 
+// Conditions on a printed line: hidden where `hide` holds, coloured where `colorIf` holds (always,
+// when it is empty and a colour is given), bold where `boldIf` holds.
+struct Conditions {
+    Expr hide, colorIf, boldIf;
+    QRgb color = 0xFF000000;
+    bool hasColor = false;
+    bool any() const { return !hide.isEmpty() || !colorIf.isEmpty() || !boldIf.isEmpty() || hasColor; }
+};
+
 // One line of a band (report header, page header, group header/footer, report footer, page footer).
 struct BandLine {
-    enum Kind { Text, Rule, Blank };
+    enum Kind { Text, Rule, Blank, Picture, Subreport };
     Kind kind = Text;
+    // Subreport: the template (beside this one, or beside the program) and the formulas whose values
+    // fill its parameter fields in order (usually fields of the current row).
+    QString subreport;
+    QVector<Expr> subreportArgs;
+    // Picture: its source (":/..." a resource of the program, else a file beside the template or
+    // the program; {placeholders} allowed), the box it is scaled into (mm) and where the box sits.
+    QString picture;
+    qreal pictureWidthMm = 0, pictureHeightMm = 0;
+    Align pictureAlign = Align::Left;
     QString left, center, right;  // texts with {placeholders}
     bool totals = false;          // the scope's totals are printed in their columns on this line
+    bool wrap = false;            // texts longer than their room continue on further lines
     FontStyle font;
+    Conditions cond;
 };
 
 struct ParameterDef {
@@ -66,18 +95,44 @@ struct ColumnDef {
     QString format;   // number pattern ("#,##0.00") or date pattern ("MM/dd/yyyy"); empty = the type's
     Align align = Align::Left;
     qreal widthMm = 0;  // 0 = an equal share of what the other columns leave
+    bool wrap = false;  // a longer text continues on further lines (the row grows)
+    Expr expr;          // a computed column: its formula (source is then unused)
+};
+
+// A computed field: a formula over the row's fields, usable wherever a field is.
+struct ComputeDef {
+    QString name;
+    Expr expr;
+    ValueType type = ValueType::Text;
+    bool typed = false;  // the type was given (else the formula's result shows as it comes)
 };
 
 struct GroupDef {
+    enum Order { Auto, Text, Number, Date, Month };
     QString name;
-    QString by;  // field of the detail table
+    QString by;  // field of the detail table (or a computed field)
     QVector<BandLine> header, footer;
+    Order order = Auto;       // how group values compare (Auto: numbers as numbers, else text)
+    bool descending = false;
+    bool newPage = false;     // each group after the first starts a page
+    bool keepTogether = false;  // a group that fits on a page is not split over two
+    bool repeatHeader = false;  // the header is printed again on each page the group continues on
 };
 
 struct TotalDef {
-    enum Func { Sum, Count };
+    enum Func { Sum, Count, Distinct, Avg, Min, Max };
     QString column;  // heading-independent column name: the column's source field
     Func func = Sum;
+};
+
+struct Template;
+
+// A further section of rows after the report's detail: its own table, columns, groups and totals;
+// its header and footer lines are the body's report header and footer.
+struct SectionDef {
+    QString name;
+    QString table;
+    std::shared_ptr<Template> body;
 };
 
 struct Template {
@@ -86,13 +141,17 @@ struct Template {
     Orientation orientation = Orientation::Portrait;
     QString fontFamily = QStringLiteral("DejaVu Sans");
     qreal fontSize = 9;
-    qreal marginMm = 12;
+    QSizeF paperMm;  // portrait width x height of a Custom paper
+    QMarginsF marginsMm{12, 12, 12, 12};  // left, top, right, bottom
     bool headings = true;
 
     QVector<ParameterDef> parameters;
     QVector<TableDef> tables;
     QString detailTable;  // empty = the first table
     QVector<FormulaDef> formulas;
+    QVector<ComputeDef> computes;
+    Conditions detailStyle;  // conditions on the detail lines
+    QVector<SectionDef> sections;
 
     QVector<BandLine> reportHeader, pageHeader, reportFooter, pageFooter;
     QVector<ColumnDef> columns;

@@ -88,12 +88,12 @@ QByteArray longString(const QString& s)
     return b.data;
 }
 
-QByteArray fontRecord(int twips, bool bold, bool italic)
+QByteArray fontRecord(int twips, bool bold, bool italic, unsigned colorIndex = 0x7FFF)
 {
     Bytes b;
     b.u16(unsigned(twips));
     b.u16(italic ? 0x0002 : 0x0000);
-    b.u16(0x7FFF);  // automatic colour
+    b.u16(colorIndex);  // 0x7FFF: automatic
     b.u16(bold ? 700 : 400);
     b.u16(0);       // no super/subscript
     b.u8(0);        // no underline
@@ -104,13 +104,14 @@ QByteArray fontRecord(int twips, bool bold, bool italic)
     return b.data;
 }
 
-QByteArray xfRecord(int font, int format, bool style, int hAlign)
+QByteArray xfRecord(int font, int format, bool style, int hAlign, bool wrap = false)
 {
     Bytes b;
     b.u16(unsigned(font));
     b.u16(unsigned(format));
     b.u16(style ? 0xFFF5 : 0x0001);        // locked; a style XF has no parent
-    b.u8(0x20 | unsigned(hAlign & 0x7));  // bottom aligned, horizontal as given
+    // Horizontal as given; a wrapped text is top aligned with its wrap flag, others bottom aligned.
+    b.u8(wrap ? (0x08 | unsigned(hAlign & 0x7)) : (0x20 | unsigned(hAlign & 0x7)));
     b.u8(0);                              // no rotation
     b.u8(0);                              // no indent
     b.u8(style ? 0x00 : 0xF8);            // which attributes the cell XF sets itself
@@ -135,11 +136,35 @@ struct XfKey {
     int format;
     bool bold;
     int align;
+    bool wrap = false;
+    unsigned color = 0x7FFF;  // palette index of the text colour (0x7FFF: automatic)
     bool operator<(const XfKey& o) const
     {
-        return std::tie(format, bold, align) < std::tie(o.format, o.bold, o.align);
+        return std::tie(format, bold, align, wrap, color) < std::tie(o.format, o.bold, o.align, o.wrap, o.color);
     }
 };
+
+// The nearest colour of the default BIFF8 palette (indexes 8 to 63); black is automatic.
+unsigned paletteIndex(QRgb c)
+{
+    if ((c & 0xFFFFFF) == 0) return 0x7FFF;
+    static const QRgb palette[] = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080,
+        0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
+        0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF,
+        0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00,
+        0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399,
+        0x333333};
+    unsigned best = 8;
+    long bestD = -1;
+    for (unsigned i = 0; i < sizeof(palette) / sizeof(palette[0]); ++i) {
+        const long dr = long(qRed(c)) - long((palette[i] >> 16) & 0xFF), dg = long(qGreen(c)) - long((palette[i] >> 8) & 0xFF),
+                   db = long(qBlue(c)) - long(palette[i] & 0xFF);
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) { bestD = d; best = 8 + i; }
+    }
+    return best;
+}
 
 QString safeSheetName(const QString& name)
 {
@@ -203,7 +228,7 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
                 if (!std::isfinite(d)) continue;
                 ref.number = true;
                 ref.num = d;
-                ref.xf = xfIndex(XfKey{formatIndex(cell.numberFormat), cell.bold, 0});
+                ref.xf = xfIndex(XfKey{formatIndex(cell.numberFormat), cell.bold, 0, false, paletteIndex(cell.color)});
             } else {
                 const QString text = cell.value.toString().left(kXlsMaxText);
                 if (text.isEmpty()) continue;
@@ -214,7 +239,8 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
                 }
                 ref.sst = it.value();
                 ++sstTotal;
-                ref.xf = cell.bold ? xfIndex(XfKey{0, true, 0}) : 15;
+                const unsigned color = paletteIndex(cell.color);
+                ref.xf = cell.bold || cell.wrap || color != 0x7FFF ? xfIndex(XfKey{0, cell.bold, 0, cell.wrap, color}) : 15;
             }
             cells[size_t(r)].push_back({c, ref});
         }
@@ -248,6 +274,14 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     w.record(0x0031, fontRecord(200, true, false));
     w.record(0x0031, fontRecord(200, false, false));
     w.record(0x0031, fontRecord(200, false, false));
+    // Coloured fonts from index 5 on (4 is never used), one per colour and weight the cells use.
+    std::map<std::pair<unsigned, bool>, int> colorFonts;
+    for (const XfKey& k : xfOrder)
+        if (k.color != 0x7FFF && !colorFonts.count({k.color, k.bold})) {
+            const int idx = 5 + int(colorFonts.size());
+            colorFonts[{k.color, k.bold}] = idx;
+            w.record(0x0031, fontRecord(200, k.bold, false, k.color));
+        }
     for (const auto& [pattern, idx] : customFormats) {
         Bytes b;
         b.u16(unsigned(idx));
@@ -258,7 +292,10 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     w.record(0x00E0, xfRecord(0, 0, true, 0));
     for (int i = 1; i < 15; ++i) w.record(0x00E0, xfRecord(0, 0, true, 0));
     w.record(0x00E0, xfRecord(0, 0, false, 0));
-    for (const XfKey& k : xfOrder) w.record(0x00E0, xfRecord(k.bold ? 1 : 0, k.format, false, k.align));
+    for (const XfKey& k : xfOrder) {
+        const int font = k.color != 0x7FFF ? colorFonts[{k.color, k.bold}] : (k.bold ? 1 : 0);
+        w.record(0x00E0, xfRecord(font, k.format, false, k.align, k.wrap));
+    }
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); w.record(0x0293, b.data); }  // STYLE: Normal
 
     const int boundSheetAt = w.pos();

@@ -9,8 +9,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
+#include "core/modGlobals.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -182,6 +184,14 @@ private slots:
     void procedureTable();
     void formulaFields();
     void goldenText();
+    void goldenFeatures_data();
+    void goldenFeatures();
+    void wrappedTextInEveryOutput();
+    void picturesScaledIntoTheirBox();
+    void conditionsColourAndBoldEveryOutput();
+    void subreportFailuresAreTold();
+    void badFormulasAreRefused_data();
+    void badFormulasAreRefused();
     void groupsAndTotals();
     void pageSizes_data();
     void pageSizes();
@@ -192,6 +202,7 @@ private slots:
     void pdfAndPrintFallback();
     void viewerWindow();
     void viewerExports();
+    void modelessViewerOwnsItsReport();
     void openAndShowAsCallersDo();
     void stampedExportNames_data();
     void stampedExportNames();
@@ -477,6 +488,271 @@ void TstReport::goldenText()
     QCOMPARE(got.size(), want.size());
 }
 
+// One small fixture and template per feature (data/<name>.sql, data/<name>.rpt), laid out as text
+// and compared with data/<name>.golden.txt (QUELLORA_UPDATE_GOLDEN=1 rewrites it, as above).
+static std::shared_ptr<Report> openFeature(qdb::Database& db, const QString& name)
+{
+    QFile sql(dataDir() + "/" + name + ".sql");
+    if (sql.open(QIODevice::ReadOnly)) db.execScript(QString::fromUtf8(sql.readAll()));
+    auto r = std::make_shared<Report>();
+    r->load(dataDir() + "/" + name + ".rpt");
+    r->setTitle(QStringLiteral("ST. QUELLORA GENERAL HOSPITAL"));
+    r->logOnAll(QStringLiteral("CLINICAL_AREA"));
+    r->setPrintDate(QDateTime(QDate(2017, 3, 31), QTime(14, 5, 9)));
+    return r;
+}
+
+static void compareGolden(const QString& text, const QString& goldenPath)
+{
+    if (qEnvironmentVariableIntValue("QUELLORA_UPDATE_GOLDEN")) {
+        QFile f(goldenPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QFile f(goldenPath);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+    const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
+    const QStringList got = text.split('\n');
+    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QStringLiteral("line %1:\n got: %2\nwant: %3").arg(i + 1).arg(got[i], want[i])));
+    QCOMPARE(got.size(), want.size());
+}
+
+void TstReport::goldenFeatures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariantList>("parameters");
+    QTest::newRow("money totals exact") << "MoneyTotals" << QVariantList();
+    QTest::newRow("wrapped texts") << "Wrap" << QVariantList();
+    QTest::newRow("half-letter paper, margins per side") << "HalfLetter" << QVariantList();
+    QTest::newRow("pictures") << "Picture" << QVariantList();
+    QTest::newRow("formulas and conditions") << "Formula" << QVariantList{12.5};
+    QTest::newRow("aggregates") << "Aggregates" << QVariantList();
+    QTest::newRow("groups by month and date") << "GroupOrder" << QVariantList();
+    QTest::newRow("page per group, repeated header, keep together") << "PagePerGroup" << QVariantList();
+    QTest::newRow("two detail sections") << "Sections" << QVariantList();
+    QTest::newRow("subreport per row") << "SubreportMain" << QVariantList();
+}
+
+void TstReport::goldenFeatures()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariantList, parameters);
+    auto r = openFeature(m_fx->db(), name);
+    r->fillParameters(parameters);
+    compareGolden(r->toText(), dataDir() + "/" + name + ".golden.txt");
+}
+
+// The 456-character interpretation prints whole: every word in the PDF (read back with pdftotext),
+// the .rtf (unrtf) and the viewer's pages; in the .xls it is one wrapped cell holding all of it.
+void TstReport::wrappedTextInEveryOutput()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Wrap"));
+    const QString interp = r->tableData(0).value(0, "Interpretation").toString();
+    QVERIFY(interp.size() >= 400);
+    const QStringList words = interp.split(' ', Qt::SkipEmptyParts);
+
+    auto wordsMissing = [&](QString text) {
+        // A PDF's ligatures ("fi" drawn as one glyph) read back as their compatibility characters.
+        text = text.normalized(QString::NormalizationForm_KC).simplified();
+        QStringList missing;
+        int from = 0;  // in order, each once
+        for (const QString& w : words) {
+            const int at = int(text.indexOf(w, from));
+            if (at < 0) missing << w;
+            else from = at + int(w.size());
+        }
+        return missing;
+    };
+    QVERIFY2(wordsMissing(r->toText()).isEmpty(), qPrintable(wordsMissing(r->toText()).join(' ')));
+
+    const QString pdf = m_fx->dir() + "/wrap.pdf";
+    r->exportPdf(pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(wordsMissing(pdfText).isEmpty(), qPrintable(wordsMissing(pdfText).join(' ') + "\n" + pdfText));
+
+    const QString rtf = m_fx->dir() + "/wrap.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    p.start("unrtf", {"--text", rtf});
+    QVERIFY(p.waitForFinished(30000));
+    const QString rtfText = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(wordsMissing(rtfText).isEmpty(), qPrintable(wordsMissing(rtfText).join(' ')));
+
+    const QString xls = m_fx->dir() + "/wrap.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    bool whole = false;
+    for (const auto& row : cells)
+        for (const QVariant& v : row) whole = whole || v.toString() == interp;
+    QVERIFY(whole);
+    // The sheet marks the column's cells as wrapped.
+    bool wrapped = false;
+    for (const auto& row : r->document().sheet.rows)
+        if (row.size() > 2 && row[2].value.toString() == interp) wrapped = row[2].wrap;
+    QVERIFY(wrapped);
+}
+
+// The 40 x 20 logo drawn into its 30 x 30 mm box: full width, half height, centred; the missing
+// signature leaves its box empty and fails nothing; the .rtf carries the logo as PNG.
+void TstReport::picturesScaledIntoTheirBox()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Picture"));
+    const qrep::Document& d = r->document();
+    QCOMPARE(d.pageCount(), 1);
+    const auto& pics = d.pages[0].pictures;
+    QCOMPARE(int(pics.size()), 4);
+    QCOMPARE(pics[0].image.size(), QSize(40, 20));
+    QVERIFY(pics[1].image.isNull());           // absent file: an empty box
+    QVERIFY(!pics[2].image.isNull());          // from resources
+    QVERIFY(pics[3].image.isNull());           // "NEBULIZATION.png" does not exist
+    const qreal k = 72.0 / 25.4;
+    QCOMPARE(qRound(pics[0].box.width() / k), 30);
+    QCOMPARE(qRound(pics[1].box.right()), qRound(d.pageSize.width() - d.margins.right()));
+    const QRectF drawn = qrep::fitInto(pics[0].image.size(), pics[0].box);
+    QCOMPARE(qRound(drawn.width() / k), 30);
+    QCOMPARE(qRound(drawn.height() / k), 15);
+    QCOMPARE(drawn.center(), pics[0].box.center());
+
+    // Painted: red in the middle of the box, white above the picture inside the box.
+    QImage img(d.pageSize.toSize() * 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        d.paint(p, 0, 2.0);
+    }
+    const QPoint mid = (pics[0].box.center() * 2).toPoint();
+    QCOMPARE(QColor(img.pixel(mid)).red(), 200);
+    QCOMPARE(img.pixel((QPointF(pics[0].box.center().x(), pics[0].box.top() + 3) * 2).toPoint()), QColor(Qt::white).rgb());
+
+    const QString rtf = m_fx->dir() + "/pic.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("\\pngblip"));
+    r->exportPdf(m_fx->dir() + "/pic.pdf");
+    r->exportTo(m_fx->dir() + "/pic.xls", qrep::ExportFormat::Excel);
+}
+
+// The revoked line is red and the large one bold in the laid-out pages (so in viewer, printer and
+// PDF), the .rtf colours and bolds them, and the .xls still reads back with them.
+void TstReport::conditionsColourAndBoldEveryOutput()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Formula"));
+    r->setParameter(QStringLiteral("Discount"), 0);
+    const qrep::Document& d = r->document();
+    auto itemOf = [&](const QString& text) -> const qrep::TextItem* {
+        for (const qrep::TextItem& t : d.pages[0].texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    };
+    QVERIFY(itemOf("CPT") && itemOf("ABG") && itemOf("NEBULIZATION"));
+    QCOMPARE(QColor(itemOf("CPT")->color), QColor(Qt::red));
+    QCOMPARE(QColor(itemOf("NEBULIZATION")->color), QColor(Qt::black));
+    QVERIFY(d.fonts[size_t(itemOf("ABG")->font)].bold);
+    QVERIFY(!d.fonts[size_t(itemOf("NEBULIZATION")->font)].bold);
+    QVERIFY(!itemOf("SPIROMETRY"));  // the zero line is hidden
+    QVERIFY(d.pageLines(0).contains("Nothing was revoked") == false);
+
+    const QString rtf = m_fx->dir() + "/cond.rtf";
+    r->exportTo(rtf, qrep::ExportFormat::RichText);
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains("\\red255\\green0\\blue0;"));
+    QVERIFY(bytes.contains("\\cf2 CPT}"));
+    QVERIFY(bytes.contains("\\b ABG}"));
+
+    const QString xls = m_fx->dir() + "/cond.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    bool sawCpt = false, sawSpiro = false;
+    for (const auto& row : cells)
+        for (const QVariant& v : row) {
+            sawCpt = sawCpt || v.toString() == "CPT";
+            sawSpiro = sawSpiro || v.toString() == "SPIROMETRY";
+        }
+    QVERIFY(sawCpt);
+    QVERIFY(!sawSpiro);
+}
+
+// A subreport that is not there, or one that runs itself without end, fails the layout with a
+// message; nothing is left half-done in the report.
+void TstReport::subreportFailuresAreTold()
+{
+    m_fx->db().execScript("CREATE TABLE CLINICAL_AREA..tbRptS (K TEXT); INSERT INTO CLINICAL_AREA..tbRptS VALUES ('A');");
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QString& text) {
+        QFile f(dir.path() + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    const QString head = "report\ntable S location=CLINICAL_AREA..tbRptS\nquery S\n SELECT K FROM {S}\nend\ncolumn K\n";
+    write("Missing.rpt", head + "reportfooter subreport=\"Nope.rpt\"\n");
+    write("Loop.rpt", head + "parameter P\nreportfooter subreport=\"loop.RPT\" with=\"K\"\n");
+    for (const char* name : {"Missing.rpt", "Loop.rpt"}) {
+        Report r;
+        r.load(dir.path() + "/" + name);
+        r.logOnAll("CLINICAL_AREA");
+        try {
+            r.document();
+            QFAIL(name);
+        } catch (const ReportError& e) {
+            QVERIFY2(e.message().contains("Nope.rpt") || e.message().contains("too deep"), qPrintable(e.message()));
+        }
+    }
+}
+
+// Formulas compute over fetched fields only: anything else is refused when the template opens or,
+// for a name only the data can tell, when it is laid out. A field holding SQL is only text.
+void TstReport::badFormulasAreRefused_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("atOpen");
+    QTest::newRow("no such function") << "reportfooter left=\"{=query('SELECT 1')}\"" << true;
+    QTest::newRow("file function") << "compute X expr=\"readfile('/etc/passwd')\"" << true;
+    QTest::newRow("syntax") << "compute X expr=\"1 +\"" << true;
+    QTest::newRow("unclosed text") << "reportfooter left=\"{='abc}\"" << true;
+    QTest::newRow("unknown field") << "column X expr=\"Nope * 2\"" << false;
+    QTest::newRow("text times number") << "column X expr=\"Item * 2\"" << false;
+    QTest::newRow("unknown group") << "column X expr=\"sum(Amount, Nowhere)\"" << false;
+    QTest::newRow("bad colour") << "detailstyle color=notacolour" << true;
+    QTest::newRow("self reference") << "compute X expr=\"X + 1\"\ncolumn X" << false;
+}
+
+void TstReport::badFormulasAreRefused()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, atOpen);
+    m_fx->db().execScript("CREATE TABLE CLINICAL_AREA..tbRptF (Item TEXT, Amount REAL);"
+                          "INSERT INTO CLINICAL_AREA..tbRptF VALUES ('DROP TABLE tbRptF', 5);");
+    const QString text = "report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
+                         "column Item\ncolumn Amount type=money\n" + line + "\n";
+    Report r;
+    if (atOpen) {
+        QVERIFY_THROWS_EXCEPTION(ReportError, r.loadText(text, "Bad.rpt"));
+        return;
+    }
+    r.loadText(text, "Bad.rpt");
+    r.logOnAll("CLINICAL_AREA");
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.document());
+
+    // The SQL in a field is shown as the text it is; the table is still there.
+    Report ok;
+    ok.loadText("report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
+                "column Item expr=\"upper(Item) & '!'\"\n", "Ok.rpt");
+    ok.logOnAll("CLINICAL_AREA");
+    QVERIFY(ok.toText().contains("DROP TABLE TBRPTF!"));
+    QCOMPARE(m_fx->db().query("SELECT count(*) FROM CLINICAL_AREA..tbRptF").value(0, 0).toInt(), 1);
+}
+
 void TstReport::groupsAndTotals()
 {
     auto r = openCensus();
@@ -520,27 +796,60 @@ void TstReport::pageSizes_data()
 {
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("customMm");
+    QTest::addColumn<QMarginsF>("marginsMm");
     QTest::addColumn<QSizeF>("points");
-    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF(595.28, 841.89);
-    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF(792, 612);
+    const QMarginsF usual(12, 12, 12, 12);
+    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF() << usual << QSizeF(595.28, 841.89);
+    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(792, 612);
+    QTest::newRow("half-letter") << int(qrep::Paper::HalfLetter) << int(qrep::Orientation::Portrait) << QSizeF()
+                                 << QMarginsF(20, 5, 8, 15) << QSizeF(396, 612);
+    QTest::newRow("legal landscape") << int(qrep::Paper::Legal) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(1008, 612);
+    QTest::newRow("slip 100 x 150 mm") << int(qrep::Paper::Custom) << int(qrep::Orientation::Portrait) << QSizeF(100, 150)
+                                       << QMarginsF(5, 5, 5, 5) << QSizeF(283.46, 425.2);
 }
 
 void TstReport::pageSizes()
 {
     QFETCH(int, paper);
     QFETCH(int, orientation);
+    QFETCH(QSizeF, customMm);
+    QFETCH(QMarginsF, marginsMm);
     QFETCH(QSizeF, points);
     auto r = openCensus();
-    r->setPaper(qrep::Paper(paper));
+    if (customMm.isValid()) r->setPaperSize(customMm);
+    else r->setPaper(qrep::Paper(paper));
     r->setOrientation(qrep::Orientation(orientation));
+    r->setMargins(marginsMm);
     const qrep::Document& d = r->document();
     QCOMPARE(d.pageSize, points);
-    // Every text stays on the page, inside the margins.
+    // Every text stays on the page, inside the margins of its side, and the first text of the body
+    // starts at the left margin.
+    const qreal k = 72.0 / 25.4;
+    const QRectF inside = QRectF(QPointF(0, 0), points).adjusted(marginsMm.left() * k, marginsMm.top() * k,
+                                                                 -marginsMm.right() * k, -marginsMm.bottom() * k);
+    qreal leftmost = 1e9;
     for (const qrep::Page& p : d.pages)
         for (const qrep::TextItem& t : p.texts) {
-            QVERIFY(t.rect.left() >= d.margin - 0.01 && t.rect.right() <= points.width() - d.margin + 0.01);
-            QVERIFY(t.rect.top() >= d.margin - 0.01 && t.rect.bottom() <= points.height() - d.margin + 0.01);
+            QVERIFY2(inside.adjusted(-0.01, -0.01, 0.01, 0.01).contains(t.rect), qPrintable(t.text));
+            leftmost = std::min(leftmost, t.rect.left());
         }
+    QVERIFY(leftmost < inside.left() + 3);
+    // The PDF has pages of that size, whatever it is.
+    const QString pdf = m_fx->dir() + "/size.pdf";
+    r->exportPdf(pdf);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const auto m = re.match(out);
+    QVERIFY2(m.hasMatch(), qPrintable(out));
+    QVERIFY2(std::abs(m.captured(1).toDouble() - points.width()) < 1 && std::abs(m.captured(2).toDouble() - points.height()) < 1,
+             qPrintable(out));
+    // Nonsense is refused.
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->setPaperSize(QSizeF(10, 3000)));
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->setMargins(QMarginsF(-1, 0, 0, 0)));
 }
 
 // ---- exports ------------------------------------------------------------------------------------
@@ -699,9 +1008,9 @@ void TstReport::viewerWindow()
         QCOMPARE(w.lblPrint->text(), QStringLiteral("Print report without closing the report window"));
         QCOMPARE(w.lblExcel->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
         QCOMPARE(w.lblRTF->text(), QStringLiteral("Export Report to Rich Text Format"));
-        w.grab().save("/tmp/report-viewer.png");
+        QVERIFY(w.grab().save(m_fx->dir() + "/report-viewer.png"));
         w.CRViewer1->setZoomLevel(qrep::ReportView::WholePage);
-        w.grab().save("/tmp/report-viewer-whole.png");
+        QVERIFY(w.grab().save(m_fx->dir() + "/report-viewer-whole.png"));
         w.cmdMore_Click();
         QVERIFY(!w.pctMore->isVisible());
         w.close();
@@ -717,6 +1026,40 @@ void TstReport::viewerWindow()
     QCOMPARE(v.CRViewer1->geometry(), v.rect());
     QVERIFY(!v.CRViewer1->groupTree()->isVisible());
     QCOMPARE(v.CRViewer1->pageCount(), 2);
+}
+
+// A report shown modeless is handed over: the caller's handle lets go at once (as the program does
+// right after showing it), and the window keeps the report until it closes. Under the address
+// checker any use of a deleted report fails the test.
+void TstReport::modelessViewerOwnsItsReport()
+{
+    Handle<Report> handle("gobjReport");
+    handle.reset(new Report());
+    handle->load(dataDir() + "/ExamCensus.rpt");
+    handle->relocateAll(QStringLiteral("CLINICAL_AREA"));
+    handle->logOnAll(QStringLiteral("CLINICAL_AREA"));
+    handle->fillParameters({QStringLiteral("03/01/2017"), QStringLiteral("3/31/2017"), QStringLiteral("Pulmonary")});
+    std::shared_ptr<Report> shared = handle.releaseShared();
+    QVERIFY(!handle);
+    std::weak_ptr<Report> watch = shared;
+    QPointer<frmViewReport> w = frmViewReport::showModeless(std::move(shared), QStringLiteral("Census"));
+    handle.reset();  // what the caller does next: nothing of the report is left in its hands
+    QVERIFY(!watch.expired());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Census"));
+    // The window keeps working on the report: paging repaints from its pages.
+    w->CRViewer1->showNextPage();
+    QCOMPARE(w->CRViewer1->currentPage(), 1);
+    QVERIFY(!w->grab().isNull());
+    QCOMPARE(w->CRViewer1->reportSource()->name(), QStringLiteral("ExamCensus"));
+    // Closed, the window lets go; it is deleted from the event loop, and the report with it.
+    w->close();
+    QVERIFY(watch.expired());
+    QTRY_VERIFY(w.isNull());
+
+    // An empty handle hands over nothing, and a viewer is never opened on nothing.
+    QVERIFY(!handle.releaseShared());
+    QVERIFY_THROWS_EXCEPTION(ReportError, frmViewReport::showModeless(nullptr, QString()));
 }
 
 void TstReport::viewerExports()

@@ -1,0 +1,4 @@
+CREATE TABLE CLINICAL_AREA..tbRptAbg (Patient TEXT, Remarks TEXT, Interpretation TEXT);
+INSERT INTO CLINICAL_AREA..tbRptAbg VALUES ('DELA CRUZ, JUAN', 'FOR REPEAT', 'Arterial blood gas shows partially compensated respiratory acidosis with moderate hypoxemia. PaCO2 elevated at fifty-eight while bicarbonate rises to thirty-one indicating renal compensation over days. Oxygenation index poor despite FiO2 forty percent via venturi mask. Recommend titrating oxygen carefully, repeat sampling after two hours, consider noninvasive ventilation if pH falls below seven point thirty, and notify attending pulmonologist promptly.');
+INSERT INTO CLINICAL_AREA..tbRptAbg VALUES ('SANTOS, MARIA', 'Short', 'Normal study.');
+INSERT INTO CLINICAL_AREA..tbRptAbg VALUES ('REYES, ANA', NULL, 'Supercalifragilisticexpialidociousunbrokenwordthatislongerthanthewholecolumnwidth end');
