@@ -1033,7 +1033,7 @@ void TstReport::viewerWindow()
 // checker any use of a deleted report fails the test.
 void TstReport::modelessViewerOwnsItsReport()
 {
-    Handle<Report> handle("gobjReport");
+    modGlobals::Handle<Report> handle("gobjReport");
     handle.reset(new Report());
     handle->load(dataDir() + "/ExamCensus.rpt");
     handle->relocateAll(QStringLiteral("CLINICAL_AREA"));
