@@ -357,7 +357,7 @@ void frmMainMenu::OpenOutPatientCharge()
     request.IdNumber = lookup.IdNumber;
     request.CashBasis = false;
     request.CashOrNum = QString("");
-    request.CashPrice = 0;
+    request.CashPrice = qdb::Money();
     request.NurseCommnunication = false;
     request.ShowListPatient = true;
     openers::openOrTell("frmOutRequest", caption, request);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Money.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,7 +43,7 @@ struct Request : HandOver {
     QString PatIdNum;                  // admission number of the in-patient to charge
     bool CashBasis = false;            // already paid under the receipt CashOrNum
     QString CashOrNum;                 // official receipt number of a cash-basis entry
-    double CashPrice = 0;              // amount paid under that receipt
+    qdb::Money CashPrice;                   // amount paid under that receipt
     QString PatientType;               // "I"
     bool NurseCommnunication = false;  // fulfils a nurse's electronic request
 };
@@ -51,7 +53,7 @@ struct OutRequest : HandOver {
     QString IdNumber;                  // registration or walk-in hospital number
     bool CashBasis = false;
     QString CashOrNum;
-    double CashPrice = 0;
+    qdb::Money CashPrice;
     bool NurseCommnunication = false;
     bool ShowListPatient = false;      // the out-patient list of charge entry stands behind it
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/Money.h"
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,7 @@ public:
     bool NewEntry = false;
     // Written by the in-patient list's walk-in side: the official receipt and the amount paid.
     QString PatOrNum;
-    double PatAmount = 0;
+    qdb::Money PatAmount;
 
     static QString notAvailableText();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/Money.h"
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ public:
 
     // Written by the opener
     QString PatOrNum;      // official receipt number
-    double PatAmount = 0;  // amount paid
+    qdb::Money PatAmount;  // amount paid
 
     // True when the load found no patient (it showed "No data to process.").
     bool closedAtLoad() const { return m_closedAtLoad; }

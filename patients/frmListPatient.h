@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/Money.h"
 #include "patients/ListPatientRules.h"
 #include "patients/ProcCall.h"
 
@@ -30,7 +31,7 @@ public:
 
     // Write-only members of the walk-in side
     QString CashOrNum;     // OR number handed on by Add Cash Patient, walk-in Process, In-Patient Cash
-    double CashPrice = 0;  // amount paid, handed on with CashOrNum
+    qdb::Money CashPrice;  // amount paid, handed on with CashOrNum
     bool CashLink = false;
     bool CashInPatient = false;
     QString PatHospNum;

@@ -320,14 +320,14 @@ void TstListPatient::walkInSide()
     qui::ModalScript::on("frmAddWalkIn", [](QWidget*) {});
     frmListPatient* w = openList("Walk-In");
     w->CashOrNum = "OR-123";
-    w->CashPrice = 150;
+    w->CashPrice = qdb::Money::fromPesos(150);
     w->Search();
     QCOMPARE(*w->lastSearch(), (ProcCall{"Clinical_Area..sp_PulmoGet_Patient", {"W"}}));
     QCOMPARE(w->mfgrdPatient->text(0, 0), QString("W1001"));
 
     w->cmdAddCashPatient_Click();
     QCOMPARE(qui::instance<frmAddWalkIn>()->PatOrNum, QString("OR-123"));
-    QCOMPARE(qui::instance<frmAddWalkIn>()->PatAmount, 150.0);
+    QCOMPARE(qui::instance<frmAddWalkIn>()->PatAmount, qdb::Money::fromPesos(150));
     qui::MsgScript::reset();
     w->cmdCashLink_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No data found."});
@@ -363,7 +363,7 @@ void TstListPatient::cashInPatientList()
 {
     frmListPatient* list = openList();
     list->CashOrNum = "OR-9";
-    list->CashPrice = 80.5;
+    list->CashPrice = qdb::Money::fromCentavos(8050);
     list->cmdInPatientCash_Click();
     QVERIFY(qui::ModalScript::shownModeless().contains("frmListCashInPatient"));
     frmListCashInPatient* cash = qui::instance<frmListCashInPatient>();
@@ -377,7 +377,7 @@ void TstListPatient::cashInPatientList()
     QCOMPARE(request.PatIdNum, QString("300003"));
     QVERIFY(request.CashBasis);
     QCOMPARE(request.CashOrNum, QString("OR-9"));
-    QCOMPARE(request.CashPrice, 80.5);
+    QCOMPARE(request.CashPrice, qdb::Money::fromCentavos(8050));
     QCOMPARE(request.PatientType, QString("I"));
     QVERIFY(!request.NurseCommnunication);
 
