@@ -36,6 +36,8 @@ struct LayoutInput {
     QHash<QString, QString> formulas;    // upper-case name -> value
     QString title, comments;
     QDateTime printed;
+    // The rows of any table of the report (nullptr when there is no such table).
+    std::function<const qdb::RecordSet*(const QString& table)> tableRows;
     // The rows of each further section (in template order) and its table's name.
     std::vector<const qdb::RecordSet*> sectionRows;
     QStringList sectionTables;

@@ -609,6 +609,10 @@ const Document& Report::document()
     in.comments = m_comments;
     in.printed = m_printDate ? *m_printDate : QDateTime::currentDateTime();
     in.picture = [this](const QString& source) { return picture(source); };
+    in.tableRows = [this](const QString& table) -> const qdb::RecordSet* {
+        const int i = tableIndex(table);
+        return i < 0 ? nullptr : &m_data[size_t(i)];
+    };
     for (const SectionDef& sec : m_tp.sections) {
         in.sectionRows.push_back(&m_data[size_t(tableIndex(sec.table))]);
         in.sectionTables << sec.table;

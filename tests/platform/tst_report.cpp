@@ -190,6 +190,7 @@ private slots:
     void picturesScaledIntoTheirBox();
     void conditionsColourAndBoldEveryOutput();
     void subreportFailuresAreTold();
+    void crossTabInTheSheet();
     void badFormulasAreRefused_data();
     void badFormulasAreRefused();
     void groupsAndTotals();
@@ -532,6 +533,7 @@ void TstReport::goldenFeatures_data()
     QTest::newRow("page per group, repeated header, keep together") << "PagePerGroup" << QVariantList();
     QTest::newRow("two detail sections") << "Sections" << QVariantList();
     QTest::newRow("subreport per row") << "SubreportMain" << QVariantList();
+    QTest::newRow("cross-tab") << "CrossTab" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -681,6 +683,45 @@ void TstReport::conditionsColourAndBoldEveryOutput()
         }
     QVERIFY(sawCpt);
     QVERIFY(!sawSpiro);
+}
+
+// The .xls of the cross-tabs, read back: counts and fees as numbers, the totals per line and
+// column and the grand totals where the pages have them.
+void TstReport::crossTabInTheSheet()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("CrossTab"));
+    const QString xls = m_fx->dir() + "/crosstab.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    auto rowStarting = [&](const QString& head, int nth) -> const std::vector<QVariant>* {
+        for (const auto& row : cells)
+            if (!row.empty() && row[0].toString() == head && nth-- == 0) return &row;
+        return nullptr;
+    };
+    // Days 1 to 12 and the total: the count's total line holds 4, 3, 4, ... and 41 in all.
+    const auto* counts = rowStarting("Total", 0);
+    QVERIFY(counts);
+    QCOMPARE(counts->at(1).typeId(), QMetaType::Double);
+    QCOMPARE(counts->at(1).toDouble(), 4.0);
+    QCOMPARE(counts->at(13).toDouble(), 41.0);
+    const auto* icu = rowStarting("ICU", 0);
+    QVERIFY(icu);
+    QCOMPARE(icu->at(13).toDouble(), 11.0);  // the row total
+    // Fees: the ABG line's total, each station's total and the grand total, exact to the centavo.
+    const auto* abg = rowStarting("ABG", 0);
+    QVERIFY(abg);
+    QCOMPARE(abg->at(5).toDouble(), 1981.75);
+    const auto* all = rowStarting("All", 0);
+    QVERIFY(all);
+    for (int c = 1; c <= 4; ++c) QCOMPARE(all->at(size_t(c)).toDouble(), 1505.0);
+    QCOMPARE(all->at(5).toDouble(), 6020.0);
+    // The headings are texts: the stations in order.
+    const auto* heads = rowStarting("Fees by kind", 0);
+    QVERIFY(heads);
+    QCOMPARE(heads->at(1).toString(), QStringLiteral("ER"));
+    QCOMPARE(heads->at(5).toString(), QStringLiteral("All"));
 }
 
 // A subreport that is not there, or one that runs itself without end, fails the layout with a
