@@ -99,6 +99,18 @@ void BM_ShowReportPage1(benchmark::State& state)
 }
 BENCHMARK(BM_ShowReportPage1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Reading the rows alone.
+void BM_FetchRows(benchmark::State& state)
+{
+    data();
+    auto r = openReport();
+    for (auto _ : state) {
+        r->refresh();
+        benchmark::DoNotOptimize(r->tableData(0).rowCount());
+    }
+}
+BENCHMARK(BM_FetchRows)->Unit(benchmark::kMillisecond);
+
 // The layout alone (rows already read).
 void BM_LayoutAllPages(benchmark::State& state)
 {
@@ -193,7 +205,7 @@ struct SlipData {
             for (int i = 0; i < 20; ++i)
                 db->exec("INSERT INTO CLINICAL_AREA..tbBenchSlip VALUES (?, ?, ?, ?, ?, ?)",
                          {QStringLiteral("CS%1").arg(s, 6, 10, QChar('0')), i + 1, QStringLiteral("NEBULIZATION TREATMENT %1").arg(i),
-                          1 + i % 3, 125.5 + i, i % 5 == 0 ? QStringLiteral("Patient to return for a repeat session after the assessment of the attending physician") : QString()});
+                          1 + i % 3, 125.5 + i, i % 5 == 0 ? QStringLiteral("Repeat session after assessment") : QString()});
         t.commit();
         path = dir.path() + "/ChargeSlip.rpt";
         QFile f(path);

@@ -78,6 +78,7 @@ struct Cell {
 struct Sheet {
     std::vector<qreal> columnWidthsMm;
     std::vector<std::vector<Cell>> rows;
+    int headingRows = 0;  // the first rows (page header, column headings): repeated on each worksheet
     int columnCount() const { return int(columnWidthsMm.size()); }
 };
 

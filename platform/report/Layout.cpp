@@ -142,6 +142,7 @@ public:
         m_s->scope = all;
         for (const BandLine& b : m_main.pageHeader) sheetBand(b, first, nullptr, true);
         if (m_s->tp->headings && !m_s->flowHeadings) sheetHeadings();
+        m_doc.sheet.headingRows = int(m_doc.sheet.rows.size());
 
         newPage(first);
         for (const BandLine& b : m_main.reportHeader) band(b, first, nullptr);

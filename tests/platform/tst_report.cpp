@@ -948,12 +948,46 @@ void TstReport::xlsLargeStringsAndSectors()
 
 void TstReport::xlsRowLimit()
 {
+    // 150,000 rows under two heading rows: three worksheets, each starting with the headings, the
+    // rows continuing in order, none lost or doubled.
     qrep::Sheet s;
-    s.columnWidthsMm = {30};
-    s.rows.resize(qrep::kXlsMaxRows + 1, std::vector<qrep::Cell>{qrep::Cell{1.0, QString(), false}});
-    const QString path = m_fx->dir() + "/toolong.xls";
-    QVERIFY_THROWS_EXCEPTION(ReportError, qrep::writeXls(s, "x", path));
-    QVERIFY(!QFile::exists(path));
+    s.columnWidthsMm = {30, 30};
+    s.rows.push_back({qrep::Cell{QStringLiteral("CENSUS"), QString(), true}});
+    s.rows.push_back({qrep::Cell{QStringLiteral("No."), QString(), true}, qrep::Cell{QStringLiteral("Name"), QString(), true}});
+    s.headingRows = 2;
+    const int body = 150000;
+    for (int i = 0; i < body; ++i)
+        s.rows.push_back({qrep::Cell{double(i), QStringLiteral("#,##0"), false}, qrep::Cell{QStringLiteral("P%1").arg(i % 7), QString(), false}});
+    const QString path = m_fx->dir() + "/long.xls";
+    qrep::writeXls(s, "Census", path);
+
+    const void* h = nullptr;
+    QCOMPARE(freexl_open(path.toLocal8Bit().constData(), &h), FREEXL_OK);
+    unsigned int count = 0;
+    QCOMPARE(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count), FREEXL_OK);
+    QCOMPARE(count, 3u);
+    int next = 0;
+    for (unsigned short k = 0; k < count; ++k) {
+        const char* name = nullptr;
+        QCOMPARE(freexl_get_worksheet_name(h, k, &name), FREEXL_OK);
+        QCOMPARE(QString::fromUtf8(name), k == 0 ? QStringLiteral("Census") : QStringLiteral("Census (%1)").arg(k + 1));
+        QCOMPARE(freexl_select_active_worksheet(h, k), FREEXL_OK);
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        QCOMPARE(freexl_worksheet_dimensions(h, &rows, &cols), FREEXL_OK);
+        QVERIFY(rows <= unsigned(qrep::kXlsMaxRows));
+        FreeXL_CellValue v;
+        QCOMPARE(freexl_get_cell_value(h, 1, 1, &v), FREEXL_OK);
+        QCOMPARE(QString::fromUtf8(v.value.text_value), QStringLiteral("Name"));
+        for (unsigned r = 2; r < rows; ++r) {
+            QCOMPARE(freexl_get_cell_value(h, r, 0, &v), FREEXL_OK);
+            QCOMPARE(v.type, FREEXL_CELL_DOUBLE);
+            if (int(v.value.double_value) != next) QFAIL(qPrintable(QStringLiteral("sheet %1 row %2: %3, want %4").arg(k).arg(r).arg(v.value.double_value).arg(next)));
+            ++next;
+        }
+    }
+    freexl_close(h);
+    QCOMPARE(next, body);
 }
 
 void TstReport::rtfReadsBackWithUnrtf()
