@@ -153,10 +153,10 @@ void ReportView::viewReport()
     updatePage();
 }
 
-void ReportView::printReport()
+bool ReportView::printReport(bool withDialog)
 {
     if (!m_report) throw ReportError(QStringLiteral("The viewer has no report to print."));
-    qrep::printReport(*m_report, window());
+    return !qrep::printReport(*m_report, window(), withDialog).cancelled;
 }
 
 int ReportView::pageCount() const { return m_doc ? m_doc->pageCount() : 0; }
@@ -421,8 +421,10 @@ void frmReportViewer::closeEvent(QCloseEvent* e)
 
 void frmReportViewer::cmdPrint_Click()
 {
-    // The window closes once the report has gone to the printer; a failed print leaves it open.
-    if (qui::guard(this, QStringLiteral("Print Report"), [&] { CRViewer1->printReport(); })) close();
+    // The printer dialog first (printer, copies, pages); the window closes once the report has gone
+    // to the printer. A cancelled dialog or a failed print leaves it open.
+    bool printed = false;
+    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed) close();
 }
 
 void frmReportViewer::cmdMore_Click() { pctMore->setVisible(!pctMore->isVisible()); }

@@ -39,8 +39,9 @@ public:
     std::shared_ptr<Report> reportSource() const { return m_report; }
     // Lays the report out (all pages) and shows its first page. Failures throw ReportError.
     void viewReport();
-    // Prints the report (see qrep::printReport).
-    void printReport();
+    // Prints the report (see qrep::printReport): on the default printer, or through the printer
+    // dialog. False when the person cancelled the dialog.
+    bool printReport(bool withDialog = false);
 
     int pageCount() const;
     int currentPage() const { return m_page; }  // from 0

@@ -201,6 +201,9 @@ private slots:
     void xlsRowLimit();
     void rtfReadsBackWithUnrtf();
     void pdfAndPrintFallback();
+    void pagesToPrint_data();
+    void pagesToPrint();
+    void viewerPrintAsksWhereAPrinterIs();
     void viewerWindow();
     void viewerExports();
     void modelessViewerOwnsItsReport();
@@ -1042,6 +1045,64 @@ void TstReport::pdfAndPrintFallback()
 }
 
 // ---- the viewer windows -------------------------------------------------------------------------
+
+void TstReport::pagesToPrint_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("all") << 3 << 0 << 0 << 1 << QList<int>{0, 1, 2};
+    QTest::newRow("a range") << 5 << 2 << 3 << 1 << QList<int>{1, 2};
+    QTest::newRow("two copies collated") << 2 << 0 << 0 << 2 << QList<int>{0, 1, 0, 1};
+    QTest::newRow("range past the end") << 3 << 2 << 9 << 1 << QList<int>{1, 2};
+    QTest::newRow("from only") << 4 << 3 << 0 << 1 << QList<int>{2, 3};
+    QTest::newRow("empty range") << 3 << 3 << 2 << 1 << QList<int>{};
+    QTest::newRow("no pages") << 0 << 0 << 0 << 3 << QList<int>{};
+}
+
+void TstReport::pagesToPrint()
+{
+    QFETCH(int, pages);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, sent);
+    const std::vector<int> got = qrep::pagesToPrint(pages, from, to, copies);
+    QCOMPARE(QList<int>(got.begin(), got.end()), sent);
+}
+
+// "&Print" goes through the printer dialog where a printer is installed (cancelling keeps the window
+// open); with none, both it and a caller's direct print give the PDF in the documents folder.
+void TstReport::viewerPrintAsksWhereAPrinterIs()
+{
+    int asked = 0;
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return false; });
+    auto r = openCensus();
+    frmReportViewer w;
+    w.setReport(r);
+    w.show();
+    qui::MsgScript::reset();
+    w.cmdPrint_Click();
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QCOMPARE(asked, 0);
+        QCOMPARE(qui::MsgScript::texts().size(), 1);
+        QVERIFY(qui::MsgScript::texts().first().startsWith("No printer is installed on this workstation."));
+        QVERIFY(!w.isVisible());
+    } else {
+        QCOMPARE(asked, 1);
+        QVERIFY(w.isVisible());  // cancelled: nothing printed, the window stays
+    }
+    qrep::setPrintDialog(nullptr);
+    // A caller's direct print never asks.
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return true; });
+    const int before = asked;
+    const qrep::PrintOutcome out = qrep::printDocument(r->document());
+    QCOMPARE(asked, before);
+    QVERIFY(out.printed || QFile::exists(out.pdfPath));
+    qrep::setPrintDialog(nullptr);
+}
 
 void TstReport::viewerWindow()
 {
