@@ -43,23 +43,6 @@ constexpr qreal kRuleHeight = 6.0;  // a rule line's band height
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
 
-int compareKeys(const QVariant& a, const QVariant& b)
-{
-    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
-    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    auto numeric = [](const QVariant& v) {
-        const int t = v.typeId();
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
-            || t == QMetaType::ULongLong;
-    };
-    if (numeric(a) && numeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 bool looksNumeric(const QString& pattern)
 {
     for (QChar c : pattern)
@@ -94,6 +77,13 @@ double monthNumber(const QVariant& v)
     return t.isValid() ? t.date().month() : std::nan("");
 }
 
+// A group key made ready for comparing.
+struct GKey {
+    bool null = true, numeric = false;
+    double num = 0;
+    QString text;
+};
+
 class Engine : public ExprContext {
     using RunKey = std::pair<const ExprNode*, int>;
     // What belongs to one section of rows (the report's detail, a further section or a subreport):
@@ -105,7 +95,7 @@ class Engine : public ExprContext {
         std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
         std::vector<qreal> colX, colW;
         std::vector<int> colField, colCompute, groupField, groupCompute, totalCol, order, openNode, open;
-        std::vector<std::vector<QVariant>> keyRaw;
+        std::vector<std::vector<GKey>> keys;
         std::vector<std::vector<double>> keyNum;
         std::vector<std::vector<int>> groupBegin, groupEnd;
         int cur = -1, curPos = -1;
@@ -823,14 +813,14 @@ private:
         m_s->order.resize(size_t(rows));
         for (int i = 0; i < rows; ++i) m_s->order[size_t(i)] = i;
         const int groups = int(m_s->tp->groups.size());
-        m_s->keyRaw.assign(size_t(groups), {});
+        m_s->keys.assign(size_t(groups), {});
         m_s->keyNum.assign(size_t(groups), {});
         for (int g = 0; g < groups; ++g) {
             const GroupDef::Order order = m_s->tp->groups[g].order;
-            auto& raw = m_s->keyRaw[size_t(g)];
             auto& num = m_s->keyNum[size_t(g)];
-            raw.resize(size_t(rows));
             if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
+            auto& keys = m_s->keys[size_t(g)];
+            keys.resize(size_t(rows));
             for (int r = 0; r < rows; ++r) {
                 QVariant v = groupValue(g, r);
                 if (order == GroupDef::Number) {
@@ -844,7 +834,15 @@ private:
                 } else if (order == GroupDef::Text && !v.isNull()) {
                     v = v.toString();
                 }
-                raw[size_t(r)] = std::move(v);
+                // Compared without making texts again and again: null, number, text.
+                GKey& k = keys[size_t(r)];
+                k.null = v.isNull() || !v.isValid();
+                const int t = v.typeId();
+                k.numeric = !k.null && (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
+                                        || t == QMetaType::UInt || t == QMetaType::ULongLong);
+                if (k.numeric) k.num = v.toDouble();
+                if (!k.null) k.text = v.toString();
+
             }
         }
         if (groups > 0)
@@ -885,7 +883,12 @@ private:
             if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        return compareKeys(m_s->keyRaw[size_t(g)][size_t(a)], m_s->keyRaw[size_t(g)][size_t(b)]);
+        const GKey& x = m_s->keys[size_t(g)][size_t(a)];
+        const GKey& y = m_s->keys[size_t(g)][size_t(b)];
+        if (x.null || y.null) return x.null == y.null ? 0 : (x.null ? -1 : 1);
+        if (x.numeric && y.numeric) return x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        const int c = QString::compare(x.text, y.text, Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
 
     // ---- texts --------------------------------------------------------------------------------
@@ -1277,7 +1280,10 @@ private:
             const ColumnDef& col = m_s->tp->columns[c];
             const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
-            const QString text = formatValue(v, col.type, pattern);
+            std::optional<qdb::Money> money;
+            if (col.type == ValueType::Money) money = qdb::Money::fromValue(v);
+            const QString text = col.type == ValueType::Money ? (money ? formatMoney(*money, pattern) : (v.isNull() ? QString() : v.toString()))
+                                                              : formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
                 const QRectF r(m_s->colX[size_t(c)] + kPad, 0, m_s->colW[size_t(c)] - 2 * kPad, h);
                 if (col.wrap) {
@@ -1295,7 +1301,7 @@ private:
             cell.color = color;
             double d;
             if (col.type == ValueType::Money) {
-                if (const auto m = qdb::Money::fromValue(v)) {
+                if (const auto& m = money) {
                     cell.value = m->toDouble();
                     cell.numberFormat = pattern;
                 } else if (!text.isEmpty()) {
