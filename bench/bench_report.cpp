@@ -81,7 +81,8 @@ std::shared_ptr<qrep::Report> openReport()
     return r;
 }
 
-// Opening, the query, the layout of every page, the viewer window and page 1 painted.
+// Opening, the query, the viewer window and page 1 painted (the later pages are laid out in the
+// background meanwhile; dropping the report stops them).
 void BM_ShowReportPage1(benchmark::State& state)
 {
     data();
@@ -91,13 +92,39 @@ void BM_ShowReportPage1(benchmark::State& state)
         w.setReport(r);
         w.setShowGroupTree(false);
         w.setWindowTitle("Monthly Report");
-        w.show();  // loads: page width, all pages laid out
+        w.show();  // loads: page width, page 1 laid out
         const QPixmap shot = w.grab();  // page 1 painted
         benchmark::DoNotOptimize(shot.cacheKey());
-        state.counters["pages"] = r->document().pageCount();
+        state.counters["pagesShown"] = w.CRViewer1->pageCount();
     }
 }
 BENCHMARK(BM_ShowReportPage1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From opening to the whole PDF written: query, layout of every page, PDF.
+void BM_OpenToPdf(benchmark::State& state)
+{
+    data();
+    const QString path = data().dir.path() + "/whole.pdf";
+    for (auto _ : state) {
+        auto r = openReport();
+        r->exportPdf(path);
+        state.counters["pages"] = r->document().pageCount();
+    }
+}
+BENCHMARK(BM_OpenToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// From opening to the whole .xls written (more than one worksheet's rows).
+void BM_OpenToXls(benchmark::State& state)
+{
+    data();
+    const QString path = data().dir.path() + "/whole.xls";
+    for (auto _ : state) {
+        auto r = openReport();
+        r->exportTo(path, qrep::ExportFormat::Excel);
+        state.counters["rows"] = double(r->document().sheet.rows.size());
+    }
+}
+BENCHMARK(BM_OpenToXls)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Reading the rows alone.
 void BM_FetchRows(benchmark::State& state)

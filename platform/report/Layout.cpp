@@ -1034,6 +1034,7 @@ private:
 
     void newPage(int record)
     {
+        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
         m_doc.pages.emplace_back();
         m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
         m_y = m_bodyTop;
@@ -1366,44 +1367,59 @@ private:
     }
 
     // ---- page headers and footers (once the number of pages is known) --------------------------
-    void finishPages()
+    // The page header, the column headings and the page footer of page p, placed as soon as the
+    // page is full (the number of pages comes later); the page is then handed to whoever watches.
+    void finishPage(int p)
     {
-        const int pages = m_doc.pageCount();
-        m_pagesKnown = pages;
+        Sec* before = m_s;
+        m_s = &m_mainSec;
+        const Scope scope = m_s->scope;
+        const int pos = m_s->curPos, cur = m_s->cur;
         m_s->scope = Scope{0, int(m_s->order.size())};
         m_s->curPos = -1;
+        Page& pg = m_doc.pages[size_t(p)];
+        const int rec = m_pageFirstRecord[size_t(p)];
+        qreal y = m_top;
+        for (const BandLine& b : m_main.pageHeader) {
+            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            y += bandHeight(b);
+        }
+        if (pageHeadings()) {
+            DocFont bold = m_base;
+            bold.bold = true;
+            const qreal h = lineHeight(m_base.size);
+            for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+                const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
+                pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                            m_s->tp->columns[c].align, m_boldFont});
+            }
+            pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
+        }
+        y = m_bodyBottom;
+        for (const BandLine& b : m_main.pageFooter) {
+            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            y += bandHeight(b);
+        }
+        m_s->scope = scope;
+        m_s->curPos = pos;
+        m_s->cur = cur;
+        m_s = before;
+        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts)) throw LayoutCancelled();
+    }
+
+    void finishPages()
+    {
+        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
+        const int pages = m_doc.pageCount();
+        m_pagesKnown = pages;
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
             const QString text = QString(t.text).replace(kPagesMark, QString::number(pages));
             DocFont df = m_doc.fonts[size_t(t.font)];
             t.text = m_measure.elide(df, text, t.rect.width());
         }
-        for (int p = 0; p < pages; ++p) {
-            Page& pg = m_doc.pages[size_t(p)];
-            const int rec = m_pageFirstRecord[size_t(p)];
-            qreal y = m_top;
-            for (const BandLine& b : m_main.pageHeader) {
-                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
-                y += bandHeight(b);
-            }
-            if (pageHeadings()) {
-                DocFont bold = m_base;
-                bold.bold = true;
-                const qreal h = lineHeight(m_base.size);
-                for (int c = 0; c < m_s->tp->columns.size(); ++c) {
-                    const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
-                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
-                                                m_s->tp->columns[c].align, m_boldFont});
-                }
-                pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
-            }
-            y = m_bodyBottom;
-            for (const BandLine& b : m_main.pageFooter) {
-                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
-                y += bandHeight(b);
-            }
-        }
     }
+
 
     const LayoutInput& m_in;
     const Template& m_main;
@@ -1425,6 +1441,8 @@ private:
 };
 
 } // namespace
+
+QChar pagesMark() { return kPagesMark; }
 
 Document layoutReport(const LayoutInput& in)
 {

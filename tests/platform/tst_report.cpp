@@ -207,6 +207,7 @@ private slots:
     void viewerWindow();
     void viewerExports();
     void modelessViewerOwnsItsReport();
+    void longReportShowsPageOneFirst();
     void openAndShowAsCallersDo();
     void stampedExportNames_data();
     void stampedExportNames();
@@ -1196,6 +1197,52 @@ void TstReport::modelessViewerOwnsItsReport()
     // An empty handle hands over nothing, and a viewer is never opened on nothing.
     QVERIFY(!handle.releaseShared());
     QVERIFY_THROWS_EXCEPTION(ReportError, frmViewReport::showModeless(nullptr, QString()));
+}
+
+// A long report: the viewer shows page 1 while the rest is laid out ("of N+"), then every page with
+// the number of pages filled in; the pages are those the whole layout gives. A report dropped while
+// it is being laid out stops cleanly.
+void TstReport::longReportShowsPageOneFirst()
+{
+    {
+        qdb::Transaction t(m_fx->db());
+        for (int i = 0; i < 20000; ++i)
+            m_fx->db().exec("INSERT INTO CLINICAL_AREA..tbRptExam VALUES (?, ?, ?, ?)",
+                            {QStringLiteral("2017-03-%1").arg(1 + i % 28, 2, 10, QChar('0')), QStringLiteral("D%1").arg(i % 40),
+                             QStringLiteral("LONG PATIENT %1").arg(i), 10 + i % 100});
+        t.commit();
+    }
+    auto r = openCensus();
+    qrep::ReportView view;
+    view.setReportSource(r);
+    view.viewReport();
+    QVERIFY(view.pageCount() >= 1);
+    const QStringList first = view.document()->pageLines(0);
+    if (view.layingOut()) {
+        QVERIFY2(view.pageLabel()->text().endsWith("+"), qPrintable(view.pageLabel()->text()));
+        QVERIFY(first.last().contains(QStringLiteral("Page 1 of …")));
+    }
+    view.showNextPage();  // paging works while the rest is laid out
+    view.waitForLayout();
+    QVERIFY(!view.layingOut());
+    const qrep::Document& whole = r->document();
+    QCOMPARE(view.document(), &whole);
+    QVERIFY(whole.pageCount() > 100);
+    QCOMPARE(view.pageLabel()->text(), QStringLiteral("Page %1 of %2").arg(view.currentPage() + 1).arg(whole.pageCount()));
+    QStringList expected = first;
+    expected.last().replace(QStringLiteral("Page 1 of …"), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
+    QCOMPARE(whole.pageLines(0), expected);
+    QVERIFY(whole.pageLines(whole.pageCount() - 1).join(' ').contains("Grand total"));
+    QVERIFY(view.groupTree()->topLevelItemCount() == 43);  // D0..D39 and the three departments
+
+    // Dropped while laying out: the layout stops, nothing is left running.
+    auto again = openCensus();
+    again->startLayout();
+    again.reset();
+    auto third = openCensus();
+    third->startLayout();
+    third->setTitle(QStringLiteral("CHANGED"));  // stops the layout; the next document() is fresh
+    QVERIFY(third->document().pageLines(0).contains("CHANGED"));
 }
 
 void TstReport::viewerExports()
