@@ -1,6 +1,7 @@
 #include "platform/report/Template.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace qrep {
 
@@ -534,6 +535,25 @@ Template parseTemplate(const QString& text, const QString& origin)
     }
     if (!sawReport)
         throw ReportError(QStringLiteral("Report template %1: no \"report\" line; this is not a report template.").arg(origin));
+    // Every cross-tab line names a declared block.
+    std::function<void(const Template&)> checkCrossTabs = [&](const Template& t) {
+        auto lines = [&](const QVector<BandLine>& v) {
+            for (const BandLine& b : v) {
+                if (b.kind != BandLine::CrossTab) continue;
+                bool found = false;
+                for (const CrossTabDef& c : tp.crossTabs) found = found || c.name.compare(b.crossTab, Qt::CaseInsensitive) == 0;
+                if (!found)
+                    throw ReportError(QStringLiteral("Report template %1: no cross-tab \"%2\" is declared.").arg(origin, b.crossTab));
+            }
+        };
+        lines(t.reportHeader);
+        lines(t.pageHeader);
+        lines(t.reportFooter);
+        lines(t.pageFooter);
+        for (const GroupDef& g : t.groups) { lines(g.header); lines(g.footer); }
+        for (const SectionDef& sec : t.sections) checkCrossTabs(*sec.body);
+    };
+    checkCrossTabs(tp);
     if (tp.tables.isEmpty())
         throw ReportError(QStringLiteral("Report template %1 declares no table.").arg(origin));
     for (const TableDef& t : tp.tables) {

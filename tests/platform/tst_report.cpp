@@ -769,6 +769,10 @@ void TstReport::badFormulasAreRefused_data()
     QTest::newRow("text times number") << "column X expr=\"Item * 2\"" << false;
     QTest::newRow("unknown group") << "column X expr=\"sum(Amount, Nowhere)\"" << false;
     QTest::newRow("bad colour") << "detailstyle color=notacolour" << true;
+    QTest::newRow("undeclared cross-tab") << "reportfooter crosstab=Nowhere" << true;
+    QTest::newRow("cross-tab without columns") << "crosstab C rows=Item value=Amount" << true;
+    QTest::newRow("section without table") << "section S" << true;
+    QTest::newRow("section footer outside a section") << "sectionfooter left=x" << true;
     QTest::newRow("self reference") << "compute X expr=\"X + 1\"\ncolumn X" << false;
 }
 
