@@ -79,6 +79,20 @@ QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
     // Kerning is off: the advances add up to the width (ligatures only narrow it).
     const qreal quick = quickWidth(f, text);
     if (quick >= 0 && quick <= width * 0.98) return text;
+    if (quick >= 0 && quick > width * 1.02) {
+        // Clearly too long: cut where the advances and the ellipsis fill the room, without shaping.
+        const QString ellipsis(QChar(0x2026));
+        const qreal room = width - metrics(f).horizontalAdvance(ellipsis) / kMeasureScale;
+        qreal used = 0;
+        int n = 0;
+        while (n < text.size()) {
+            const qreal a = quickWidth(f, QString(text[n]));
+            if (used + a > room) break;
+            used += a;
+            ++n;
+        }
+        return n > 0 ? text.left(n) + ellipsis : ellipsis;
+    }
     const QFontMetricsF& m = metrics(f);
     if (m.horizontalAdvance(text) <= width * kMeasureScale) return text;
     return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);
