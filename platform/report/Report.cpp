@@ -713,7 +713,10 @@ void Report::startLayout()
 {
     if (m_doc || m_bg) return;
     fetch();
-    if (runsSubreports(m_tp)) {
+    // A short report is laid out at once (in a moment); so is one with subreports.
+    size_t rows = 0;
+    for (const qdb::RecordSet& rs : m_data) rows += size_t(rs.rowCount());
+    if (rows < 5000 || runsSubreports(m_tp)) {
         document();
         return;
     }
