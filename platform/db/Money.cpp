@@ -145,7 +145,15 @@ QString Decimal::toString() const
 std::optional<Money> Money::fromDouble(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 9e16) return std::nullopt;
-    // The decimal the value stands for (15 significant digits), then rounded once to the centavo.
+    // Far from half a centavo, the nearest centavo is plain to see (at these magnitudes a double
+    // holds the centavos to better than a millionth).
+    const double hundred = v * 100.0;
+    if (std::fabs(hundred) < 1e9) {
+        const double fl = std::floor(hundred);
+        const double frac = hundred - fl;
+        if (std::fabs(frac - 0.5) > 1e-6) return fromCentavos(qint64(frac < 0.5 ? fl : fl + 1));
+    }
+    // Near a half: the decimal the value stands for (15 significant digits), rounded once.
     bool neg;
     QString digits;
     int e;

@@ -51,11 +51,48 @@ qreal TextMeasure::width(const DocFont& f, const QString& text)
     return metrics(f).horizontalAdvance(text) / kMeasureScale;
 }
 
+qreal TextMeasure::quickWidth(const DocFont& f, const QString& text)
+{
+    std::vector<qreal>* adv = nullptr;
+    for (auto& e : m_advances)
+        if (e.first == f) adv = &e.second;
+    if (!adv) {
+        m_advances.emplace_back(f, std::vector<qreal>(256, -1));
+        adv = &m_advances.back().second;
+    }
+    qreal w = 0;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 256) return -1;
+        qreal& a = (*adv)[u];
+        if (a < 0) a = metrics(f).horizontalAdvance(c) / kMeasureScale;
+        w += a;
+    }
+    return w;
+}
+
 QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
 {
     if (text.isEmpty()) return text;
     // Most texts are far shorter than their room: no glyph is wider than 1.1 em.
     if (text.size() * f.size * 1.1 <= width) return text;
+    // Kerning is off: the advances add up to the width (ligatures only narrow it).
+    const qreal quick = quickWidth(f, text);
+    if (quick >= 0 && quick <= width * 0.98) return text;
+    if (quick >= 0 && quick > width * 1.02) {
+        // Clearly too long: cut where the advances and the ellipsis fill the room, without shaping.
+        const QString ellipsis(QChar(0x2026));
+        const qreal room = width - metrics(f).horizontalAdvance(ellipsis) / kMeasureScale;
+        qreal used = 0;
+        int n = 0;
+        while (n < text.size()) {
+            const qreal a = quickWidth(f, QString(text[n]));
+            if (used + a > room) break;
+            used += a;
+            ++n;
+        }
+        return n > 0 ? text.left(n) + ellipsis : ellipsis;
+    }
     const QFontMetricsF& m = metrics(f);
     if (m.horizontalAdvance(text) <= width * kMeasureScale) return text;
     return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);

@@ -78,6 +78,7 @@ struct Cell {
 struct Sheet {
     std::vector<qreal> columnWidthsMm;
     std::vector<std::vector<Cell>> rows;
+    int headingRows = 0;  // the first rows (page header, column headings): repeated on each worksheet
     int columnCount() const { return int(columnWidthsMm.size()); }
 };
 
@@ -126,7 +127,11 @@ public:
     QStringList wrap(const DocFont& f, const QString& text, qreal width);
 private:
     const QFontMetricsF& metrics(const DocFont& f);
+    // The sum of the characters' advances (Latin-1 texts; -1 otherwise): never less than the text's
+    // width less a little, so a text well under its room needs no shaping.
+    qreal quickWidth(const DocFont& f, const QString& text);
     std::vector<std::pair<DocFont, QFontMetricsF>> m_cache;
+    std::vector<std::pair<DocFont, std::vector<qreal>>> m_advances;
 };
 
 } // namespace qrep

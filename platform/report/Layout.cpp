@@ -43,23 +43,6 @@ constexpr qreal kRuleHeight = 6.0;  // a rule line's band height
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
 
-int compareKeys(const QVariant& a, const QVariant& b)
-{
-    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
-    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    auto numeric = [](const QVariant& v) {
-        const int t = v.typeId();
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
-            || t == QMetaType::ULongLong;
-    };
-    if (numeric(a) && numeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 bool looksNumeric(const QString& pattern)
 {
     for (QChar c : pattern)
@@ -94,6 +77,13 @@ double monthNumber(const QVariant& v)
     return t.isValid() ? t.date().month() : std::nan("");
 }
 
+// A group key made ready for comparing.
+struct GKey {
+    bool null = true, numeric = false;
+    double num = 0;
+    QString text;
+};
+
 class Engine : public ExprContext {
     using RunKey = std::pair<const ExprNode*, int>;
     // What belongs to one section of rows (the report's detail, a further section or a subreport):
@@ -105,7 +95,7 @@ class Engine : public ExprContext {
         std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
         std::vector<qreal> colX, colW;
         std::vector<int> colField, colCompute, groupField, groupCompute, totalCol, order, openNode, open;
-        std::vector<std::vector<QVariant>> keyRaw;
+        std::vector<std::vector<GKey>> keys;
         std::vector<std::vector<double>> keyNum;
         std::vector<std::vector<int>> groupBegin, groupEnd;
         int cur = -1, curPos = -1;
@@ -142,6 +132,7 @@ public:
         m_s->scope = all;
         for (const BandLine& b : m_main.pageHeader) sheetBand(b, first, nullptr, true);
         if (m_s->tp->headings && !m_s->flowHeadings) sheetHeadings();
+        m_doc.sheet.headingRows = int(m_doc.sheet.rows.size());
 
         newPage(first);
         for (const BandLine& b : m_main.reportHeader) band(b, first, nullptr);
@@ -259,6 +250,181 @@ public:
         page().rules.push_back(RuleItem{QLineF(m_left, m_y + h + 1.5, m_right, m_y + h + 1.5), 0.75});
         m_y += h + 3;
         if (!m_repeating) sheetHeadings();
+    }
+
+    // A key of a cross-tab's line or column: how it shows and how it sorts.
+    struct CtKey {
+        QString text;
+        double num = 0;  // for typed orders (NaN: no value)
+    };
+
+    static CtKey ctKey(const QVariant& v, GroupDef::Order order)
+    {
+        CtKey k;
+        k.text = shown(v, QString());
+        double d;
+        if (order == GroupDef::Date) {
+            const QDateTime t = dateOf(v);
+            k.num = t.isValid() ? double(t.toMSecsSinceEpoch()) : std::nan("");
+        } else if (order == GroupDef::Month) {
+            k.num = monthNumber(v);
+        } else if (order == GroupDef::Number || order == GroupDef::Auto) {
+            k.num = numberOf(v, &d) ? d : std::nan("");
+        }
+        return k;
+    }
+
+    // The cross-tab named `name`, laid out here: a heading line, a line per row value with its
+    // total, and the column totals with the grand total.
+    void crossTab(const QString& name)
+    {
+        const CrossTabDef* ct = nullptr;
+        for (const CrossTabDef& c : m_main.crossTabs)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) ct = &c;
+        if (!ct) throw ReportError(QStringLiteral("Report %1: no cross-tab \"%2\" is declared.").arg(m_main.name, name));
+        const qdb::RecordSet* rs = ct->table.isEmpty() ? m_mainSec.rs : (m_in.tableRows ? m_in.tableRows(ct->table) : nullptr);
+        if (!rs) throw ReportError(QStringLiteral("Report %1: the cross-tab %2 has no table to read.").arg(m_main.name, name));
+        const int fr = rs->columnIndex(ct->rows), fc = rs->columnIndex(ct->columns), fv = rs->columnIndex(ct->value);
+        if (rs->columnCount() > 0 && (fr < 0 || fc < 0 || fv < 0))
+            throw ReportError(QStringLiteral("Report %1: the cross-tab %2 names a field its table does not return.").arg(m_main.name, name));
+        const bool money = ct->type == ValueType::Money;
+
+        // Distinct line and column keys, then every cell's aggregate.
+        std::vector<CtKey> rowKeys, colKeys;
+        QHash<QString, int> rowIndex, colIndex;
+        std::vector<std::tuple<int, int, Value>> entries;
+        for (int r = 0; r < rs->rowCount() && fr >= 0; ++r) {
+            const QVariant rv = rs->value(r, fr), cv = rs->value(r, fc);
+            const CtKey rk = ctKey(rv, ct->rowOrder), ck = ctKey(cv, ct->columnOrder);
+            auto ri = rowIndex.constFind(rk.text);
+            if (ri == rowIndex.constEnd()) { ri = rowIndex.insert(rk.text, int(rowKeys.size())); rowKeys.push_back(rk); }
+            auto ci = colIndex.constFind(ck.text);
+            if (ci == colIndex.constEnd()) { ci = colIndex.insert(ck.text, int(colKeys.size())); colKeys.push_back(ck); }
+            entries.emplace_back(ri.value(), ci.value(), valueOf(rs->value(r, fv), money));
+        }
+        auto sorted = [](const std::vector<CtKey>& keys, GroupDef::Order order) {
+            std::vector<int> idx(keys.size());
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
+            const bool numeric = order != GroupDef::Text
+                && std::all_of(keys.begin(), keys.end(), [&](const CtKey& k) { return !std::isnan(k.num) || k.text.isEmpty(); });
+            std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+                const CtKey &x = keys[size_t(a)], &y = keys[size_t(b)];
+                if (numeric) {
+                    const bool xn = std::isnan(x.num), yn = std::isnan(y.num);
+                    if (xn || yn) return !xn ? false : !yn;
+                    return x.num < y.num;
+                }
+                return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
+            });
+            return idx;
+        };
+        const std::vector<int> rowOrder = sorted(rowKeys, ct->rowOrder), colOrder = sorted(colKeys, ct->columnOrder);
+        const size_t nr = rowKeys.size(), nc = colKeys.size();
+        std::vector<Value> cell(nr * nc), rowTotal(nr), colTotal(nc);
+        Value grand;
+        std::vector<QSet<QString>> distinctCell(ct->func == "distinct" ? nr * nc : 0), distinctRow(ct->func == "distinct" ? nr : 0),
+            distinctCol(ct->func == "distinct" ? nc : 0);
+        QSet<QString> distinctAll;
+        for (const auto& [ri, ci, v] : entries) {
+            if (v.isNull()) continue;
+            const size_t k = size_t(ri) * nc + size_t(ci);
+            if (ct->func == "sum") {
+                if (v.kind != Value::Number && v.kind != Value::Money) continue;
+                cell[k] = add(cell[k], v);
+                rowTotal[size_t(ri)] = add(rowTotal[size_t(ri)], v);
+                colTotal[size_t(ci)] = add(colTotal[size_t(ci)], v);
+                grand = add(grand, v);
+            } else if (ct->func == "count") {
+                const Value one = Value::ofNumber(1);
+                cell[k] = add(cell[k], one);
+                rowTotal[size_t(ri)] = add(rowTotal[size_t(ri)], one);
+                colTotal[size_t(ci)] = add(colTotal[size_t(ci)], one);
+                grand = add(grand, one);
+            } else {
+                const QString t = v.toText();
+                distinctCell[k].insert(t);
+                distinctRow[size_t(ri)].insert(t);
+                distinctCol[size_t(ci)].insert(t);
+                distinctAll.insert(t);
+            }
+        }
+        if (ct->func == "distinct") {
+            for (size_t k = 0; k < nr * nc; ++k)
+                if (!distinctCell[k].isEmpty()) cell[k] = Value::ofNumber(double(distinctCell[k].size()));
+            for (size_t i = 0; i < nr; ++i) rowTotal[i] = Value::ofNumber(double(distinctRow[i].size()));
+            for (size_t i = 0; i < nc; ++i) colTotal[i] = Value::ofNumber(double(distinctCol[i].size()));
+            grand = Value::ofNumber(double(distinctAll.size()));
+        }
+        const QString pattern = !ct->format.isEmpty() ? ct->format
+                              : (money && ct->func == "sum" ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+        auto text = [&](const Value& v) { return v.isNull() ? QString() : v.format(pattern); };
+
+        // Widths: the line heading, then the columns and the total share what is left.
+        const qreal width = m_right - m_left;
+        const qreal headW = std::min(width * 0.6, ct->rowWidthMm > 0 ? ct->rowWidthMm * kPtPerMm : width / 4);
+        const qreal cellW = (width - headW) / qreal(nc + 1);
+        const qreal h = detailHeight();
+        DocFont bold = m_base;
+        bold.bold = true;
+        auto line = [&](const QString& head, const std::vector<QString>& cells, bool isBold) {
+            const int font = isBold ? m_boldFont : m_baseFont;
+            const DocFont& df = isBold ? m_doc.fonts[size_t(m_boldFont)] : m_base;
+            std::vector<std::vector<TextItem>> lines(1);
+            QRectF r(m_left + kPad, 0, headW - 2 * kPad, h);
+            if (!head.isEmpty()) lines[0].push_back(TextItem{r, m_measure.elide(df, head, r.width()), Align::Left, font});
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (cells[i].isEmpty()) continue;
+                const QRectF c(m_left + headW + cellW * qreal(i) + kPad, 0, cellW - 2 * kPad, h);
+                lines[0].push_back(TextItem{c, m_measure.elide(df, cells[i], c.width()), Align::Right, font});
+            }
+            placeLines(lines, h, -1);
+        };
+        auto sheetRow = [&](const QString& head, const std::vector<Value>& values, const std::vector<QString>& texts, bool isBold) {
+            std::vector<Cell> row;
+            row.push_back(Cell{head.isEmpty() ? QVariant() : QVariant(head), QString(), isBold});
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (i < values.size() && values[i].kind == Value::Number) row.push_back(Cell{values[i].number, pattern, isBold});
+                else if (i < values.size() && values[i].kind == Value::Money) row.push_back(Cell{values[i].money.toDouble(), pattern, isBold});
+                else row.push_back(Cell{texts[i].isEmpty() ? QVariant() : QVariant(texts[i]), QString(), isBold});
+            }
+            m_doc.sheet.rows.push_back(std::move(row));
+        };
+
+        std::vector<QString> heads;
+        for (int c : colOrder) heads.push_back(colKeys[size_t(c)].text.isEmpty() ? QStringLiteral("(none)") : colKeys[size_t(c)].text);
+        heads.push_back(ct->totalTitle);
+        ensure(h * 3 + 3, -1);
+        line(ct->rowTitle, heads, true);
+        page().rules.push_back(RuleItem{QLineF(m_left, m_y + 1, m_right, m_y + 1), 0.5});
+        m_y += 3;
+        sheetRow(ct->rowTitle, {}, heads, true);
+        for (int r : rowOrder) {
+            std::vector<QString> texts;
+            std::vector<Value> values;
+            for (int c : colOrder) {
+                const Value& v = cell[size_t(r) * nc + size_t(c)];
+                values.push_back(v);
+                texts.push_back(text(v));
+            }
+            values.push_back(rowTotal[size_t(r)]);
+            texts.push_back(text(rowTotal[size_t(r)]));
+            const QString head = rowKeys[size_t(r)].text.isEmpty() ? QStringLiteral("(none)") : rowKeys[size_t(r)].text;
+            line(head, texts, false);
+            sheetRow(head, values, texts, false);
+        }
+        std::vector<QString> texts;
+        std::vector<Value> values;
+        for (int c : colOrder) {
+            values.push_back(colTotal[size_t(c)]);
+            texts.push_back(text(colTotal[size_t(c)]));
+        }
+        values.push_back(grand);
+        texts.push_back(text(grand));
+        ensure(h + 3, -1);
+        page().rules.push_back(RuleItem{QLineF(m_left, m_y + 1, m_right, m_y + 1), 0.5});
+        m_y += 3;
+        line(ct->totalTitle, texts, true);
+        sheetRow(ct->totalTitle, values, texts, true);
     }
 
     // A subreport in the flow: its template run with the values of the band's formulas.
@@ -647,14 +813,14 @@ private:
         m_s->order.resize(size_t(rows));
         for (int i = 0; i < rows; ++i) m_s->order[size_t(i)] = i;
         const int groups = int(m_s->tp->groups.size());
-        m_s->keyRaw.assign(size_t(groups), {});
+        m_s->keys.assign(size_t(groups), {});
         m_s->keyNum.assign(size_t(groups), {});
         for (int g = 0; g < groups; ++g) {
             const GroupDef::Order order = m_s->tp->groups[g].order;
-            auto& raw = m_s->keyRaw[size_t(g)];
             auto& num = m_s->keyNum[size_t(g)];
-            raw.resize(size_t(rows));
             if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
+            auto& keys = m_s->keys[size_t(g)];
+            keys.resize(size_t(rows));
             for (int r = 0; r < rows; ++r) {
                 QVariant v = groupValue(g, r);
                 if (order == GroupDef::Number) {
@@ -668,7 +834,15 @@ private:
                 } else if (order == GroupDef::Text && !v.isNull()) {
                     v = v.toString();
                 }
-                raw[size_t(r)] = std::move(v);
+                // Compared without making texts again and again: null, number, text.
+                GKey& k = keys[size_t(r)];
+                k.null = v.isNull() || !v.isValid();
+                const int t = v.typeId();
+                k.numeric = !k.null && (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
+                                        || t == QMetaType::UInt || t == QMetaType::ULongLong);
+                if (k.numeric) k.num = v.toDouble();
+                if (!k.null) k.text = v.toString();
+
             }
         }
         if (groups > 0)
@@ -709,7 +883,12 @@ private:
             if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        return compareKeys(m_s->keyRaw[size_t(g)][size_t(a)], m_s->keyRaw[size_t(g)][size_t(b)]);
+        const GKey& x = m_s->keys[size_t(g)][size_t(a)];
+        const GKey& y = m_s->keys[size_t(g)][size_t(b)];
+        if (x.null || y.null) return x.null == y.null ? 0 : (x.null ? -1 : 1);
+        if (x.numeric && y.numeric) return x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        const int c = QString::compare(x.text, y.text, Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
 
     // ---- texts --------------------------------------------------------------------------------
@@ -855,6 +1034,7 @@ private:
 
     void newPage(int record)
     {
+        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
         m_doc.pages.emplace_back();
         m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
         m_y = m_bodyTop;
@@ -1043,6 +1223,10 @@ private:
             if (!m_repeating) subreport(b, record);
             return;
         }
+        if (b.kind == BandLine::CrossTab) {
+            if (!m_repeating) crossTab(b.crossTab);
+            return;
+        }
         if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
             if (toSheet) sheetBand(b, record, totals, false);
             return;
@@ -1082,6 +1266,8 @@ private:
 
     void detail(int rec)
     {
+        // Without columns the rows feed groups, totals and formulas but print no lines.
+        if (m_s->tp->columns.isEmpty()) return;
         if (hidden(m_s->tp->detailStyle, rec)) return;
         QRgb color = 0xFF000000;
         bool bold = false;
@@ -1095,7 +1281,10 @@ private:
             const ColumnDef& col = m_s->tp->columns[c];
             const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
-            const QString text = formatValue(v, col.type, pattern);
+            std::optional<qdb::Money> money;
+            if (col.type == ValueType::Money) money = qdb::Money::fromValue(v);
+            const QString text = col.type == ValueType::Money ? (money ? formatMoney(*money, pattern) : (v.isNull() ? QString() : v.toString()))
+                                                              : formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
                 const QRectF r(m_s->colX[size_t(c)] + kPad, 0, m_s->colW[size_t(c)] - 2 * kPad, h);
                 if (col.wrap) {
@@ -1113,7 +1302,7 @@ private:
             cell.color = color;
             double d;
             if (col.type == ValueType::Money) {
-                if (const auto m = qdb::Money::fromValue(v)) {
+                if (const auto& m = money) {
                     cell.value = m->toDouble();
                     cell.numberFormat = pattern;
                 } else if (!text.isEmpty()) {
@@ -1178,44 +1367,59 @@ private:
     }
 
     // ---- page headers and footers (once the number of pages is known) --------------------------
-    void finishPages()
+    // The page header, the column headings and the page footer of page p, placed as soon as the
+    // page is full (the number of pages comes later); the page is then handed to whoever watches.
+    void finishPage(int p)
     {
-        const int pages = m_doc.pageCount();
-        m_pagesKnown = pages;
+        Sec* before = m_s;
+        m_s = &m_mainSec;
+        const Scope scope = m_s->scope;
+        const int pos = m_s->curPos, cur = m_s->cur;
         m_s->scope = Scope{0, int(m_s->order.size())};
         m_s->curPos = -1;
+        Page& pg = m_doc.pages[size_t(p)];
+        const int rec = m_pageFirstRecord[size_t(p)];
+        qreal y = m_top;
+        for (const BandLine& b : m_main.pageHeader) {
+            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            y += bandHeight(b);
+        }
+        if (pageHeadings()) {
+            DocFont bold = m_base;
+            bold.bold = true;
+            const qreal h = lineHeight(m_base.size);
+            for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+                const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
+                pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
+                                            m_s->tp->columns[c].align, m_boldFont});
+            }
+            pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
+        }
+        y = m_bodyBottom;
+        for (const BandLine& b : m_main.pageFooter) {
+            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            y += bandHeight(b);
+        }
+        m_s->scope = scope;
+        m_s->curPos = pos;
+        m_s->cur = cur;
+        m_s = before;
+        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts)) throw LayoutCancelled();
+    }
+
+    void finishPages()
+    {
+        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
+        const int pages = m_doc.pageCount();
+        m_pagesKnown = pages;
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
             const QString text = QString(t.text).replace(kPagesMark, QString::number(pages));
             DocFont df = m_doc.fonts[size_t(t.font)];
             t.text = m_measure.elide(df, text, t.rect.width());
         }
-        for (int p = 0; p < pages; ++p) {
-            Page& pg = m_doc.pages[size_t(p)];
-            const int rec = m_pageFirstRecord[size_t(p)];
-            qreal y = m_top;
-            for (const BandLine& b : m_main.pageHeader) {
-                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
-                y += bandHeight(b);
-            }
-            if (pageHeadings()) {
-                DocFont bold = m_base;
-                bold.bold = true;
-                const qreal h = lineHeight(m_base.size);
-                for (int c = 0; c < m_s->tp->columns.size(); ++c) {
-                    const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
-                    pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
-                                                m_s->tp->columns[c].align, m_boldFont});
-                }
-                pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
-            }
-            y = m_bodyBottom;
-            for (const BandLine& b : m_main.pageFooter) {
-                if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
-                y += bandHeight(b);
-            }
-        }
     }
+
 
     const LayoutInput& m_in;
     const Template& m_main;
@@ -1237,6 +1441,8 @@ private:
 };
 
 } // namespace
+
+QChar pagesMark() { return kPagesMark; }
 
 Document layoutReport(const LayoutInput& in)
 {

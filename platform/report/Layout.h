@@ -36,14 +36,25 @@ struct LayoutInput {
     QHash<QString, QString> formulas;    // upper-case name -> value
     QString title, comments;
     QDateTime printed;
+    // The rows of any table of the report (nullptr when there is no such table).
+    std::function<const qdb::RecordSet*(const QString& table)> tableRows;
     // The rows of each further section (in template order) and its table's name.
     std::vector<const qdb::RecordSet*> sectionRows;
     QStringList sectionTables;
     // A subreport's template run with parameter values; throws ReportError when it cannot be.
     std::function<SubreportData(const QString& file, const QVariantList& parameters)> subreport;
+    // Called with each page as soon as it is laid out whole (headers and footers in place; a text
+    // that needs the number of pages still holds pagesMark() for it). Returning false stops the
+    // layout: layoutReport then throws LayoutCancelled.
+    std::function<bool(const Page& page, const std::vector<DocFont>& fonts)> pageDone;
     // The picture a band names (null when there is none to be had).
     std::function<QImage(const QString& source)> picture;
 };
+
+struct LayoutCancelled {};
+
+// What stands for the number of pages in a page handed out before the number is known.
+QChar pagesMark();
 
 // Lays the report out on pages. Throws ReportError when a text names a field the data lacks.
 Document layoutReport(const LayoutInput& in);

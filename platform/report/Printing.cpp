@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -66,6 +67,78 @@ QString savedInsteadText(const QString& pdfPath)
     return QStringLiteral("No printer is installed on this workstation. The report was saved as %1").arg(pdfPath);
 }
 
+std::vector<int> pagesToPrint(int pageCount, int from, int to, int copies)
+{
+    std::vector<int> out;
+    if (pageCount <= 0) return out;
+    int first = 1, last = pageCount;
+    if (from > 0 || to > 0) {
+        first = std::max(1, from > 0 ? from : 1);
+        last = std::min(pageCount, to > 0 ? to : pageCount);
+    }
+    for (int c = 0; c < std::max(1, copies); ++c)
+        for (int p = first; p <= last; ++p) out.push_back(p - 1);
+    return out;
+}
+
+static PrintDialog& printDialogHook()
+{
+    static PrintDialog hook;
+    return hook;
+}
+
+void setPrintDialog(PrintDialog dialog) { printDialogHook() = std::move(dialog); }
+
+// Sends the chosen pages to a printer made ready (layout, range, copies).
+static void printOn(QPrinter& printer, const Document& doc, const QString& name, int from, int to, int copies)
+{
+    QPainter p;
+    if (!p.begin(&printer)) throw ReportError(QStringLiteral("The printer %1 cannot be used.").arg(name));
+    bool first = true;
+    for (int page : pagesToPrint(doc.pageCount(), from, to, copies)) {
+        if (!first && !printer.newPage()) throw ReportError(QStringLiteral("The printer %1 refused a page.").arg(name));
+        first = false;
+        doc.paint(p, page);
+    }
+    p.end();
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw ReportError(QStringLiteral("Printing on %1 failed.").arg(name));
+}
+
+PrintOutcome printDocumentWithDialog(const Document& doc, QWidget* parent)
+{
+    PrintOutcome out;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        out.pdfPath = fallbackPdfPath(doc.name, QDateTime::currentDateTime());
+        writePdf(doc, out.pdfPath);
+        return out;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first() : QPrinterInfo::defaultPrinter(),
+                     QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(doc.name);
+    printer.setPageLayout(layoutOf(doc));
+    printer.setFromTo(1, std::max(1, doc.pageCount()));
+    const bool chosen = printDialogHook() ? printDialogHook()(printer, parent) : [&] {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, std::max(1, doc.pageCount()));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!chosen) {
+        out.cancelled = true;
+        return out;
+    }
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    // Copies the printer does not make itself are sent as many times.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    printOn(printer, doc, printer.printerName(), range ? printer.fromPage() : 0, range ? printer.toPage() : 0, copies);
+    out.printed = true;
+    out.printer = printer.printerName();
+    return out;
+}
+
 PrintOutcome printDocument(const Document& doc)
 {
     PrintOutcome out;
@@ -81,25 +154,15 @@ PrintOutcome printDocument(const Document& doc)
     printer.setFullPage(true);
     printer.setDocName(doc.name);
     printer.setPageLayout(layoutOf(doc));
-    QPainter p;
-    if (!p.begin(&printer))
-        throw ReportError(QStringLiteral("The printer %1 cannot be used.").arg(info.printerName()));
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0 && !printer.newPage())
-            throw ReportError(QStringLiteral("The printer %1 refused a page.").arg(info.printerName()));
-        doc.paint(p, i);
-    }
-    p.end();
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        throw ReportError(QStringLiteral("Printing on %1 failed.").arg(info.printerName()));
+    printOn(printer, doc, info.printerName(), 0, 0, 1);
     out.printed = true;
     out.printer = info.printerName();
     return out;
 }
 
-PrintOutcome printReport(Report& report, QWidget* parent)
+PrintOutcome printReport(Report& report, QWidget* parent, bool withDialog)
 {
-    const PrintOutcome out = printDocument(report.document());
+    const PrintOutcome out = withDialog ? printDocumentWithDialog(report.document(), parent) : printDocument(report.document());
     if (!out.pdfPath.isEmpty()) qui::msgBox(parent, savedInsteadText(out.pdfPath), qui::vbInformation);
     return out;
 }

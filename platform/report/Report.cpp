@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <chrono>
+#include <mutex>
 
 namespace qrep {
 
@@ -107,6 +109,7 @@ void Report::load(const QString& path)
 
 void Report::loadText(const QString& text, const QString& name)
 {
+    stopLayout();
     Template tp = parseTemplate(text, name);
     tp.name = QFileInfo(name).completeBaseName();
     if (tp.name.isEmpty()) tp.name = name;
@@ -504,6 +507,7 @@ void Report::setFormula(const QString& n, const QString& value)
 
 void Report::setPaper(Paper p)
 {
+    stopLayout();  // the layout reads the template
     m_tp.paper = p;
     invalidateLayout();
 }
@@ -513,6 +517,7 @@ void Report::setPaperSize(const QSizeF& mm)
     if (mm.width() < 50 || mm.height() < 50 || mm.width() > 1200 || mm.height() > 1200)
         throw ReportError(QStringLiteral("Report %1: a paper of %2 x %3 mm is out of range (50 to 1200 mm a side).")
                               .arg(name()).arg(mm.width()).arg(mm.height()));
+    stopLayout();
     m_tp.paper = Paper::Custom;
     m_tp.paperMm = mm;
     invalidateLayout();
@@ -522,12 +527,14 @@ void Report::setMargins(const QMarginsF& mm)
 {
     for (qreal v : {mm.left(), mm.top(), mm.right(), mm.bottom()})
         if (v < 0 || v > 50) throw ReportError(QStringLiteral("Report %1: margins run from 0 to 50 mm.").arg(name()));
+    stopLayout();
     m_tp.marginsMm = mm;
     invalidateLayout();
 }
 
 void Report::setOrientation(Orientation o)
 {
+    stopLayout();  // the layout reads the template
     m_tp.orientation = o;
     invalidateLayout();
 }
@@ -542,8 +549,15 @@ void Report::setPrintDate(const QDateTime& t)
 // Data and output
 // ---------------------------------------------------------------------------------------------
 
+void Report::invalidateLayout()
+{
+    stopLayout();
+    m_doc.reset();
+}
+
 void Report::invalidateData()
 {
+    stopLayout();
     m_fetched = false;
     m_data.clear();
     m_doc.reset();
@@ -580,10 +594,8 @@ const qdb::RecordSet& Report::tableData(int index)
     return m_data[size_t(index)];
 }
 
-const Document& Report::document()
+LayoutInput Report::layoutInput()
 {
-    if (m_doc) return *m_doc;
-    fetch();
     const int detail = m_tp.detailTable.isEmpty() ? 0 : tableIndex(m_tp.detailTable);
     LayoutInput in;
     in.tp = &m_tp;
@@ -609,6 +621,10 @@ const Document& Report::document()
     in.comments = m_comments;
     in.printed = m_printDate ? *m_printDate : QDateTime::currentDateTime();
     in.picture = [this](const QString& source) { return picture(source); };
+    in.tableRows = [this](const QString& table) -> const qdb::RecordSet* {
+        const int i = tableIndex(table);
+        return i < 0 ? nullptr : &m_data[size_t(i)];
+    };
     for (const SectionDef& sec : m_tp.sections) {
         in.sectionRows.push_back(&m_data[size_t(tableIndex(sec.table))]);
         in.sectionTables << sec.table;
@@ -658,8 +674,138 @@ const Document& Report::document()
         };
         return d;
     };
-    m_doc = layoutReport(in);
+    return in;
+}
+
+const Document& Report::document()
+{
+    if (m_doc) return *m_doc;
+    if (m_bg) {
+        m_bg->worker.join();
+        std::unique_ptr<Background> bg = std::move(m_bg);
+        if (bg->error) std::rethrow_exception(bg->error);
+        m_doc = std::move(bg->result);
+        return *m_doc;
+    }
+    fetch();
+    m_doc = layoutReport(layoutInput());
     return *m_doc;
+}
+
+// Whether any band of the template (or of its sections) runs a subreport: those read the database,
+// which only this thread may use.
+static bool runsSubreports(const Template& tp)
+{
+    auto in = [](const QVector<BandLine>& lines) {
+        for (const BandLine& b : lines)
+            if (b.kind == BandLine::Subreport) return true;
+        return false;
+    };
+    if (in(tp.reportHeader) || in(tp.pageHeader) || in(tp.reportFooter) || in(tp.pageFooter)) return true;
+    for (const GroupDef& g : tp.groups)
+        if (in(g.header) || in(g.footer)) return true;
+    for (const SectionDef& s : tp.sections)
+        if (s.body && runsSubreports(*s.body)) return true;
+    return false;
+}
+
+void Report::startLayout()
+{
+    if (m_doc || m_bg) return;
+    fetch();
+    // A short report is laid out at once (in a moment); so is one with subreports.
+    size_t rows = 0;
+    for (const qdb::RecordSet& rs : m_data) rows += size_t(rs.rowCount());
+    if (rows < 5000 || runsSubreports(m_tp)) {
+        document();
+        return;
+    }
+    auto bg = std::make_unique<Background>();
+    Background* b = bg.get();
+    LayoutInput in = layoutInput();
+    in.pageDone = [b](const Page& page, const std::vector<DocFont>& fonts) {
+        std::lock_guard<std::mutex> lock(b->mu);
+        b->pages.push_back(page);
+        b->fonts = fonts;
+        b->cv.notify_all();
+        return !b->cancel.load();
+    };
+    b->input = std::move(in);
+    m_bg = std::move(bg);
+    b->worker = std::thread([b] {
+        try {
+            Document d = layoutReport(b->input);
+            std::lock_guard<std::mutex> lock(b->mu);
+            b->result = std::move(d);
+        } catch (const LayoutCancelled&) {
+            std::lock_guard<std::mutex> lock(b->mu);
+            b->error = std::make_exception_ptr(ReportError(QStringLiteral("The layout was stopped.")));
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(b->mu);
+            b->error = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(b->mu);
+        b->done = true;
+        b->cv.notify_all();
+    });
+}
+
+void Report::stopLayout()
+{
+    if (!m_bg) return;
+    m_bg->cancel = true;
+    m_bg->worker.join();
+    m_bg.reset();
+}
+
+Report::~Report() { stopLayout(); }
+
+bool Report::layoutFinished() const
+{
+    if (m_doc) return true;
+    if (!m_bg) return false;
+    std::lock_guard<std::mutex> lock(m_bg->mu);
+    return m_bg->done;
+}
+
+int Report::pagesReady() const
+{
+    if (m_doc) return m_doc->pageCount();
+    if (!m_bg) return 0;
+    std::lock_guard<std::mutex> lock(m_bg->mu);
+    return int(m_bg->pages.size());
+}
+
+bool Report::waitForPages(int n, int timeoutMs)
+{
+    if (m_doc || !m_bg) return true;
+    std::unique_lock<std::mutex> lock(m_bg->mu);
+    const auto ready = [&] { return m_bg->done || int(m_bg->pages.size()) >= n; };
+    if (timeoutMs < 0) m_bg->cv.wait(lock, ready);
+    else m_bg->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    return ready();
+}
+
+void Report::preview(Document& into) const
+{
+    if (!m_bg) return;
+    std::lock_guard<std::mutex> lock(m_bg->mu);
+    const LayoutInput& in = m_bg->input;
+    if (into.pages.empty()) {
+        into.name = in.tp->name;
+        into.pageSize = pageSizePoints(*in.tp);
+        into.landscape = in.tp->orientation == Orientation::Landscape;
+        const qreal k = 72.0 / 25.4;
+        into.margins = QMarginsF(in.tp->marginsMm.left() * k, in.tp->marginsMm.top() * k, in.tp->marginsMm.right() * k,
+                                 in.tp->marginsMm.bottom() * k);
+        into.margin = into.margins.left();
+    }
+    into.fonts = m_bg->fonts;
+    for (size_t p = into.pages.size(); p < m_bg->pages.size(); ++p) {
+        Page page = m_bg->pages[p];
+        for (TextItem& t : page.texts) t.text.replace(pagesMark(), QStringLiteral("…"));
+        into.pages.push_back(std::move(page));
+    }
 }
 
 QString Report::besideFile(const QString& name) const
@@ -680,6 +826,9 @@ QString Report::besideFile(const QString& name) const
 
 QImage Report::picture(const QString& source)
 {
+    // The layout may run in the background: one picture cache at a time.
+    static std::mutex mu;
+    std::lock_guard<std::mutex> lock(mu);
     const auto cached = m_pictures.constFind(source);
     if (cached != m_pictures.constEnd()) return cached.value();
     QImage img;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/RecordSet.h"
 #include "platform/report/Document.h"
+#include "platform/report/Layout.h"
 #include "platform/report/Template.h"
 
 #include <QDateTime>
@@ -8,7 +9,12 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +49,9 @@ std::shared_ptr<Report> openReport(const QString& path, const QString& database,
 class Report {
 public:
     Report() = default;
+    ~Report();
+    Report(Report&&) = default;
+    Report& operator=(Report&&) = default;
 
     // Opens a template; a missing file, an unreadable one or a bad line throws ReportError.
     void load(const QString& path);
@@ -117,6 +126,17 @@ public:
     // Runs the tables' queries (once, until something they depend on changes) and lays the report out.
     // Database failures and layout faults throw ReportError.
     const Document& document();
+    // Reads the rows here and lays the report out in the background (a report with subreports is laid
+    // out at once); document() then waits for the layout. Pages show while it runs: see preview().
+    void startLayout();
+    bool layoutFinished() const;
+    int pagesReady() const;
+    // Waits until n pages are laid out or the layout is over (timeoutMs < 0: no limit); true when so.
+    bool waitForPages(int n, int timeoutMs = -1);
+    // Adds to `into` the pages laid out since it was last given (a number of pages not yet known
+    // shows as "…").
+    void preview(Document& into) const;
+
     // Forgets fetched rows: the next document() reads the database again.
     void refresh();
     // A picture a band names: ":/..." from the program's resources; a path as it stands when absolute,
@@ -156,7 +176,23 @@ private:
     QVariant procedureArg(int param) const;
     void fetch();
     void invalidateData();
-    void invalidateLayout() { m_doc.reset(); }
+    void invalidateLayout();
+    void stopLayout();
+    LayoutInput layoutInput();
+    // A layout running in the background, and what it has handed out so far.
+    struct Background {
+        std::thread worker;
+        mutable std::mutex mu;
+        std::condition_variable cv;
+        LayoutInput input;
+        std::vector<Page> pages;
+        std::vector<DocFont> fonts;
+        std::atomic<bool> cancel{false};
+        bool done = false;
+        std::exception_ptr error;
+        std::optional<Document> result;
+    };
+    std::unique_ptr<Background> m_bg;
 
     bool m_loaded = false;
     QString m_path;

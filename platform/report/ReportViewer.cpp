@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <climits>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -128,6 +130,9 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     connect(m_last, &QToolButton::clicked, this, [this] { showLastPage(); });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoomLevel(m_zoomBox->itemData(i).toInt()); });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) { treeItemClicked(it); });
+    m_poll = new QTimer(this);
+    m_poll->setInterval(100);
+    connect(m_poll, &QTimer::timeout, this, &ReportView::pollLayout);
     updatePage();
 }
 
@@ -135,8 +140,10 @@ ReportView::~ReportView() = default;
 
 void ReportView::setReportSource(std::shared_ptr<Report> report)
 {
+    if (m_poll) m_poll->stop();
     m_report = std::move(report);
     m_doc = nullptr;
+    m_preview.reset();
     m_page = 0;
     m_pageWidget->doc = nullptr;
     m_tree->clear();
@@ -146,17 +153,69 @@ void ReportView::setReportSource(std::shared_ptr<Report> report)
 void ReportView::viewReport()
 {
     if (!m_report) throw ReportError(QStringLiteral("The viewer has no report to show."));
-    m_doc = &m_report->document();
+    m_poll->stop();
+    // Laid out in the background: page 1 shows as soon as it is ready (a short report is simply
+    // shown whole), the later pages come as they are laid out.
+    m_report->startLayout();
+    m_report->waitForPages(1);
+    if (!m_report->layoutFinished()) m_report->waitForPages(INT_MAX, 100);
+    if (m_report->layoutFinished()) {
+        m_doc = &m_report->document();
+    } else {
+        m_preview = std::make_unique<Document>();
+        m_report->preview(*m_preview);
+        m_doc = m_preview.get();
+        m_poll->start();
+    }
     m_pageWidget->doc = m_doc;
     m_page = 0;
     fillTree();
     updatePage();
 }
 
-void ReportView::printReport()
+bool ReportView::layingOut() const { return m_poll && m_poll->isActive(); }
+
+void ReportView::pollLayout()
+{
+    if (!m_report || !m_preview) {
+        m_poll->stop();
+        return;
+    }
+    if (m_report->layoutFinished()) {
+        m_poll->stop();
+        try {
+            m_doc = &m_report->document();
+        } catch (const ReportError& e) {
+            m_doc = nullptr;
+            m_pageWidget->doc = nullptr;
+            m_preview.reset();
+            updatePage();
+            qui::msgBox(window(), e.message(), qui::vbCritical);
+            return;
+        }
+        m_pageWidget->doc = m_doc;
+        m_preview.reset();
+        fillTree();
+        updatePage();
+        return;
+    }
+    const int before = m_preview->pageCount();
+    m_report->preview(*m_preview);
+    if (m_preview->pageCount() != before) updatePage();
+}
+
+void ReportView::waitForLayout()
+{
+    while (layingOut()) {
+        if (m_report) m_report->waitForPages(INT_MAX, 50);
+        pollLayout();
+    }
+}
+
+bool ReportView::printReport(bool withDialog)
 {
     if (!m_report) throw ReportError(QStringLiteral("The viewer has no report to print."));
-    qrep::printReport(*m_report, window());
+    return !qrep::printReport(*m_report, window(), withDialog).cancelled;
 }
 
 int ReportView::pageCount() const { return m_doc ? m_doc->pageCount() : 0; }
@@ -222,7 +281,9 @@ void ReportView::resizeEvent(QResizeEvent* e)
 void ReportView::updatePage()
 {
     const int n = pageCount();
-    m_pageLabel->setText(n ? tr("Page %1 of %2").arg(m_page + 1).arg(n) : QString());
+    // While the later pages are being laid out, their number is not known yet.
+    m_pageLabel->setText(n ? (layingOut() ? tr("Page %1 of %2+").arg(m_page + 1).arg(n) : tr("Page %1 of %2").arg(m_page + 1).arg(n))
+                           : QString());
     m_first->setEnabled(n && m_page > 0);
     m_prev->setEnabled(n && m_page > 0);
     m_next->setEnabled(n && m_page + 1 < n);
@@ -421,8 +482,10 @@ void frmReportViewer::closeEvent(QCloseEvent* e)
 
 void frmReportViewer::cmdPrint_Click()
 {
-    // The window closes once the report has gone to the printer; a failed print leaves it open.
-    if (qui::guard(this, QStringLiteral("Print Report"), [&] { CRViewer1->printReport(); })) close();
+    // The printer dialog first (printer, copies, pages); the window closes once the report has gone
+    // to the printer. A cancelled dialog or a failed print leaves it open.
+    bool printed = false;
+    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed) close();
 }
 
 void frmReportViewer::cmdMore_Click() { pctMore->setVisible(!pctMore->isVisible()); }

@@ -14,6 +14,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 
 namespace qrep {
 
@@ -37,10 +38,16 @@ public:
 
     void setReportSource(std::shared_ptr<Report> report);
     std::shared_ptr<Report> reportSource() const { return m_report; }
-    // Lays the report out (all pages) and shows its first page. Failures throw ReportError.
+    // Lays the report out and shows its first page; a long report is laid out in the background and
+    // its later pages come as they are ready (the page label says "of N+" until all are). Failures
+    // of the open and the query throw ReportError; a layout failure found later is told in a message.
     void viewReport();
-    // Prints the report (see qrep::printReport).
-    void printReport();
+    bool layingOut() const;
+    // Waits until every page is laid out (the viewer then holds the whole document).
+    void waitForLayout();
+    // Prints the report (see qrep::printReport): on the default printer, or through the printer
+    // dialog. False when the person cancelled the dialog.
+    bool printReport(bool withDialog = false);
 
     int pageCount() const;
     int currentPage() const { return m_page; }  // from 0
@@ -76,8 +83,12 @@ private:
     void fillTree();
     void treeItemClicked(QTreeWidgetItem* item);
 
+    void pollLayout();
+
     std::shared_ptr<Report> m_report;
     const Document* m_doc = nullptr;
+    std::unique_ptr<Document> m_preview;  // the pages laid out so far, while the rest are
+    QTimer* m_poll = nullptr;
     int m_page = 0;
     int m_zoom = PageWidth;
     bool m_groupTreeShown = false;

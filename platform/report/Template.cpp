@@ -1,6 +1,7 @@
 #include "platform/report/Template.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace qrep {
 
@@ -201,6 +202,7 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
         else if (t.key == "size") b.font.size = numberFrom(t.value, r, QStringLiteral("size"));
         else if (t.key == "picture") { b.kind = BandLine::Picture; b.picture = t.value; }
         else if (t.key == "subreport") { b.kind = BandLine::Subreport; b.subreport = t.value; }
+        else if (t.key == "crosstab") { b.kind = BandLine::CrossTab; b.crossTab = t.value; }
         else if (t.key == "with") {
             for (const QString& a : t.value.split(' ', Qt::SkipEmptyParts)) b.subreportArgs << exprFrom(a, r);
         }
@@ -210,6 +212,8 @@ BandLine bandLineFrom(const QVector<Token>& toks, int first, const LineReader& r
         else if (t.key == "align") b.pictureAlign = alignFrom(t.value, r);
         else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key));
     }
+    if (b.kind == BandLine::CrossTab && (!b.left.isEmpty() || !b.center.isEmpty() || !b.right.isEmpty() || b.totals))
+        r.fail(QStringLiteral("a cross-tab line holds no texts"));
     if (b.kind == BandLine::Subreport && (b.subreport.trimmed().isEmpty() || !b.left.isEmpty() || !b.center.isEmpty()
                                           || !b.right.isEmpty() || b.totals))
         r.fail(QStringLiteral("a subreport line names its template and holds no texts"));
@@ -403,6 +407,49 @@ Template parseTemplate(const QString& text, const QString& origin)
             if (sec.table.isEmpty()) r.fail(QStringLiteral("section \"%1\" names no table=").arg(sec.name));
             tp.sections << sec;
             cur = tp.sections.back().body.get();
+        } else if (kw == "crosstab") {
+            CrossTabDef ct;
+            ct.name = word(1, QStringLiteral("cross-tab name"));
+            requireName(ct.name, QStringLiteral("cross-tab"));
+            auto orderFrom = [&](const QString& v) {
+                const QString w = v.toLower();
+                if (w == "text") return GroupDef::Text;
+                if (w == "number") return GroupDef::Number;
+                if (w == "date") return GroupDef::Date;
+                if (w == "month") return GroupDef::Month;
+                r.fail(QStringLiteral("unknown order \"%1\" (text, number, date or month)").arg(v));
+            };
+            for (int i = 2; i < toks.size(); ++i) {
+                const Token& t = toks[i];
+                if (t.key == "table") ct.table = tableNamed(t.value).name;
+                else if (t.key == "rows") ct.rows = t.value;
+                else if (t.key == "columns") ct.columns = t.value;
+                else if (t.key == "value") ct.value = t.value;
+                else if (t.key == "func") {
+                    ct.func = t.value.toLower();
+                    if (ct.func != "sum" && ct.func != "count" && ct.func != "distinct")
+                        r.fail(QStringLiteral("unknown cross-tab function \"%1\" (sum, count or distinct)").arg(t.value));
+                } else if (t.key == "type") {
+                    bool ok;
+                    ct.type = valueTypeFromName(t.value, &ok);
+                    if (!ok || (ct.type != ValueType::Number && ct.type != ValueType::Money))
+                        r.fail(QStringLiteral("a cross-tab's cells are of type number or money"));
+                } else if (t.key == "format") ct.format = t.value;
+                else if (t.key == "roworder") ct.rowOrder = orderFrom(t.value);
+                else if (t.key == "columnorder") ct.columnOrder = orderFrom(t.value);
+                else if (t.key == "rowtitle") ct.rowTitle = t.value;
+                else if (t.key == "totaltitle") ct.totalTitle = t.value;
+                else if (t.key == "rowwidth") ct.rowWidthMm = numberFrom(t.value, r, QStringLiteral("rowwidth"));
+                else r.fail(QStringLiteral("unknown setting \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
+            }
+            if (ct.rows.isEmpty() || ct.columns.isEmpty()) r.fail(QStringLiteral("a cross-tab needs rows= and columns="));
+            if (ct.value.isEmpty()) {
+                if (ct.func == "sum") r.fail(QStringLiteral("a cross-tab that sums needs value="));
+                ct.value = ct.rows;
+            }
+            for (const CrossTabDef& o : tp.crossTabs)
+                if (o.name.compare(ct.name, Qt::CaseInsensitive) == 0) r.fail(QStringLiteral("cross-tab \"%1\" declared twice").arg(ct.name));
+            tp.crossTabs << ct;
         } else if (kw == "sectionheader" || kw == "sectionfooter") {
             if (cur == &tp) r.fail(QStringLiteral("%1 belongs after a section statement").arg(kw));
             (kw == "sectionheader" ? cur->reportHeader : cur->reportFooter) << bandLineFrom(toks, 1, r);
@@ -488,6 +535,25 @@ Template parseTemplate(const QString& text, const QString& origin)
     }
     if (!sawReport)
         throw ReportError(QStringLiteral("Report template %1: no \"report\" line; this is not a report template.").arg(origin));
+    // Every cross-tab line names a declared block.
+    std::function<void(const Template&)> checkCrossTabs = [&](const Template& t) {
+        auto lines = [&](const QVector<BandLine>& v) {
+            for (const BandLine& b : v) {
+                if (b.kind != BandLine::CrossTab) continue;
+                bool found = false;
+                for (const CrossTabDef& c : tp.crossTabs) found = found || c.name.compare(b.crossTab, Qt::CaseInsensitive) == 0;
+                if (!found)
+                    throw ReportError(QStringLiteral("Report template %1: no cross-tab \"%2\" is declared.").arg(origin, b.crossTab));
+            }
+        };
+        lines(t.reportHeader);
+        lines(t.pageHeader);
+        lines(t.reportFooter);
+        lines(t.pageFooter);
+        for (const GroupDef& g : t.groups) { lines(g.header); lines(g.footer); }
+        for (const SectionDef& sec : t.sections) checkCrossTabs(*sec.body);
+    };
+    checkCrossTabs(tp);
     if (tp.tables.isEmpty())
         throw ReportError(QStringLiteral("Report template %1 declares no table.").arg(origin));
     for (const TableDef& t : tp.tables) {

@@ -52,8 +52,9 @@ struct Conditions {
 
 // One line of a band (report header, page header, group header/footer, report footer, page footer).
 struct BandLine {
-    enum Kind { Text, Rule, Blank, Picture, Subreport };
+    enum Kind { Text, Rule, Blank, Picture, Subreport, CrossTab };
     Kind kind = Text;
+    QString crossTab;  // CrossTab: the name of the block it prints
     // Subreport: the template (beside this one, or beside the program) and the formulas whose values
     // fill its parameter fields in order (usually fields of the current row).
     QString subreport;
@@ -127,6 +128,20 @@ struct TotalDef {
 
 struct Template;
 
+// A cross-tab block: one line per distinct value of `rows`, one column per distinct value of
+// `columns`, each cell the aggregate of `value` over the rows with both; totals per line and column.
+struct CrossTabDef {
+    QString name;
+    QString table;  // empty: the report's detail table
+    QString rows, columns, value;
+    QString func = QStringLiteral("sum");  // sum, count or distinct
+    ValueType type = ValueType::Number;    // of the cells: number or money
+    QString format;                        // of the cells ("" = the type's: #,##0.00 or #,##0)
+    GroupDef::Order rowOrder = GroupDef::Auto, columnOrder = GroupDef::Auto;
+    QString rowTitle, totalTitle = QStringLiteral("Total");
+    qreal rowWidthMm = 0;  // 0: a quarter of the width
+};
+
 // A further section of rows after the report's detail: its own table, columns, groups and totals;
 // its header and footer lines are the body's report header and footer.
 struct SectionDef {
@@ -152,6 +167,7 @@ struct Template {
     QVector<ComputeDef> computes;
     Conditions detailStyle;  // conditions on the detail lines
     QVector<SectionDef> sections;
+    QVector<CrossTabDef> crossTabs;
 
     QVector<BandLine> reportHeader, pageHeader, reportFooter, pageFooter;
     QVector<ColumnDef> columns;

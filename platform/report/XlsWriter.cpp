@@ -183,9 +183,21 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     const int rows = int(sheet.rows.size());
     int cols = sheet.columnCount();
     for (const auto& r : sheet.rows) cols = std::max(cols, int(r.size()));
-    if (rows > kXlsMaxRows)
-        throw ReportError(QStringLiteral("The report has %1 rows; an Excel 97-2003 worksheet holds at most %2.")
-                              .arg(rows).arg(kXlsMaxRows));
+    // The worksheets: rows of the sheet each holds (the heading rows again on every further one).
+    const int heading = std::clamp(sheet.headingRows, 0, std::min(rows, kXlsMaxRows / 2));
+    std::vector<std::vector<int>> sheets;
+    {
+        std::vector<int> cur;
+        for (int r = 0; r < rows; ++r) {
+            if (int(cur.size()) == kXlsMaxRows) {
+                sheets.push_back(std::move(cur));
+                cur.clear();
+                for (int h = 0; h < heading; ++h) cur.push_back(h);
+            }
+            cur.push_back(r);
+        }
+        sheets.push_back(std::move(cur));
+    }
     if (cols > kXlsMaxColumns)
         throw ReportError(QStringLiteral("The report has %1 columns; an Excel 97-2003 worksheet holds at most %2.")
                               .arg(cols).arg(kXlsMaxColumns));
@@ -246,6 +258,11 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
         }
     }
 
+    // Heading rows repeated on further worksheets refer to their strings again.
+    for (size_t k = 1; k < sheets.size(); ++k)
+        for (int h = 0; h < heading; ++h)
+            for (const auto& [c, ref] : cells[size_t(h)]) sstTotal += ref.number ? 0 : 1;
+
     Biff w;
     auto bof = [&](unsigned type) {
         Bytes b;
@@ -298,13 +315,19 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     }
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); w.record(0x0293, b.data); }  // STYLE: Normal
 
-    const int boundSheetAt = w.pos();
-    {
+    std::vector<int> boundSheetAt;
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        boundSheetAt.push_back(w.pos());
         Bytes b;  // BOUNDSHEET; the sheet's position is filled in below
         b.u32(0);
         b.u8(0);  // visible
         b.u8(0);  // worksheet
-        b.raw(shortString(safeSheetName(sheetName)));
+        QString name = safeSheetName(sheetName);
+        if (k > 0) {
+            const QString suffix = QStringLiteral(" (%1)").arg(k + 1);
+            name = name.left(31 - int(suffix.size())) + suffix;
+        }
+        b.raw(shortString(name));
         w.record(0x0085, b.data);
     }
 
@@ -367,48 +390,51 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     }
     w.record(0x000A, QByteArray());
 
-    // ---- the worksheet ----
-    const quint32 sheetPos = quint32(w.pos());
-    qToLittleEndian<quint32>(sheetPos, w.out.data.data() + boundSheetAt + 4);
-    bof(0x0010);
-    { Bytes b; b.u16(8); w.record(0x0055, b.data); }  // DEFCOLWIDTH
-    for (int c = 0; c < sheet.columnCount(); ++c) {
-        // Column width in 1/256 of a character (a character is about 1.9 mm of Arial 10).
-        const int width = std::clamp(int(std::lround(sheet.columnWidthsMm[size_t(c)] / 1.9 * 256)), 256, 255 * 256);
-        Bytes b;
-        b.u16(unsigned(c)); b.u16(unsigned(c)); b.u16(unsigned(width)); b.u16(15); b.u16(0); b.u16(0);
-        w.record(0x007D, b.data);
-    }
-    {
-        Bytes b;  // DIMENSIONS
-        b.u32(0);
-        b.u32(quint32(rows));
-        b.u16(0);
-        b.u16(unsigned(cols));
-        b.u16(0);
-        w.record(0x0200, b.data);
-    }
-    for (int r = 0; r < rows; ++r) {
-        for (const auto& [c, ref] : cells[size_t(r)]) {
+    // ---- the worksheets ----
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        const std::vector<int>& rowsOf = sheets[k];
+        const quint32 sheetPos = quint32(w.pos());
+        qToLittleEndian<quint32>(sheetPos, w.out.data.data() + boundSheetAt[k] + 4);
+        bof(0x0010);
+        { Bytes b; b.u16(8); w.record(0x0055, b.data); }  // DEFCOLWIDTH
+        for (int c = 0; c < sheet.columnCount(); ++c) {
+            // Column width in 1/256 of a character (a character is about 1.9 mm of Arial 10).
+            const int width = std::clamp(int(std::lround(sheet.columnWidthsMm[size_t(c)] / 1.9 * 256)), 256, 255 * 256);
             Bytes b;
-            b.u16(unsigned(r));
-            b.u16(unsigned(c));
-            b.u16(unsigned(ref.xf));
-            if (ref.number) {
-                b.f64(ref.num);
-                w.record(0x0203, b.data);  // NUMBER
-            } else {
-                b.u32(quint32(ref.sst));
-                w.record(0x00FD, b.data);  // LABELSST
+            b.u16(unsigned(c)); b.u16(unsigned(c)); b.u16(unsigned(width)); b.u16(15); b.u16(0); b.u16(0);
+            w.record(0x007D, b.data);
+        }
+        {
+            Bytes b;  // DIMENSIONS
+            b.u32(0);
+            b.u32(quint32(rowsOf.size()));
+            b.u16(0);
+            b.u16(unsigned(cols));
+            b.u16(0);
+            w.record(0x0200, b.data);
+        }
+        for (int r = 0; r < int(rowsOf.size()); ++r) {
+            for (const auto& [c, ref] : cells[size_t(rowsOf[size_t(r)])]) {
+                Bytes b;
+                b.u16(unsigned(r));
+                b.u16(unsigned(c));
+                b.u16(unsigned(ref.xf));
+                if (ref.number) {
+                    b.f64(ref.num);
+                    w.record(0x0203, b.data);  // NUMBER
+                } else {
+                    b.u32(quint32(ref.sst));
+                    w.record(0x00FD, b.data);  // LABELSST
+                }
             }
         }
+        {
+            Bytes b;  // WINDOW2 (the first worksheet selected)
+            b.u16(k == 0 ? 0x06B6 : 0x00B6); b.u16(0); b.u16(0); b.u32(0x40); b.u16(0); b.u16(0); b.u32(0);
+            w.record(0x023E, b.data);
+        }
+        w.record(0x000A, QByteArray());
     }
-    {
-        Bytes b;  // WINDOW2
-        b.u16(0x06B6); b.u16(0); b.u16(0); b.u32(0x40); b.u16(0); b.u16(0); b.u32(0);
-        w.record(0x023E, b.data);
-    }
-    w.record(0x000A, QByteArray());
     return w.out.data;
 }
 

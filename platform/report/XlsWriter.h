@@ -13,9 +13,10 @@ constexpr int kXlsMaxColumns = 256;
 // The longest text a cell of ours holds (as a database text field of the server holds at most).
 constexpr int kXlsMaxText = 8000;
 
-// The BIFF8 "Workbook" stream of a workbook with one worksheet holding the sheet's cells: numbers
-// as NUMBER records with their number format, texts through the shared string table (LABELSST).
-// More rows or columns than a worksheet holds throws ReportError.
+// The BIFF8 "Workbook" stream of a workbook holding the sheet's cells: numbers as NUMBER records with
+// their number format, texts through the shared string table (LABELSST). Rows beyond what one
+// worksheet holds continue on further worksheets ("Name (2)", ...), each starting with the sheet's
+// heading rows again. More columns than a worksheet holds throws ReportError.
 QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName);
 
 // An OLE2 compound file (version 3, 512-byte sectors) holding one stream named `streamName`

@@ -41,6 +41,11 @@ void TstMoney::fromDouble_data()
     QTest::newRow("zero") << 0.0 << 0LL;
     QTest::newRow("large") << 12345678901.23 << 1234567890123LL;
     QTest::newRow("tiny exponent form") << 1e-7 << 0LL;
+    QTest::newRow("held just below") << 0.29 << 29LL;           // 28.999999999999996 centavos
+    QTest::newRow("half held below, 1.015") << 1.015 << 102LL;   // 101.49999999999999 centavos
+    QTest::newRow("negative half held below") << -1.015 << -102LL;
+    QTest::newRow("large half") << 10000000.005 << 1000000001LL;
+    QTest::newRow("negative quarter centavo") << -0.0025 << 0LL;
 }
 
 void TstMoney::fromDouble()

@@ -190,6 +190,7 @@ private slots:
     void picturesScaledIntoTheirBox();
     void conditionsColourAndBoldEveryOutput();
     void subreportFailuresAreTold();
+    void crossTabInTheSheet();
     void badFormulasAreRefused_data();
     void badFormulasAreRefused();
     void groupsAndTotals();
@@ -200,9 +201,13 @@ private slots:
     void xlsRowLimit();
     void rtfReadsBackWithUnrtf();
     void pdfAndPrintFallback();
+    void pagesToPrint_data();
+    void pagesToPrint();
+    void viewerPrintAsksWhereAPrinterIs();
     void viewerWindow();
     void viewerExports();
     void modelessViewerOwnsItsReport();
+    void longReportShowsPageOneFirst();
     void openAndShowAsCallersDo();
     void stampedExportNames_data();
     void stampedExportNames();
@@ -532,6 +537,7 @@ void TstReport::goldenFeatures_data()
     QTest::newRow("page per group, repeated header, keep together") << "PagePerGroup" << QVariantList();
     QTest::newRow("two detail sections") << "Sections" << QVariantList();
     QTest::newRow("subreport per row") << "SubreportMain" << QVariantList();
+    QTest::newRow("cross-tab") << "CrossTab" << QVariantList();
 }
 
 void TstReport::goldenFeatures()
@@ -683,6 +689,45 @@ void TstReport::conditionsColourAndBoldEveryOutput()
     QVERIFY(!sawSpiro);
 }
 
+// The .xls of the cross-tabs, read back: counts and fees as numbers, the totals per line and
+// column and the grand totals where the pages have them.
+void TstReport::crossTabInTheSheet()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("CrossTab"));
+    const QString xls = m_fx->dir() + "/crosstab.xls";
+    r->exportTo(xls, qrep::ExportFormat::Excel);
+    QString error;
+    const auto cells = readXls(xls, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    auto rowStarting = [&](const QString& head, int nth) -> const std::vector<QVariant>* {
+        for (const auto& row : cells)
+            if (!row.empty() && row[0].toString() == head && nth-- == 0) return &row;
+        return nullptr;
+    };
+    // Days 1 to 12 and the total: the count's total line holds 4, 3, 4, ... and 41 in all.
+    const auto* counts = rowStarting("Total", 0);
+    QVERIFY(counts);
+    QCOMPARE(counts->at(1).typeId(), QMetaType::Double);
+    QCOMPARE(counts->at(1).toDouble(), 4.0);
+    QCOMPARE(counts->at(13).toDouble(), 41.0);
+    const auto* icu = rowStarting("ICU", 0);
+    QVERIFY(icu);
+    QCOMPARE(icu->at(13).toDouble(), 11.0);  // the row total
+    // Fees: the ABG line's total, each station's total and the grand total, exact to the centavo.
+    const auto* abg = rowStarting("ABG", 0);
+    QVERIFY(abg);
+    QCOMPARE(abg->at(5).toDouble(), 1981.75);
+    const auto* all = rowStarting("All", 0);
+    QVERIFY(all);
+    for (int c = 1; c <= 4; ++c) QCOMPARE(all->at(size_t(c)).toDouble(), 1505.0);
+    QCOMPARE(all->at(5).toDouble(), 6020.0);
+    // The headings are texts: the stations in order.
+    const auto* heads = rowStarting("Fees by kind", 0);
+    QVERIFY(heads);
+    QCOMPARE(heads->at(1).toString(), QStringLiteral("ER"));
+    QCOMPARE(heads->at(5).toString(), QStringLiteral("All"));
+}
+
 // A subreport that is not there, or one that runs itself without end, fails the layout with a
 // message; nothing is left half-done in the report.
 void TstReport::subreportFailuresAreTold()
@@ -724,6 +769,10 @@ void TstReport::badFormulasAreRefused_data()
     QTest::newRow("text times number") << "column X expr=\"Item * 2\"" << false;
     QTest::newRow("unknown group") << "column X expr=\"sum(Amount, Nowhere)\"" << false;
     QTest::newRow("bad colour") << "detailstyle color=notacolour" << true;
+    QTest::newRow("undeclared cross-tab") << "reportfooter crosstab=Nowhere" << true;
+    QTest::newRow("cross-tab without columns") << "crosstab C rows=Item value=Amount" << true;
+    QTest::newRow("section without table") << "section S" << true;
+    QTest::newRow("section footer outside a section") << "sectionfooter left=x" << true;
     QTest::newRow("self reference") << "compute X expr=\"X + 1\"\ncolumn X" << false;
 }
 
@@ -907,12 +956,46 @@ void TstReport::xlsLargeStringsAndSectors()
 
 void TstReport::xlsRowLimit()
 {
+    // 150,000 rows under two heading rows: three worksheets, each starting with the headings, the
+    // rows continuing in order, none lost or doubled.
     qrep::Sheet s;
-    s.columnWidthsMm = {30};
-    s.rows.resize(qrep::kXlsMaxRows + 1, std::vector<qrep::Cell>{qrep::Cell{1.0, QString(), false}});
-    const QString path = m_fx->dir() + "/toolong.xls";
-    QVERIFY_THROWS_EXCEPTION(ReportError, qrep::writeXls(s, "x", path));
-    QVERIFY(!QFile::exists(path));
+    s.columnWidthsMm = {30, 30};
+    s.rows.push_back({qrep::Cell{QStringLiteral("CENSUS"), QString(), true}});
+    s.rows.push_back({qrep::Cell{QStringLiteral("No."), QString(), true}, qrep::Cell{QStringLiteral("Name"), QString(), true}});
+    s.headingRows = 2;
+    const int body = 150000;
+    for (int i = 0; i < body; ++i)
+        s.rows.push_back({qrep::Cell{double(i), QStringLiteral("#,##0"), false}, qrep::Cell{QStringLiteral("P%1").arg(i % 7), QString(), false}});
+    const QString path = m_fx->dir() + "/long.xls";
+    qrep::writeXls(s, "Census", path);
+
+    const void* h = nullptr;
+    QCOMPARE(freexl_open(path.toLocal8Bit().constData(), &h), FREEXL_OK);
+    unsigned int count = 0;
+    QCOMPARE(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count), FREEXL_OK);
+    QCOMPARE(count, 3u);
+    int next = 0;
+    for (unsigned short k = 0; k < count; ++k) {
+        const char* name = nullptr;
+        QCOMPARE(freexl_get_worksheet_name(h, k, &name), FREEXL_OK);
+        QCOMPARE(QString::fromUtf8(name), k == 0 ? QStringLiteral("Census") : QStringLiteral("Census (%1)").arg(k + 1));
+        QCOMPARE(freexl_select_active_worksheet(h, k), FREEXL_OK);
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        QCOMPARE(freexl_worksheet_dimensions(h, &rows, &cols), FREEXL_OK);
+        QVERIFY(rows <= unsigned(qrep::kXlsMaxRows));
+        FreeXL_CellValue v;
+        QCOMPARE(freexl_get_cell_value(h, 1, 1, &v), FREEXL_OK);
+        QCOMPARE(QString::fromUtf8(v.value.text_value), QStringLiteral("Name"));
+        for (unsigned r = 2; r < rows; ++r) {
+            QCOMPARE(freexl_get_cell_value(h, r, 0, &v), FREEXL_OK);
+            QCOMPARE(v.type, FREEXL_CELL_DOUBLE);
+            if (int(v.value.double_value) != next) QFAIL(qPrintable(QStringLiteral("sheet %1 row %2: %3, want %4").arg(k).arg(r).arg(v.value.double_value).arg(next)));
+            ++next;
+        }
+    }
+    freexl_close(h);
+    QCOMPARE(next, body);
 }
 
 void TstReport::rtfReadsBackWithUnrtf()
@@ -967,6 +1050,64 @@ void TstReport::pdfAndPrintFallback()
 }
 
 // ---- the viewer windows -------------------------------------------------------------------------
+
+void TstReport::pagesToPrint_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("all") << 3 << 0 << 0 << 1 << QList<int>{0, 1, 2};
+    QTest::newRow("a range") << 5 << 2 << 3 << 1 << QList<int>{1, 2};
+    QTest::newRow("two copies collated") << 2 << 0 << 0 << 2 << QList<int>{0, 1, 0, 1};
+    QTest::newRow("range past the end") << 3 << 2 << 9 << 1 << QList<int>{1, 2};
+    QTest::newRow("from only") << 4 << 3 << 0 << 1 << QList<int>{2, 3};
+    QTest::newRow("empty range") << 3 << 3 << 2 << 1 << QList<int>{};
+    QTest::newRow("no pages") << 0 << 0 << 0 << 3 << QList<int>{};
+}
+
+void TstReport::pagesToPrint()
+{
+    QFETCH(int, pages);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, sent);
+    const std::vector<int> got = qrep::pagesToPrint(pages, from, to, copies);
+    QCOMPARE(QList<int>(got.begin(), got.end()), sent);
+}
+
+// "&Print" goes through the printer dialog where a printer is installed (cancelling keeps the window
+// open); with none, both it and a caller's direct print give the PDF in the documents folder.
+void TstReport::viewerPrintAsksWhereAPrinterIs()
+{
+    int asked = 0;
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return false; });
+    auto r = openCensus();
+    frmReportViewer w;
+    w.setReport(r);
+    w.show();
+    qui::MsgScript::reset();
+    w.cmdPrint_Click();
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QCOMPARE(asked, 0);
+        QCOMPARE(qui::MsgScript::texts().size(), 1);
+        QVERIFY(qui::MsgScript::texts().first().startsWith("No printer is installed on this workstation."));
+        QVERIFY(!w.isVisible());
+    } else {
+        QCOMPARE(asked, 1);
+        QVERIFY(w.isVisible());  // cancelled: nothing printed, the window stays
+    }
+    qrep::setPrintDialog(nullptr);
+    // A caller's direct print never asks.
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return true; });
+    const int before = asked;
+    const qrep::PrintOutcome out = qrep::printDocument(r->document());
+    QCOMPARE(asked, before);
+    QVERIFY(out.printed || QFile::exists(out.pdfPath));
+    qrep::setPrintDialog(nullptr);
+}
 
 void TstReport::viewerWindow()
 {
@@ -1060,6 +1201,52 @@ void TstReport::modelessViewerOwnsItsReport()
     // An empty handle hands over nothing, and a viewer is never opened on nothing.
     QVERIFY(!handle.releaseShared());
     QVERIFY_THROWS_EXCEPTION(ReportError, frmViewReport::showModeless(nullptr, QString()));
+}
+
+// A long report: the viewer shows page 1 while the rest is laid out ("of N+"), then every page with
+// the number of pages filled in; the pages are those the whole layout gives. A report dropped while
+// it is being laid out stops cleanly.
+void TstReport::longReportShowsPageOneFirst()
+{
+    {
+        qdb::Transaction t(m_fx->db());
+        for (int i = 0; i < 20000; ++i)
+            m_fx->db().exec("INSERT INTO CLINICAL_AREA..tbRptExam VALUES (?, ?, ?, ?)",
+                            {QStringLiteral("2017-03-%1").arg(1 + i % 28, 2, 10, QChar('0')), QStringLiteral("D%1").arg(i % 40),
+                             QStringLiteral("LONG PATIENT %1").arg(i), 10 + i % 100});
+        t.commit();
+    }
+    auto r = openCensus();
+    qrep::ReportView view;
+    view.setReportSource(r);
+    view.viewReport();
+    QVERIFY(view.pageCount() >= 1);
+    const QStringList first = view.document()->pageLines(0);
+    if (view.layingOut()) {
+        QVERIFY2(view.pageLabel()->text().endsWith("+"), qPrintable(view.pageLabel()->text()));
+        QVERIFY(first.last().contains(QStringLiteral("Page 1 of …")));
+    }
+    view.showNextPage();  // paging works while the rest is laid out
+    view.waitForLayout();
+    QVERIFY(!view.layingOut());
+    const qrep::Document& whole = r->document();
+    QCOMPARE(view.document(), &whole);
+    QVERIFY(whole.pageCount() > 100);
+    QCOMPARE(view.pageLabel()->text(), QStringLiteral("Page %1 of %2").arg(view.currentPage() + 1).arg(whole.pageCount()));
+    QStringList expected = first;
+    expected.last().replace(QStringLiteral("Page 1 of …"), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
+    QCOMPARE(whole.pageLines(0), expected);
+    QVERIFY(whole.pageLines(whole.pageCount() - 1).join(' ').contains("Grand total"));
+    QVERIFY(view.groupTree()->topLevelItemCount() == 43);  // D0..D39 and the three departments
+
+    // Dropped while laying out: the layout stops, nothing is left running.
+    auto again = openCensus();
+    again->startLayout();
+    again.reset();
+    auto third = openCensus();
+    third->startLayout();
+    third->setTitle(QStringLiteral("CHANGED"));  // stops the layout; the next document() is fresh
+    QVERIFY(third->document().pageLines(0).contains("CHANGED"));
 }
 
 void TstReport::viewerExports()
