@@ -2,7 +2,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev libsodium-dev
-          libbenchmark-dev libfreexl-dev unrtf fonts-dejavu-core xauth xvfb ccache)
+          libbenchmark-dev libfreexl-dev unrtf poppler-utils fonts-dejavu-core xauth xvfb ccache)
 
 install_packages() {
   local missing=()
