@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -65,6 +67,16 @@ public:
     bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
                          const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
                          double amount, const QString& userId, const QString& dosage, const QString& remarks,
+                         const QString& locationId, const QString& requestNum, const QString& roomId,
+                         int unitCost, const QString& revenueId, const QString& inventoryCode,
+                         const QString& orNum, const QVariant& lotNo = QVariant(),
+                         const QVariant& expiryDate = QVariant(), const QVariant& batch = QVariant(),
+                         const QString& transType = QStringLiteral("O"));
+    // The same with the amount as Money (argument 8), as the stock-card posting passes it; it is
+    // stored as its exact decimal text.
+    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
+                         const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
+                         qdb::Money amount, const QString& userId, const QString& dosage, const QString& remarks,
                          const QString& locationId, const QString& requestNum, const QString& roomId,
                          int unitCost, const QString& revenueId, const QString& inventoryCode,
                          const QString& orNum, const QVariant& lotNo = QVariant(),
