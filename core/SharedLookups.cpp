@@ -82,12 +82,12 @@ void PostStockCard(const QString& inventoryCode, const QString& hospNum, const Q
 {
     qdb::Database& db = connection();
     const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
-    qdb::Transaction tx(db);
+    // The drug component writes the movement as a savepoint of the caller's transaction (or as its
+    // own) and throws on any failure.
     gobjDrug->Drug().AppendStockCard(hospNum, admission, itemCode, qdt::stockStamp(db.now()), reference, quantity, 0,
                                      amount, user, QStringLiteral("PRN"), remark, location, QString(""), room, 0,
                                      inventoryCode, inventoryCode, QString(""), QVariant(), QVariant(), QVariant(),
                                      QStringLiteral("O"));
-    tx.commit();
 }
 
 bool ConfirmRepeatPostedExam(const QString& admission, const QString& itemCode, const QString& department)

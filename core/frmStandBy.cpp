@@ -22,15 +22,21 @@ using namespace modGlobals;
 frmStandBy::frmStandBy(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStandBy"));
-    // A fixed border without a control box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border of its own and no control box: the window manager gives it no frame, so no
+    // window manager offers a close button on it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quellora"));
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     setFixedSize(480, 330);
+    setAutoFillBackground(true);
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, QColor(64, 64, 64));
+    setPalette(frame);
+    const int b = 3;  // the border
 
     picBackground = qui::label(this, "picBackground", QString());
-    picBackground->setGeometry(0, 0, 480, 330);
+    picBackground->setGeometry(b, b, 480 - 2 * b, 330 - 2 * b);
     picBackground->setPixmap(outlook::splashPicture());
     picBackground->setScaledContents(true);
 
@@ -39,7 +45,7 @@ frmStandBy::frmStandBy(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         auto* s = new QFrame(this);
         s->setObjectName(QStringLiteral("shpStrip_%1").arg(i));
-        s->setGeometry(0, i * 12, 480, 12);
+        s->setGeometry(b, b + i * 12, 480 - 2 * b, 12);
         s->setAutoFillBackground(true);
         QPalette p = s->palette();
         p.setColor(QPalette::Window, strips[i]);

@@ -18,9 +18,8 @@ void ClearPulmoChargeSlip(const QString& slipReference)
 
 void ClearPulmoChargeSlip(qdb::Database& db, const QString& slipReference)
 {
-    qdb::Transaction tx(db);
+    // One statement: whole or nothing, inside the caller's transaction or alone.
     db.exec(QStringLiteral("DELETE FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?"), {slipReference.trimmed()});
-    tx.commit();
 }
 
 QString NextChargeSlipNumber()
@@ -30,18 +29,14 @@ QString NextChargeSlipNumber()
 
 QString NextChargeSlipNumber(qdb::Database& db)
 {
-    qdb::Transaction tx(db);
+    // One statement (the counter has one row, which its table enforces): taken and advanced whole,
+    // inside the caller's transaction or alone.
     const qdb::RecordSet rs =
         db.query(QStringLiteral("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"));
     if (rs.isEmpty())
         throw qdb::DbError(QStringLiteral("charge slip number"),
                            QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has no row"));
-    if (rs.rowCount() > 1)
-        throw qdb::DbError(QStringLiteral("charge slip number"),
-                           QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has more than one row"));
-    const qlonglong n = rs.value(0, 0).toLongLong();
-    tx.commit();
-    return sharedlookups::chargeSlipReference(n);
+    return sharedlookups::chargeSlipReference(rs.value(0, 0).toLongLong());
 }
 
 void ShowNextChargeSlip()

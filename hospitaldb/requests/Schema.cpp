@@ -12,6 +12,7 @@ void createSlipTables(qdb::Database& db)
 {
     db.execScript(R"(
 CREATE TABLE IF NOT EXISTS CLINICAL_AREA..tbPulmoSlip(
+    SlipID     INTEGER PRIMARY KEY CHECK (SlipID = 1),  -- one row only
     chargeslip INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS CLINICAL_AREA..tbPulmoChargeSlip(
     LineID       INTEGER PRIMARY KEY,
@@ -26,7 +27,7 @@ CREATE TABLE IF NOT EXISTS CLINICAL_AREA..tbPulmoChargeSlip(
 CREATE INDEX IF NOT EXISTS ix_tbPulmoChargeSlip_Ref ON CLINICAL_AREA..tbPulmoChargeSlip(SlipRef);
 )");
     if (db.query("SELECT 1 FROM CLINICAL_AREA..tbPulmoSlip").isEmpty())
-        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(chargeslip) VALUES(1)");
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(1, 1)");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/DateText.h"
 
 #include <cmath>
+#include <optional>
 
 bool clsDrug::InitConnect(qdb::Database* connection)
 {
@@ -115,7 +116,10 @@ bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, 
         throw qdb::DbError(where, QStringLiteral("unknown movement type \"%1\"").arg(transType));
 
     qdb::Database& d = m_owner->db();
-    qdb::Transaction tx(d);
+    // Its own transaction when alone; inside the caller's, a failing statement fails the caller's
+    // transaction (which then cannot commit), so no savepoint of its own is needed there.
+    std::optional<qdb::Transaction> tx;
+    if (!d.inTransaction()) tx.emplace(d);
     if (d.query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isEmpty())
         throw qdb::DbError(where, QStringLiteral("item %1 is not on file").arg(item.isEmpty() ? QStringLiteral("(none)") : item));
 
@@ -139,6 +143,6 @@ bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, 
             quantity, quantityIn, amount.plain(), userId, dosage, remarks, loc, requestNum, roomId, unitCost,
             revenueId.trimmed(), inventoryCode.trimmed(), orNum, nullable(lotNo), nullable(expiryDate),
             nullable(batch), type, balance});
-    tx.commit();
+    if (tx) tx->commit();
     return true;
 }

@@ -194,6 +194,8 @@ void TstPostings::chargeSlipNumberRollsBackWithTheSave()
 
 void TstPostings::chargeSlipCounterWithoutRow()
 {
+    // The counter is one row: a second one is refused.
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(2, 5)"));
     db().exec("DELETE FROM CLINICAL_AREA..tbPulmoSlip");
     try {
         modStoredProcs::NextChargeSlipNumber();

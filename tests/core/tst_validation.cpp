@@ -373,7 +373,7 @@ void TstValidation::chargeSlipLabelShowsTheNextNumber()
     f.db().exec("DELETE FROM CLINICAL_AREA..tbPulmoSlip");
     modStoredProcs::ShowNextChargeSlip();
     QCOMPARE(m->lblChargeslip->text(), QString("4321"));
-    f.db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(chargeslip) VALUES(2001)");
+    f.db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(1, 2001)");
 }
 
 void TstValidation::dischargeClearanceFollowsTheAccessCode_data()
