@@ -58,6 +58,10 @@ frmStandBy::frmStandBy(QWidget* parent) : QDialog(parent)
     lblStandBy->setFrameShape(QFrame::Box);
     lblStandBy->setLineWidth(3);
     lblStandBy->setAutoFillBackground(true);
+    QPalette banner = lblStandBy->palette();
+    banner.setColor(QPalette::Window, QColor(255, 255, 192));
+    banner.setColor(QPalette::WindowText, Qt::black);
+    lblStandBy->setPalette(banner);
     QFont f = lblStandBy->font();
     f.setPointSize(32);
     f.setBold(true);
