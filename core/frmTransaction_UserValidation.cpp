@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,11 +20,17 @@ using namespace modGlobals;
 frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTransaction_UserValidation"));
-    // No title bar text and no control box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    // No title bar and no control box: a border of its own, so that no window manager offers a
+    // close button on it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QString());
     setModal(true);
 
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("fraBorder"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setLineWidth(2);
     lblHeading = qui::label(this, "lblHeading", QStringLiteral("Access Code Entry"));
     QFont hf = lblHeading->font();
     hf.setBold(true);
@@ -42,10 +49,13 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
     grid->addWidget(txtUserID, 0, 1);
     grid->addWidget(lblPass, 1, 0);
     grid->addWidget(txtAccessCode, 1, 1);
-    auto* box = new QVBoxLayout(this);
+    auto* box = new QVBoxLayout(panel);
     box->addWidget(lblHeading);
     box->addWidget(lblLine);
     box->addLayout(grid);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
     setMinimumWidth(360);
 
     // Keys previewed by the window: the apostrophe is dropped wherever it is typed.
