@@ -1,4 +1,5 @@
 #include "billing/Openers.h"
+#include "core/CoreOpeners.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "hospitaldb/HospitalDb.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     qdb::Database::setCurrent(database.get());
 
     // The windows each subsystem opens for the others.
+    core::registerOpeners();
     patients::registerOpeners();
     requests::registerOpeners();
     results::registerOpeners();

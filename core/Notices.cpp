@@ -4,6 +4,9 @@
 
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
+#include "core/frmPassCode.h"
+#include "core/modMain.h"
+#include "platform/components/clsCurrentUser.h"
 #include "core/modGlobals.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/Character.h"
@@ -19,6 +22,9 @@
 using namespace modGlobals;
 
 // Steps 2 and 3 of the discharge notice opener: the list, then the clearance of the chosen patient.
+// For client JAT the clearance follows an accepted department access code, once: the code dialog is
+// shown (modally) after an accepted notice, and only its acceptance opens the clearance, with the
+// accepted user. For every other client the clearance names the login's current user.
 static void showDischargeNotices()
 {
     openers::DischargeNotice list;
@@ -26,6 +32,13 @@ static void showDischargeNotices()
         return;
     openers::ClearPatient clear;
     clear.IDNum = list.IDNum;
+    if (modMain::IsClient(QStringLiteral("JAT"))) {
+        if (!frmPassCode::Run())
+            return;
+        clear.UserID = gstrValidatorID;
+    } else {
+        clear.UserID = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
+    }
     openers::openOrTell("frmClearPatient", QStringLiteral("Discharge Notice"), clear);
 }
 

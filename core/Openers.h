@@ -76,6 +76,10 @@ struct DischargeNotice : HandOver {
 // frmClearPatient: the clearance of one admission.
 struct ClearPatient : HandOver {
     QString IDNum;
+    // Who clears: for client JAT the user whose access code frmPassCode accepted (gstrValidatorName
+    // names that user); for every other client the login component's current EmployeeCode. Written
+    // by the opener before every showing.
+    QString UserID;
 };
 
 // "<caption> is not available yet."

@@ -358,10 +358,15 @@ void frmMainMenu::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+void frmMainMenu::ShowUserPanel()
+{
+    StatusBarPanels[0]->setText("USER: " + (gobjCurrentUser ? gobjCurrentUser->employeename() : QString()));
+}
+
 void frmMainMenu::Form_Load()
 {
     // 1. Who and where.
-    StatusBarPanels[0]->setText("USER: " + (gobjCurrentUser ? gobjCurrentUser->employeename() : QString()));
+    ShowUserPanel();
     StatusBarPanels[1]->setText("SERVER: " + (gobjCurrentUser ? gobjCurrentUser->ServerName() : QString()));
     tmrClock.start();
     // 2. The characters.

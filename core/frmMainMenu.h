@@ -128,6 +128,8 @@ public:
 
     // ---- Load and unload (Part of the window) ----------------------------------------------
     void Form_Load();
+    // The status bar's USER panel: the login component's user (again after an unlock).
+    void ShowUserPanel();
     void Form_Unload();
     bool loaded() const { return m_loaded; }
     bool unloaded() const { return m_unloaded; }

@@ -223,6 +223,22 @@ void SetDepartment(QString& code);
 // The program's one connection (what gcnMain and gcnLog reach). Throws qdb::DbError when none is open.
 qdb::Database& connection();
 
+// ---- Patient and room look-ups of request pricing ------------------------------------------------
+// True when the admission's type prices exams at rate F (type 9).
+bool IsSpecialAdmission(const QString& admission);
+// The price class letter of an in-patient item: "A" when the patient is not found or is an
+// out-patient of an ordinary admission type, "F" for a special type (1 or 9), else the room's class.
+QString GetPatientPriceClass(const QString& admission, const QString& patientType, const QString& room);
+// The room's class, "" when the room is not found.
+QString GetRoomClass(const QString& room);
+// True when the out-patient's plan is "C" or "I".
+bool IsOutPatientPlanCI(const QString& admission);
+// True when the account company of the admission or registration is an HMO.
+bool IsHMOPatient(const QString& admission);
+// Reads AllowHMOSocializedPricing again into gblnHMOSocializedPricing (kept when the settings have
+// no row).
+void ReloadHMOSocializedPricing();
+
 // Deletes every object the globals hold (the components before the window system goes) and puts
 // every variable back to its value at program start.
 void ReleaseAll();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/db/Money.h"
+
 namespace qdb { class Database; }
 
 // Start-up, the login session and the holiday of today. (The report procedures of modMain live in
@@ -51,6 +53,32 @@ void CloseLoginSession();
 // a new one is opened for that user, and from now on gstrEmployeeCode and the trail name the new
 // user. Nothing changes when it is the same user.
 void SwitchSession(const QString& employeeCode);
+
+// ---- Shared look-ups and postings ------------------------------------------------------------------
+// Completed years from the birth date (any date text the program reads) to today (the server's day),
+// 0 for a text that is no date.
+int AgeInYears(const QString& birthDate);
+int AgeInYears(const QString& birthDate, const QDate& today);
+
+// Posts one stock-card movement through the drug component (gobjDrug): arguments in the order
+// inventory code, hospital number, admission number, item code, charge slip reference, quantity,
+// amount, remark, stock location, room. A negative quantity and amount return stock. It runs as a
+// savepoint of the caller's transaction (or as its own), dated with the server time of the posting,
+// and throws on any failure, so that the caller's save fails whole and nothing is posted.
+void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& admission,
+                   const QString& itemCode, const QString& reference, double quantity, qdb::Money amount,
+                   const QString& remark, const QString& location, const QString& room);
+
+// The ward line of the item was processed today: asks whether to repeat it; True when the user
+// declines (No). False without asking when nothing was processed today.
+bool ConfirmRepeatPostedExam(const QString& admission, const QString& itemCode, const QString& department);
+// The item waits already on the patient's ward lines: says so, True. False without a message.
+bool IsAlreadyRequested(const QString& admission, const QString& itemCode, const QString& department);
+// gdtmServerDate = the server's clock.
+void LoadServerDate();
+// gstrCSRevenueID and gstrPHRevenueID: the active revenue codes of the supplies' and medicines'
+// stock cards ("" when there is none).
+void LoadStockCardRevenueIDs();
 
 // A date and time in the workstation's regional form, "3/5/2018 9:05:12 AM".
 QString RegionalDateTime(const QDateTime& t);

@@ -11,6 +11,8 @@ const std::vector<Module>& modules() {
         stationModule(),
         lookupModule(),
         reportsModule(),
+        requestsModule(),
+        billingModule(),
     };
     return all;
 }

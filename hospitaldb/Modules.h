@@ -11,4 +11,6 @@ Module codesModule();       // codes/: exams, other-section items, revenue codes
 Module stationModule();     // ward/: nurse requests, log book, discharge notices (STATION)
 Module lookupModule();      // patients/: patient look-up and patient list procedures
 Module reportsModule();     // reports/: the procedures behind the report option windows
+Module requestsModule();    // requests/: the charge slip counter and print buffer
+Module billingModule();     // billing/: the patients' bill lines
 } // namespace hdb

@@ -5,4 +5,6 @@
 // revenue codes, stock, dosages, civil statuses, towns. It has no stored procedure yet.
 namespace hdb {
 void demoCodes(qdb::Database& db);  // Demo.cpp
+void createLaserExams(qdb::Database& db);  // LaserExams.cpp
+void demoLaserExams(qdb::Database& db);
 } // namespace hdb

@@ -6,4 +6,5 @@ namespace hdb {
 void demoCore(qdb::Database& db);     // Demo.cpp
 void registerCoreProcedures();        // Procs.cpp
 void registerLoginProcedures();       // LoginProcs.cpp
+void registerAccessProcedures();      // AccessProcs.cpp: the validation dialogs' checks
 } // namespace hdb

@@ -117,6 +117,7 @@ void registerSessionProcedures() {
 void registerCoreProcedures() {
     registerSessionProcedures();
     registerLoginProcedures();
+    registerAccessProcedures();
 }
 
 } // namespace hdb

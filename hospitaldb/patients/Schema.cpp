@@ -3,6 +3,8 @@
 
 namespace hdb {
 
+void registerPatientAccountProcedures();  // AccountProcs.cpp
+
 // Patients and their stays: the patient master file, admissions, out-patient registrations, walk-in
 // (cash) patients with their counter, rooms and room classes, doctors, and the companies that carry
 // patients' accounts.
@@ -137,6 +139,7 @@ CREATE TABLE PATIENT_DATA..tbLastWalkInNum(
         },
     };
     m.demo = [](qdb::Database& db) { fillPatientDemo(db); };
+    m.registerProcedures = registerPatientAccountProcedures;
     return m;
 }
 

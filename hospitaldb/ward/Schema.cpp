@@ -106,9 +106,15 @@ Module stationModule()
 {
     Module m;
     m.name = "station";
-    m.steps = {createTables, allowSeveralNotices};
-    m.demo = fillStationDemo;
-    m.registerProcedures = registerStationProcedures;
+    m.steps = {createTables, allowSeveralNotices, createUserModuleAccess};
+    m.demo = [](qdb::Database& db) {
+        fillStationDemo(db);
+        fillStationLookupDemo(db);
+    };
+    m.registerProcedures = [] {
+        registerStationProcedures();
+        registerStationLookupProcedures();
+    };
     return m;
 }
 

@@ -6,4 +6,8 @@
 namespace hdb {
 void fillStationDemo(qdb::Database& db);  // Demo.cpp
 void registerStationProcedures();         // Procs.cpp
+// StationLookupProcs.cpp: the shared station look-ups, the module grants and their check
+void createUserModuleAccess(qdb::Database& db);
+void fillStationLookupDemo(qdb::Database& db);
+void registerStationLookupProcedures();
 } // namespace hdb

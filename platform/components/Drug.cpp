@@ -5,6 +5,7 @@
 #include "platform/db/DateText.h"
 
 #include <cmath>
+#include <optional>
 
 bool clsDrug::InitConnect(qdb::Database* connection)
 {
@@ -88,17 +89,37 @@ bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, 
                                   const QString& orNum, const QVariant& lotNo, const QVariant& expiryDate,
                                   const QVariant& batch, const QString& transType)
 {
+    const std::optional<qdb::Money> money = qdb::Money::fromDouble(amount);
+    if (!std::isfinite(amount) || !money)
+        throw qdb::DbError(QStringLiteral("stock card"),
+                           QStringLiteral("the quantity and amount of item %1 must be numbers").arg(itemId.trimmed()));
+    return AppendStockCard(hospNum, idNum, itemId, statedDate, refNum, quantity, quantityIn, *money, userId, dosage,
+                           remarks, locationId, requestNum, roomId, unitCost, revenueId, inventoryCode, orNum, lotNo,
+                           expiryDate, batch, transType);
+}
+
+bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
+                                  const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
+                                  qdb::Money amount, const QString& userId, const QString& dosage, const QString& remarks,
+                                  const QString& locationId, const QString& requestNum, const QString& roomId,
+                                  int unitCost, const QString& revenueId, const QString& inventoryCode,
+                                  const QString& orNum, const QVariant& lotNo, const QVariant& expiryDate,
+                                  const QVariant& batch, const QString& transType)
+{
     const QString where = QStringLiteral("stock card");
     const QString item = itemId.trimmed();
     const QString loc = locationId.trimmed();
     const QString type = transType.trimmed().toUpper();
-    if (!std::isfinite(quantity) || !std::isfinite(amount))
+    if (!std::isfinite(quantity))
         throw qdb::DbError(where, QStringLiteral("the quantity and amount of item %1 must be numbers").arg(item));
     if (type != QLatin1String("O") && type != QLatin1String("I"))
         throw qdb::DbError(where, QStringLiteral("unknown movement type \"%1\"").arg(transType));
 
     qdb::Database& d = m_owner->db();
-    qdb::Transaction tx(d);
+    // Its own transaction when alone; inside the caller's, a failing statement fails the caller's
+    // transaction (which then cannot commit), so no savepoint of its own is needed there.
+    std::optional<qdb::Transaction> tx;
+    if (!d.inTransaction()) tx.emplace(d);
     if (d.query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isEmpty())
         throw qdb::DbError(where, QStringLiteral("item %1 is not on file").arg(item.isEmpty() ? QStringLiteral("(none)") : item));
 
@@ -119,9 +140,9 @@ bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, 
                " RevenueID, InventoryCode, OrNum, LotNo, ExpiryDate, Batch, TransType, BalanceAfter)"
                " VALUES(?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?)"),
            {qdt::storage(d.now()), statedDate, hospNum.trimmed(), idNum.trimmed(), item, refNum.trimmed(),
-            quantity, quantityIn, amount, userId, dosage, remarks, loc, requestNum, roomId, unitCost,
+            quantity, quantityIn, amount.plain(), userId, dosage, remarks, loc, requestNum, roomId, unitCost,
             revenueId.trimmed(), inventoryCode.trimmed(), orNum, nullable(lotNo), nullable(expiryDate),
             nullable(batch), type, balance});
-    tx.commit();
+    if (tx) tx->commit();
     return true;
 }

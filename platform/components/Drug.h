@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -58,13 +60,24 @@ public:
     //  stock card, 17 inventory code, 18 OR number, 19 lot number, 20 expiry date, 21 batch (19-21
     //  optional: null when not given), 22 movement type ("O" issue, "I" receipt).
     // The location's quantity on hand goes down by the quantity of an issue (up for a receipt; a
-    // reversal posts a negative quantity) when the item has a stock row there. Runs in one
-    // transaction (a savepoint of the caller's). Returns true; a refused movement (unknown item, a
-    // quantity or amount that is not a finite number, an unknown movement type) or a database
-    // failure throws qdb::DbError, so that the caller's save fails whole.
+    // reversal posts a negative quantity) when the item has a stock row there. Runs in its own
+    // transaction, or inside the caller's (where a failing statement fails the caller's
+    // transaction). Returns true; a refused movement (unknown item, a quantity or amount that is not
+    // a finite number, an unknown movement type) writes nothing, and it or a database failure throws
+    // qdb::DbError, so that the caller's save fails whole.
     bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
                          const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
                          double amount, const QString& userId, const QString& dosage, const QString& remarks,
+                         const QString& locationId, const QString& requestNum, const QString& roomId,
+                         int unitCost, const QString& revenueId, const QString& inventoryCode,
+                         const QString& orNum, const QVariant& lotNo = QVariant(),
+                         const QVariant& expiryDate = QVariant(), const QVariant& batch = QVariant(),
+                         const QString& transType = QStringLiteral("O"));
+    // The same with the amount as Money (argument 8), as the stock-card posting passes it; it is
+    // stored as its exact decimal text.
+    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
+                         const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
+                         qdb::Money amount, const QString& userId, const QString& dosage, const QString& remarks,
                          const QString& locationId, const QString& requestNum, const QString& roomId,
                          int unitCost, const QString& revenueId, const QString& inventoryCode,
                          const QString& orNum, const QVariant& lotNo = QVariant(),

@@ -540,7 +540,8 @@ struct ResetOnExit {
 }
 
 RecordSet Database::run(const QString& sql, const Params& params, int* changes) {
-    if (m_depth > 0) checkUsable(sql.simplified().left(300));
+    // The statement text for a message is made only when there is one to tell.
+    if (m_depth > 0 && (m_brokenFrom > 0 || sqlite3_get_autocommit(m_db))) checkUsable(sql.simplified().left(300));
     const QString translated = translate(sql);
     sqlite3_stmt* st = prepare(translated, sql);
     ResetOnExit guard{st};

@@ -4,6 +4,7 @@
 #include "support/TestDb.h"
 
 #include "billing/Openers.h"
+#include "core/CoreOpeners.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
@@ -42,6 +43,7 @@ public:
     static void registerOpeners()
     {
         openers::clear();
+        core::registerOpeners();
         patients::registerOpeners();
         requests::registerOpeners();
         results::registerOpeners();

@@ -401,7 +401,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         {"menu:mnuNebulization", "frmNebulization", "", "Nebulization", false},
         {"menu:mnuChargeslipSetting", "frmChargeslipsetting", "", "Change Chargeslip Settings", false},
         {"menu:mnuCancelResult", "frmCancelResult", "", "Result Cancellation", false},
-        {"menu:mnuLock", "frmStandBy", "", "Lock Computer", false},
+        {"menu:mnuLock", "frmStandBy", "", "Lock Computer", true},
         {"menu:mnuPending", "frmCommunication", "", "Pending Request", false},
         {"menu:mnuInRequest", "frmListPatient", "", "In-Patient Request Entry", true},
         {"menu:mnuPHEntry", "frmPHEntry", "", "Pharmacy Request Entry", false},

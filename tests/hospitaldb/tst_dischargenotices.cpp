@@ -61,7 +61,11 @@ void TstDischargeNotices::olderFileIsUpgraded()
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) "
                                                    "VALUES('300001', '2026-03-05 09:00:00')"));
     hdb::install(t.db(), false);
-    QCOMPARE(t->scalar("SELECT version FROM quellora_schema WHERE module = 'station'").toInt(), 2);
+    int latest = 0;  // the station module's version: every step it has
+    for (const hdb::Module& m : hdb::modules())
+        if (m.name == "station") latest = int(m.steps.size());
+    QVERIFY(latest >= 2);
+    QCOMPARE(t->scalar("SELECT version FROM quellora_schema WHERE module = 'station'").toInt(), latest);
     t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) VALUES('300001', '2026-03-05 09:00:00')");
     QCOMPARE(t->scalar("SELECT count(*) FROM STATION..tbNurseDischargeNotice").toInt(), 2);
     const qdb::RecordSet plan = t->query("EXPLAIN QUERY PLAN SELECT PAClearDate FROM STATION..tbNurseDischargeNotice "

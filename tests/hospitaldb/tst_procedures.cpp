@@ -22,6 +22,7 @@ const QHash<QString, QString>& samples()
         {"LogSequence", "1"},   {"Remarks", "LogIn:"},     {"LoginDate", "03/05/2026 09:05:12 AM"},
         {"Workstation", ""},    {"Module", "PA"},          {"Action", "TEST"},
         {"UserID", "1001"},     {"Password", "chief1001"}, {"DeptCode", "PA"},
+        {"ItemID", "100101"},   {"RoomID", "301"},         {"RevenueID", "PA"},
     };
     return s;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+// Core's own windows in the opener registry (the lock screen).
+namespace core {
+void registerOpeners();
+}

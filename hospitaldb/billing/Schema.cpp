@@ -1,0 +1,63 @@
+#include "hospitaldb/Modules.h"
+#include "platform/db/DateText.h"
+
+// The patients' bills (module "billing"): the bill lines the department posts to an admission or
+// registration, and the check of the charges already on the bill.
+namespace hdb {
+
+namespace {
+
+// One bill line per posting (sp_pulmoaddbill); a negative amount reverses a line.
+void createBillTransaction(qdb::Database& db)
+{
+    db.execScript(R"(
+CREATE TABLE IF NOT EXISTS BILLING..tbBillTransaction(
+    TransID     INTEGER PRIMARY KEY,
+    PatientType TEXT NOT NULL DEFAULT 'I',
+    IdNum       TEXT NOT NULL COLLATE NOCASE,
+    TransDate   TEXT NOT NULL,                -- server time of the posting
+    RefNum      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    ItemID      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Amount      REAL NOT NULL DEFAULT 0,
+    RevenueID   TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    UserID      TEXT NOT NULL DEFAULT '',
+    Quantity    REAL NOT NULL DEFAULT 1,
+    DeptRevenue TEXT NOT NULL DEFAULT '',
+    ChargeKind  TEXT NOT NULL DEFAULT '',
+    RoomID      TEXT NOT NULL DEFAULT '',
+    MarkupPct   REAL,
+    DoctorID    TEXT NOT NULL DEFAULT '',
+    DoctorName  TEXT NOT NULL DEFAULT '');
+CREATE INDEX IF NOT EXISTS ix_tbBillTransaction_Item ON BILLING..tbBillTransaction(IdNum, RevenueID, ItemID);
+CREATE INDEX IF NOT EXISTS ix_tbBillTransaction_Ref ON BILLING..tbBillTransaction(RefNum);
+)");
+}
+
+// A charge already posted today to the first admitted patient, for the first exam of the department.
+void demoBills(qdb::Database& db)
+{
+    const qdb::RecordSet pat = db.query("SELECT IdNum, coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient "
+                                        "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 1");
+    const qdb::RecordSet exam = db.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' "
+                                         "ORDER BY QelExamID LIMIT 1");
+    if (pat.isEmpty() || exam.isEmpty()) return;
+    db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
+            "UserID, Quantity, ChargeKind, RoomID) VALUES('I', ?, ?, 'C2000R', ?, ?, 'PA', '1002', 1, 'D', ?)",
+            {pat.text(0, 0), qdt::storage(db.now().addSecs(-7200)), exam.text(0, 0), exam.value(0, 1), pat.text(0, 1)});
+}
+
+} // namespace
+
+void registerBillingProcedures();  // Procs.cpp
+
+Module billingModule()
+{
+    Module m;
+    m.name = "billing";
+    m.steps = {createBillTransaction};
+    m.demo = demoBills;
+    m.registerProcedures = registerBillingProcedures;
+    return m;
+}
+
+} // namespace hdb
