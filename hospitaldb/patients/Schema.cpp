@@ -1,5 +1,6 @@
 #include "hospitaldb/Modules.h"
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/patients/Patients.h"
 
 namespace hdb {
 
@@ -137,6 +138,7 @@ CREATE TABLE PATIENT_DATA..tbLastWalkInNum(
         },
     };
     m.demo = [](qdb::Database& db) { fillPatientDemo(db); };
+    m.registerProcedures = registerWalkInProcedures;
     return m;
 }
 
