@@ -91,6 +91,7 @@ frmAddWalkIn::frmAddWalkIn(QWidget* parent) : QWidget(parent)
     order << txtHouse << txtBarangay << txtZipCode << txtTown << cmdTown << cmdSave << cmdIgnore << cmdExit;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    m_order = order;
 
     for (QWidget* w : {static_cast<QWidget*>(txtLastName), static_cast<QWidget*>(txtFirstName),
                        static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(txtHouse),
@@ -266,8 +267,7 @@ void frmAddWalkIn::townList(const QString& key)
 void frmAddWalkIn::cmdTown_Click()
 {
     townList(QString(""));
-    cmdTown->setFocus();
-    focusNextChild();
+    focusAfter(cmdTown);
 }
 
 void frmAddWalkIn::txtTown_LostFocus()
@@ -281,16 +281,14 @@ void frmAddWalkIn::txtTown_LostFocus()
 void frmAddWalkIn::txtZipCode_Return()
 {
     townList(txtZipCode->text());
-    txtZipCode->setFocus();
-    focusNextChild();
+    focusAfter(txtZipCode);
 }
 
 void frmAddWalkIn::mskBdate_Return()
 {
     if (const std::optional<QDate> d = mskBdate->date())
         txtAge->setText(QString::number(walkin::AgeInYears(d->toString(QStringLiteral("MM/dd/yyyy")), QDate::currentDate())));
-    mskBdate->setFocus();
-    focusNextChild();
+    focusAfter(mskBdate);
 }
 
 bool frmAddWalkIn::leaveChecksRun(QWidget* next) const
@@ -316,7 +314,24 @@ void frmAddWalkIn::mskBdate_LostFocus(QWidget* next)
     txtAge->setText(QString::number(walkin::AgeInYears(mskBdate->displayText(), QDate::currentDate())));
     // The age is written: a move on to it goes one field further.
     if (next == txtAge && txtAge->hasFocus())
-        focusNextChild();
+        focusAfter(txtAge);
+}
+
+void frmAddWalkIn::focusAfter(QWidget* w)
+{
+    for (qsizetype i = m_order.indexOf(w) + 1; i > 0 && i < m_order.size(); ++i) {
+        QWidget* to = m_order[i];
+        if (!to->isEnabled() || !to->isVisibleTo(this))
+            continue;
+        if (auto* option = qobject_cast<QRadioButton*>(to)) {
+            // an option frame is entered at its chosen option
+            for (QObject* o : option->parent()->children())
+                if (auto* r = qobject_cast<QRadioButton*>(o); r && r->isChecked())
+                    to = r;
+        }
+        to->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
@@ -351,7 +366,7 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtLastName || watched == txtFirstName || watched == txtMiddleName || watched == txtHouse ||
         watched == txtBarangay) {
         if (enter) {
-            focusNextChild();
+            focusAfter(static_cast<QWidget*>(watched));
             return true;
         }
         return false;
@@ -361,7 +376,8 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
         if (enter || (!k->text().isEmpty() && k->text().at(0).isPrint())) {
             if (k->key() == Qt::Key_Space)
                 option->setChecked(true);
-            focusNextChild();
+            const bool sex = option == optSex[0] || option == optSex[1];
+            focusAfter(sex ? static_cast<QWidget*>(optSex[1]) : static_cast<QWidget*>(optCivil[5]));
             return true;
         }
     }

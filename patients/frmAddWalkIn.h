@@ -82,6 +82,10 @@ private:
     void townList(const QString& key);
     void trail(const QString& text);
     bool leaveChecksRun(QWidget* next) const;
+    // Moves the focus to the field after w in the tab order (into an option frame: its chosen option).
+    void focusAfter(QWidget* w);
+
+    QList<QWidget*> m_order;  // the tab order
 
     QStringList m_opening;
     QPointer<QLineEdit> m_chooserSearch;
