@@ -200,6 +200,9 @@ walkin::EntryCheck frmAddWalkIn::entryCheck() const
 
 void frmAddWalkIn::cmdSave_Click()
 {
+    // Saved without leaving the birth date (Alt+S): its age, as leaving it would have written.
+    if (mskBdate->date() && *mskBdate->date() <= QDate::currentDate() && txtAge->text().trimmed().isEmpty())
+        txtAge->setText(QString::number(walkin::AgeInYears(mskBdate->displayText(), QDate::currentDate())));
     const walkin::SaveResult r = walkin::registerWalkIn(modGlobals::connection(), QStringLiteral("CLINICAL_AREA..sp_Pulmoaddcashpatient"),
                                                         entryCheck(), record());
     if (!r.saved) {
@@ -300,6 +303,10 @@ bool frmAddWalkIn::leaveChecksRun(QWidget* next) const
 void frmAddWalkIn::mskBdate_LostFocus(QWidget* next)
 {
     if (!leaveChecksRun(next))
+        return;
+    // On the way to Save the save's own checks tell what is missing; only the age is written.
+    const bool toSave = next == cmdSave;
+    if (toSave && !mskBdate->date())
         return;
     if (mskBdate->isNull()) {
         qui::msgBox(this, walkin::birthDateMissingText(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Warning"));

@@ -252,7 +252,8 @@ bool frmSearchPatient::eventFilter(QObject* watched, QEvent* e)
             continue;
         if (e->type() == QEvent::FocusIn) {
             txtSearch_GotFocus(i);
-        } else if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty()) {
+        } else if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty() &&
+                   static_cast<QKeyEvent*>(e)->key() != Qt::Key_Tab && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Backtab) {
             // The search runs with the texts as they stand before the key is added.
             qui::guard(this, tr("Search"), [this] { SearchPatients(); });
         }

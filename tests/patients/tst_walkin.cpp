@@ -117,6 +117,8 @@ private slots:
     void clearEntryKeepsTheZip();
     void registryOpenerGivesNewEntryBack();
     void keyboardEntry();
+    void birthDateLeaveChecks_data();
+    void birthDateLeaveChecks();
     void zipLookUpAndTownList();
 
     void olderWindowNeverOverwritesAFiledWalkIn();
@@ -482,6 +484,9 @@ void TstWalkIn::newEntryOverTwoShowings()
     qui::showModal(w);
     QVERIFY(w->NewEntry);
     QVERIFY(!w->isVisible());
+    // saved without leaving the birth date: its age is written all the same
+    QCOMPARE(db().scalar("SELECT Age FROM PATIENT_DATA..tbCashPatient WHERE LastName = 'CRUZ'").toString(),
+             QString::number(qdt::ageOn(QDate(2000, 2, 29), QDate::currentDate())));
     // a later showing closed with the close box still reports the save; it starts empty
     qui::ModalScript::once<frmAddWalkIn>([](frmAddWalkIn* a) {
         QCOMPARE(a->txtLastName->text(), QString(""));
@@ -626,6 +631,50 @@ void TstWalkIn::keyboardEntry()
     const qdb::RecordSet rs = db().query("SELECT HospNum, LastName, FirstName, Sex, CivilStatus, Age, Town FROM PATIENT_DATA..tbCashPatient");
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.row(0), (QVariantList{"W1", "O'BRIEN", "PAT", "F", "0", "29", "CALAMBA"}));
+}
+
+void TstWalkIn::birthDateLeaveChecks_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("birth");  // digits typed
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("age");
+    QTest::newRow("empty, on to the age") << "txtAge" << "" << "Enter Birth Date." << "mskBdate" << "";
+    QTest::newRow("not a day") << "txtAge" << "02302001" << walkin::birthDateInvalidText() << "mskBdate" << "";
+    QTest::newRow("a date, on to the age: one further") << "txtAge" << "01022001" << "" << "optCivil_1" << "AGE";
+    QTest::newRow("a date, back to the names") << "txtLastName" << "01022001" << "" << "txtLastName" << "AGE";
+    QTest::newRow("empty, to the town list") << "cmdTown" << "" << "" << "cmdTown" << "";
+    QTest::newRow("empty, to Exit") << "cmdExit" << "" << "" << "cmdExit" << "";
+    QTest::newRow("empty, to Clear") << "cmdIgnore" << "" << "" << "cmdIgnore" << "";
+    QTest::newRow("empty, to Save: the save tells") << "cmdSave" << "" << "" << "cmdSave" << "";
+}
+
+void TstWalkIn::birthDateLeaveChecks()
+{
+    QFETCH(QString, next);
+    QFETCH(QString, birth);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(QString, age);
+    frmAddWalkIn* w = qui::instance<frmAddWalkIn>();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTRY_VERIFY(w->isActiveWindow());
+    w->txtLastName->setText("CRUZ");
+    w->txtFirstName->setText("ANA");
+    w->mskBdate->setFocus();
+    w->mskBdate->setCursorPosition(0);
+    QTest::keyClicks(w->mskBdate, birth);
+    QWidget* to = w->findChild<QWidget*>(next);
+    to->setFocus(Qt::TabFocusReason);
+    qui::MsgScript::reset();
+    w->mskBdate_LostFocus(to);
+    QCOMPARE(qui::MsgScript::texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(w->txtAge->text(), age == "AGE" ? QString::number(qdt::ageOn(QDate(2001, 1, 2), QDate::currentDate())) : age);
+    qui::MsgScript::push(qui::vbYes);
+    w->close();
 }
 
 // Enter in the zip code looks it up (several towns: the list); "..." always shows the list; leaving a
