@@ -56,9 +56,24 @@ QVariant usDay(const QVariant& stored)
 // 'yyyy-MM-dd HH:mm:ss' -> "MM/dd/yyyy hh:mm AM"; null or empty -> null.
 QVariant usMoment(const QVariant& stored)
 {
-    if (stored.isNull() || stored.toString().trimmed().isEmpty())
+    if (stored.isNull())
         return QVariant();
-    const QDateTime t = qdt::parse(stored.toString().trimmed());
+    const QString s = stored.toString();
+    // The stored form, rewritten without a parse (a list of every current stay reads thousands).
+    if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(10) == QLatin1Char(' ') &&
+        s.at(13) == QLatin1Char(':')) {
+        bool ok = false;
+        const int hour = s.mid(11, 2).toInt(&ok);
+        if (ok && hour >= 0 && hour < 24) {
+            const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+            return s.mid(5, 2) + QLatin1Char('/') + s.mid(8, 2) + QLatin1Char('/') + s.left(4) + QLatin1Char(' ') +
+                   QStringLiteral("%1").arg(h12, 2, 10, QLatin1Char('0')) + s.mid(13, 3) +
+                   (hour < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
+        }
+    }
+    if (s.trimmed().isEmpty())
+        return QVariant();
+    const QDateTime t = qdt::parse(s.trimmed());
     if (!t.isValid())
         return stored.toString();
     return t.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));

@@ -126,6 +126,10 @@ void TstStationSearch::procedure()
         QCOMPARE(rs.text(0, 4), QString(""));
         QCOMPARE(rs.text(1, 4), QString("03/05/2026 08:00 AM"));
     }
+    if (args[0] == "O") {
+        QCOMPARE(rs.text(1, 4), QString("03/05/2026 04:00 PM"));
+        QCOMPARE(rs.text(0, 3), QString("03/05/2026 02:05 PM"));
+    }
 }
 
 void TstStationSearch::columnWidths_data()
