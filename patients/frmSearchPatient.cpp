@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -57,13 +58,13 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
 
     fraHeader = qui::frame(this, "fraHeader", QString());
     imgBlink = qui::label(fraHeader, "imgBlink", QString(), Tw{120, 240, 480, 480});
-    QLabel* title = qui::label(fraHeader, "lblTitle", QStringLiteral("Patient Searching"), Tw{720, 300, 2200, 360});
+    QLabel* title = qui::label(fraHeader, "lblTitle", QStringLiteral("Patient Searching"), Tw{660, 300, 2280, 360});
     QFont tf = title->font();
     tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 3);
+    tf.setPointSize(tf.pointSize() + 1);
     title->setFont(tf);
-    QLabel* picture = qui::label(fraHeader, "imgHeader", QString(), Tw{3000, 240, 480, 480});
-    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(qui::tw(480)));
+    QLabel* picture = qui::label(fraHeader, "imgHeader", QString(), Tw{3060, 270, 420, 420});
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(qui::tw(420)));
 
     fraPatientType = qui::frame(this, "fraPatientType", QString());
     qui::label(fraPatientType, "", QStringLiteral("Patient Type"), Tw{120, 120, 2000, 255});
@@ -92,7 +93,7 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
     const QString links[3] = {QStringLiteral("Send Requests / Post charges"), QStringLiteral("View Clinical Results"),
                               QStringLiteral("Clinical Summary")};
     for (int i = 0; i < 3; ++i) {
-        lblProcedures[i] = qui::label(picPanel, procNames[i], links[i], Tw{-2000, 3420 + i * 540, 2200, 255});
+        lblProcedures[i] = qui::label(picPanel, procNames[i], links[i], Tw{-2080, 3420 + i * 540, 2200, 255});
         lblProcedures[i]->setMouseTracking(true);
         lblProcedures[i]->installEventFilter(this);
     }
@@ -103,7 +104,9 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
     Frame3->setMouseTracking(true);
     Frame3->installEventFilter(this);
     for (int i = 0; i < 3; ++i) {
-        Label7[i] = qui::label(Frame3, linkNames[i], links[i], Tw{120, 240 + i * 540, 2200, 255});
+        Label7[i] = qui::label(Frame3, linkNames[i], links[i], Tw{120, 240 + i * 540, 2200, 480});
+        Label7[i]->setWordWrap(true);
+        Label7[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Label7[i]->setMouseTracking(true);
         Label7[i]->installEventFilter(this);
     }
@@ -131,6 +134,9 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
 
 void frmSearchPatient::Form_Load()
 {
+    // Restored, it stands in the middle of the screen; it opens maximised.
+    if (QScreen* sc = screen())
+        move(sc->availableGeometry().center() - rect().center());
     setWindowState(windowState() | Qt::WindowMaximized);
     m_images[0] = style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(qui::tw(480));
     m_images[1] = style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(qui::tw(480));
