@@ -67,6 +67,14 @@ struct CashPatient : HandOver {
     QString Amount;
 };
 
+// frmAddWalkIn: walk-in registration (the cash patient window's Add New); gives back whether a
+// walk-in was saved.
+struct AddWalkIn : HandOver {
+    QString PatOrNum;       // official receipt number, stored by the window
+    qdb::Money PatAmount;   // amount paid under it
+    bool NewEntry = false;  // given back: a walk-in was registered
+};
+
 // frmDischargeNotice: the list of discharge notices; gives back the chosen admission.
 struct DischargeNotice : HandOver {
     bool Valid = false;  // given back: a notice was chosen

@@ -9,7 +9,7 @@ namespace hdb {
 
 using namespace patientdemo;
 
-void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients)
+void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients, int walkIns)
 {
     if (outPatients < 0)
         outPatients = admissions;
@@ -83,7 +83,8 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
                  0, todays ? "A" : "D", todays ? 1 : 0});
     }
 
-    const int walkIns = patients / 50;
+    if (walkIns < 0)
+        walkIns = patients / 50;
     for (int i = 0; i < walkIns; ++i) {
         const bool male = rng.chance(50);
         db.exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName, Sex, Age, CivilStatus, RegDate) "

@@ -6,9 +6,9 @@ namespace hdb {
 // Fills an installed hospital database with a large hospital, for benchmarks: `patients` patients of
 // the master file (hospital numbers from 1000001), `admissions` admissions spread over five years of
 // which one in forty is still admitted (admission numbers from 4000001), `outPatients` out-patient
-// registrations (numbers from 6000001B; -1: as many as admissions, a tenth of them today) and one
-// walk-in patient for every fifty patients (W100001 upwards). The doctors, rooms and companies of the
+// registrations (numbers from 6000001B; -1: as many as admissions, a tenth of them today) and
+// `walkIns` walk-in patients (W100001 upwards; -1: one for every fifty patients). The doctors, rooms and companies of the
 // demo hospital are added when the file has none. Runs in one transaction; deterministic.
-void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1);
+void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1);
 
 } // namespace hdb

@@ -2,6 +2,7 @@
 
 #include "core/Openers.h"
 #include "patients/clsOutpatientSearch.h"
+#include "patients/frmAddWalkIn.h"
 #include "patients/frmListCashComm.h"
 #include "patients/frmListPatient.h"
 #include "platform/ui/Windows.h"
@@ -33,6 +34,16 @@ void registerOpeners()
         h.IdNumber = h.Chosen ? search.IdNumber() : QString();
         h.AdmDate = h.Chosen ? search.AdmDate() : QString();
         h.BillingDate = h.Chosen ? search.BillingDate() : QString();
+    });
+
+    // Walk-in registration (the cash patient window's Add New): tells whether a walk-in was saved.
+    openers::add<openers::AddWalkIn>("frmAddWalkIn", [](openers::AddWalkIn& h) {
+        frmAddWalkIn* w = qui::instance<frmAddWalkIn>();
+        w->PatOrNum = h.PatOrNum;
+        w->PatAmount = h.PatAmount;
+        w->setChooserSearchBox(nullptr);
+        openers::show(w, h);
+        h.NewEntry = w->NewEntry;
     });
 
     // The waiting cash link items.

@@ -311,6 +311,7 @@ void frmListPatient::cmdAddCashPatient_Click()
     frmAddWalkIn* add = qui::instance<frmAddWalkIn>();
     add->PatOrNum = CashOrNum;
     add->PatAmount = CashPrice;
+    add->setChooserSearchBox(nullptr);
     qui::showModal(add);
 }
 

@@ -51,6 +51,7 @@ void frmPatientList::prepareShowing()
 void frmPatientList::cmdAddWalkIn_Click()
 {
     frmAddWalkIn* add = qui::instance<frmAddWalkIn>();
+    add->setChooserSearchBox(txtSearch);  // a save writes the new patient's last name into it
     qui::showModal(add);
     // A saved patient's last name is in the search box now: list it.
     if (add->NewEntry)

@@ -302,13 +302,16 @@ void fillPatientDemo(qdb::Database& db) {
     for (int i = 110; i < masterCount; ++i) register_(hospNums[i], 1 + rng.below(365), rng.chance(60));
     for (int i = 60; i < 70; ++i) register_(hospNums[i], 1 + rng.below(30), true);
 
-    // Walk-in (cash) patients W1001 .. W1035; the counter stands at the last one.
+    // Walk-in (cash) patients W1001 .. W1035; the counter stands at the last one. Some were filed
+    // without a birth date (their age as told), some without a civil status.
     const int walkIns = 35;
     for (int i = 0; i < walkIns; ++i) {
         const DemoPerson p = makePerson(rng, today);
+        const QVariant birth = i % 7 == 5 ? QVariant() : QVariant(p.birth);
+        const QVariant civil = i % 7 == 6 ? QVariant() : QVariant(p.civil);
         db.exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, CivilStatus, "
                 "HouseStreet, Barangay, Town, Province, ZipCode, RegDate) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {QStringLiteral("W%1").arg(1001 + i), p.last, p.first, p.middle, p.sex, p.birth, QString::number(p.age), p.civil,
+                {QStringLiteral("W%1").arg(1001 + i), p.last, p.first, p.middle, p.sex, birth, QString::number(p.age), civil,
                  p.house, p.barangay, p.town, p.province, p.zip, stamp(i < 10 ? 0 : rng.below(200), 8 + rng.below(9), rng.below(60))});
     }
     db.exec("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = ?, transnum = ?",

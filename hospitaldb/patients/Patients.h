@@ -5,4 +5,5 @@
 // the names of the current stays, and the patient look-up procedures.
 namespace hdb {
 void registerLookupProcedures();  // LookupProcs.cpp
+void registerWalkInProcedures();  // WalkInProcs.cpp: registration, the walk-in update, the stations' search
 } // namespace hdb

@@ -1,5 +1,6 @@
 #include "hospitaldb/Modules.h"
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/patients/Patients.h"
 
 namespace hdb {
 
@@ -139,7 +140,10 @@ CREATE TABLE PATIENT_DATA..tbLastWalkInNum(
         },
     };
     m.demo = [](qdb::Database& db) { fillPatientDemo(db); };
-    m.registerProcedures = registerPatientAccountProcedures;
+    m.registerProcedures = [] {
+        registerPatientAccountProcedures();
+        registerWalkInProcedures();
+    };
     return m;
 }
 

@@ -23,6 +23,11 @@ const QHash<QString, QString>& samples()
         {"Workstation", ""},    {"Module", "PA"},          {"Action", "TEST"},
         {"UserID", "1001"},     {"Password", "chief1001"}, {"DeptCode", "PA"},
         {"ItemID", "100101"},   {"RoomID", "301"},         {"RevenueID", "PA"},
+        {"Mode", "0"},          {"NewWalkInNum", "W9999"}, {"WalkInNum", "W1001"},
+        {"MiddleName", ""},     {"HouseStreet", ""},       {"Barangay", ""},
+        {"ZipCode", ""},        {"Sex", "M"},              {"BirthDate", "1/2/1990"},
+        {"CivilStatus", "1"},   {"Age", "36"},             {"PatientKind", "A"},
+        {"SearchBy", "0"},      {"SearchText", "A"},
     };
     return s;
 }

@@ -337,7 +337,8 @@ void TstListPatient::walkInSide()
     qui::MsgScript::reset();
     w->cmdProcess_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No Existing Patient Found."});
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; "));
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; "
+                                  "Click Process; "));
 
     // a walk-in found: handed on to the out-patient request window on cash basis
     w->mfgrdPatient->setCurrentRowIndex(1);
@@ -345,7 +346,7 @@ void TstListPatient::walkInSide()
     openers::clear();  // no out-patient request window in the program: the list says so and stays
     w->cmdProcess_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Out-Patient Request Entry is not available yet."});
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; "));
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "));
     QVERIFY(qui::isLoaded<frmListPatient>());
 
     openers::add<openers::OutRequest>("frmOutRequest", [this](openers::OutRequest& h) { m_outRequests << h; });
@@ -356,7 +357,8 @@ void TstListPatient::walkInSide()
     QCOMPARE(m_outRequests.first().IdNumber, w->mfgrdPatient->text(1, 0).trimmed());
     QVERIFY(m_outRequests.first().CashBasis);
     QVERIFY(!m_outRequests.first().NurseCommnunication);
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; Click Process; Exit List of Patient Form; Click Process; "));
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
+                                  "Exit List of Patient Form; Click Process; "));
 }
 
 void TstListPatient::cashInPatientList()

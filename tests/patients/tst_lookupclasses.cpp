@@ -4,6 +4,7 @@
 #include "patients/clsOutpatientSearch.h"
 #include "patients/clsRegularPatientSearch.h"
 #include "patients/frmAddWalkIn.h"
+#include "platform/ui/DateBox.h"
 #include "patients/frmPatientList.h"
 #include "patients/frmRegisteredOPD.h"
 #include "platform/ui/ListGrid.h"
@@ -55,7 +56,7 @@ private slots:
     void registeredOpdFlagSense();
     void chooserSearchText();
     void emptyListLeavesSelectDisabled();
-    void addCashPatientNotAvailableYet();
+    void addCashPatientRegistersAndListsTheNewPatient();
     void longListListsEveryMatch_data();
     void longListListsEveryMatch();
     void currentTickedAtEveryShowing_data();
@@ -456,24 +457,32 @@ void TstLookupClasses::emptyListLeavesSelectDisabled()
     QVERIFY(qui::MsgScript::shown().isEmpty());
 }
 
-void TstLookupClasses::addCashPatientNotAvailableYet()
+void TstLookupClasses::addCashPatientRegistersAndListsTheNewPatient()
 {
     walkIn(db(), "W1001", "SMITH", "ANA");
-    qui::ModalScript::on("frmAddWalkIn", [](QWidget*) {});
+    // first showing: left without saving; second: O'BRIEN registered
+    qui::ModalScript::once<frmAddWalkIn>([](frmAddWalkIn* a) { a->cmdExit_Click(); });
+    qui::ModalScript::once<frmAddWalkIn>([](frmAddWalkIn* a) {
+        a->txtLastName->setText("O'BRIEN");
+        a->txtFirstName->setText("PAT");
+        a->mskBdate->setDate(QDate(1990, 1, 2));
+        a->cmdSave_Click();
+    });
     qui::ModalScript::once<frmPatientList>([](frmPatientList* w) {
         const ProcCall before = w->lastCall();
         w->cmdAddWalkIn->click();
-        QCOMPARE(qui::MsgScript::texts(), QStringList{frmAddWalkIn::notAvailableText()});
+        QVERIFY(!qui::instance<frmAddWalkIn>()->NewEntry);
         QCOMPARE(w->lastCall(), before);  // nothing saved: the list is not loaded again
-        // a registration that saved a patient: the list is loaded again with the new name
-        qui::instance<frmAddWalkIn>()->NewEntry = true;
-        w->txtSearch->setText("SMITH");
-        w->cmdAddWalkIn_Click();
-        QCOMPARE(w->lastCall().args.value(2), QString("SMITH"));
+        w->cmdAddWalkIn->click();
+        QVERIFY(qui::instance<frmAddWalkIn>()->NewEntry);
+        QCOMPARE(w->txtSearch->text(), QString("O'BRIEN"));
+        QCOMPARE(w->lastCall().args.value(2), QString("O'BRIEN"));
         QCOMPARE(w->grdTable->rowCountData(), 1);
+        QCOMPARE(w->grdTable->text(0, 1), QString("W1"));
         w->cmdClose_Click();
     });
     QVERIFY(!clsCashPatientSearch().ValidatePatient("", true));
+    QVERIFY(qui::MsgScript::texts().isEmpty());
 }
 
 // The choosers list every match by name, however many (no row cap, no hint), in name order.
