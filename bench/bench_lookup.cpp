@@ -6,6 +6,10 @@
 //
 // The hospital file is made once and kept: $QUELLORA_BENCH_LOOKUP_DB, or
 // <temp>/quellora-bench-lookup-<patients>.db. Set QUELLORA_BENCH_PATIENTS to change the size.
+//
+// $QUELLORA_BENCH_LOOKUP_DUMP names a folder: every chooser search by name (each prefix, each flag, a
+// few more forms) is written there in full before the timings, one file per search, so that two
+// builds' results can be compared with diff.
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/LargeHospital.h"
@@ -22,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -259,6 +264,39 @@ void printPlans()
     std::fprintf(stderr, "\n");
 }
 
+// Every chooser search by name, written out in full: "<procedure> flag <flag> <text>.txt", one line
+// per row, fields separated by tabs, a null as \N.
+void dumpChooserResults(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList texts = prefixes();
+    texts << "SANTOS, MA" << "santos,ma" << "Dela Cruz" << "S" << "O'" << ", MA" << "";
+    int files = 0;
+    for (const char* procedure : {"Clinical_Area..spGlobal_RegisteredOPD", "Clinical_Area..spGlobal_RegularPatients",
+                                  "RADIOLOGY..spGlobal_CashPatients"}) {
+        for (const char* flag : {"0", "1"}) {
+            for (const QString& text : texts) {
+                const qdb::RecordSet rs = run({QString::fromLatin1(procedure), {flag, "0", text}});
+                QString name = QStringLiteral("%1 flag %2 [%3].txt").arg(QString::fromLatin1(procedure).section('.', -1), flag, text);
+                name.replace(QLatin1Char('/'), QLatin1Char('_'));
+                QFile f(QDir(folder).filePath(name));
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    qFatal("cannot write %s", qPrintable(f.fileName()));
+                QByteArray out = rs.columns().join(QLatin1Char('\t')).toUtf8() + '\n';
+                for (int r = 0; r < rs.rowCount(); ++r) {
+                    QStringList fields;
+                    for (const QVariant& v : rs.row(r))
+                        fields << (v.isNull() ? QStringLiteral("\\N") : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
+                    out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+                }
+                f.write(out);
+                ++files;
+            }
+        }
+    }
+    std::fprintf(stderr, "wrote %d results to %s\n", files, qPrintable(folder));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +306,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     hospital();
+    const QString dump = qEnvironmentVariable("QUELLORA_BENCH_LOOKUP_DUMP");
+    if (!dump.isEmpty())
+        dumpChooserResults(dump);
     printPlans();
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
