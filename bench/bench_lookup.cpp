@@ -227,6 +227,8 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("opd/number", [opd, &h](benchmark::State& s) { BM_Chooser(s, opd, "0", "1", h.openOpd); }));
     ms(benchmark::RegisterBenchmark("regular/name, current", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "1"); })
            ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/name, every stay", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "0"); })
+           ->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("regular/number", [regular, &h](benchmark::State& s) { BM_Chooser(s, regular, "0", "1", h.admitted); }));
     ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) { BM_ChooserByName(s, cash, "1"); })
            ->DenseRange(0, nPrefixes - 1));
@@ -252,8 +254,11 @@ void printPlans()
     printPlan("list: hospital no.", [&h] { run(*frmListPatient::searchCall("In-Patient", "Hospital No.", h.admittedHosp)); });
     printPlan("opd: name, open", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "0", "SA"}}); });
     printPlan("opd: name, all", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SA"}}); });
+    printPlan("opd: last, first, all", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SANTOS, MA"}}); });
     printPlan("opd: number", [&h] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "1", h.openOpd}}); });
     printPlan("regular: name, current", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"1", "0", "SA"}}); });
+    printPlan("regular: name, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SA"}}); });
+    printPlan("regular: last, first, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SANTOS, MA"}}); });
     printPlan("regular: number", [&h] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "1", h.admitted}}); });
     printPlan("cash: name", [] { run({"RADIOLOGY..spGlobal_CashPatients", {"1", "0", "SA"}}); });
     printPlan("cash: number", [&h] { run({"RADIOLOGY..spGlobal_CashPatients", {"0", "1", h.walkIn}}); });

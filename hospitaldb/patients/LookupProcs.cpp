@@ -142,10 +142,18 @@ QVariant usDay(const QVariant& stored)
     return d.isValid() ? QVariant(qdt::usDate(d)) : QVariant(s);
 }
 
-// Completed years on `today` (a valid day) of a birth on the valid day y-m-d, as qdt::ageOn counts them.
-int yearsOn(int y, int m, int d, const QDate& today)
+// A valid day as year, month and day.
+struct Day {
+    int y, m, d;
+    explicit Day(const QDate& date) : y(date.year()), m(date.month()), d(date.day()) {}
+    Day(int year, int month, int day) : y(year), m(month), d(day) {}
+};
+
+// Completed years on `today` of a birth on `birth`, as qdt::ageOn counts them.
+int yearsOn(const Day& birth, const Day& today)
 {
-    const int ty = today.year(), tm = today.month(), td = today.day();
+    const int y = birth.y, m = birth.m, d = birth.d;
+    const int ty = today.y, tm = today.m, td = today.d;
     if (std::make_tuple(ty, tm, td) < std::make_tuple(y, m, d))
         return 0;
     int years = ty - y;
@@ -175,7 +183,7 @@ QVariant ageOfBirth(const QVariant& stored, const QDate& today)
             }
         }
         if (digits && QDate::isValid(v[0], v[1], v[2]))
-            return QString::number(yearsOn(v[0], v[1], v[2], today));
+            return QString::number(yearsOn(Day(v[0], v[1], v[2]), Day(today)));
     }
     const QDate b = qdt::parseDate(s);
     return b.isValid() ? QVariant(QString::number(qdt::ageOn(b, today))) : QVariant();
@@ -364,8 +372,11 @@ QVariant momentField(sqlite3_stmt* st, int c, bool dayOnly)
 // The ages already written, one string each.
 class AgeTexts {
 public:
-    QVariant value(sqlite3_stmt* st, int c, const QDate& today)
+    explicit AgeTexts(const QDate& today) : m_today(today), m_day(today.isValid() ? Day(today) : Day(0, 0, 0)) {}
+
+    QVariant value(sqlite3_stmt* st, int c)
     {
+        const QDate& today = m_today;
         if (sqlite3_column_type(st, c) == SQLITE_TEXT && sqlite3_column_bytes(st, c) == 10 && today.isValid()) {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
             bool digits = t[4] == '-' && t[7] == '-';
@@ -376,7 +387,7 @@ public:
                 const int m = (t[5] - '0') * 10 + (t[6] - '0');
                 const int d = (t[8] - '0') * 10 + (t[9] - '0');
                 if (QDate::isValid(y, m, d))
-                    return age(yearsOn(y, m, d, today));
+                    return age(yearsOn(Day(y, m, d), m_day));
             }
         }
         const QVariant v = ageOfBirth(fieldValue(st, c), today);
@@ -394,6 +405,8 @@ private:
             m_ages[years] = QString::number(years);
         return QVariant(m_ages[years]);
     }
+    QDate m_today;
+    Day m_day;
     QString m_ages[200];
 };
 
@@ -438,7 +451,7 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
 
     const int columns = sqlite3_column_count(raw);
     std::vector<SharedTexts> shared(size_t(out.size()));
-    AgeTexts ages;
+    AgeTexts ages(today);
     std::vector<QVariantList> rows;
     for (;;) {
         rc = sqlite3_step(raw);
@@ -457,7 +470,7 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
             case Shape::Shared: field[i] = shared[size_t(i)].value(raw, c.from); break;
             case Shape::Moment: field[i] = momentField(raw, c.from, false); break;
             case Shape::Day: field[i] = momentField(raw, c.from, true); break;
-            case Shape::AgeOfBirth: field[i] = ages.value(raw, c.from, today); break;
+            case Shape::AgeOfBirth: field[i] = ages.value(raw, c.from); break;
             }
         }
         rows.push_back(std::move(row));

@@ -171,7 +171,10 @@ CREATE UNIQUE INDEX ux_tbLookupEveryStay_IdNum ON CLINICAL_AREA..tbLookupEverySt
         + QStringLiteral(" FROM PATIENT_DATA..tbPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;\n    ")
         + row(QStringLiteral("O"), QStringLiteral("s"), QStringLiteral("NEW"))
         + QStringLiteral(" FROM PATIENT_DATA..tbOutPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;");
-    triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_PatientIn AFTER INSERT ON PATIENT_DATA..tbMaster\nBEGIN\n"
+    // (a record written before any stay of its number, the usual case, has nothing to do)
+    triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_PatientIn AFTER INSERT ON PATIENT_DATA..tbMaster\n"
+                               "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient WHERE HospNum = NEW.HospNum)\n"
+                               "  OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient WHERE HospNum = NEW.HospNum)\nBEGIN\n"
                                "    %1\n    %2\nEND;")
                     .arg(takeOut(QStringLiteral("NEW.HospNum")), putBack);
     triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_PatientChange AFTER UPDATE OF HospNum, LastName, FirstName, "
