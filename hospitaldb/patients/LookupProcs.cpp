@@ -478,6 +478,14 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
     return RecordSet(names(out), std::move(rows));
 }
 
+// A look-up's result: a search by name lists every match, read straight from its statement; a
+// number finds a row or none, through the connection's prepared statement.
+RecordSet lookupResult(Database& db, bool byNumber, const QString& sql, const qdb::Params& params,
+                       const QList<OutColumn>& out, const QDate& today)
+{
+    return byNumber ? shaped(db.query(sql, params), out, today) : shapedQuery(db, sql, params, out, today);
+}
+
 // ---- The patient lists in front of request entry (sp_pulmoget_patient*) ---------------------------
 
 // Columns of every list: 0 hospital number, 1 admission (or registration) number, 2 name,
@@ -525,7 +533,7 @@ RecordSet patientList(Database& db, const QStringList& a, ListBy by)
                   .arg(name, where);
         QList<OutColumn> cols = listColumns();
         cols[6] = {"Registered", 6, Shape::Moment};
-        return shapedQuery(db, sql, params, cols, QDate());
+        return shaped(db.query(sql, params), cols, QDate());
     }
 
     // In-patients (admitted, not yet discharged) and out-patients (open registrations). By name
@@ -560,7 +568,7 @@ RecordSet patientList(Database& db, const QStringList& a, ListBy by)
               "WHERE a.DcrDate IS NULL%5%6")
               .arg(name, out ? QStringLiteral("coalesce(p2.AskCashbasis, 0) <> 0") : QStringLiteral("p2.AskCashbasis = 1"),
                    out ? QStringLiteral("'OPD' AS Room") : QStringLiteral("a.RoomID"), from, where, order);
-    return shapedQuery(db, sql, params, listColumns(), QDate());
+    return shaped(db.query(sql, params), listColumns(), QDate());
 }
 
 // ---- The look-up classes' procedures --------------------------------------------------------------
@@ -652,7 +660,7 @@ RecordSet registeredOpd(Database& db, const QStringList& a)
                             "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum "
                             "WHERE 1 = 1%4%5")
                             .arg(kPersonColumns, kPersonDetails, from, where, tail);
-    return shapedQuery(db, sql, params, opdColumns(), db.now().date());
+    return lookupResult(db, la.byNumber, sql, params, opdColumns(), db.now().date());
 }
 
 // Regular patients: the patients of the master file with a stay, admissions and out-patient
@@ -738,7 +746,7 @@ RecordSet regularPatients(Database& db, const QStringList& a)
     QString sql = part(true, params) + QStringLiteral(" UNION ALL ") + part(false, params);
     if (!la.byNumber)
         sql = QStringLiteral("SELECT * FROM (%1) ORDER BY 2, 3").arg(sql);
-    return shapedQuery(db, sql, params, regularColumns(), db.now().date());
+    return lookupResult(db, la.byNumber, sql, params, regularColumns(), db.now().date());
 }
 
 // Walk-in (cash) patients, by hospital number or name. Every walk-in is a registered patient: the
@@ -784,7 +792,7 @@ RecordSet cashPatients(Database& db, const QStringList& a)
         addPrefix(where, params, "m.FirstName", k.first);
         order = QStringLiteral(" ORDER BY m.LastName, m.FirstName");
     }
-    RecordSet rs = shapedQuery(db, QString::fromLatin1(kCashSelect) + where + order, params, cashColumns(), QDate());
+    RecordSet rs = lookupResult(db, la.byNumber, QString::fromLatin1(kCashSelect) + where + order, params, cashColumns(), QDate());
     return rs;
 }
 
@@ -853,7 +861,7 @@ void registerLookupProcedures()
     // One walk-in patient by hospital number (exactly).
     ProcedureRegistry::add("CLINICAL_AREA..sp_searchcashpatient", {{"HospNum"}, {}, names(cashColumns())},
                            [](Database& db, const QStringList& a) {
-        return shapedQuery(db, QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()},
+        return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
                       cashColumns(), QDate());
     });
 
