@@ -450,6 +450,12 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
     }
 
     const int columns = sqlite3_column_count(raw);
+    // The connection is held for the whole reading: each call on the statement then finds it held.
+    struct Held {
+        sqlite3_mutex* m;
+        explicit Held(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
+        ~Held() { sqlite3_mutex_leave(m); }
+    } held(sqlite3_db_mutex(h));
     std::vector<SharedTexts> shared(size_t(out.size()));
     AgeTexts ages(today);
     std::vector<QVariantList> rows;
