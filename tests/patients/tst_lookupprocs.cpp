@@ -26,6 +26,7 @@ private slots:
     void sameResultsAsTheStatementsBefore();
     void everyStayFollowsChanges();
     void olderFileGetsEveryStay();
+    void thousandsOfDifferentNames();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -723,6 +724,26 @@ void TstLookupProcs::olderFileGetsEveryStay()
     QCOMPARE(everyStayKept(db()), QString());
     const QStringList failures = compareAll(db());
     QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 8).join('\n')));
+}
+
+// A list shares the texts that repeat from row to row; thousands of different ones (more than it
+// keeps) still come back each as it is stored.
+void TstLookupProcs::thousandsOfDifferentNames()
+{
+    {
+        qdb::Transaction tx(db());
+        for (int i = 0; i < 2600; ++i) {
+            const QString hosp = QString::number(700000 + i);
+            master(db(), hosp, "ZAMORA", QStringLiteral("N%1").arg((i * 7919) % 2600, 4, 10, QChar('0')),
+                   QStringLiteral("M%1").arg(i % 2300));
+            registration(db(), QStringLiteral("%1B").arg(900000 + i), hosp, i % 3 ? QVariant("C0001") : QVariant(hosp));
+        }
+        tx.commit();
+    }
+    const qdb::RecordSet rs = db().call("Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "ZAM"});
+    QCOMPARE(rs.rowCount(), 2600);
+    QCOMPARE(difference(rs, reference::registeredOpd(db(), "1", false, "ZAM")), QString());
+    QCOMPARE(rs.text(2599, "FirstName"), QString("N2599"));
 }
 
 QTEST_MAIN(TstLookupProcs)
