@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QDate>
-#include <QHash>
 
 #include <cstring>
 #include <iterator>
