@@ -6,6 +6,10 @@
 //
 // The hospital file is made once and kept: $QUELLORA_BENCH_LOOKUP_DB, or
 // <temp>/quellora-bench-lookup-<patients>.db. Set QUELLORA_BENCH_PATIENTS to change the size.
+//
+// $QUELLORA_BENCH_LOOKUP_DUMP names a folder: every chooser search by name (each prefix, each flag, a
+// few more forms) is written there in full before the timings, one file per search, so that two
+// builds' results can be compared with diff.
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/LargeHospital.h"
@@ -22,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -222,6 +227,8 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("opd/number", [opd, &h](benchmark::State& s) { BM_Chooser(s, opd, "0", "1", h.openOpd); }));
     ms(benchmark::RegisterBenchmark("regular/name, current", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "1"); })
            ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/name, every stay", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "0"); })
+           ->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("regular/number", [regular, &h](benchmark::State& s) { BM_Chooser(s, regular, "0", "1", h.admitted); }));
     ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) { BM_ChooserByName(s, cash, "1"); })
            ->DenseRange(0, nPrefixes - 1));
@@ -247,8 +254,11 @@ void printPlans()
     printPlan("list: hospital no.", [&h] { run(*frmListPatient::searchCall("In-Patient", "Hospital No.", h.admittedHosp)); });
     printPlan("opd: name, open", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "0", "SA"}}); });
     printPlan("opd: name, all", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SA"}}); });
+    printPlan("opd: last, first, all", [] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"1", "0", "SANTOS, MA"}}); });
     printPlan("opd: number", [&h] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "1", h.openOpd}}); });
     printPlan("regular: name, current", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"1", "0", "SA"}}); });
+    printPlan("regular: name, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SA"}}); });
+    printPlan("regular: last, first, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SANTOS, MA"}}); });
     printPlan("regular: number", [&h] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "1", h.admitted}}); });
     printPlan("cash: name", [] { run({"RADIOLOGY..spGlobal_CashPatients", {"1", "0", "SA"}}); });
     printPlan("cash: number", [&h] { run({"RADIOLOGY..spGlobal_CashPatients", {"0", "1", h.walkIn}}); });
@@ -257,6 +267,39 @@ void printPlans()
         w.IsClearedForDischarge(h.admitted);
     });
     std::fprintf(stderr, "\n");
+}
+
+// Every chooser search by name, written out in full: "<procedure> flag <flag> <text>.txt", one line
+// per row, fields separated by tabs, a null as \N.
+void dumpChooserResults(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList texts = prefixes();
+    texts << "SANTOS, MA" << "santos,ma" << "Dela Cruz" << "S" << "O'" << ", MA" << "";
+    int files = 0;
+    for (const char* procedure : {"Clinical_Area..spGlobal_RegisteredOPD", "Clinical_Area..spGlobal_RegularPatients",
+                                  "RADIOLOGY..spGlobal_CashPatients"}) {
+        for (const char* flag : {"0", "1"}) {
+            for (const QString& text : texts) {
+                const qdb::RecordSet rs = run({QString::fromLatin1(procedure), {flag, "0", text}});
+                QString name = QStringLiteral("%1 flag %2 [%3].txt").arg(QString::fromLatin1(procedure).section('.', -1), flag, text);
+                name.replace(QLatin1Char('/'), QLatin1Char('_'));
+                QFile f(QDir(folder).filePath(name));
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    qFatal("cannot write %s", qPrintable(f.fileName()));
+                QByteArray out = rs.columns().join(QLatin1Char('\t')).toUtf8() + '\n';
+                for (int r = 0; r < rs.rowCount(); ++r) {
+                    QStringList fields;
+                    for (const QVariant& v : rs.row(r))
+                        fields << (v.isNull() ? QStringLiteral("\\N") : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
+                    out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+                }
+                f.write(out);
+                ++files;
+            }
+        }
+    }
+    std::fprintf(stderr, "wrote %d results to %s\n", files, qPrintable(folder));
 }
 
 } // namespace
@@ -268,6 +311,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     hospital();
+    const QString dump = qEnvironmentVariable("QUELLORA_BENCH_LOOKUP_DUMP");
+    if (!dump.isEmpty())
+        dumpChooserResults(dump);
     printPlans();
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
