@@ -15,6 +15,11 @@ function(quellora_library name)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} STATIC ${srcs})
+  # The list of the library's files, rewritten only when a file comes or goes: moc runs again then, so
+  # a new header's meta-object code is made in an incremental build too.
+  string(REPLACE ";" "\n" listing "${srcs}")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/${name}.files CONTENT "${listing}\n")
+  set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${CMAKE_BINARY_DIR}/layers/${name}.files)
 
   set(view ${CMAKE_BINARY_DIR}/layers/${name})
   foreach(d IN LISTS L_DIRS)

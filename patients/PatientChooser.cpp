@@ -124,7 +124,7 @@ void PatientChooser::LoadList()
     qui::Hourglass wait;
     const QString strType = QString::number(qMax(0, cmbSearch->currentIndex()));
     m_lastCall = statement(currentFlag(), strType, txtSearch->text().trimmed());
-    const qdb::RecordSet rs = m_lastCall.run(modGlobals::connection());
+    qdb::RecordSet rs = m_lastCall.run(modGlobals::connection());
     const bool updates = grdTable->updatesEnabled();
     grdTable->setUpdatesEnabled(false);
     if (rs.isEmpty()) {
@@ -132,12 +132,8 @@ void PatientChooser::LoadList()
         FormatGrid();
     } else {
         // The list shows the number and the next four columns; the rest stays out of the grid.
-        QStringList columns = rs.columns().mid(0, 5);
-        std::vector<QVariantList> rows;
-        rows.reserve(size_t(rs.rowCount()));
-        for (int r = 0; r < rs.rowCount(); ++r)
-            rows.push_back(rs.row(r).mid(0, 5));
-        grdTable->bind(qdb::RecordSet(columns, std::move(rows)), true);
+        rs.keepColumns(5);
+        grdTable->bind(std::move(rs), true);
         FormatGrid();
         cmdSelect->setEnabled(true);
     }

@@ -133,3 +133,12 @@ void RecordSet::update(Database& db) {
 }
 
 } // namespace qdb
+
+void qdb::RecordSet::keepColumns(int n)
+{
+    if (n < 0 || n >= columnCount() || updatable()) return;  // an updatable row keeps its fields
+    m_columns = m_columns.mid(0, n);
+    rebuildIndex();
+    for (QVariantList& row : m_rows)
+        if (row.size() > n) row.resize(n);
+}

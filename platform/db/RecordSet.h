@@ -34,6 +34,9 @@ public:
     QString text(int row, int col) const;
     QString text(int row, const QString& field) const;
     const QVariantList& row(int r) const { return m_rows.at(size_t(r)); }
+    // Keeps the first n columns of every row, in place (a list that shows fewer columns than the
+    // result has need not copy its rows). An updatable result is left whole.
+    void keepColumns(int n);
 
     // Cursor (current row), as the windows walk a result
     bool eof() const { return m_pos >= rowCount() || m_pos < 0; }

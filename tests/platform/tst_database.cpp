@@ -21,6 +21,7 @@ private slots:
     void init() { m_t = std::make_unique<TestDb>(); }
     void cleanup() { m_t.reset(); }
 
+    void keepColumnsTrimsRowsAndNames();
     void boundValuesRoundTrip_data();
     void boundValuesRoundTrip();
     void namesIgnoreCaseAndKeepTheDatabase();
@@ -497,6 +498,19 @@ void TstDatabase::killDuringCommitLeavesSoundFile() {
     const int rows = again.scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBulk").toInt();
     QVERIFY(rows > 0);
     QCOMPARE(rows % 50, 0);
+}
+
+// A list that shows fewer columns keeps the result's first ones in place: the dropped names are gone.
+void TstDatabase::keepColumnsTrimsRowsAndNames()
+{
+    qdb::RecordSet rs({"HospNum", "Name", "Room", "Plan"}, {{"100001", "SANTOS", "301", "A"}, {"100002", "REYES", QVariant(), "C"}});
+    rs.keepColumns(2);
+    QCOMPARE(rs.columns(), (QStringList{"HospNum", "Name"}));
+    QCOMPARE(rs.row(1), (QVariantList{"100002", "REYES"}));
+    QCOMPARE(rs.columnIndex("name"), 1);
+    QCOMPARE(rs.columnIndex("Room"), -1);
+    rs.keepColumns(5);  // more than it has: nothing changes
+    QCOMPARE(rs.columnCount(), 2);
 }
 
 int main(int argc, char** argv) {
