@@ -51,7 +51,7 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
 {
     setAttribute(Qt::WA_DeleteOnClose);  // each opening starts from a fresh window
     // Fixed single border, no minimise, maximise or close box: only its own buttons close it.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QString::fromLatin1(kind.title));
     // The design's size includes the title bar and borders (about 405 and 120 twips).
     setFixedSize(qui::twSize(kind.widthTw - 120, kind.heightTw - 405));
@@ -83,8 +83,8 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     qui::label(fraHospital, "", QStringLiteral("Admission No."), Tw{3300, 270, 1200, 255});
     txtIdNum = qui::textBox(fraHospital, "txtIdNum", Tw{4500, 240, 1800, 285});
     txtIdNum->setMaxLength(20);
-    qui::label(fraHospital, "", QStringLiteral("Admission Date"), Tw{6480, 270, 1300, 255});
-    txtAdmDate = qui::textBox(fraHospital, "txtAdmDate", Tw{7800, 240, 2820, 285});
+    qui::label(fraHospital, "", QStringLiteral("Admission Date"), Tw{6420, 270, 1500, 255});
+    txtAdmDate = qui::textBox(fraHospital, "txtAdmDate", Tw{7950, 240, 2670, 285});
     qui::label(fraHospital, "", QStringLiteral("Room No."), Tw{120, 570, 1200, 255});
     txtRoom = qui::textBox(fraHospital, "txtRoom", Tw{1320, 540, 1800, 285});
     lblOrNum = qui::label(fraHospital, "lblOrNum", QStringLiteral("OR No."), Tw{3300, 570, 1200, 255});
@@ -146,11 +146,17 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
 
     // 4. Bottom band
     const int band = 2490 + examsH + 60;
-    lblLegend = qui::label(this, "", QString::fromLatin1(kind.legend), Tw{120, band + 30, 5400, 255});
-    lblCS = qui::label(this, "lblCS", QStringLiteral("CS - Pulmo Supplies"), Tw{5580, band + 30, 1800, 255});
-    lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5580, band + 300, 1800, 255});
-    qui::label(this, "", QStringLiteral("Total Charges:"), Tw{w - 3500, band + 60, 1400, 255});
-    txtGross = qui::textBox(this, "txtGross", Tw{w - 2040, band, 2160, 375});
+    // The legend and the stock labels beside it in a smaller type, so that both fit left of the total.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    lblLegend = qui::label(this, "", QString::fromLatin1(kind.legend), Tw{120, band + 30, 5700, 255});
+    lblLegend->setFont(small);
+    lblCS = qui::label(this, "lblCS", QStringLiteral("CS - Pulmo Supplies"), Tw{5820, band + 30, 1700, 255});
+    lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5820, band + 300, 1700, 255});
+    lblCS->setFont(small);
+    lblPH->setFont(small);
+    qui::label(this, "", QStringLiteral("Total Charges:"), Tw{w - 3100, band + 60, 1300, 255});
+    txtGross = qui::textBox(this, "txtGross", Tw{w - 1740, band, 1860, 375});
     txtGross->setReadOnly(true);
     txtGross->setAlignment(Qt::AlignRight);
     QFont gross(QStringLiteral("Verdana"));
