@@ -56,6 +56,7 @@ private slots:
     void failingLoadOpensNothing();
     void linesAreTypedAppendedAndDeleted();
     void precautionFlashes();
+    void failingPrecautionQueryWarnsOnce();
     void settingsShowAndHideTheBoxes_data();
     void settingsShowAndHideTheBoxes();
 
@@ -294,6 +295,25 @@ void TstRequestEntry::precautionFlashes()
         QCOMPARE(w->mintFlashStep, 6);  // not reset by the refresh
         w->cmdClose_Click();
     }));
+}
+
+// A failing precautions query is told once ("Warning") and leaves the button hidden; the window opens.
+void TstRequestEntry::failingPrecautionQueryWarnsOnce()
+{
+    db().exec("ALTER TABLE \"PATIENT_DATA.tbOutPatientHistory\" RENAME TO \"PATIENT_DATA.tbOutPatientHistoryAway\"");
+    bool ran = false;
+    const bool opened = open("O", "E5B", false, [&](RequestEntryWindow* w) {
+        ran = true;
+        QVERIFY(!w->cmdPrecaution->isVisibleTo(w));
+        QVERIFY(!w->Timer3.isActive());
+        w->cmdClose_Click();
+    });
+    db().exec("ALTER TABLE \"PATIENT_DATA.tbOutPatientHistoryAway\" RENAME TO \"PATIENT_DATA.tbOutPatientHistory\"");
+    QVERIFY(opened && ran);
+    QCOMPARE(qui::MsgScript::shown().size(), 1);
+    QVERIFY(qui::MsgScript::texts().first().endsWith("\n\nPlease notify the IT department."));
+    QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Warning"));
+    QCOMPARE(qui::MsgScript::shown().first().buttons, qui::vbOKOnly | qui::vbCritical);
 }
 
 void TstRequestEntry::settingsShowAndHideTheBoxes_data()
