@@ -19,6 +19,7 @@ Header inPatientHeader(clsAdmission& admission, const QString& idNum)
     if (!admission.OpenAdmission(idNum))
         return h;
     h.found = true;
+    h.patientFound = true;
     h.lastName = admission.Patient().LastName;
     h.firstName = admission.Patient().FirstName;
     h.middleName = admission.Patient().MiddleName;
@@ -52,6 +53,7 @@ Header outPatientHeader(qdb::Database& db, clsPatientMaster& master, const QStri
     h.company = rs.text(0, "Company");
     h.isHmo = rs.text(0, "IsHmo");
     if (master.LoadPatient(h.hospNum)) {
+        h.patientFound = true;
         h.lastName = master.LastName();
         h.firstName = master.FirstName();
         h.middleName = master.MiddleName();

@@ -20,7 +20,8 @@ namespace requestrules {
 
 // What the header shows of the patient (every value as text; "" where there is no source).
 struct Header {
-    bool found = false;  // the admission (registration) was found: the rest is filled
+    bool found = false;         // the admission (registration) was found: the rest is filled
+    bool patientFound = false;  // the patient's names, birth date and sex were found
     QString lastName, firstName, middleName, birthDate, sex, bloodType, weight, height;
     QString hospNum, idNum, admDate, room, doctorID, doctor, company;
     QString roomClass;  // in-patients

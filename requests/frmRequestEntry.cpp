@@ -213,7 +213,7 @@ void RequestEntryWindow::Form_Load()
         txtFname->setText(h.firstName);
         txtMname->setText(h.middleName);
         txtBdate->setText(h.birthDate);
-        if (isInPatient() || !h.lastName.isEmpty() || !h.birthDate.isEmpty())
+        if (h.patientFound)
             txtAge->setText(ComputeAge(txtBdate->text()));
         txtSex->setText(h.sex);
         txtBloodType->setText(h.bloodType);

@@ -569,6 +569,7 @@ void TstRequestLookups::header()
     QCOMPARE(h.admDate, admDate);
     QCOMPARE(h.room, room);
     QCOMPARE(h.idNum, found ? number : QString());
+    QCOMPARE(h.patientFound, !name.isEmpty());
     if (found && kind == "O") QCOMPARE(h.isHmo, number == "R5B" ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
