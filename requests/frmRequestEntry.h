@@ -81,7 +81,7 @@ public:
     void Form_Load();
     // Lays the grid out for `rows` rows (header row included) and applies the settings.
     void Initialize_TableInput(int& rows);
-    // Patient header helpers (Part of the load).
+    // Patient header helpers (the load uses them).
     QString ComputeAge(const QString& birthDate);
     QString GetPrecaution(const QString& number);
     void refreshPrecaution();
