@@ -38,23 +38,29 @@ struct OutPatientLookup : HandOver {
     QString BillingDate;   // given back: the date the bill was closed ("" while open)
 };
 
-// frmRequest: the in-patient charge request window.
+// frmRequest: the in-patient charge request window (every member of its RequestEntryForm).
 struct Request : HandOver {
     QString PatIdNum;                  // admission number of the in-patient to charge
-    bool CashBasis = false;            // already paid under the receipt CashOrNum
+    bool CashBasis = false;            // already paid under the receipt CashOrNum (the window refuses it)
     QString CashOrNum;                 // official receipt number of a cash-basis entry
-    qdb::Money CashPrice;                   // amount paid under that receipt
+    qdb::Money CashPrice;              // amount paid under that receipt
     QString PatientType;               // "I"
     bool NurseCommnunication = false;  // fulfils a nurse's electronic request
+    QString RefNurseReq;               // the nurse's request reference
+    QString RequestingNurse;           // the nurse who sent it
+    QString NursingRemarks;            // the remarks of the nurse's request
 };
 
-// frmOutRequest: the out-patient (and walk-in) charge request window.
+// frmOutRequest: the out-patient charge request window (every member of its RequestEntryForm).
 struct OutRequest : HandOver {
     QString IdNumber;                  // registration or walk-in hospital number
-    bool CashBasis = false;
+    bool CashBasis = false;            // the window refuses cash-basis charges
     QString CashOrNum;
     qdb::Money CashPrice;
     bool NurseCommnunication = false;
+    QString RefNurseReq;               // accepted, not used by the out-patient window
+    QString RequestingNurse;
+    QString NursingRemarks;
     bool ShowListPatient = false;      // the out-patient list of charge entry stands behind it
 };
 

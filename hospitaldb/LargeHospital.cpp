@@ -1,5 +1,7 @@
 #include "LargeHospital.h"
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/codes/Codes.h"
+#include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>
@@ -9,7 +11,7 @@ namespace hdb {
 
 using namespace patientdemo;
 
-void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients, int walkIns)
+void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients, int walkIns, int requests)
 {
     if (outPatients < 0)
         outPatients = admissions;
@@ -97,6 +99,12 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
     if (walkIns > 0)
         db.exec("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = ?, transnum = ?",
                 {QStringLiteral("W%1").arg(100000 + walkIns), QString::number(100000 + walkIns)});
+    if (requests > 0 && db.scalar("SELECT count(*) FROM BUILD_FILE..tbCoQelExam").toInt() == 0) {
+        demoCodes(db);  // the requests charge the demo hospital's exams
+        demoExamMaster(db);
+    }
+    if (requests > 0)
+        fillLargeRequests(db, requests, 0xC4A96E5u);
     tx.commit();
     db.execScript("ANALYZE");
 }

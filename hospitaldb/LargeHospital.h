@@ -9,6 +9,9 @@ namespace hdb {
 // registrations (numbers from 6000001B; -1: as many as admissions, a tenth of them today) and
 // `walkIns` walk-in patients (W100001 upwards; -1: one for every fifty patients). The doctors, rooms and companies of the
 // demo hospital are added when the file has none. Runs in one transaction; deterministic.
-void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1);
+// `requests` charged request lines (tbPulmoMaster, each with its bill line) are spread over one stay
+// in ten of the five years (on the demo hospital's exams, added when the file has none).
+void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1,
+                       int requests = 0);
 
 } // namespace hdb

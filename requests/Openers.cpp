@@ -1,13 +1,62 @@
 #include "requests/Openers.h"
 
 #include "core/Openers.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "requests/frmRequestEntry.h"
 
 namespace requests {
 
+namespace {
+
+// Opens a request window: a cash-basis hand-over is refused (no request of that kind is entered
+// here); a window of the kind already open (modeless, for a nurse's request) comes to the front
+// unchanged; otherwise a fresh window takes the hand-over, loads (a failing load is told and the
+// window does not open) and is shown as the hand-over asks.
+template<class W, class H>
+void openRequestWindow(H& h, const std::function<void(W*)>& take)
+{
+    if (h.CashBasis) {
+        qui::msgBox(QStringLiteral("Cash-basis charges are not entered here."), qui::vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    if (qui::isLoaded<W>() && qui::instance<W>()->isVisible()) {
+        openers::show(qui::instance<W>(), h);
+        return;
+    }
+    W* w = qui::instance<W>();
+    take(w);
+    w->CashBasis = h.CashBasis;
+    w->CashOrNum = h.CashOrNum;
+    w->CashPrice = h.CashPrice;
+    w->NurseCommnunication = h.NurseCommnunication;
+    w->RefNurseReq = h.RefNurseReq;
+    w->RequestingNurse = h.RequestingNurse;
+    w->NursingRemarks = h.NursingRemarks;
+    if (!qui::guard(w, QStringLiteral("Open %1").arg(w->windowTitle()), [w] { w->Form_Load(); })) {
+        qui::unload<W>();
+        return;
+    }
+    openers::show(w, h);
+}
+
+} // namespace
+
 void registerOpeners()
 {
-    // No window of charge request entry is part of the program yet: the entries that open one say
-    // "<caption> is not available yet.".
+    openers::add<openers::Request>("frmRequest", [](openers::Request& h) {
+        openRequestWindow<frmRequest>(h, std::function<void(frmRequest*)>([&h](frmRequest* w) {
+            w->PatIdNum = h.PatIdNum;
+            w->PatientType = h.PatientType;
+        }));
+    });
+    openers::add<openers::OutRequest>("frmOutRequest", [](openers::OutRequest& h) {
+        openRequestWindow<frmOutRequest>(h, std::function<void(frmOutRequest*)>([&h](frmOutRequest* w) {
+            w->IdNumber = h.IdNumber;
+            w->ShowListPatient = h.ShowListPatient;
+        }));
+    });
 }
 
 } // namespace requests

@@ -1,4 +1,5 @@
 #include "hospitaldb/Modules.h"
+#include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
 // The patients' bills (module "billing"): the bill lines the department posts to an admission or
@@ -49,13 +50,17 @@ void demoBills(qdb::Database& db)
 } // namespace
 
 void registerBillingProcedures();  // Procs.cpp
+void addBillHospitalNumber(qdb::Database& db);  // BillLines.cpp
 
 Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction};
-    m.demo = demoBills;
+    m.steps = {createBillTransaction, addBillHospitalNumber};
+    m.demo = [](qdb::Database& db) {
+        demoBills(db);
+        demoRequestHistory(db);
+    };
     m.registerProcedures = registerBillingProcedures;
     return m;
 }

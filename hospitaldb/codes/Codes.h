@@ -7,4 +7,6 @@ namespace hdb {
 void demoCodes(qdb::Database& db);  // Demo.cpp
 void createLaserExams(qdb::Database& db);  // LaserExams.cpp
 void demoLaserExams(qdb::Database& db);
+void addExamMasterFields(qdb::Database& db);  // ExamMaster.cpp
+void demoExamMaster(qdb::Database& db);
 } // namespace hdb

@@ -143,10 +143,11 @@ CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCAS
 Module codesModule() {
     Module m;
     m.name = "codes";
-    m.steps = {createTables, createLaserExams};
+    m.steps = {createTables, createLaserExams, addExamMasterFields};
     m.demo = [](qdb::Database& db) {
         demoCodes(db);
         demoLaserExams(db);
+        demoExamMaster(db);
     };
     return m;
 }

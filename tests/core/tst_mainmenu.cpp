@@ -578,6 +578,8 @@ void TstMainMenu::menuEntriesCheckRights()
     QFETCH(QStringList, rights);
     QFETCH(QStringList, messages);
     f.setRights(rights);
+    if (QString(QTest::currentDataTag()).contains("nothing to cancel"))  // the demo's charged requests are resulted
+        f.db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestStatus = 'X'");
     frmMainMenu* w = f.openMainWindow();
     auto* action = w->findChild<QAction*>(item);
     QVERIFY(action);

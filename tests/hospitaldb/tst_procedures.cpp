@@ -27,7 +27,7 @@ const QHash<QString, QString>& samples()
         {"MiddleName", ""},     {"HouseStreet", ""},       {"Barangay", ""},
         {"ZipCode", ""},        {"Sex", "M"},              {"BirthDate", "1/2/1990"},
         {"CivilStatus", "1"},   {"Age", "36"},             {"PatientKind", "A"},
-        {"SearchBy", "0"},      {"SearchText", "A"},
+        {"SearchBy", "0"},      {"SearchText", "A"},       {"AsOf", "03/05/2026"},
     };
     return s;
 }

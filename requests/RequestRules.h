@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class clsAdmission;
+class clsPatientMaster;
+namespace qdb {
+class Database;
+}
+
+// The rules of the request windows' header and grid that decide something, over plain values:
+// the windows read their controls into these and write the answers back.
+namespace requestrules {
+
+// ---- Patient header ----
+
+// What the header shows of the patient (every value as text; "" where there is no source).
+struct Header {
+    bool found = false;         // the admission (registration) was found: the rest is filled
+    bool patientFound = false;  // the patient's names, birth date and sex were found
+    QString lastName, firstName, middleName, birthDate, sex, bloodType, weight, height;
+    QString hospNum, idNum, admDate, room, doctorID, doctor, company;
+    QString roomClass;  // in-patients
+    QString isHmo;      // out-patients
+};
+
+// "<account> - <company>", a company named exactly "PERSONAL" shown as "SELF-PAY".
+QString accountText(const QString& accountNumber, const QString& company);
+
+// The in-patient header of an admission, from the patient search component's admission.
+Header inPatientHeader(clsAdmission& admission, const QString& idNum);
+// The out-patient header of a registration: sp_pulmosearchoutpatient, then the patient master.
+Header outPatientHeader(qdb::Database& db, clsPatientMaster& master, const QString& idNum);
+
+// The age of a birth date on the day (an empty birth date: born on the day), as the database's age
+// function gives it; "0" when it gives no row, "" when it cannot read the date.
+QString computeAge(qdb::Database& db, const QString& birthDate, const QDate& today);
+
+// The precautions of an admission or, for a number ending in "B", of an out-patient registration
+// ("" when there are none). Throws qdb::DbError when the query fails.
+QString readPrecaution(qdb::Database& db, const QString& number);
+bool isOutPatientNumber(const QString& number);  // ends in "B"
+
+// The precaution button's flash: the colour of a step (0..11) and which face colour it sets
+// (steps 0..4 the first, 5..11 the second).
+struct FlashColour {
+    bool first = true;
+    QColor colour;
+};
+FlashColour flashColour(int step);
+inline int nextFlashStep(int step) { return (step + 1) % 12; }
+
+// ---- Entry grid ----
+
+// One line of the grid as the rules see it.
+struct GridLine {
+    QString dept;    // column 1
+    QString code;    // column 2
+    QString amount;  // column 7
+};
+
+// The line amount of a Price and a Quantity cell: the quantity factor is 1 for a quantity of 0 or
+// less, else the quantity rounded to a whole number, halves to the even neighbour (2.5 -> 2,
+// 3.5 -> 4, 0.4 -> 0); nullopt (no amount) for an empty or unreadable price or quantity and a
+// factor of 32,767.5 or more.
+std::optional<qdb::Money> lineAmount(const QString& price, const QString& quantity);
+
+// True when a line other than `currentRow` holds the same Dept. and Code, both compared exactly;
+// lines with an empty Code are no match. Rows count from 1 (row 0 is the header): lines[i] is row i+1.
+bool isDuplicateItem(const QList<GridLine>& lines, int currentRow, const QString& code, const QString& dept);
+
+// The sum of the Amount cells (an empty or unreadable cell counts 0), exact.
+qdb::Money total(const QList<GridLine>& lines);
+// The total as txtGross shows it: "1,234.50".
+QString totalText(const QList<GridLine>& lines);
+
+} // namespace requestrules

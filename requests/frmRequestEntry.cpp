@@ -1,0 +1,446 @@
+#include "requests/frmRequestEntry.h"
+
+#include "core/Openers.h"
+#include "core/frmMainMenu.h"
+#include "core/modGlobals.h"
+#include "core/modMain.h"
+#include "patients/clsCashPatientSearch.h"
+#include "platform/agent/Character.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/Windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modGlobals;
+using qui::Tw;
+
+namespace {
+constexpr int kCols = 15;
+}
+
+const RequestEntryWindow::Kind& RequestEntryWindow::inPatientKind()
+{
+    static const Kind k{requestrates::Kind::InPatient, "Request Entry", 11355, 7830, "Open Request Entry Form; ",
+                        "Exit Request Entry Form; ", "Dept. Codes:  PA - Pulmonary   RU-Pulmo Supplies; TM-Pulmo Meds",
+                        "Reader's Name", "Fee", 10, false};
+    return k;
+}
+
+const RequestEntryWindow::Kind& RequestEntryWindow::outPatientKind()
+{
+    static const Kind k{requestrates::Kind::OutPatient, "OutPatient Request Entry", 11250, 7980,
+                        "Open Out-Patient Request Entry Form; ", "Exit Out-Patient Request Entry Form; ",
+                        "Dept. Codes:  PA - Pulmonary  RU-Pulmo Supplies; TM-Pulmo Meds", "Reader` Name", "Reader Fee", 0,
+                        true};
+    return k;
+}
+
+RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);  // each opening starts from a fresh window
+    // Fixed single border, no minimise, maximise or close box: only its own buttons close it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QString::fromLatin1(kind.title));
+    // The design's size includes the title bar and borders (about 405 and 120 twips).
+    setFixedSize(qui::twSize(kind.widthTw - 120, kind.heightTw - 405));
+    const bool in = isInPatient();
+    const int w = kind.widthTw - 360;
+
+    // 1. Patient's Information
+    fraPatient = qui::frame(this, "fraPatient", QStringLiteral("Patient's Information"), Tw{120, 30, w, 1200});
+    auto row3 = [&](QWidget* parent, int y, const char* l1, const char* n1, const char* l2, const char* n2,
+                    const char* l3, const char* n3, QLineEdit** b1, QLineEdit** b2, QLineEdit** b3) {
+        qui::label(parent, "", QString::fromLatin1(l1), Tw{120, y + 30, 1200, 255});
+        *b1 = qui::textBox(parent, n1, Tw{1320, y, 3300, 285});
+        qui::label(parent, "", QString::fromLatin1(l2), Tw{4800, y + 30, 1000, 255});
+        *b2 = qui::textBox(parent, n2, Tw{5820, y, 1800, 285});
+        qui::label(parent, "", QString::fromLatin1(l3), Tw{7800, y + 30, 1000, 255});
+        *b3 = qui::textBox(parent, n3, Tw{8820, y, 1800, 285});
+    };
+    row3(fraPatient, 240, "Family Name ", "txtLname", "Birth Date", "txtBdate", "Age", "txtAge", &txtLname, &txtBdate, &txtAge);
+    row3(fraPatient, 540, "Given Name  ", "txtFname", "Height", "txtHeight", "Weight", "txtWeight", &txtFname, &txtHeight,
+         &txtWeight);
+    row3(fraPatient, 840, "Middle Name ", "txtMname", "Sex", "txtSex", "Blood Type", "txtBloodType", &txtMname, &txtSex,
+         &txtBloodType);
+
+    // 2. Hospital Information
+    fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{120, 1260, w, 1200});
+    qui::label(fraHospital, "", QStringLiteral("Hospital No."), Tw{120, 270, 1200, 255});
+    txtHospNum = qui::textBox(fraHospital, "txtHospNum", Tw{1320, 240, 1800, 285});
+    txtHospNum->setMaxLength(15);
+    qui::label(fraHospital, "", QStringLiteral("Admission No."), Tw{3300, 270, 1200, 255});
+    txtIdNum = qui::textBox(fraHospital, "txtIdNum", Tw{4500, 240, 1800, 285});
+    txtIdNum->setMaxLength(20);
+    qui::label(fraHospital, "", QStringLiteral("Admission Date"), Tw{6420, 270, 1500, 255});
+    txtAdmDate = qui::textBox(fraHospital, "txtAdmDate", Tw{7950, 240, 2670, 285});
+    qui::label(fraHospital, "", QStringLiteral("Room No."), Tw{120, 570, 1200, 255});
+    txtRoom = qui::textBox(fraHospital, "txtRoom", Tw{1320, 540, 1800, 285});
+    lblOrNum = qui::label(fraHospital, "lblOrNum", QStringLiteral("OR No."), Tw{3300, 570, 1200, 255});
+    txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{4500, 540, 1800, 285});
+    lblAmount = qui::label(fraHospital, "lblAmount", QStringLiteral("Amount"), Tw{6480, 570, 1300, 255});
+    txtAmount = qui::textBox(fraHospital, "txtAmount", Tw{7800, 540, 1800, 285});
+    qui::label(fraHospital, "", QStringLiteral("Doctor"), Tw{120, 870, 1200, 255});
+    txtDoctorID = qui::textBox(fraHospital, "txtDoctorID", Tw{1320, 840, 1200, 285});
+    cmdDoctor = qui::button(fraHospital, "cmdDoctor", QStringLiteral("..."), Tw{2550, 840, 375, 285});
+    if (in) {
+        qui::label(fraHospital, "", QStringLiteral("Company"), Tw{3300, 570, 1200, 255});
+        txtCompany = qui::textBox(fraHospital, "txtCompany", Tw{4500, 540, 6120, 285});
+        txtCompany->setEnabled(false);
+        txtCompany->setReadOnly(true);
+        txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{2970, 840, 7650, 285});
+        for (QWidget* c : {static_cast<QWidget*>(lblOrNum), static_cast<QWidget*>(txtOrNo),
+                           static_cast<QWidget*>(lblAmount), static_cast<QWidget*>(txtAmount)})
+            c->setVisible(false);
+    } else {
+        txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{2970, 840, 4200, 285});
+        qui::label(fraHospital, "", QStringLiteral("Company"), Tw{7320, 870, 900, 255});
+        txtCompany = qui::textBox(fraHospital, "txtCompany", Tw{8220, 840, 2400, 285});
+        txtOrNo->setEnabled(false);
+        txtAmount->setEnabled(false);
+    }
+    txtOrNo->setReadOnly(true);
+    txtAmount->setReadOnly(true);
+    txtDoctor->setEnabled(false);
+    for (QLineEdit* b : {txtLname, txtFname, txtMname, txtBdate, txtHeight, txtSex, txtAge, txtWeight, txtBloodType,
+                         txtHospNum, txtIdNum, txtAdmDate, txtRoom})
+        b->setReadOnly(true);
+
+    // 3. Exams Requested
+    const int examsH = kind.heightTw - 405 - 2520 - 1020;
+    fraExams = qui::frame(this, "fraExams", QStringLiteral("Exams Requested"), Tw{120, 2490, w, examsH});
+    cmdPrecaution = qui::button(fraExams, "cmdPrecaution", QStringLiteral("Pr&ecaution"), Tw{120, 210, 1500, 345});
+    lblWexmora = qui::label(fraExams, "lblWexmora", QStringLiteral("WEXMORA PATIENT"), Tw{1740, 250, 3000, 285});
+    QFont banner = lblWexmora->font();
+    banner.setBold(true);
+    lblWexmora->setFont(banner);
+    qui::setForeColor(lblWexmora, qui::rgb(192, 0, 0));
+    lblWexmora->setVisible(false);
+    cmdCDF = qui::button(fraExams, "cmdCDF", QStringLiteral("&View Patient's CDF"), Tw{4860, 210, 2200, 345});
+    cmdCDF->setVisible(false);
+    chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{w - 1900, 240, 1700, 285});
+    chkStatFee->setVisible(false);
+    const int gridH = examsH - 600 - 420;
+    grdInput = new qui::EntryGrid(fraExams);
+    grdInput->setObjectName(QStringLiteral("grdInput"));
+    grdInput->setGeometry(qui::twRect(120, 600, w - 240, gridH));
+    pctMarkup = new QWidget(fraExams);
+    pctMarkup->setObjectName(QStringLiteral("pctMarkup"));
+    pctMarkup->setGeometry(qui::twRect(w - 4200, 900, 3900, 1500));
+    pctMarkup->setVisible(false);
+    qui::label(fraExams, "", QStringLiteral("F3 - Delete Line"), Tw{120, 600 + gridH + 90, 2000, 255});
+    chkStat = qui::checkBox(fraExams, "chkStat", QStringLiteral("&Stat"), Tw{w - 4800, 600 + gridH + 60, 900, 285});
+    chkHoliday = qui::checkBox(fraExams, "chkHoliday", QStringLiteral("&Holiday/Sunday/After 5 P.M."),
+                               Tw{w - 3780, 600 + gridH + 60, 3600, 285});
+
+    // 4. Bottom band
+    const int band = 2490 + examsH + 60;
+    // The legend and the stock labels beside it in a smaller type, so that both fit left of the total.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    lblLegend = qui::label(this, "", QString::fromLatin1(kind.legend), Tw{120, band + 30, 5700, 255});
+    lblLegend->setFont(small);
+    lblCS = qui::label(this, "lblCS", QStringLiteral("CS - Pulmo Supplies"), Tw{5820, band + 30, 1700, 255});
+    lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5820, band + 300, 1700, 255});
+    lblCS->setFont(small);
+    lblPH->setFont(small);
+    qui::label(this, "", QStringLiteral("Total Charges:"), Tw{w - 3100, band + 60, 1300, 255});
+    txtGross = qui::textBox(this, "txtGross", Tw{w - 1740, band, 1860, 375});
+    txtGross->setReadOnly(true);
+    txtGross->setAlignment(Qt::AlignRight);
+    QFont gross(QStringLiteral("Verdana"));
+    gross.setPointSize(12);
+    gross.setBold(true);
+    txtGross->setFont(gross);
+    qui::setForeColor(txtGross, qui::rgb(255, 0, 0));
+    txtGross->setText(QStringLiteral("0.00"));
+    lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, band + 600, 5400, 255});
+    cmdSavePrint = qui::button(this, "cmdSavePrint", QStringLiteral("P&rint"), Tw{w - 4080, band + 480, 1300, 420});
+    cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{w - 2700, band + 480, 1300, 420});
+    cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{w - 1320, band + 480, 1300, 420});
+
+    Timer1.setInterval(1000);
+    Timer2.setInterval(250);
+    Timer3.setInterval(50);
+    Timer3.setObjectName(QStringLiteral("Timer3"));
+    qui::connectGuarded(&Timer3, &QTimer::timeout, this, tr("Precaution"), &RequestEntryWindow::Timer3_Timer);
+    qui::onClick(cmdClose, this, &RequestEntryWindow::cmdClose_Click);
+    qui::onClick(cmdPrecaution, this, &RequestEntryWindow::cmdPrecaution_Click);
+    qui::onClick(cmdCDF, this, &RequestEntryWindow::cmdCDF_Click);
+    qui::connectGuarded(grdInput, &qui::EntryGrid::CellChange, this, tr("Request line"),
+                        &RequestEntryWindow::grdInput_CellChange);
+}
+
+frmRequest::frmRequest(QWidget* parent) : RequestEntryWindow(inPatientKind(), parent) {}
+frmOutRequest::frmOutRequest(QWidget* parent) : RequestEntryWindow(outPatientKind(), parent) {}
+
+void RequestEntryWindow::trail(const QString& text)
+{
+    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
+}
+
+void RequestEntryWindow::Form_Load()
+{
+    // 1.-3.
+    mblnLookupFailed = false;
+    mblnSaving = false;
+    move(0, 0);
+    lblHoliday->setText(QString());
+    // 4. The patient header.
+    requestrules::Header h;
+    if (isInPatient()) {
+        if (!gobjPatientSearch)
+            throw std::logic_error("the patient search component has not been created");
+        h = requestrules::inPatientHeader(gobjPatientSearch->Admission(), PatIdNum);
+    } else {
+        clsPatientMaster master;
+        clsPatientMaster& m = gobjPatientSearch ? gobjPatientSearch->PatientMaster() : master;
+        h = requestrules::outPatientHeader(connection(), m, IdNumber);
+    }
+    if (h.found) {
+        txtLname->setText(h.lastName);
+        txtFname->setText(h.firstName);
+        txtMname->setText(h.middleName);
+        txtBdate->setText(h.birthDate);
+        if (h.patientFound)
+            txtAge->setText(ComputeAge(txtBdate->text()));
+        txtSex->setText(h.sex);
+        txtBloodType->setText(h.bloodType);
+        txtWeight->setText(h.weight);
+        txtHeight->setText(h.height);
+        txtHospNum->setText(h.hospNum);
+        txtIdNum->setText(h.idNum);
+        txtAdmDate->setText(h.admDate);
+        txtRoom->setText(h.room);
+        mstrDoctorID = h.doctorID;
+        txtDoctorID->setText(mstrDoctorID);
+        txtDoctor->setText(h.doctor);
+        txtCompany->setText(h.company);
+        mstrRoomClass = h.roomClass;
+        mstrIsHmo = h.isHmo;
+    }
+    // 5. The grid: the heading row and one empty line.
+    int rows = 2;
+    Initialize_TableInput(rows);
+    // 6. Nurse-request lines come with the editing of the grid; outside nurse mode six empty numbers.
+    mstrNurseReqNums = QStringList(6, QString());
+    if (NurseCommnunication)
+        mblnDirty = true;
+    // 7. The CDF button stays hidden until cash billing provides the patient's CDF.
+    cmdCDF->setVisible(false);
+    // 8.
+    trail(QString::fromLatin1(m_kind.openText));
+    // 9.
+    grdInput->SetRow(1);
+    grdInput->SetCol(1);
+    // 10.
+    refreshPrecaution();
+    Timer1.start();
+    qui::focusOnShow(this, grdInput);
+}
+
+void RequestEntryWindow::Initialize_TableInput(int& rows)
+{
+    grdInput->SetHelpKey(112);
+    grdInput->SetSaveButton(cmdSave);
+    grdInput->SetCancelKey(27);
+    grdInput->SetAppendRows(true);
+    grdInput->SetFixedCols(1);
+    grdInput->SetFixedRows(0);
+    grdInput->SetCols(kCols);
+    if (!isInPatient())
+        grdInput->SetRows(1);
+    grdInput->Relayout();
+    grdInput->SetFixedRows(1);
+    grdInput->SetRows(isInPatient() ? rows : 2);
+    grdInput->Relayout();
+    const int r = m_kind.readerWidthTw;
+    grdInput->SetColumnWidths({100, 1000, 1000, 4000, 1500, 1000, 1000, 1000, r, r, r, 10, 10, 10, 10});
+    const QStringList headers = {"",         "Dept.",    "Code",   "Examimantion Description",
+                                 "Type",     "Price",    "Quantity", "Amount",
+                                 "ReaderID", QString::fromLatin1(m_kind.readerName),
+                                 QString::fromLatin1(m_kind.readerFee), "WithItems", "LocationID", "", "InventoryCode"};
+    for (int c = 1; c < kCols; ++c)
+        grdInput->SetCellText(0, c, headers[c]);
+    grdInput->SetCellEditor(1, 1, qui::EntryGrid::ButtonEditor);
+    grdInput->SetCellEditor(1, 2, qui::EntryGrid::ButtonEditor);
+    grdInput->SetCellEditor(1, 4, qui::EntryGrid::ListEditor, QStringLiteral("ROUTINE\r\nSTAT\r\n"));
+    grdInput->SetColumnKind(6, qui::EntryGrid::NumbersOnly);
+    grdInput->SetColumnKind(7, qui::EntryGrid::NumbersOnly);
+    for (int c : {3, 7, 11, 12, 5, 13, 14, 9, 10, 8})
+        grdInput->LockColumn(c);
+    if (m_kind.tooltipCells)
+        grdInput->SetCellBackColor(palette().color(QPalette::ToolTipBase));
+    // 7.-10.
+    if (!gblnIsMarkup) {
+        chkStat->setVisible(false);
+        chkHoliday->setVisible(false);
+    }
+    if (gblnIsWexmora && isWexmoraPatient(txtIdNum->text().trimmed()))
+        lblWexmora->setVisible(true);
+    modMain::LoadStockCardRevenueIDs();
+    if (!gstrCSRevenueID.isEmpty()) {
+        lblCS->setText(gstrCSRevenueID + QStringLiteral(" - Pulmo Supplies"));
+        lblPH->setText(gstrPHRevenueID + QStringLiteral(" - Pulmo Meds"));
+    } else {
+        lblCS->setText(QString());
+        lblPH->setText(QString());
+    }
+    if (gblnAllowMarkup)
+        chkStatFee->setVisible(true);
+}
+
+void frmOutRequest::Initialize_TableInput()
+{
+    int rows = 2;
+    RequestEntryWindow::Initialize_TableInput(rows);
+}
+
+QString RequestEntryWindow::ComputeAge(const QString& birthDate)
+{
+    return requestrules::computeAge(connection(), birthDate, connection().now().date());
+}
+
+QString RequestEntryWindow::GetPrecaution(const QString& number)
+{
+    try {
+        return requestrules::readPrecaution(connection(), number);
+    } catch (const std::exception& e) {
+        qui::msgBox(QString::fromUtf8(e.what()) + QStringLiteral("\n\nPlease notify the IT department."),
+                    qui::vbOKOnly | qui::vbCritical, QStringLiteral("Warning"));
+        return QString();
+    }
+}
+
+void RequestEntryWindow::refreshPrecaution()
+{
+    const bool has = !GetPrecaution(txtIdNum->text().trimmed()).isEmpty();
+    cmdPrecaution->setVisible(has);
+    if (has)
+        Timer3.start();
+    else
+        Timer3.stop();
+}
+
+void RequestEntryWindow::Timer3_Timer()
+{
+    const requestrules::FlashColour c = requestrules::flashColour(mintFlashStep);
+    (c.first ? m_faceFirst : m_faceSecond) = c.colour;
+    paintPrecautionFace();
+    mintFlashStep = requestrules::nextFlashStep(mintFlashStep);
+}
+
+void RequestEntryWindow::paintPrecautionFace()
+{
+    const QColor a = m_faceFirst.isValid() ? m_faceFirst : palette().color(QPalette::Button);
+    const QColor b = m_faceSecond.isValid() ? m_faceSecond : palette().color(QPalette::Button);
+    cmdPrecaution->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #808080; background: "
+                                                "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                                     .arg(a.name(), b.name()));
+}
+
+void RequestEntryWindow::cmdPrecaution_Click()
+{
+    // The precautions window belongs to the ward subsystem.
+    openers::notAvailable(QStringLiteral("Precautions"));
+    refreshPrecaution();
+}
+
+void RequestEntryWindow::cmdCDF_Click()
+{
+    openers::notAvailable(QStringLiteral("Patient's CDF"));
+}
+
+QList<requestrules::GridLine> RequestEntryWindow::gridLines() const
+{
+    QList<requestrules::GridLine> lines;
+    for (int r = 1; r < grdInput->Rows(); ++r)
+        lines.append({grdInput->CellText(r, 1), grdInput->CellText(r, 2), grdInput->CellText(r, 7)});
+    return lines;
+}
+
+std::optional<qdb::Money> RequestEntryWindow::ComputeLineAmount(int col)
+{
+    const int row = grdInput->Row();
+    return requestrules::lineAmount(grdInput->CellText(row, 5), grdInput->CellText(row, col));
+}
+
+bool RequestEntryWindow::IsDuplicateItem(const QString& code, const QString& dept)
+{
+    return requestrules::isDuplicateItem(gridLines(), grdInput->Row(), code, dept);
+}
+
+void RequestEntryWindow::showTotal()
+{
+    mdblGross = grdInput->ColumnTotal(7, 1, grdInput->Rows() - 1);
+    txtGross->setText(mdblGross.toString());
+}
+
+void RequestEntryWindow::grdInput_CellChange(int, int)
+{
+    mblnDirty = true;
+    if (!mblnSaving)
+        showTotal();
+}
+
+bool RequestEntryWindow::IsFixrateComm(const QString& examCode) { return requestrates::IsFixrateComm(connection(), examCode); }
+bool RequestEntryWindow::GetCompanyPrice(const QString& number)
+{
+    return requestrates::GetCompanyPrice(connection(), m_kind.kind, number);
+}
+bool RequestEntryWindow::isWexmoraPatient(const QString& number)
+{
+    return requestrates::isWexmoraPatient(connection(), m_kind.kind, number);
+}
+bool RequestEntryWindow::Check_IfInterNationalRate(const QString& number)
+{
+    return requestrates::Check_IfInterNationalRate(connection(), m_kind.kind, number);
+}
+qdb::Money RequestEntryWindow::GetInterNationalRate(const QString& examCode, const QString& cls)
+{
+    return requestrates::GetInterNationalRate(connection(), m_kind.kind, examCode, cls);
+}
+bool frmRequest::Check_IfHMO(const QString& number) { return requestrates::Check_IfHMO(connection(), number); }
+bool frmRequest::Check_IfICURate(const QString& number) { return requestrates::Check_IfICURate(connection(), number); }
+qdb::Money frmRequest::GetICURate(const QString& examCode) { return requestrates::GetICURate(connection(), examCode); }
+bool frmOutRequest::Check_IfERRate(const QString& number) { return requestrates::Check_IfERRate(connection(), number); }
+qdb::Money frmOutRequest::GetERRate(const QString& examCode) { return requestrates::GetERRate(connection(), examCode); }
+
+void RequestEntryWindow::cmdClose_Click()
+{
+    trail(QStringLiteral("Click Exit; "));
+    close();
+}
+
+void RequestEntryWindow::closeEvent(QCloseEvent* e)
+{
+    Form_Unload();
+    QWidget::closeEvent(e);
+}
+
+void RequestEntryWindow::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    for (QTimer* t : {&Timer1, &Timer2, &Timer3})
+        t->stop();
+    if (mblnDirty)
+        trail(QString::fromLatin1(m_kind.exitText));
+    // The in-patient list re-locks itself when its hand-over returns (it opened this window).
+    if (!isInPatient() && qui::isLoaded<frmMainMenu>()) {
+        if (qagent::Character* vedid = qui::instance<frmMainMenu>()->Vedid)
+            vedid->StopAll();
+    }
+}

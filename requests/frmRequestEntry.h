@@ -1,0 +1,156 @@
+#pragma once
+#include "platform/db/Money.h"
+#include "requests/RateQueries.h"
+#include "requests/RequestRules.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace qui {
+class EntryGrid;
+}
+
+// The charge request window: one design for admitted patients (frmRequest, "Request Entry") and
+// out-patients (frmOutRequest, "OutPatient Request Entry"); what differs is data (Kind below).
+//
+// The opener sets the public members, then asks the window to load (Form_Load, through the opener
+// registry); each opening starts from a fresh window (the window is deleted when it closes).
+class RequestEntryWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What differs between the two windows.
+    struct Kind {
+        requestrates::Kind kind;
+        const char* title;
+        int widthTw, heightTw;
+        const char* openText;   // trail texts
+        const char* exitText;
+        const char* legend;     // the department codes legend
+        const char* readerName; // header of column 9
+        const char* readerFee;  // header of column 10
+        int readerWidthTw;      // columns 8 to 10
+        bool tooltipCells;      // cells in the tooltip background colour
+    };
+    static const Kind& inPatientKind();
+    static const Kind& outPatientKind();
+
+    // ---- RequestEntryForm (set by the opener before the load)
+    QString PatIdNum;   // frmRequest: admission number
+    QString IdNumber;   // frmOutRequest: registration number
+    QString PatientType = QStringLiteral("I");
+    bool NurseCommnunication = false;
+    QString RefNurseReq;
+    QString RequestingNurse;
+    QString NursingRemarks;
+    bool CashBasis = false;
+    QString CashOrNum;
+    qdb::Money CashPrice;
+    bool ShowListPatient = false;
+
+    // ---- window variables (fresh at each opening)
+    bool mblnDirty = false;
+    bool mblnSaving = false;
+    bool mblnSaved = false;
+    bool mblnLookupFailed = false;
+    bool mblnBackToCode = false;
+    QStringList mstrNurseReqNums;
+    QString mstrDoctorID;
+    QString mstrRoomClass;
+    QString mstrIsHmo;
+    QString mstrRefNum;
+    QString mstrFormType;
+    QDateTime mvarServerNow;
+    qdb::Money mdblWorkPrice;
+    qdb::Decimal mdblMarkupPct;
+    qdb::Money mdblGross;
+    int mintFlashStep = 0;
+    int mintMarqueePos = 0;
+
+    bool isInPatient() const { return m_kind.kind == requestrates::Kind::InPatient; }
+    QString patientNumber() const { return isInPatient() ? PatIdNum : IdNumber; }
+
+    // The load's steps; throws when a query fails (the opener's guard tells it; the window does not
+    // open).
+    void Form_Load();
+    // Lays the grid out for `rows` rows (header row included) and applies the settings.
+    void Initialize_TableInput(int& rows);
+    // Patient header helpers (the load uses them).
+    QString ComputeAge(const QString& birthDate);
+    QString GetPrecaution(const QString& number);
+    void refreshPrecaution();
+
+    // Rate queries on the window's patient kind.
+    bool IsFixrateComm(const QString& examCode);
+    bool GetCompanyPrice(const QString& number);
+    bool isWexmoraPatient(const QString& number);
+    bool Check_IfInterNationalRate(const QString& number);
+    qdb::Money GetInterNationalRate(const QString& examCode, const QString& cls);
+
+    // Grid rules on the current lines.
+    QList<requestrules::GridLine> gridLines() const;
+    std::optional<qdb::Money> ComputeLineAmount(int col);
+    bool IsDuplicateItem(const QString& code, const QString& dept);
+    void showTotal();
+
+    void cmdClose_Click();
+    void cmdPrecaution_Click();
+    void cmdCDF_Click();
+    void Timer3_Timer();
+    void grdInput_CellChange(int row, int col);
+
+    // Controls, by their design names.
+    QGroupBox* fraPatient = nullptr;
+    QGroupBox* fraHospital = nullptr;
+    QGroupBox* fraExams = nullptr;
+    QLineEdit *txtLname, *txtFname, *txtMname, *txtBdate, *txtHeight, *txtSex, *txtAge, *txtWeight, *txtBloodType;
+    QLineEdit *txtHospNum, *txtIdNum, *txtAdmDate, *txtRoom, *txtDoctorID, *txtDoctor, *txtCompany, *txtOrNo,
+        *txtAmount, *txtGross;
+    QLabel *lblOrNum, *lblAmount, *lblWexmora, *lblCS, *lblPH, *lblHoliday, *lblLegend;
+    QPushButton *cmdDoctor, *cmdPrecaution, *cmdCDF, *cmdSavePrint, *cmdSave, *cmdClose;
+    QCheckBox *chkStatFee, *chkStat, *chkHoliday;
+    qui::EntryGrid* grdInput = nullptr;
+    QWidget* pctMarkup = nullptr;
+    QTimer Timer1, Timer2, Timer3;
+
+    // The two face colours the flash set last.
+    QColor precautionFirst() const { return m_faceFirst; }
+    QColor precautionSecond() const { return m_faceSecond; }
+
+protected:
+    RequestEntryWindow(const Kind& kind, QWidget* parent);
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void trail(const QString& text);
+    void Form_Unload();
+    void paintPrecautionFace();
+
+    const Kind& m_kind;
+    bool m_unloaded = false;
+    QColor m_faceFirst, m_faceSecond;
+};
+
+class frmRequest : public RequestEntryWindow {
+    Q_OBJECT
+public:
+    explicit frmRequest(QWidget* parent = nullptr);
+    bool Check_IfHMO(const QString& number);
+    bool Check_IfICURate(const QString& number);
+    qdb::Money GetICURate(const QString& examCode);
+};
+
+class frmOutRequest : public RequestEntryWindow {
+    Q_OBJECT
+public:
+    explicit frmOutRequest(QWidget* parent = nullptr);
+    void Initialize_TableInput();
+    bool Check_IfERRate(const QString& number);
+    qdb::Money GetERRate(const QString& examCode);
+};
