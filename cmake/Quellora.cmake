@@ -15,11 +15,19 @@ function(quellora_library name)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} STATIC ${srcs})
-  # The list of the library's files, rewritten only when a file comes or goes: moc runs again then, so
-  # a new header's meta-object code is made in an incremental build too.
-  string(REPLACE ";" "\n" listing "${srcs}")
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/${name}.files CONTENT "${listing}\n")
-  set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${CMAKE_BINARY_DIR}/layers/${name}.files)
+  # When a file comes or goes, moc's step is made to run again (its own dependencies name only the
+  # headers it has seen), so a new header's meta-object code is made in an incremental build too.
+  string(REPLACE ";" "\n" listing "${srcs}\n")
+  set(listFile ${CMAKE_BINARY_DIR}/layers/${name}.files)
+  set(before "")
+  if(EXISTS ${listFile})
+    file(READ ${listFile} before)
+  endif()
+  if(NOT before STREQUAL listing)
+    file(WRITE ${listFile} "${listing}")
+    file(REMOVE ${CMAKE_BINARY_DIR}/${name}_autogen/timestamp
+                ${CMAKE_BINARY_DIR}/CMakeFiles/${name}_autogen.dir/ParseCache.txt)
+  endif()
 
   set(view ${CMAKE_BINARY_DIR}/layers/${name})
   foreach(d IN LISTS L_DIRS)
