@@ -76,8 +76,9 @@ void clear()
     table().clear();
 }
 
-void show(QWidget* w, const HandOver& h)
+void show(QWidget* w, HandOver& h)
 {
+    h.Shown = true;
     if (!h.Modal || w->isVisible())
         qui::showModeless(w);
     else

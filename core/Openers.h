@@ -21,7 +21,8 @@ namespace openers {
 
 // What every hand-over carries: how the window is shown.
 struct HandOver {
-    bool Modal = true;  // false: beside the main window (an open one is brought to the front)
+    bool Modal = true;   // false: beside the main window (an open one is brought to the front)
+    bool Shown = false;  // given back: the window was shown (a window may refuse what it is handed)
 };
 
 // A window that takes nothing and gives nothing back.
@@ -148,6 +149,6 @@ void clear();
 
 // Shows w as the hand-over asks: modally, or beside the main window; a window already open is
 // brought to the front instead of being shown a second time.
-void show(QWidget* w, const HandOver& h);
+void show(QWidget* w, HandOver& h);
 
 } // namespace openers

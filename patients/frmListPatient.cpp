@@ -294,7 +294,7 @@ void frmListPatient::processWalkIn()
         request.CashOrNum = CashOrNum;
         request.CashPrice = CashPrice;
         request.NurseCommnunication = false;
-        if (openers::openOrTell("frmOutRequest", QStringLiteral("Out-Patient Request Entry"), request))
+        if (openers::openOrTell("frmOutRequest", QStringLiteral("Out-Patient Request Entry"), request) && request.Shown)
             close();  // the walk-in was handed on: the list ends with the request window
     }
     trail(QStringLiteral("Click Process; "));

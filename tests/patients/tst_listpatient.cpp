@@ -349,7 +349,21 @@ void TstListPatient::walkInSide()
     QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "));
     QVERIFY(qui::isLoaded<frmListPatient>());
 
+    // the request window refuses what it is handed (it shows nothing): the list stays open
     openers::add<openers::OutRequest>("frmOutRequest", [this](openers::OutRequest& h) { m_outRequests << h; });
+    qui::MsgScript::reset();
+    w->cmdProcess_Click();
+    QCOMPARE(m_outRequests.size(), 1);
+    QVERIFY(qui::isLoaded<frmListPatient>());
+    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
+                                  "Click Process; "));
+
+    // the request window shows: the list ends with it
+    m_outRequests.clear();
+    openers::add<openers::OutRequest>("frmOutRequest", [this](openers::OutRequest& h) {
+        h.Shown = true;
+        m_outRequests << h;
+    });
     qui::MsgScript::reset();
     w->cmdProcess_Click();
     QVERIFY(qui::MsgScript::texts().isEmpty());
@@ -358,7 +372,7 @@ void TstListPatient::walkInSide()
     QVERIFY(m_outRequests.first().CashBasis);
     QVERIFY(!m_outRequests.first().NurseCommnunication);
     QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
-                                  "Exit List of Patient Form; Click Process; "));
+                                  "Click Process; Exit List of Patient Form; Click Process; "));
 }
 
 void TstListPatient::cashInPatientList()
