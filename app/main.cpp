@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     const modMain::StartupOutcome outcome = modMain::Main();
     int rc = 0;
     if (outcome == modMain::StartupOutcome::Started)
-        rc = app.exec();  // as long as a window is open
+        rc = app.exec(); // as long as a window is open
     else if (outcome == modMain::StartupOutcome::NoSettings || outcome == modMain::StartupOutcome::Failed)
         rc = 1;
 

@@ -24,7 +24,7 @@ struct Master {
         db = hdb::open(dir.filePath("codes.db"));
         qdb::Database::setCurrent(db.get());
         qdb::Transaction tx(*db);
-        static const char* const last[] = {"SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA",
+        static const char* const last[] = {"SANTOS", "REYES", "CRUZ",    "BAUTISTA", "OCAMPO", "GARCIA",    "MENDOZA",
                                            "TORRES", "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA"};
         for (int i = 0; i < 20000; ++i)
             db->exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES(?,?,?,?)",
@@ -38,8 +38,7 @@ struct Master {
             db->exec("INSERT INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn, SellingPriceOut)"
                      " VALUES(?,?,?,?,?)",
                      {id, QString("ITEM %1 %2").arg(last[i % 13]).arg(i), i % 2 ? "PH" : "CS", 10.0, 12.0});
-            db->exec("INSERT INTO INVENTORY..tbInvent(ItemID, LocationID, OnHand) VALUES(?,?,?)",
-                     {id, i % 3 ? "20" : "21", 1e9});
+            db->exec("INSERT INTO INVENTORY..tbInvent(ItemID, LocationID, OnHand) VALUES(?,?,?)", {id, i % 3 ? "20" : "21", 1e9});
         }
         tx.commit();
         db->exec("ANALYZE");
@@ -119,8 +118,8 @@ void BM_AppendStockCard(benchmark::State& state)
     master();
     clsDrug drug;
     for (auto _ : state)
-        drug.Drug().AppendStockCard("H1", "A1", "524001", "", "C1PA", 1, 0, 10, "E1", "PRN", "", "20", "", "301", 0,
-                                    "PH", "PH", "");
+        drug.Drug().AppendStockCard("H1", "A1", "524001", "", "C1PA", 1, 0, 10, "E1", "PRN", "", "20", "", "301", 0, "PH", "PH",
+                                    "");
 }
 BENCHMARK(BM_AppendStockCard)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,8 @@ struct BigTable {
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<qdb::Database> db;
-    BigTable() {
+    BigTable()
+    {
         path = dir.path() + "/bench.db";
         db = std::make_unique<qdb::Database>(path);
         db->execScript("CREATE TABLE PATIENT_DATA..tbBench(HospNum TEXT PRIMARY KEY, LastName TEXT, FirstName TEXT, "
@@ -25,17 +26,19 @@ struct BigTable {
         qdb::ProcedureRegistry::add("PATIENT_DATA..sp_bench_get",
                                     {{"HospNum"}, {}, {"HospNum", "LastName", "FirstName", "BirthDate", "Sex", "Balance"}},
                                     [](qdb::Database& d, const QStringList& a) {
-            return d.query("SELECT * FROM PATIENT_DATA..tbBench WHERE HospNum = ?", {hdb::arg(a, 0)});
-        });
+                                        return d.query("SELECT * FROM PATIENT_DATA..tbBench WHERE HospNum = ?", {hdb::arg(a, 0)});
+                                    });
     }
 };
 
-BigTable& big() {
+BigTable& big()
+{
     static BigTable t;
     return t;
 }
 
-void BM_ProcedureCall(benchmark::State& state) {
+void BM_ProcedureCall(benchmark::State& state)
+{
     qdb::Database& db = *big().db;
     int i = 0;
     for (auto _ : state) {
@@ -46,7 +49,8 @@ void BM_ProcedureCall(benchmark::State& state) {
 BENCHMARK(BM_ProcedureCall);
 
 // A wrong argument count, refused before the procedure runs.
-void BM_ProcedureCallRefused(benchmark::State& state) {
+void BM_ProcedureCallRefused(benchmark::State& state)
+{
     qdb::Database& db = *big().db;
     for (auto _ : state) {
         try {
@@ -59,7 +63,8 @@ void BM_ProcedureCallRefused(benchmark::State& state) {
 BENCHMARK(BM_ProcedureCallRefused);
 
 // Baseline: the same query as a prepared, reused statement, stepped and its columns copied out.
-void BM_PreparedBaseline(benchmark::State& state) {
+void BM_PreparedBaseline(benchmark::State& state)
+{
     sqlite3* h = big().db->handle();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "SELECT * FROM \"PATIENT_DATA.tbBench\" WHERE HospNum = ?", -1, &st, nullptr);
@@ -76,7 +81,9 @@ void BM_PreparedBaseline(benchmark::State& state) {
                 case SQLITE_INTEGER: r << qlonglong(sqlite3_column_int64(st, c)); break;
                 case SQLITE_FLOAT: r << sqlite3_column_double(st, c); break;
                 case SQLITE_NULL: r << QVariant(); break;
-                default: r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                default:
+                    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c));
                 }
             }
             rows.push_back(std::move(r));
@@ -89,10 +96,11 @@ void BM_PreparedBaseline(benchmark::State& state) {
 BENCHMARK(BM_PreparedBaseline);
 
 // Opening the demo hospital (schema check included) and reading the settings rows.
-void BM_OpenDemoAndReadSettings(benchmark::State& state) {
+void BM_OpenDemoAndReadSettings(benchmark::State& state)
+{
     QTemporaryDir dir;
     const QString path = dir.path() + "/demo.db";
-    hdb::open(path);  // created once with the demo data
+    hdb::open(path); // created once with the demo data
     for (auto _ : state) {
         auto db = hdb::open(path);
         const qdb::RecordSet a = db->query("SELECT * FROM PATIENT_DATA..tbHospitalInfo");

@@ -7,9 +7,9 @@
 #include "platform/ui/EntryGrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -117,7 +117,7 @@ void BM_Character(benchmark::State& state)
     RequestGrid g(int(state.range(0)));
     g.at(150, 6);
     for (auto _ : state) {
-        press(g.target(), Qt::Key_3, QStringLiteral("3"));  // opens the edit and types
+        press(g.target(), Qt::Key_3, QStringLiteral("3")); // opens the edit and types
         QApplication::processEvents();
         state.PauseTiming();
         press(g.target(), Qt::Key_Escape);
@@ -138,7 +138,7 @@ void BM_EnterAmountWithTotal(benchmark::State& state)
         g.type(QString::number(200 + (n++ % 50)));
         QApplication::processEvents();
         state.ResumeTiming();
-        press(g.target(), Qt::Key_Return, QStringLiteral("\r"));  // store, CellChange + total, KeyPress, move, EnterCell
+        press(g.target(), Qt::Key_Return, QStringLiteral("\r")); // store, CellChange + total, KeyPress, move, EnterCell
         QApplication::processEvents();
     }
     state.counters["rows"] = g.grid->Rows();
@@ -156,7 +156,7 @@ void BM_EnterQuantity(benchmark::State& state)
         g.type(QString::number(1 + (n++ % 9)));
         QApplication::processEvents();
         state.ResumeTiming();
-        press(g.target(), Qt::Key_Return, QStringLiteral("\r"));  // the amount computed, cursor to Amount
+        press(g.target(), Qt::Key_Return, QStringLiteral("\r")); // the amount computed, cursor to Amount
         QApplication::processEvents();
     }
     state.counters["rows"] = g.grid->Rows();

@@ -16,8 +16,8 @@ qdb::RecordSet result(int rows)
     std::vector<QVariantList> data;
     data.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
-        data.push_back({QString::number(4000001 + r), QString::fromLatin1(last[r % 8]),
-                        QStringLiteral("FIRST %1").arg(r % 977), QStringLiteral("MIDDLE %1").arg(r % 331),
+        data.push_back({QString::number(4000001 + r), QString::fromLatin1(last[r % 8]), QStringLiteral("FIRST %1").arg(r % 977),
+                        QStringLiteral("MIDDLE %1").arg(r % 331),
                         QStringLiteral("03/%1/2026 09:%2 AM").arg(1 + r % 28, 2, 10, QChar('0')).arg(r % 60, 2, 10, QChar('0')),
                         QString::number(1000001 + r * 7), r % 5 == 0 ? QVariant() : QVariant(double(r) * 12.5),
                         r % 40 == 0 ? QStringLiteral("Not Okey") : QStringLiteral("Okey")});

@@ -29,22 +29,25 @@ Fixture& fixture()
 void BM_VerifyPassword(benchmark::State& state)
 {
     qdb::Database& db = *fixture().db;
-    for (auto _ : state) benchmark::DoNotOptimize(hdb::verifyPassword(db, "2001", "correct horse"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hdb::verifyPassword(db, "2001", "correct horse"));
 }
 BENCHMARK(BM_VerifyPassword)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WrongPassword(benchmark::State& state)
 {
     qdb::Database& db = *fixture().db;
-    for (auto _ : state) benchmark::DoNotOptimize(hdb::verifyPassword(db, "2001", "wrong horse"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hdb::verifyPassword(db, "2001", "wrong horse"));
 }
 BENCHMARK(BM_WrongPassword)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_UnknownUser(benchmark::State& state)
 {
     qdb::Database& db = *fixture().db;
-    hdb::verifyPassword(db, "nobody", "x");  // the decoy hash is made once
-    for (auto _ : state) benchmark::DoNotOptimize(hdb::verifyPassword(db, "nobody", "correct horse"));
+    hdb::verifyPassword(db, "nobody", "x"); // the decoy hash is made once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hdb::verifyPassword(db, "nobody", "correct horse"));
 }
 BENCHMARK(BM_UnknownUser)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

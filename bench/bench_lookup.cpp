@@ -13,12 +13,12 @@
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/LargeHospital.h"
-#include "patients/frmListPatient.h"
-#include "patients/frmPatientList.h"
-#include "patients/frmRegisteredOPD.h"
 #include "patients/PatientChooser.h"
 #include "patients/ProcCall.h"
 #include "patients/clsCashPatientSearch.h"
+#include "patients/frmListPatient.h"
+#include "patients/frmPatientList.h"
+#include "patients/frmRegisteredOPD.h"
 #include "platform/ui/ListGrid.h"
 
 #include <QApplication>
@@ -46,10 +46,10 @@ struct Hospital {
     std::unique_ptr<qdb::Database> db;
     int patients = patientCount();
     int admissions = patients / 5;
-    QString admitted;       // an admission of a patient admitted now
-    QString admittedHosp;   // that patient's hospital number
-    QString openOpd;        // an open out-patient registration
-    QString walkIn;         // a walk-in's hospital number
+    QString admitted; // an admission of a patient admitted now
+    QString admittedHosp; // that patient's hospital number
+    QString openOpd; // an open out-patient registration
+    QString walkIn; // a walk-in's hospital number
 
     Hospital()
     {
@@ -69,11 +69,12 @@ struct Hospital {
                      "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN 1 ELSE 0 END FROM PATIENT_DATA..tbPatient");
             tx.commit();
             db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients, %d admissions in %.1f s\n", qPrintable(path), patients,
-                         admissions, t.elapsed() / 1000.0);
+            std::fprintf(stderr, "made %s: %d patients, %d admissions in %.1f s\n", qPrintable(path), patients, admissions,
+                         t.elapsed() / 1000.0);
         }
-        admitted = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
-                       .toString();
+        admitted =
+            db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
+                .toString();
         admittedHosp = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {admitted}).toString();
         openOpd = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL LIMIT 1 OFFSET 5000").toString();
         walkIn = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbCashPatient LIMIT 1 OFFSET 3000").toString();
@@ -159,8 +160,7 @@ void BM_ListFill(benchmark::State& state, const QString& searchBy, const QString
 
 // ---- The choosers ------------------------------------------------------------------------------------
 
-void BM_Chooser(benchmark::State& state, const char* procedure, const QString& flag, const QString& type,
-                const QString& text)
+void BM_Chooser(benchmark::State& state, const char* procedure, const QString& flag, const QString& type, const QString& text)
 {
     const ProcCall call{QString::fromLatin1(procedure), {flag, type, text}};
     qint64 rows = 0;
@@ -210,36 +210,46 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("list/all", [](benchmark::State& s) { BM_ListSearch(s, "Last Name", ""); }));
     ms(benchmark::RegisterBenchmark("list/last name", BM_ListByName)->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("list/last, first", [](benchmark::State& s) { BM_ListSearch(s, "Last Name", "SANTOS,MA"); }));
-    ms(benchmark::RegisterBenchmark("list/admission no.", [&h](benchmark::State& s) { BM_ListSearch(s, "Admission No.", h.admitted); }));
-    ms(benchmark::RegisterBenchmark("list/hospital no.", [&h](benchmark::State& s) { BM_ListSearch(s, "Hospital No.", h.admittedHosp); }));
+    ms(benchmark::RegisterBenchmark("list/admission no.",
+                                    [&h](benchmark::State& s) { BM_ListSearch(s, "Admission No.", h.admitted); }));
+    ms(benchmark::RegisterBenchmark("list/hospital no.",
+                                    [&h](benchmark::State& s) { BM_ListSearch(s, "Hospital No.", h.admittedHosp); }));
 
     ms(benchmark::RegisterBenchmark("fill/all", [](benchmark::State& s) { BM_ListFill(s, "Last Name", ""); }));
     ms(benchmark::RegisterBenchmark("fill/last name SA", [](benchmark::State& s) { BM_ListFill(s, "Last Name", "SA"); }));
-    ms(benchmark::RegisterBenchmark("fill/admission no.", [&h](benchmark::State& s) { BM_ListFill(s, "Admission No.", h.admitted); }));
+    ms(benchmark::RegisterBenchmark("fill/admission no.",
+                                    [&h](benchmark::State& s) { BM_ListFill(s, "Admission No.", h.admitted); }));
 
     const char* opd = "Clinical_Area..spGlobal_RegisteredOPD";
     const char* regular = "Clinical_Area..spGlobal_RegularPatients";
     const char* cash = "RADIOLOGY..spGlobal_CashPatients";
-    ms(benchmark::RegisterBenchmark("opd/name, open", [opd](benchmark::State& s) { BM_ChooserByName(s, opd, "0"); })
-           ->DenseRange(0, nPrefixes - 1));
-    ms(benchmark::RegisterBenchmark("opd/name, all", [opd](benchmark::State& s) { BM_ChooserByName(s, opd, "1"); })
-           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("opd/name, open", [opd](benchmark::State& s) {
+           BM_ChooserByName(s, opd, "0");
+       })->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("opd/name, all", [opd](benchmark::State& s) {
+           BM_ChooserByName(s, opd, "1");
+       })->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("opd/number", [opd, &h](benchmark::State& s) { BM_Chooser(s, opd, "0", "1", h.openOpd); }));
-    ms(benchmark::RegisterBenchmark("regular/name, current", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "1"); })
-           ->DenseRange(0, nPrefixes - 1));
-    ms(benchmark::RegisterBenchmark("regular/name, every stay", [regular](benchmark::State& s) { BM_ChooserByName(s, regular, "0"); })
-           ->DenseRange(0, nPrefixes - 1));
-    ms(benchmark::RegisterBenchmark("regular/number", [regular, &h](benchmark::State& s) { BM_Chooser(s, regular, "0", "1", h.admitted); }));
-    ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) { BM_ChooserByName(s, cash, "1"); })
-           ->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/name, current", [regular](benchmark::State& s) {
+           BM_ChooserByName(s, regular, "1");
+       })->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/name, every stay", [regular](benchmark::State& s) {
+           BM_ChooserByName(s, regular, "0");
+       })->DenseRange(0, nPrefixes - 1));
+    ms(benchmark::RegisterBenchmark("regular/number",
+                                    [regular, &h](benchmark::State& s) { BM_Chooser(s, regular, "0", "1", h.admitted); }));
+    ms(benchmark::RegisterBenchmark("cash/name", [cash](benchmark::State& s) {
+           BM_ChooserByName(s, cash, "1");
+       })->DenseRange(0, nPrefixes - 1));
     ms(benchmark::RegisterBenchmark("cash/number", [cash, &h](benchmark::State& s) { BM_Chooser(s, cash, "0", "1", h.walkIn); }));
     for (const char* kind : {"opd", "regular", "cash"}) {
         for (bool ticked : {true, false}) {
             if (qstrcmp(kind, "cash") == 0 && !ticked)
-                continue;  // the walk-ins' query reads no flag
+                continue; // the walk-ins' query reads no flag
             const std::string name = std::string("chooser fill/") + kind + (ticked ? ", ticked" : ", unticked");
-            ms(benchmark::RegisterBenchmark(name.c_str(), [kind, ticked](benchmark::State& s) { BM_ChooserFill(s, kind, ticked); })
-                   ->DenseRange(0, nPrefixes - 1));
+            ms(benchmark::RegisterBenchmark(name.c_str(), [kind, ticked](benchmark::State& s) {
+                   BM_ChooserFill(s, kind, ticked);
+               })->DenseRange(0, nPrefixes - 1));
         }
     }
 }
@@ -258,7 +268,9 @@ void printPlans()
     printPlan("opd: number", [&h] { run({"Clinical_Area..spGlobal_RegisteredOPD", {"0", "1", h.openOpd}}); });
     printPlan("regular: name, current", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"1", "0", "SA"}}); });
     printPlan("regular: name, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SA"}}); });
-    printPlan("regular: last, first, every stay", [] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SANTOS, MA"}}); });
+    printPlan("regular: last, first, every stay", [] {
+        run({"Clinical_Area..spGlobal_RegularPatients", {"0", "0", "SANTOS, MA"}});
+    });
     printPlan("regular: number", [&h] { run({"Clinical_Area..spGlobal_RegularPatients", {"0", "1", h.admitted}}); });
     printPlan("cash: name", [] { run({"RADIOLOGY..spGlobal_CashPatients", {"1", "0", "SA"}}); });
     printPlan("cash: number", [&h] { run({"RADIOLOGY..spGlobal_CashPatients", {"0", "1", h.walkIn}}); });
@@ -275,14 +287,21 @@ void dumpChooserResults(const QString& folder)
 {
     QDir().mkpath(folder);
     QStringList texts = prefixes();
-    texts << "SANTOS, MA" << "santos,ma" << "Dela Cruz" << "S" << "O'" << ", MA" << "";
+    texts << "SANTOS, MA"
+          << "santos,ma"
+          << "Dela Cruz"
+          << "S"
+          << "O'"
+          << ", MA"
+          << "";
     int files = 0;
     for (const char* procedure : {"Clinical_Area..spGlobal_RegisteredOPD", "Clinical_Area..spGlobal_RegularPatients",
                                   "RADIOLOGY..spGlobal_CashPatients"}) {
         for (const char* flag : {"0", "1"}) {
             for (const QString& text : texts) {
                 const qdb::RecordSet rs = run({QString::fromLatin1(procedure), {flag, "0", text}});
-                QString name = QStringLiteral("%1 flag %2 [%3].txt").arg(QString::fromLatin1(procedure).section('.', -1), flag, text);
+                QString name =
+                    QStringLiteral("%1 flag %2 [%3].txt").arg(QString::fromLatin1(procedure).section('.', -1), flag, text);
                 name.replace(QLatin1Char('/'), QLatin1Char('_'));
                 QFile f(QDir(folder).filePath(name));
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -291,7 +310,8 @@ void dumpChooserResults(const QString& folder)
                 for (int r = 0; r < rs.rowCount(); ++r) {
                     QStringList fields;
                     for (const QVariant& v : rs.row(r))
-                        fields << (v.isNull() ? QStringLiteral("\\N") : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
+                        fields << (v.isNull() ? QStringLiteral("\\N")
+                                              : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
                     out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
                 }
                 f.write(out);

@@ -30,7 +30,7 @@ struct Hospital {
     std::unique_ptr<qdb::Database> db;
     explicit Hospital(int extraRequests, int waiting)
     {
-        db = hdb::open(dir.path() + "/hospital.db");  // the demo hospital
+        db = hdb::open(dir.path() + "/hospital.db"); // the demo hospital
         hdb::addUser(*db, {"BM01", "BENCH", "USER", "", "PA", "THERAPIST", false}, "correct horse");
         qdb::Transaction tx(*db);
         for (int i = 0; i < extraRequests; ++i)
@@ -48,7 +48,7 @@ void scriptWindows()
 {
     qui::MsgScript::enable();
     qui::ModalScript::enable();
-    qui::ModalScript::on<frmshow>([](frmshow* w) { w->Timer1_Timer(); });  // the splash second left out
+    qui::ModalScript::on<frmshow>([](frmshow* w) { w->Timer1_Timer(); }); // the splash second left out
 }
 
 // Main() with the login dialog answered; the clock starts when OK has verified the password.
@@ -61,7 +61,7 @@ void BM_LoginToMainWindowPainted(benchmark::State& state)
         qui::ModalScript::once<frmLogin>([&](frmLogin* d) {
             d->txtUserID->setText("BM01");
             d->txtPassword->setText("correct horse");
-            d->cmdOK->click();  // the password is verified here
+            d->cmdOK->click(); // the password is verified here
             clock.start();
         });
         if (modMain::Main() != modMain::StartupOutcome::Started) {
@@ -69,7 +69,7 @@ void BM_LoginToMainWindowPainted(benchmark::State& state)
             break;
         }
         auto* w = qui::instance<frmMainMenu>();
-        w->repaint();  // painted now, not at the next turn of the event loop
+        w->repaint(); // painted now, not at the next turn of the event loop
         QApplication::processEvents();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
 

@@ -226,8 +226,7 @@ void BM_ShowPlans(benchmark::State& state)
             std::fprintf(stderr, "   %s\n", sqlite3_column_text(st, 3));
         sqlite3_finalize(st);
     }
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
 }
 BENCHMARK(BM_ShowPlans)->Iterations(1);
 

@@ -36,9 +36,9 @@ int patientCount()
 struct Hospital {
     std::unique_ptr<qdb::Database> db;
     int patients = patientCount();
-    QString item;       // a stocked item of location 20
-    QString admitted;   // an admission of a patient admitted now
-    QString opd;        // an out-patient registration
+    QString item; // a stocked item of location 20
+    QString admitted; // an admission of a patient admitted now
+    QString opd; // an out-patient registration
     QString room;
 
     Hospital()
@@ -65,7 +65,9 @@ struct Hospital {
             std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
         }
         item = db->scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '20' ORDER BY ItemID LIMIT 1").toString();
-        admitted = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000").toString();
+        admitted =
+            db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
+                .toString();
         opd = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient LIMIT 1 OFFSET 5000").toString();
         room = db->scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {admitted}).toString();
         gobjDrug.reset(new clsDrug);
@@ -95,7 +97,8 @@ void BM_PostStockCard(benchmark::State& state)
     const int perTx = int(state.range(0));
     for (auto _ : state) {
         qdb::Transaction tx(*h.db);
-        for (int i = 0; i < perTx; ++i) post(h);
+        for (int i = 0; i < perTx; ++i)
+            post(h);
         tx.commit();
     }
     state.SetItemsProcessed(state.iterations() * perTx);
@@ -116,7 +119,8 @@ struct Bare {
     }
     ~Bare()
     {
-        for (sqlite3_stmt* s : st) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : st)
+            sqlite3_finalize(s);
     }
     void run(int i)
     {
@@ -137,7 +141,9 @@ void BM_BareStockCard(benchmark::State& state)
             "QuantityIn, Amount, UserID, Dosage, Remarks, LocationID, RequestNum, RoomID, UnitCost, RevenueID, "
             "InventoryCode, OrNum, TransType, BalanceAfter) VALUES(?,?,?,?,?,?,?,0,?,?,'PRN','',?,'',?,0,?,?,'','O',?)"});
     const QByteArray item = hs.item.toUtf8(), adm = hs.admitted.toUtf8(), room = hs.room.toUtf8();
-    auto text = [](sqlite3_stmt* s, int i, const QByteArray& v) { sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_STATIC); };
+    auto text = [](sqlite3_stmt* s, int i, const QByteArray& v) {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_STATIC);
+    };
     for (auto _ : state) {
         b.run(0);
         for (int i = 0; i < perTx; ++i) {
@@ -150,7 +156,8 @@ void BM_BareStockCard(benchmark::State& state)
             text(b.st[4], 1, item);
             sqlite3_bind_text(b.st[4], 2, "20", -1, SQLITE_STATIC);
             double balance = 0;
-            if (sqlite3_step(b.st[4]) == SQLITE_ROW) balance = sqlite3_column_double(b.st[4], 0);
+            if (sqlite3_step(b.st[4]) == SQLITE_ROW)
+                balance = sqlite3_column_double(b.st[4], 0);
             sqlite3_reset(b.st[4]);
             const QDateTime now = QDateTime::currentDateTime();
             const QByteArray stamp = qdt::storage(now).toUtf8(), stated = qdt::stockStamp(now).toUtf8();
@@ -185,7 +192,8 @@ void BM_NextChargeSlipNumber(benchmark::State& state)
     const int perTx = int(state.range(0));
     for (auto _ : state) {
         qdb::Transaction tx(*h.db);
-        for (int i = 0; i < perTx; ++i) benchmark::DoNotOptimize(modStoredProcs::NextChargeSlipNumber(*h.db));
+        for (int i = 0; i < perTx; ++i)
+            benchmark::DoNotOptimize(modStoredProcs::NextChargeSlipNumber(*h.db));
         tx.commit();
     }
     state.SetItemsProcessed(state.iterations() * perTx);
@@ -195,8 +203,9 @@ BENCHMARK(BM_NextChargeSlipNumber)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosec
 void BM_BareChargeSlipNumber(benchmark::State& state)
 {
     const int perTx = int(state.range(0));
-    Bare b(hospital().db->handle(), {"BEGIN IMMEDIATE", "COMMIT",
-                                     "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"});
+    Bare b(hospital().db->handle(),
+           {"BEGIN IMMEDIATE", "COMMIT",
+            "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"});
     for (auto _ : state) {
         b.run(0);
         for (int i = 0; i < perTx; ++i) {
@@ -218,8 +227,9 @@ void clearSlip(benchmark::State& state, bool bare)
 {
     const int perTx = int(state.range(0));
     qdb::Database& db = *hospital().db;
-    Bare b(db.handle(), {"BEGIN IMMEDIATE", "COMMIT", "DELETE FROM \"CLINICAL_AREA.tbPulmoChargeSlip\" WHERE SlipRef = ?",
-                         "INSERT INTO \"CLINICAL_AREA.tbPulmoChargeSlip\"(SlipRef, ItemID, Quantity, Amount) VALUES(?, ?, 1, 100)"});
+    Bare b(db.handle(),
+           {"BEGIN IMMEDIATE", "COMMIT", "DELETE FROM \"CLINICAL_AREA.tbPulmoChargeSlip\" WHERE SlipRef = ?",
+            "INSERT INTO \"CLINICAL_AREA.tbPulmoChargeSlip\"(SlipRef, ItemID, Quantity, Amount) VALUES(?, ?, 1, 100)"});
     int n = 0;
     for (auto _ : state) {
         qdb::Transaction tx(db);
@@ -272,9 +282,16 @@ void BM_Lookup(benchmark::State& state)
 {
     Hospital& h = hospital();
     const int which = int(state.range(0));
-    static const char* const names[] = {"GetPatientPriceClass", "IsSpecialAdmission", "IsHMOPatient", "IsOutPatientPlanCI",
-                                        "GetRoomClass", "IsAlreadyRequested", "ConfirmRepeatPostedExam",
-                                        "WarnCurrentCharges(no charge)", "GetLaserExamProfFee", "AgeInYears"};
+    static const char* const names[] = {"GetPatientPriceClass",
+                                        "IsSpecialAdmission",
+                                        "IsHMOPatient",
+                                        "IsOutPatientPlanCI",
+                                        "GetRoomClass",
+                                        "IsAlreadyRequested",
+                                        "ConfirmRepeatPostedExam",
+                                        "WarnCurrentCharges(no charge)",
+                                        "GetLaserExamProfFee",
+                                        "AgeInYears"};
     for (auto _ : state) {
         switch (which) {
         case 0: benchmark::DoNotOptimize(GetPatientPriceClass(h.admitted, "I", h.room)); break;

@@ -92,8 +92,8 @@ void BM_ShowReportPage1(benchmark::State& state)
         w.setReport(r);
         w.setShowGroupTree(false);
         w.setWindowTitle("Monthly Report");
-        w.show();  // loads: page width, page 1 laid out
-        const QPixmap shot = w.grab();  // page 1 painted
+        w.show(); // loads: page width, page 1 laid out
+        const QPixmap shot = w.grab(); // page 1 painted
         benchmark::DoNotOptimize(shot.cacheKey());
         state.counters["pagesShown"] = w.CRViewer1->pageCount();
     }
@@ -146,7 +146,7 @@ void BM_LayoutAllPages(benchmark::State& state)
     r->document();
     int n = 0;
     for (auto _ : state) {
-        r->setTitle(QStringLiteral("TITLE %1").arg(++n));  // drops the layout, keeps the rows
+        r->setTitle(QStringLiteral("TITLE %1").arg(++n)); // drops the layout, keeps the rows
         benchmark::DoNotOptimize(r->document().pageCount());
     }
 }
@@ -158,7 +158,8 @@ void BM_ExportXls(benchmark::State& state)
     auto r = openReport();
     r->document();
     const QString path = data().dir.path() + "/bench.xls";
-    for (auto _ : state) r->exportTo(path, qrep::ExportFormat::Excel);
+    for (auto _ : state)
+        r->exportTo(path, qrep::ExportFormat::Excel);
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
@@ -169,7 +170,8 @@ void BM_ExportRtf(benchmark::State& state)
     auto r = openReport();
     r->document();
     const QString path = data().dir.path() + "/bench.rtf";
-    for (auto _ : state) r->exportTo(path, qrep::ExportFormat::RichText);
+    for (auto _ : state)
+        r->exportTo(path, qrep::ExportFormat::RichText);
 }
 BENCHMARK(BM_ExportRtf)->Unit(benchmark::kMillisecond);
 
@@ -179,7 +181,8 @@ void BM_ExportPdf(benchmark::State& state)
     auto r = openReport();
     r->document();
     const QString path = data().dir.path() + "/bench.pdf";
-    for (auto _ : state) r->exportPdf(path);
+    for (auto _ : state)
+        r->exportPdf(path);
     state.counters["pages"] = r->document().pageCount();
 }
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -226,13 +229,15 @@ struct SlipData {
                        "CREATE TABLE CLINICAL_AREA..tbBenchSlip (SlipNo TEXT, Line INTEGER, Item TEXT, Qty REAL, "
                        "Price REAL, Remarks TEXT);"
                        "CREATE INDEX ixBenchSlip ON CLINICAL_AREA..tbBenchSlip (SlipNo, Line);");
-        db->exec("INSERT INTO CLINICAL_AREA..tbBenchHospital VALUES ('ST. QUELLORA GENERAL HOSPITAL', '12 Harbor Road, Port Quell')");
+        db->exec(
+            "INSERT INTO CLINICAL_AREA..tbBenchHospital VALUES ('ST. QUELLORA GENERAL HOSPITAL', '12 Harbor Road, Port Quell')");
         qdb::Transaction t(*db);
         for (int s = 0; s < 500; ++s)
             for (int i = 0; i < 20; ++i)
                 db->exec("INSERT INTO CLINICAL_AREA..tbBenchSlip VALUES (?, ?, ?, ?, ?, ?)",
-                         {QStringLiteral("CS%1").arg(s, 6, 10, QChar('0')), i + 1, QStringLiteral("NEBULIZATION TREATMENT %1").arg(i),
-                          1 + i % 3, 125.5 + i, i % 5 == 0 ? QStringLiteral("Repeat session after assessment") : QString()});
+                         {QStringLiteral("CS%1").arg(s, 6, 10, QChar('0')), i + 1,
+                          QStringLiteral("NEBULIZATION TREATMENT %1").arg(i), 1 + i % 3, 125.5 + i,
+                          i % 5 == 0 ? QStringLiteral("Repeat session after assessment") : QString()});
         t.commit();
         path = dir.path() + "/ChargeSlip.rpt";
         QFile f(path);
@@ -257,8 +262,8 @@ void BM_ChargeSlipToPdf(benchmark::State& state)
     SlipData& d = slip();
     int n = 0;
     for (auto _ : state) {
-        auto r = qrep::openReport(d.path, "CLINICAL_AREA", {QStringLiteral("CS%1").arg(n++ % 500, 6, 10, QChar('0'))},
-                                  QString(), QString(), false, d.db.get());
+        auto r = qrep::openReport(d.path, "CLINICAL_AREA", {QStringLiteral("CS%1").arg(n++ % 500, 6, 10, QChar('0'))}, QString(),
+                                  QString(), false, d.db.get());
         r->exportPdf(d.dir.path() + "/slip.pdf");
         state.counters["pages"] = r->document().pageCount();
     }
@@ -269,7 +274,8 @@ BENCHMARK(BM_ChargeSlipToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 // <temp>/quellora-bench-requests-<patients>.db. Set QUELLORA_BENCH_PATIENTS to change the size (the
 // request lines are twice the patients).
 #include "core/ActivityTrail.h"
+#include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/LargeHospital.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
-#include "core/Openers.h"
 #include "requests/clsRevenueCode.h"
 #include "requests/frmRequestEntry.h"
 
@@ -76,12 +76,14 @@ struct Hospital {
                          db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(), t.elapsed() / 1000.0);
         }
         admission = db->scalar("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
-                               "ORDER BY p.IdNum LIMIT 1 OFFSET 100").toString();
+                               "ORDER BY p.IdNum LIMIT 1 OFFSET 100")
+                        .toString();
         db->exec("INSERT INTO PATIENT_DATA..tbPatientHistory(IDNum, Precautions) VALUES(?, 'FALL PRECAUTION') "
                  "ON CONFLICT(IDNum) DO UPDATE SET Precautions = excluded.Precautions",
                  {admission});
         registration = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL "
-                                  "ORDER BY IdNum LIMIT 1 OFFSET 100").toString();
+                                  "ORDER BY IdNum LIMIT 1 OFFSET 100")
+                           .toString();
         gobjPatientSearch.reset(new clsPatientSearch);
         gstrEmployeeCode = "1002";
         glngLogSequence = ActivityTrail::OpenSession(*db, QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
@@ -111,7 +113,7 @@ void BM_Open(benchmark::State& state)
             w->IdNumber = h.registration;
         w->Form_Load();
         w->show();
-        w->repaint();  // painted now
+        w->repaint(); // painted now
         state.PauseTiming();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -40,7 +40,7 @@ struct Hospital {
     int patients = patientCount();
     int admissions = patients / 5;
     int walkIns = patients / 10;
-    QString walkIn;  // a walk-in's hospital number
+    QString walkIn; // a walk-in's hospital number
 
     Hospital()
     {
@@ -177,24 +177,29 @@ void registerAll()
     auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.5); };
     for (const QString& p : prefixes()) {
         const std::string label = p.toStdString();
-        ms(benchmark::RegisterBenchmark(("station/in " + label).c_str(),
-                                        [p](benchmark::State& s) { BM_Call(s, "STATION..spKidney_GetPatient", {"A", p, "", ""}); }));
-        ms(benchmark::RegisterBenchmark(("station/out " + label).c_str(),
-                                        [p](benchmark::State& s) { BM_Call(s, "STATION..spKidney_GetPatient", {"O", p, "", ""}); }));
-        ms(benchmark::RegisterBenchmark(("walk-ins/name " + label).c_str(),
-                                        [p](benchmark::State& s) { BM_Call(s, "PATIENT_DATA..spGlobal_ListWalkIn", {"0", p}); }));
+        ms(benchmark::RegisterBenchmark(("station/in " + label).c_str(), [p](benchmark::State& s) {
+            BM_Call(s, "STATION..spKidney_GetPatient", {"A", p, "", ""});
+        }));
+        ms(benchmark::RegisterBenchmark(("station/out " + label).c_str(), [p](benchmark::State& s) {
+            BM_Call(s, "STATION..spKidney_GetPatient", {"O", p, "", ""});
+        }));
+        ms(benchmark::RegisterBenchmark(("walk-ins/name " + label).c_str(), [p](benchmark::State& s) {
+            BM_Call(s, "PATIENT_DATA..spGlobal_ListWalkIn", {"0", p});
+        }));
     }
     ms(benchmark::RegisterBenchmark("walk-ins/number", [&h](benchmark::State& s) {
         BM_Call(s, "PATIENT_DATA..spGlobal_ListWalkIn", {"1", h.walkIn});
     }));
-    ms(benchmark::RegisterBenchmark("walk-ins/load", [&h](benchmark::State& s) {
-        BM_Call(s, "PATIENT_DATA..spGlobal_LoadWalkIn", {h.walkIn});
-    }));
+    ms(benchmark::RegisterBenchmark("walk-ins/load",
+                                    [&h](benchmark::State& s) { BM_Call(s, "PATIENT_DATA..spGlobal_LoadWalkIn", {h.walkIn}); }));
     for (const QString& p : prefixes()) {
         const std::string label = p.toStdString();
-        ms(benchmark::RegisterBenchmark(("station fill/in " + label).c_str(), [p](benchmark::State& s) { BM_StationFill(s, false, p); }));
-        ms(benchmark::RegisterBenchmark(("station fill/out " + label).c_str(), [p](benchmark::State& s) { BM_StationFill(s, true, p); }));
-        ms(benchmark::RegisterBenchmark(("walk-in fill/name " + label).c_str(), [p](benchmark::State& s) { BM_WalkInFill(s, p); }));
+        ms(benchmark::RegisterBenchmark(("station fill/in " + label).c_str(),
+                                        [p](benchmark::State& s) { BM_StationFill(s, false, p); }));
+        ms(benchmark::RegisterBenchmark(("station fill/out " + label).c_str(),
+                                        [p](benchmark::State& s) { BM_StationFill(s, true, p); }));
+        ms(benchmark::RegisterBenchmark(("walk-in fill/name " + label).c_str(),
+                                        [p](benchmark::State& s) { BM_WalkInFill(s, p); }));
     }
     ms(benchmark::RegisterBenchmark("station fill/in, every stay", [](benchmark::State& s) { BM_StationFill(s, false, ""); }));
     ms(benchmark::RegisterBenchmark("station fill/out, every stay", [](benchmark::State& s) { BM_StationFill(s, true, ""); }));
@@ -207,7 +212,9 @@ void printPlans()
     printPlan("station: in-patients by name", [] { call("STATION..spKidney_GetPatient", {"A", "SA", "", ""}); });
     printPlan("station: out-patients by name", [] { call("STATION..spKidney_GetPatient", {"O", "SA", "", ""}); });
     printPlan("station: every in-patient", [] { call("STATION..spKidney_GetPatient", {"A", "", "", ""}); });
-    printPlan("station: by hospital and admission number", [] { call("STATION..spKidney_GetPatient", {"A", "", "1000", "4000"}); });
+    printPlan("station: by hospital and admission number", [] {
+        call("STATION..spKidney_GetPatient", {"A", "", "1000", "4000"});
+    });
     printPlan("walk-ins: by name", [] { call("PATIENT_DATA..spGlobal_ListWalkIn", {"0", "SA"}); });
     printPlan("walk-ins: by number", [&h] { call("PATIENT_DATA..spGlobal_ListWalkIn", {"1", h.walkIn}); });
     printPlan("walk-ins: load", [&h] { call("PATIENT_DATA..spGlobal_LoadWalkIn", {h.walkIn}); });

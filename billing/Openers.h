@@ -3,4 +3,4 @@
 namespace billing {
 // Registers the windows of cash billing that other subsystems open.
 void registerOpeners();
-}
+} // namespace billing

@@ -5,8 +5,8 @@
 
 namespace ActivityTrail {
 
-qlonglong OpenSession(qdb::Database& db, const QVariant& expected, const QString& employeeCode,
-                      const QString& remarks, const QString& loginTime)
+qlonglong OpenSession(qdb::Database& db, const QVariant& expected, const QString& employeeCode, const QString& remarks,
+                      const QString& loginTime)
 {
     const QString number = expected.isNull() ? QString("") : expected.toString();
     const qdb::RecordSet rs = db.call("Clinical_Area..SP_QEL_UserLogin", {number, employeeCode, remarks, loginTime, QString("")});
@@ -20,7 +20,8 @@ void CloseSession(qdb::Database& db, const QString& employeeCode, qlonglong sess
 
 void Append(qdb::Database* db, const QString& employeeCode, const QString& text, qlonglong session) noexcept
 {
-    if (!db || session <= 0 || text.isEmpty()) return;
+    if (!db || session <= 0 || text.isEmpty())
+        return;
     try {
         qdb::Transaction tx(*db);
         db->call("Clinical_Area..sp_QEL_UpdateLogRemarks", {employeeCode, text, session});

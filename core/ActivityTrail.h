@@ -2,7 +2,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // The login session rows of CLINICAL_AREA..tbQEL_UserLogin and the activity trail in their Remarks.
 //
@@ -16,8 +18,8 @@ namespace ActivityTrail {
 // Writes a session row (number, employee, remarks, login time) and returns its number: one more
 // than the largest, 1 on an empty table, taken in the transaction that writes the row.
 // `expected` is the number read before (GetNextLogSequence; null on an empty table).
-qlonglong OpenSession(qdb::Database& db, const QVariant& expected, const QString& employeeCode,
-                      const QString& remarks, const QString& loginTime);
+qlonglong OpenSession(qdb::Database& db, const QVariant& expected, const QString& employeeCode, const QString& remarks,
+                      const QString& loginTime);
 
 // Closes the session row with that number (its logout time is the server's now).
 void CloseSession(qdb::Database& db, const QString& employeeCode, qlonglong session);

@@ -1,7 +1,7 @@
 // The main window's menu bar and the dispatcher of its outlook bar and menus: each entry checks its
 // access right and opens its window, pop-up menu or report.
-#include "core/OutlookBar.h"
 #include "core/Openers.h"
+#include "core/OutlookBar.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
@@ -80,9 +80,7 @@ void frmMainMenu::buildMenus()
         connect(a, &QAction::triggered, this, [this, a] { reportEntry_Click(a); });
     };
     auto handler = [this](QAction* a, void (frmMainMenu::*fn)()) {
-        connect(a, &QAction::triggered, this, [this, a, fn] {
-            qui::guard(this, a->text(), [this, fn] { (this->*fn)(); });
-        });
+        connect(a, &QAction::triggered, this, [this, a, fn] { qui::guard(this, a->text(), [this, fn] { (this->*fn)(); }); });
     };
 
     // "Statistical Report": a pop-up of the outlook bar only.
@@ -162,7 +160,8 @@ void frmMainMenu::buildMenus()
 
     // "File Maintenance".
     mnuFile = title("mnuFile", "File Maintenance");
-    mnuChargeslipSetting = item(mnuFile, "mnuChargeslipSetting", "Change Chargeslip Settings", QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuChargeslipSetting =
+        item(mnuFile, "mnuChargeslipSetting", "Change Chargeslip Settings", QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuChargeslipSetting->setVisible(false);
     handler(mnuChargeslipSetting, &frmMainMenu::mnuChargeslipSetting_Click);
     mnuCancelResult = item(mnuFile, "mnuCancelResult", "Result Cancellation");
@@ -283,8 +282,8 @@ void frmMainMenu::RunSubMenu(int index)
             return;
         case 1: openPlain("frmRePrinting", caption); return;
         case 2: openPlain("frmPatientLedger", caption); return;
-        case 3: openers::notAvailable(caption); return;  // the census by station report
-        case 4: openers::notAvailable(caption); return;  // the all-patient census report
+        case 3: openers::notAvailable(caption); return; // the census by station report
+        case 4: openers::notAvailable(caption); return; // the all-patient census report
         }
         return;
     case outlook::Reports:
@@ -293,13 +292,13 @@ void frmMainMenu::RunSubMenu(int index)
             if (golnex)
                 popup(mnuAuditReport);
             else
-                openers::notAvailable(caption);  // the transaction report
+                openers::notAvailable(caption); // the transaction report
             return;
         case 1:
             if (golnex)
                 popup(mnuStat);
             else
-                openers::notAvailable(caption);  // the statistical report
+                openers::notAvailable(caption); // the statistical report
             return;
         case 2: popup(mnuReportMonthly); return;
         case 3: popup(mnuReport); return;
@@ -311,8 +310,8 @@ void frmMainMenu::RunSubMenu(int index)
     case outlook::QuitApplication:
         switch (index) {
         case 0:
-            if (qui::msgBox(QStringLiteral("Are you sure you want to exit the program?"),
-                            qui::vbYesNo | qui::vbQuestion, QStringLiteral("Message")) == qui::vbYes)
+            if (qui::msgBox(QStringLiteral("Are you sure you want to exit the program?"), qui::vbYesNo | qui::vbQuestion,
+                            QStringLiteral("Message")) == qui::vbYes)
                 close();
             return;
         case 1:
@@ -345,11 +344,11 @@ void frmMainMenu::OpenOutPatientCharge()
     const QString caption = QStringLiteral("Charge Entry");
     openers::OutPatientLookup lookup;
     if (!openers::openOrTell("clsOutpatientSearch", caption, lookup) || !lookup.Chosen)
-        return;  // nothing chosen, or refused by the look-up's own account checks
+        return; // nothing chosen, or refused by the look-up's own account checks
     // A closed bill of a visit registered today takes no charges; a visit of an earlier day does.
     if (!lookup.BillingDate.trimmed().isEmpty() && qdt::parseDate(lookup.AdmDate) == QDate::currentDate()) {
-        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + "\n"
-                        + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
+        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + "\n" +
+                        QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
                     qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Closed Bill"));
         return;
     }
@@ -380,10 +379,7 @@ void frmMainMenu::mnuLedger_Click()
         openPlain("frmPatientLedger", QStringLiteral("Patient Ledger"));
 }
 
-void frmMainMenu::mnuNebulization_Click()
-{
-    openPlain("frmNebulization", QStringLiteral("Nebulization"));
-}
+void frmMainMenu::mnuNebulization_Click() { openPlain("frmNebulization", QStringLiteral("Nebulization")); }
 
 void frmMainMenu::mnuChargeslipSetting_Click()
 {
@@ -396,10 +392,7 @@ void frmMainMenu::mnuCancelResult_Click()
         openPlain("frmCancelResult", QStringLiteral("Result Cancellation"));
 }
 
-void frmMainMenu::mnuLock_Click()
-{
-    openPlain("frmStandBy", QStringLiteral("Lock Computer"));
-}
+void frmMainMenu::mnuLock_Click() { openPlain("frmStandBy", QStringLiteral("Lock Computer")); }
 
 void frmMainMenu::mnuPending_Click()
 {
@@ -413,15 +406,9 @@ void frmMainMenu::mnuInRequest_Click()
         OpenInPatientList(QStringLiteral("In-Patient Request Entry"));
 }
 
-void frmMainMenu::mnuPHEntry_Click()
-{
-    openPlain("frmPHEntry", QStringLiteral("Pharmacy Request Entry"), false);
-}
+void frmMainMenu::mnuPHEntry_Click() { openPlain("frmPHEntry", QStringLiteral("Pharmacy Request Entry"), false); }
 
-void frmMainMenu::mnuCSEntry_Click()
-{
-    openPlain("frmCSEntry", QStringLiteral("CSR Request Entry"), false);
-}
+void frmMainMenu::mnuCSEntry_Click() { openPlain("frmCSEntry", QStringLiteral("CSR Request Entry"), false); }
 
 void frmMainMenu::mnuCancellation_Click()
 {
@@ -435,12 +422,6 @@ void frmMainMenu::mnuCancellation_Click()
     openPlain("frmResultEntry", QStringLiteral("Request Cancellation"));
 }
 
-void frmMainMenu::mnuSearchChargeSlip_Click()
-{
-    openPlain("frmChargeSlipSearch", QStringLiteral("Search ChargeSlip"));
-}
+void frmMainMenu::mnuSearchChargeSlip_Click() { openPlain("frmChargeSlipSearch", QStringLiteral("Search ChargeSlip")); }
 
-void frmMainMenu::mnuUserLog_Click()
-{
-    openPlain("frmPassEntry", QStringLiteral("User Log"));
-}
+void frmMainMenu::mnuUserLog_Click() { openPlain("frmPassEntry", QStringLiteral("User Log")); }

@@ -5,11 +5,11 @@
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/frmPassCode.h"
-#include "core/modMain.h"
-#include "platform/components/clsCurrentUser.h"
 #include "core/modGlobals.h"
+#include "core/modMain.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/Character.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
@@ -44,10 +44,7 @@ static void showDischargeNotices()
 
 namespace notices {
 
-QColor blinkColor(int step)
-{
-    return qui::vbColor(kBlink[size_t(qBound(0, step, 11))]);
-}
+QColor blinkColor(int step) { return qui::vbColor(kBlink[size_t(qBound(0, step, 11))]); }
 
 Marquee marqueeTick(int n)
 {
@@ -59,10 +56,7 @@ Marquee marqueeTick(int n)
 
 } // namespace notices
 
-qagent::Character* frmMainMenu::merlin() const
-{
-    return Agent1 ? Agent1->find("merlin") : nullptr;
-}
+qagent::Character* frmMainMenu::merlin() const { return Agent1 ? Agent1->find("merlin") : nullptr; }
 
 // A poll runs every few seconds: its failure is told once, not at every tick, and the poll goes on.
 void frmMainMenu::pollFailed(bool& flag, const char* what, const std::exception& e)
@@ -71,8 +65,7 @@ void frmMainMenu::pollFailed(bool& flag, const char* what, const std::exception&
     if (flag)
         return;
     flag = true;
-    qui::msgBox(qui::failureText(QString::fromLatin1(what), QString::fromUtf8(e.what())),
-                qui::vbOKOnly | qui::vbCritical);
+    qui::msgBox(qui::failureText(QString::fromLatin1(what), QString::fromUtf8(e.what())), qui::vbOKOnly | qui::vbCritical);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,17 +114,13 @@ void frmMainMenu::AnnouncePendingRequest()
     if (!Vedid || Vedid->busy())
         return;
     using S = qagent::Character::Step;
-    Vedid->queue({S::play("Wave"), S::show(), S::moveTo(1150, 200), S::play("MailCheckFull"),
-                  S::speak(notices::kPendingWords), S::play("MailNext"), S::speak(notices::kPendingWords),
-                  S::speak(notices::kPendingWords), S::play("MailReturn"), S::play("GetAttention"),
-                  S::speak(notices::kPendingWords), S::speak(notices::kCheckWords), S::speak(notices::kPendingWords),
-                  S::speak(notices::kCheckWords), S::play("idle1_1")});
+    Vedid->queue({S::play("Wave"), S::show(), S::moveTo(1150, 200), S::play("MailCheckFull"), S::speak(notices::kPendingWords),
+                  S::play("MailNext"), S::speak(notices::kPendingWords), S::speak(notices::kPendingWords), S::play("MailReturn"),
+                  S::play("GetAttention"), S::speak(notices::kPendingWords), S::speak(notices::kCheckWords),
+                  S::speak(notices::kPendingWords), S::speak(notices::kCheckWords), S::play("idle1_1")});
 }
 
-void frmMainMenu::Agent2_Click()
-{
-    ShowCommunicationList();
-}
+void frmMainMenu::Agent2_Click() { ShowCommunicationList(); }
 
 void frmMainMenu::ShowCommunicationList() { listOpener(0); }
 
@@ -201,10 +190,7 @@ void frmMainMenu::tmrNotice_Timer()
         tmrNotice.start();
 }
 
-void frmMainMenu::tmrMerlin_Timer()
-{
-    AnnounceDischargeNotice();
-}
+void frmMainMenu::tmrMerlin_Timer() { AnnounceDischargeNotice(); }
 
 void frmMainMenu::AnnounceDischargeNotice()
 {
@@ -230,7 +216,7 @@ void frmMainMenu::OpenDischargeNotice()
     tmrNotice.stop();
     struct Restart {
         frmMainMenu* w;
-        ~Restart() { w->tmrNotice_Timer(); }  // an immediate poll, which switches tmrNotice on again
+        ~Restart() { w->tmrNotice_Timer(); } // an immediate poll, which switches tmrNotice on again
     } restart{this};
     showDischargeNotices();
 }

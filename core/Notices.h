@@ -24,7 +24,7 @@ inline const QString kNoData = QStringLiteral("No data found.");
 
 // The holiday marquee: the caption of a tick with counter n, and the counter after it.
 struct Marquee {
-    QString caption;  // null when the tick leaves the caption as it is
+    QString caption; // null when the tick leaves the caption as it is
     int next = 0;
 };
 Marquee marqueeTick(int n);

@@ -38,7 +38,8 @@ void add(const QString& window, std::type_index type, const char* typeName, Eras
 const Erased* find(const QString& window, std::type_index type, const char* typeName)
 {
     const auto it = table().constFind(key(window));
-    if (it == table().constEnd()) return nullptr;
+    if (it == table().constEnd())
+        return nullptr;
     if (it->type != type)
         throw std::logic_error(QStringLiteral("%1 is opened with a hand-over of type %2, not %3")
                                    .arg(window, it->typeName, QString::fromLatin1(typeName))
@@ -48,33 +49,22 @@ const Erased* find(const QString& window, std::type_index type, const char* type
 
 } // namespace detail
 
-QString notAvailableText(const QString& caption)
-{
-    return caption + QStringLiteral(" is not available yet.");
-}
+QString notAvailableText(const QString& caption) { return caption + QStringLiteral(" is not available yet."); }
 
-void notAvailable(const QString& caption)
-{
-    qui::msgBox(notAvailableText(caption), qui::vbOKOnly | qui::vbInformation);
-}
+void notAvailable(const QString& caption) { qui::msgBox(notAvailableText(caption), qui::vbOKOnly | qui::vbInformation); }
 
-bool isRegistered(const QString& window)
-{
-    return table().contains(key(window));
-}
+bool isRegistered(const QString& window) { return table().contains(key(window)); }
 
 QStringList registered()
 {
     QStringList names;
-    for (const Entry& e : table()) names << e.name;
+    for (const Entry& e : table())
+        names << e.name;
     names.sort();
     return names;
 }
 
-void clear()
-{
-    table().clear();
-}
+void clear() { table().clear(); }
 
 void show(QWidget* w, HandOver& h)
 {

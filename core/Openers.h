@@ -21,8 +21,8 @@ namespace openers {
 
 // What every hand-over carries: how the window is shown.
 struct HandOver {
-    bool Modal = true;   // false: beside the main window (an open one is brought to the front)
-    bool Shown = false;  // given back: the window was shown (a window may refuse what it is handed)
+    bool Modal = true; // false: beside the main window (an open one is brought to the front)
+    bool Shown = false; // given back: the window was shown (a window may refuse what it is handed)
 };
 
 // A window that takes nothing and gives nothing back.
@@ -33,36 +33,36 @@ struct InPatientList : HandOver {};
 
 // clsOutpatientSearch: the out-patient look-up of charge entry (its chooser and account checks).
 struct OutPatientLookup : HandOver {
-    bool Chosen = false;   // given back: a patient was chosen and passed the look-up's checks
-    QString IdNumber;      // given back: the registration number
-    QString AdmDate;       // given back: the registration date as stored
-    QString BillingDate;   // given back: the date the bill was closed ("" while open)
+    bool Chosen = false; // given back: a patient was chosen and passed the look-up's checks
+    QString IdNumber; // given back: the registration number
+    QString AdmDate; // given back: the registration date as stored
+    QString BillingDate; // given back: the date the bill was closed ("" while open)
 };
 
 // frmRequest: the in-patient charge request window (every member of its RequestEntryForm).
 struct Request : HandOver {
-    QString PatIdNum;                  // admission number of the in-patient to charge
-    bool CashBasis = false;            // already paid under the receipt CashOrNum (the window refuses it)
-    QString CashOrNum;                 // official receipt number of a cash-basis entry
-    qdb::Money CashPrice;              // amount paid under that receipt
-    QString PatientType;               // "I"
-    bool NurseCommnunication = false;  // fulfils a nurse's electronic request
-    QString RefNurseReq;               // the nurse's request reference
-    QString RequestingNurse;           // the nurse who sent it
-    QString NursingRemarks;            // the remarks of the nurse's request
+    QString PatIdNum; // admission number of the in-patient to charge
+    bool CashBasis = false; // already paid under the receipt CashOrNum (the window refuses it)
+    QString CashOrNum; // official receipt number of a cash-basis entry
+    qdb::Money CashPrice; // amount paid under that receipt
+    QString PatientType; // "I"
+    bool NurseCommnunication = false; // fulfils a nurse's electronic request
+    QString RefNurseReq; // the nurse's request reference
+    QString RequestingNurse; // the nurse who sent it
+    QString NursingRemarks; // the remarks of the nurse's request
 };
 
 // frmOutRequest: the out-patient charge request window (every member of its RequestEntryForm).
 struct OutRequest : HandOver {
-    QString IdNumber;                  // registration or walk-in hospital number
-    bool CashBasis = false;            // the window refuses cash-basis charges
+    QString IdNumber; // registration or walk-in hospital number
+    bool CashBasis = false; // the window refuses cash-basis charges
     QString CashOrNum;
     qdb::Money CashPrice;
     bool NurseCommnunication = false;
-    QString RefNurseReq;               // accepted, not used by the out-patient window
+    QString RefNurseReq; // accepted, not used by the out-patient window
     QString RequestingNurse;
     QString NursingRemarks;
-    bool ShowListPatient = false;      // the out-patient list of charge entry stands behind it
+    bool ShowListPatient = false; // the out-patient list of charge entry stands behind it
 };
 
 // frmCashPatient: the cash patient window, for a waiting cash link item.
@@ -77,15 +77,15 @@ struct CashPatient : HandOver {
 // frmAddWalkIn: walk-in registration (the cash patient window's Add New); gives back whether a
 // walk-in was saved.
 struct AddWalkIn : HandOver {
-    QString PatOrNum;       // official receipt number, stored by the window
-    qdb::Money PatAmount;   // amount paid under it
-    bool NewEntry = false;  // given back: a walk-in was registered
+    QString PatOrNum; // official receipt number, stored by the window
+    qdb::Money PatAmount; // amount paid under it
+    bool NewEntry = false; // given back: a walk-in was registered
 };
 
 // frmDischargeNotice: the list of discharge notices; gives back the chosen admission.
 struct DischargeNotice : HandOver {
-    bool Valid = false;  // given back: a notice was chosen
-    QString IDNum;       // given back: its admission number
+    bool Valid = false; // given back: a notice was chosen
+    QString IDNum; // given back: its admission number
 };
 
 // frmClearPatient: the clearance of one admission.
@@ -122,7 +122,8 @@ template<class H>
 bool open(const QString& window, H& h)
 {
     const detail::Erased* fn = detail::find(window, std::type_index(typeid(H)), typeid(H).name());
-    if (!fn) return false;
+    if (!fn)
+        return false;
     (*fn)(h);
     return true;
 }
@@ -131,7 +132,8 @@ bool open(const QString& window, H& h)
 template<class H>
 bool openOrTell(const QString& window, const QString& caption, H& h)
 {
-    if (open(window, h)) return true;
+    if (open(window, h))
+        return true;
     notAvailable(caption);
     return false;
 }

@@ -109,7 +109,7 @@ QStringList tips(int group)
 QList<int> groupTops(int open, int groupCount, int barHeight, int groupButtonHeight)
 {
     const int h = groupButtonHeight;
-    const int n = groupCount - 1;  // the last visible group button
+    const int n = groupCount - 1; // the last visible group button
     QList<int> tops(groupCount, 0);
     for (int i = 0; i <= qMin(open, n); ++i)
         tops[i] = i * h;
@@ -147,10 +147,7 @@ bool hasIcon(int number)
     return number > 0 && QFileInfo::exists(QStringLiteral(":/icons/%1.png").arg(number));
 }
 
-QPixmap programIcon()
-{
-    return picture(QStringLiteral(":/icons/program.png"), kIconScale);
-}
+QPixmap programIcon() { return picture(QStringLiteral(":/icons/program.png"), kIconScale); }
 
 QCursor cursor(int number)
 {
@@ -158,20 +155,11 @@ QCursor cursor(int number)
     return pm.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pm, 12, 1);
 }
 
-QPixmap splashPicture()
-{
-    return picture(QStringLiteral(":/pictures/splash.png"));
-}
+QPixmap splashPicture() { return picture(QStringLiteral(":/pictures/splash.png")); }
 
-QPixmap communicationPicture()
-{
-    return picture(QStringLiteral(":/pictures/communication.png"), kIconScale);
-}
+QPixmap communicationPicture() { return picture(QStringLiteral(":/pictures/communication.png"), kIconScale); }
 
-QPixmap pendingPicture()
-{
-    return picture(QStringLiteral(":/pictures/pending.png"), kIconScale);
-}
+QPixmap pendingPicture() { return picture(QStringLiteral(":/pictures/pending.png"), kIconScale); }
 
 QString besideProgram(const QString& fileName)
 {

@@ -13,7 +13,7 @@ namespace outlook {
 // The groups, from the top of the bar.
 enum Group { DataEntry = 0, Results = 1, FileMaintenance = 2, Reports = 3, QuitApplication = 4 };
 constexpr int kGroupCount = 5;
-constexpr int kIconSlots = 7;          // icon buttons and captions made by LayoutMainButtons
+constexpr int kIconSlots = 7; // icon buttons and captions made by LayoutMainButtons
 
 // Design sizes.
 constexpr int kBarWidth = 2295;
@@ -21,24 +21,24 @@ constexpr int kBarHeight = 8295;
 constexpr int kGroupButtonWidth = 2250;
 constexpr int kGroupButtonHeight = 375;
 constexpr int kIconLeft = 720;
-constexpr int kIconTop = 360;          // icon button 0 before the first group opens
+constexpr int kIconTop = 360; // icon button 0 before the first group opens
 constexpr int kIconWidth = 735;
 constexpr int kIconDesignHeight = 735;
-constexpr int kIconHeight = 600;       // every shown icon button
+constexpr int kIconHeight = 600; // every shown icon button
 constexpr int kLabelLeft = 60;
 constexpr int kLabelDesignTop = 1200;
 constexpr int kLabelWidth = 2055;
 constexpr int kLabelHeight = 255;
-constexpr int kFirstIconGap = 600;     // open group button's top to its first icon button
-constexpr int kIconPitch = 800;        // one icon button to the next
-constexpr int kBottomMargin = 60;      // last group button to the bar's bottom edge
+constexpr int kFirstIconGap = 600; // open group button's top to its first icon button
+constexpr int kIconPitch = 800; // one icon button to the next
+constexpr int kBottomMargin = 60; // last group button to the bar's bottom edge
 
 // One icon button of a group.
 struct Entry {
-    QString caption;   // under the button
-    QString tip;       // tool tip
-    int icon = 0;      // icon resource number
-    QString right;     // RightsID tested before it acts ("" none; see the notes in the table)
+    QString caption; // under the button
+    QString tip; // tool tip
+    int icon = 0; // icon resource number
+    QString right; // RightsID tested before it acts ("" none; see the notes in the table)
 };
 
 // Group captions with their access keys ("&Data Entry", ...).

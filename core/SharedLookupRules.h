@@ -12,7 +12,7 @@ namespace sharedlookups {
 // STATION..sp_Nurse_Get_PatientType's answer.
 struct PatientTypeRow {
     bool found = false;
-    QVariant isSpecial;  // 0, 1, "9", ... as the procedure gives it
+    QVariant isSpecial; // 0, 1, "9", ... as the procedure gives it
 };
 
 // The price class of an in-patient item: a letter, or "the room's class" (roomClass = true).

@@ -22,8 +22,8 @@ bool IsSpecialAdmission(const QString& admission)
 
 QString GetPatientPriceClass(const QString& admission, const QString& patientType, const QString& room)
 {
-    const qdb::RecordSet rs = connection().call(QStringLiteral("STATION..sp_Nurse_Get_PatientType"),
-                                                {admission.trimmed(), patientType.trimmed()});
+    const qdb::RecordSet rs =
+        connection().call(QStringLiteral("STATION..sp_Nurse_Get_PatientType"), {admission.trimmed(), patientType.trimmed()});
     sharedlookups::PatientTypeRow row;
     if (!rs.isEmpty()) {
         row.found = true;
@@ -71,23 +71,19 @@ int AgeInYears(const QString& birthDate)
     return AgeInYears(birthDate, today);
 }
 
-int AgeInYears(const QString& birthDate, const QDate& today)
-{
-    return qdt::ageOn(qdt::parseDate(birthDate), today);
-}
+int AgeInYears(const QString& birthDate, const QDate& today) { return qdt::ageOn(qdt::parseDate(birthDate), today); }
 
-void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& admission,
-                   const QString& itemCode, const QString& reference, double quantity, qdb::Money amount,
-                   const QString& remark, const QString& location, const QString& room)
+void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& admission, const QString& itemCode,
+                   const QString& reference, double quantity, qdb::Money amount, const QString& remark, const QString& location,
+                   const QString& room)
 {
     qdb::Database& db = connection();
     const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
     // The drug component writes the movement as a savepoint of the caller's transaction (or as its
     // own) and throws on any failure.
-    gobjDrug->Drug().AppendStockCard(hospNum, admission, itemCode, qdt::stockStamp(db.now()), reference, quantity, 0,
-                                     amount, user, QStringLiteral("PRN"), remark, location, QString(""), room, 0,
-                                     inventoryCode, inventoryCode, QString(""), QVariant(), QVariant(), QVariant(),
-                                     QStringLiteral("O"));
+    gobjDrug->Drug().AppendStockCard(hospNum, admission, itemCode, qdt::stockStamp(db.now()), reference, quantity, 0, amount,
+                                     user, QStringLiteral("PRN"), remark, location, QString(""), room, 0, inventoryCode,
+                                     inventoryCode, QString(""), QVariant(), QVariant(), QVariant(), QStringLiteral("O"));
 }
 
 bool ConfirmRepeatPostedExam(const QString& admission, const QString& itemCode, const QString& department)
@@ -97,8 +93,7 @@ bool ConfirmRepeatPostedExam(const QString& admission, const QString& itemCode, 
     if (rs.isEmpty())
         return false;
     return qui::msgBox(sharedlookups::repeatQuestion(rs.text(0, "processdate")), qui::vbYesNo | qui::vbCritical,
-                       QStringLiteral("Message "))
-           == qui::vbNo;
+                       QStringLiteral("Message ")) == qui::vbNo;
 }
 
 bool IsAlreadyRequested(const QString& admission, const QString& itemCode, const QString& department)
@@ -120,10 +115,10 @@ void LoadServerDate()
 void LoadStockCardRevenueIDs()
 {
     auto revenue = [](const char* stockCard) {
-        const qdb::RecordSet rs = connection().query(
-            QStringLiteral("Select coalesce(RevenueID,'') as RevenueID from build_file..tbcorevenuecode "
-                           "where paactive='Y' and stockcardrevenueid = ?"),
-            {QString::fromLatin1(stockCard)});
+        const qdb::RecordSet rs =
+            connection().query(QStringLiteral("Select coalesce(RevenueID,'') as RevenueID from build_file..tbcorevenuecode "
+                                              "where paactive='Y' and stockcardrevenueid = ?"),
+                               {QString::fromLatin1(stockCard)});
         return rs.isEmpty() ? QString("") : rs.text(0, "RevenueID");
     };
     gstrCSRevenueID = revenue("CS");

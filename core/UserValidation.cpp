@@ -19,7 +19,8 @@ QString scrambled(const QString& password)
 
 Answer nameAnswer(const qdb::RecordSet& rs)
 {
-    if (rs.isEmpty()) return {};
+    if (rs.isEmpty())
+        return {};
     return {true, validatorName(rs.text(0, "LastName"), rs.text(0, "FirstName"), rs.text(0, "MiddleName"))};
 }
 
@@ -37,15 +38,16 @@ Answer checkUserAccess(qdb::Database& db, const QString& userId, const QString& 
 
 Answer checkDepartmentAccess(qdb::Database& db, const QString& userId, const QString& password, const QString& module)
 {
-    return nameAnswer(db.call(QStringLiteral("Station..sp_Check_User_Department_Access"),
-                              {userId.trimmed(), scrambled(password), module}));
+    return nameAnswer(
+        db.call(QStringLiteral("Station..sp_Check_User_Department_Access"), {userId.trimmed(), scrambled(password), module}));
 }
 
 Answer checkIfCancel(qdb::Database& db, const QString& department, const QString& userId, const QString& password)
 {
-    const qdb::RecordSet rs = db.call(QStringLiteral("Clinical_Area..spPulmo_CheckIfCancel"),
-                                      {department, userId.trimmed(), scrambled(password)});
-    if (rs.rowCount() <= 0) return {};
+    const qdb::RecordSet rs =
+        db.call(QStringLiteral("Clinical_Area..spPulmo_CheckIfCancel"), {department, userId.trimmed(), scrambled(password)});
+    if (rs.rowCount() <= 0)
+        return {};
     return {true, rs.text(0, "VerifyName")};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // The checks of the validation dialogs, without a window: the user ID (trimmed) and the password
 // (trimmed, then scrambled) go to the database's procedure, which answers with a row or none. A
@@ -11,7 +13,7 @@ namespace uservalidation {
 
 struct Answer {
     bool accepted = false;
-    QString name;  // "LAST, FIRST MIDDLE" of an accepted co-signer; VerifyName of a cancellation
+    QString name; // "LAST, FIRST MIDDLE" of an accepted co-signer; VerifyName of a cancellation
 };
 
 // Clinical_area..spPulmo_CheckUserAccess: a co-signer of this department.

@@ -29,7 +29,7 @@ using namespace modGlobals;
 namespace {
 const char* const kCaptions[5] = {"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"};
 const char* const kNames[5] = {"cmdOptions_0", "cmdOptions_1", "cmdOptions_2", "cmdOptions_3", "cmdOptions_4"};
-}
+} // namespace
 
 frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
 {
@@ -86,14 +86,15 @@ frmDailyReport::frmDailyReport(QWidget* parent) : QDialog(parent)
     outer->addWidget(fraProcedure);
     outer->addSpacing(6);
     outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border; it grows with the frame shown
+    outer->setSizeConstraint(QLayout::SetFixedSize); // a fixed border; it grows with the frame shown
     qui::focusOnShow(this, dtpReportDate);
 }
 
 void frmDailyReport::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) Form_Load();
+    if (!e->spontaneous())
+        Form_Load();
 }
 
 void frmDailyReport::Form_Load()
@@ -133,7 +134,8 @@ QString frmDailyReport::itemCode() const
     // The code of a chosen entry is taken whole (codes may be longer than five characters).
     const QString text = cboProcedure->currentText();
     const int i = cboProcedure->findText(text, Qt::MatchExactly);
-    if (i >= 0) return cboProcedure->itemData(i).toString().trimmed();
+    if (i >= 0)
+        return cboProcedure->itemData(i).toString().trimmed();
     return text.left(5).trimmed();
 }
 
@@ -144,13 +146,15 @@ void frmDailyReport::answer(int index)
     gstrPatientClass = QString::number(index);
     gstrReportItemCode = itemCode();
     gstrPerExam = chkOption->isChecked() ? QStringLiteral("OK") : QStringLiteral("NO");
-    if (index == kExit) gstrDateFrom = QStringLiteral("CANCEL");
+    if (index == kExit)
+        gstrDateFrom = QStringLiteral("CANCEL");
     m_answered = true;
 }
 
 void frmDailyReport::cmdOptions_Click(int index)
 {
-    if (index < 0 || index > kExit) return;
+    if (index < 0 || index > kExit)
+        return;
     answer(index);
     index == kExit ? reject() : accept();
 }
@@ -169,6 +173,7 @@ void frmDailyReport::keyPressEvent(QKeyEvent* e)
 void frmDailyReport::closeEvent(QCloseEvent* e)
 {
     // The close box is "E&xit": the opener runs nothing, whatever the globals held before.
-    if (!m_answered) answer(kExit);
+    if (!m_answered)
+        answer(kExit);
     QDialog::closeEvent(e);
 }

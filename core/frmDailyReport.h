@@ -27,7 +27,7 @@ public:
     QCheckBox* chkOption = nullptr;
     QGroupBox* fraProcedure = nullptr;
     QComboBox* cboProcedure = nullptr;
-    std::array<QPushButton*, 5> cmdOptions{};  // IN, OUT, CASH, ALL, Exit
+    std::array<QPushButton*, 5> cmdOptions{}; // IN, OUT, CASH, ALL, Exit
 
     static constexpr int kExit = 4;
     static QString initialProcedureText() { return QStringLiteral("List of Exams/Procedure"); }

@@ -111,7 +111,8 @@ frmDateEntry::frmDateEntry(QWidget* parent) : QDialog(parent)
 void frmDateEntry::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) Form_Load();
+    if (!e->spontaneous())
+        Form_Load();
 }
 
 void frmDateEntry::Form_Load()

@@ -20,7 +20,7 @@ public:
     QLabel* lblEnd = nullptr;
     QDateEdit* dtStart = nullptr;
     QDateEdit* dtEnd = nullptr;
-    std::array<QPushButton*, 2> cmdDate{};  // 0 OK, 1 Cancel
+    std::array<QPushButton*, 2> cmdDate{}; // 0 OK, 1 Cancel
 
     void Form_Load();
     void cmdDate_Click(int index);

@@ -82,14 +82,12 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* e)
 bool frmDeletePassword::GetPassword(QString& userId, QString& password)
 {
     const uservalidation::Answer a = uservalidation::checkIfCancel(connection(), gstrRevenueID, userId, password);
-    if (a.accepted) VerifyName = a.name;
+    if (a.accepted)
+        VerifyName = a.name;
     return a.accepted;
 }
 
-void frmDeletePassword::txtUserID_Enter()
-{
-    txtPassword->setFocus(Qt::TabFocusReason);
-}
+void frmDeletePassword::txtUserID_Enter() { txtPassword->setFocus(Qt::TabFocusReason); }
 
 void frmDeletePassword::cmdEnter_Click()
 {

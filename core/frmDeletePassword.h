@@ -27,7 +27,7 @@ public:
     bool OKProceed = false;
     QString VerifyID;
     QString VerifyName;
-    qlonglong GetForm = 0;  // stored and returned only
+    qlonglong GetForm = 0; // stored and returned only
 
     // True when the check accepts the ID and password (both trimmed); VerifyName is then set.
     bool GetPassword(QString& userId, QString& password);

@@ -66,7 +66,8 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
 void frmExport::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) Form_Load();
+    if (!e->spontaneous())
+        Form_Load();
 }
 
 void frmExport::Form_Load()

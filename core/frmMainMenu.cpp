@@ -35,9 +35,9 @@ using namespace modGlobals;
 
 namespace {
 
-const QColor kWindowBlue = qui::vbColor(0x00832C16);  // the window and the outlook bar
-const QColor kFace = qui::vbColor(0xFFC0C0);          // group and icon buttons
-const QColor kGreen = qui::vbColor(0x80FF80);         // GOLNEX / GOLVEX
+const QColor kWindowBlue = qui::vbColor(0x00832C16); // the window and the outlook bar
+const QColor kFace = qui::vbColor(0xFFC0C0); // group and icon buttons
+const QColor kGreen = qui::vbColor(0x80FF80); // GOLNEX / GOLVEX
 
 // The client area: the window's colour, or its background picture (GOLNEX, GOLVEX) covering it.
 class Canvas : public QWidget {
@@ -100,8 +100,8 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(QIcon(outlook::programIcon()));
     setWindowTitle(QStringLiteral("Quellora"));
     // A fixed single border: no maximise button; the window opens maximised.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
     buildDesign();
     buildMenus();
@@ -168,9 +168,8 @@ void frmMainMenu::buildDesign()
     btnTransaction->setToolTip("Print Request Form");
     qui::placeTw(btnTransaction, 2760, 120, 1005, 525);
     btnTransaction->hide();
-    connect(btnTransaction, &QToolButton::clicked, this, [this] {
-        qui::guard(this, "Print Request Form", [this] { btnTransaction_Click(); });
-    });
+    connect(btnTransaction, &QToolButton::clicked, this,
+            [this] { qui::guard(this, "Print Request Form", [this] { btnTransaction_Click(); }); });
     Label2 = new QLabel("Print Request Form", canvas);
     Label2->setObjectName("Label2");
     QFont f2("Tahoma");
@@ -312,7 +311,12 @@ void frmMainMenu::buildNotices()
     // tmrLight (the holiday marquee of labelnext) is made but never started: the splash hides
     // labelnext during the load and nothing shows it again, so a 50 ms timer would only rewrite an
     // invisible caption twenty times a second for the whole run. Its handler stays, tested.
-    struct T { QTimer* t; const char* name; int ms; void (frmMainMenu::*handler)(); };
+    struct T {
+        QTimer* t;
+        const char* name;
+        int ms;
+        void (frmMainMenu::*handler)();
+    };
     const T timers[] = {
         {&tmrLight, "tmrLight", 50, &frmMainMenu::tmrLight_Timer},
         {&tmrMerlin, "tmrMerlin", 3000, &frmMainMenu::tmrMerlin_Timer},
@@ -550,10 +554,8 @@ bool frmMainMenu::otherWindowsOpen() const
         case Qt::Popup:
         case Qt::Tool:
         case Qt::SplashScreen:
-        case Qt::Desktop:
-            continue;
-        default:
-            break;
+        case Qt::Desktop: continue;
+        default: break;
         }
         return true;
     }
@@ -586,8 +588,8 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::MouseButtonRelease && watched == Label1) {
         Label1_Click();
         return true;
-    } else if (m_waitingForLastWindow && e->type() == QEvent::Hide && watched->isWidgetType()
-               && static_cast<QWidget*>(watched)->isWindow() && !otherWindowsOpen()) {
+    } else if (m_waitingForLastWindow && e->type() == QEvent::Hide && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->isWindow() && !otherWindowsOpen()) {
         // The last window has closed.
         EndSession();
     }
@@ -598,10 +600,7 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* e)
 // Outlook bar
 // ---------------------------------------------------------------------------------------------
 
-void frmMainMenu::BuildMainButtons()
-{
-    LayoutMainButtons(outlook::groupCaptions());
-}
+void frmMainMenu::BuildMainButtons() { LayoutMainButtons(outlook::groupCaptions()); }
 
 void frmMainMenu::LayoutMainButtons(const QStringList& captions)
 {
@@ -612,7 +611,7 @@ void frmMainMenu::LayoutMainButtons(const QStringList& captions)
         b->setVisible(true);
         b->setText(captions[i]);
         if (cmdMainMenu.size() == i + 1)
-            cmdMainMenu << newGroupButton(i + 1);  // one more element than groups, never shown
+            cmdMainMenu << newGroupButton(i + 1); // one more element than groups, never shown
     }
     for (int i = fltSubMenu.size(); i < outlook::kIconSlots; ++i) {
         fltSubMenu << newIconButton(i);
@@ -631,7 +630,7 @@ void frmMainMenu::cmdMainMenu_Click(int index)
 
 void frmMainMenu::MoveMainButtons(int index)
 {
-    const int groups = int(cmdMainMenu.size()) - 1;  // the last element is never shown
+    const int groups = int(cmdMainMenu.size()) - 1; // the last element is never shown
     const QList<int> tops = outlook::groupTops(index, groups, outlook::kBarHeight, outlook::kGroupButtonHeight);
     for (int i = 0; i < groups; ++i)
         cmdMainMenu[i]->move(cmdMainMenu[i]->x(), qui::tw(tops[i]));

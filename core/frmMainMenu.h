@@ -19,7 +19,7 @@ class clsCheckAccess;
 namespace qagent {
 class AgentControl;
 class Character;
-}
+} // namespace qagent
 
 // The program's one main window: the outlook bar on its left (five group buttons, each opening a
 // column of icon buttons), the menu bar, the status bar, the client's logo and the nurse notices.
@@ -38,44 +38,44 @@ public:
     ~frmMainMenu() override;
 
     // ---- Controls --------------------------------------------------------------------------
-    QWidget* picMainMenu = nullptr;            // the outlook bar
-    QList<QPushButton*> cmdMainMenu;           // group buttons (one more element than groups)
-    QList<QToolButton*> fltSubMenu;            // icon buttons of the open group (7 slots)
-    QList<QLabel*> lblSubMenus;                // their captions
+    QWidget* picMainMenu = nullptr; // the outlook bar
+    QList<QPushButton*> cmdMainMenu; // group buttons (one more element than groups)
+    QList<QToolButton*> fltSubMenu; // icon buttons of the open group (7 slots)
+    QList<QLabel*> lblSubMenus; // their captions
     QLabel* picLogo = nullptr;
-    QLabel* Label4 = nullptr;                  // "Next Chargeslip # :" (hidden)
-    QLabel* lblChargeslip = nullptr;           // next charge slip number (hidden)
+    QLabel* Label4 = nullptr; // "Next Chargeslip # :" (hidden)
+    QLabel* lblChargeslip = nullptr; // next charge slip number (hidden)
     QStatusBar* StatusBar1 = nullptr;
-    QList<QLabel*> StatusBarPanels;            // panels 1 to 4: user, server, date, time
-    QLabel* labelnext = nullptr;               // "Today is Holiday" (hidden by the splash window)
-    QToolButton* btnTransaction = nullptr;     // client TRAVO
-    QLabel* Label2 = nullptr;                  // "Print Request Form"
-    QPushButton* cmdPending = nullptr;         // client VUL
-    QPushButton* cmdCommunication = nullptr;   // pending notice when the communication button is on
-    QLabel* Label1 = nullptr;                  // "Nurse Pending Requests"
-    QFrame* Frame1 = nullptr;                  // hidden: holds the timers and the agent controls
+    QList<QLabel*> StatusBarPanels; // panels 1 to 4: user, server, date, time
+    QLabel* labelnext = nullptr; // "Today is Holiday" (hidden by the splash window)
+    QToolButton* btnTransaction = nullptr; // client TRAVO
+    QLabel* Label2 = nullptr; // "Print Request Form"
+    QPushButton* cmdPending = nullptr; // client VUL
+    QPushButton* cmdCommunication = nullptr; // pending notice when the communication button is on
+    QLabel* Label1 = nullptr; // "Nurse Pending Requests"
+    QFrame* Frame1 = nullptr; // hidden: holds the timers and the agent controls
 
-    QTimer tmrLight;    // 50 ms: holiday marquee
-    QTimer tmrMerlin;   // 3000 ms: repeats the discharge announcement
-    QTimer tmrNotice;   // 3000 ms: discharge-notice poll
-    QTimer Timer1;      // 1000 ms: pending-request poll
-    QTimer Timer2;      // 50 ms: blink of the pending notice
-    QTimer tmrDoc1;     // not used
-    QTimer tmrClock;    // keeps the status bar's date and time current
+    QTimer tmrLight; // 50 ms: holiday marquee
+    QTimer tmrMerlin; // 3000 ms: repeats the discharge announcement
+    QTimer tmrNotice; // 3000 ms: discharge-notice poll
+    QTimer Timer1; // 1000 ms: pending-request poll
+    QTimer Timer2; // 50 ms: blink of the pending notice
+    QTimer tmrDoc1; // not used
+    QTimer tmrClock; // keeps the status bar's date and time current
 
-    qagent::AgentControl* Agent1 = nullptr;    // "merlin"
-    qagent::AgentControl* Agent2 = nullptr;    // "Vedid"
+    qagent::AgentControl* Agent1 = nullptr; // "merlin"
+    qagent::AgentControl* Agent2 = nullptr; // "Vedid"
     // The "Vedid" character (null when its file could not be loaded).
     qagent::Character* Vedid = nullptr;
 
     // ---- Menus -----------------------------------------------------------------------------
-    QMenu* mnuStat = nullptr;                  // "Statistical Report" (hidden title, pop-up)
+    QMenu* mnuStat = nullptr; // "Statistical Report" (hidden title, pop-up)
     QAction* mnuProcedureStatistical = nullptr;
     QAction* mnuMedsStat = nullptr;
-    QMenu* mnuAuditReport = nullptr;           // "AuditReport" (title for BEZ, pop-up)
+    QMenu* mnuAuditReport = nullptr; // "AuditReport" (title for BEZ, pop-up)
     QAction* mnuInPatient = nullptr;
     QAction* mnuOutPatient = nullptr;
-    QMenu* mnuReportMonthly = nullptr;         // "Monthly Report"
+    QMenu* mnuReportMonthly = nullptr; // "Monthly Report"
     QMenu* mnuProcedure = nullptr;
     QAction* mnuABGMonth = nullptr;
     QAction* mnuABGDaily = nullptr;
@@ -106,25 +106,25 @@ public:
     QAction* menuRental = nullptr;
     QAction* mnuMonthlyReportSupplies = nullptr;
     QAction* mnuLedgerSep = nullptr;
-    QAction* mnuLedger = nullptr;              // "Patient Ledger" Ctrl+P
-    QMenu* mnuReport = nullptr;                // "Daily Income Report" (hidden, disabled title, pop-up)
+    QAction* mnuLedger = nullptr; // "Patient Ledger" Ctrl+P
+    QMenu* mnuReport = nullptr; // "Daily Income Report" (hidden, disabled title, pop-up)
     QAction* mnuCharge = nullptr;
     QAction* mnuCash = nullptr;
     QAction* mnuAll = nullptr;
-    QAction* mnuUserLog = nullptr;             // "User Log", an item on the bar itself
+    QAction* mnuUserLog = nullptr; // "User Log", an item on the bar itself
     QMenu* mnuOthers = nullptr;
-    QAction* mnuNebulization = nullptr;        // Ctrl+N
-    QMenu* mnuFile = nullptr;                  // "File Maintenance"
-    QAction* mnuChargeslipSetting = nullptr;   // Ctrl+C, hidden
+    QAction* mnuNebulization = nullptr; // Ctrl+N
+    QMenu* mnuFile = nullptr; // "File Maintenance"
+    QAction* mnuChargeslipSetting = nullptr; // Ctrl+C, hidden
     QAction* mnuCancelResult = nullptr;
-    QAction* mnuLock = nullptr;                // Ctrl+L
-    QAction* mnuFileSep = nullptr;             // hidden separator
-    QAction* mnuPending = nullptr;             // F1
-    QAction* mnuInRequest = nullptr;           // F2
-    QAction* mnuPHEntry = nullptr;             // F3
-    QAction* mnuCSEntry = nullptr;             // F4
-    QAction* mnuCancellation = nullptr;        // F5
-    QAction* mnuSearchChargeSlip = nullptr;    // F6, hidden
+    QAction* mnuLock = nullptr; // Ctrl+L
+    QAction* mnuFileSep = nullptr; // hidden separator
+    QAction* mnuPending = nullptr; // F1
+    QAction* mnuInRequest = nullptr; // F2
+    QAction* mnuPHEntry = nullptr; // F3
+    QAction* mnuCSEntry = nullptr; // F4
+    QAction* mnuCancellation = nullptr; // F5
+    QAction* mnuSearchChargeSlip = nullptr; // F6, hidden
 
     // ---- Load and unload (Part of the window) ----------------------------------------------
     void Form_Load();
@@ -225,10 +225,10 @@ private:
     int m_iconBase = 1;
     int m_blinkStep = 0;
     int m_marquee = 0;
-    bool m_pendingPollFailed = false;   // a failing poll is told once, until it works again
+    bool m_pendingPollFailed = false; // a failing poll is told once, until it works again
     bool m_noticePollFailed = false;
-    std::unique_ptr<clsCheckAccess> m_access;   // made on first use
-    qdb::RecordSet m_pending;                   // the pending recordset of the polls and openers
+    std::unique_ptr<clsCheckAccess> m_access; // made on first use
+    qdb::RecordSet m_pending; // the pending recordset of the polls and openers
     QPointer<QMenu> m_lastPopup;
-    QWidget* m_canvas = nullptr;                // the window's client area (colour or background picture)
+    QWidget* m_canvas = nullptr; // the window's client area (colour or background picture)
 };

@@ -35,7 +35,7 @@ frmPassCode::frmPassCode(QWidget* parent) : QDialog(parent)
     txtUserID = qui::textBox(panel, "txtUserID");
     txtAccessCode = qui::textBox(panel, "txtAccessCode");
     txtAccessCode->setEchoMode(QLineEdit::Password);
-    setStyleSheet(QStringLiteral("QLineEdit#txtAccessCode { lineedit-password-character: 42; }"));  // "*"
+    setStyleSheet(QStringLiteral("QLineEdit#txtAccessCode { lineedit-password-character: 42; }")); // "*"
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblUser, 0, 0);
@@ -87,10 +87,7 @@ bool frmPassCode::ValidateAccessCode()
     return a.accepted;
 }
 
-void frmPassCode::txtUserID_Enter()
-{
-    txtAccessCode->setFocus(Qt::TabFocusReason);
-}
+void frmPassCode::txtUserID_Enter() { txtAccessCode->setFocus(Qt::TabFocusReason); }
 
 void frmPassCode::txtAccessCode_Enter()
 {

@@ -20,7 +20,7 @@ public:
     QLabel* lblHeading = nullptr;
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtAccessCode = nullptr;
-    bool Accepted = false;  // the last showing ended with an accepted code
+    bool Accepted = false; // the last showing ended with an accepted code
 
     void Form_Load();
     bool ValidateAccessCode();

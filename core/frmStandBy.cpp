@@ -33,7 +33,7 @@ frmStandBy::frmStandBy(QWidget* parent) : QDialog(parent)
     QPalette frame = palette();
     frame.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(frame);
-    const int b = 3;  // the border
+    const int b = 3; // the border
 
     picBackground = qui::label(this, "picBackground", QString());
     picBackground->setGeometry(b, b, 480 - 2 * b, 330 - 2 * b);
@@ -80,7 +80,7 @@ void frmStandBy::cmdOK_Click()
     user->setPasswordDeptcode(QStringLiteral("PA"));
     user->showmain();
     if (!user->Connected())
-        return;  // the lock stays up
+        return; // the lock stays up
     modMain::SwitchSession(user->EmployeeCode());
     gobjCurrentUser.reset(user.release());
     if (qui::isLoaded<frmMainMenu>()) {

@@ -21,7 +21,7 @@ public:
     void cmdOK_Click();
 
 public slots:
-    void reject() override;  // Esc: nothing
+    void reject() override; // Esc: nothing
 
 protected:
     void closeEvent(QCloseEvent* e) override;

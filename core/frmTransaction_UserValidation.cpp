@@ -42,7 +42,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
     txtUserID = qui::textBox(this, "txtUserID");
     txtAccessCode = qui::textBox(this, "txtAccessCode");
     txtAccessCode->setEchoMode(QLineEdit::Password);
-    setStyleSheet(QStringLiteral("QLineEdit#txtAccessCode { lineedit-password-character: 42; }"));  // "*"
+    setStyleSheet(QStringLiteral("QLineEdit#txtAccessCode { lineedit-password-character: 42; }")); // "*"
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblUser, 0, 0);
@@ -94,7 +94,7 @@ bool frmTransaction_UserValidation::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->text() == QLatin1String("'"))
-            return true;  // dropped
+            return true; // dropped
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -106,10 +106,7 @@ bool frmTransaction_UserValidation::ValidateAccessCode()
     return a.accepted;
 }
 
-void frmTransaction_UserValidation::txtUserID_Enter()
-{
-    txtAccessCode->setFocus(Qt::TabFocusReason);
-}
+void frmTransaction_UserValidation::txtUserID_Enter() { txtAccessCode->setFocus(Qt::TabFocusReason); }
 
 void frmTransaction_UserValidation::txtAccessCode_Enter()
 {

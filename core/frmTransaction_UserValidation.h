@@ -31,7 +31,7 @@ public:
     void txtAccessCode_Enter();
 
 public slots:
-    void reject() override;  // Esc
+    void reject() override; // Esc
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -13,8 +13,8 @@ public:
     explicit frmshow(QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
-    QLabel* lblVersion = nullptr;  // "Version <applicationVersion>", hidden when there is none
-    QTimer Timer1;  // 1000 ms, switched on by the load
+    QLabel* lblVersion = nullptr; // "Version <applicationVersion>", hidden when there is none
+    QTimer Timer1; // 1000 ms, switched on by the load
 
     void Form_Load();
     // The first tick: the timer off, the main window's holiday label hidden, the window closed.

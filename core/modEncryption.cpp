@@ -4,14 +4,8 @@
 
 namespace modEncryption {
 
-QString ScrambleText(const QString& mode, const QString& key, const QString& text)
-{
-    return qdb::scrambleText(mode, key, text);
-}
+QString ScrambleText(const QString& mode, const QString& key, const QString& text) { return qdb::scrambleText(mode, key, text); }
 
-QString Key()
-{
-    return QString::fromLatin1(qdb::kScramblerKey);
-}
+QString Key() { return QString::fromLatin1(qdb::kScramblerKey); }
 
 } // namespace modEncryption

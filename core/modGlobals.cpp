@@ -16,12 +16,16 @@ bool FileSystemObject::FileExists(const QString& path) const
 
 QString FileSystemObject::BuildPath(const QString& folder, const QString& name) const
 {
-    if (folder.isEmpty()) return name;
-    if (name.isEmpty()) return folder;
+    if (folder.isEmpty())
+        return name;
+    if (name.isEmpty())
+        return folder;
     QString f = folder;
-    while (f.size() > 1 && (f.endsWith('/') || f.endsWith('\\'))) f.chop(1);
+    while (f.size() > 1 && (f.endsWith('/') || f.endsWith('\\')))
+        f.chop(1);
     QString n = name;
-    while (n.startsWith('/') || n.startsWith('\\')) n.remove(0, 1);
+    while (n.startsWith('/') || n.startsWith('\\'))
+        n.remove(0, 1);
     return f + QDir::separator() + n;
 }
 
@@ -116,7 +120,8 @@ double gdblStockOnHand = 0;
 
 void SetDepartment(QString& code)
 {
-    if (code != QLatin1String("8")) return;
+    if (code != QLatin1String("8"))
+        return;
     gstrLocationCode = QStringLiteral("R");
     gstrRevenueID = QStringLiteral("PA");
     gstrDeptRevenueID = QStringLiteral("PA");
@@ -125,7 +130,8 @@ void SetDepartment(QString& code)
 
 qdb::Database& connection()
 {
-    if (qdb::Database* db = qdb::Database::current()) return *db;
+    if (qdb::Database* db = qdb::Database::current())
+        return *db;
     throw qdb::DbError(QString(), QStringLiteral("there is no database connection"));
 }
 

@@ -15,8 +15,12 @@
 // std::logic_error naming it, which the action guard reports. "First use" handles make their object
 // when first used.
 
-namespace qdb { class Database; }
-namespace qrep { class Report; }
+namespace qdb {
+class Database;
+}
+namespace qrep {
+class Report;
+}
 class clsCurrentUser;
 class clsCashPatientSearch;
 class clsCodeSearch;
@@ -47,7 +51,8 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const
     {
-        if (!m_ptr) throw std::logic_error(std::string(m_name) + " has not been created");
+        if (!m_ptr)
+            throw std::logic_error(std::string(m_name) + " has not been created");
         return *m_ptr;
     }
     // Takes ownership of p (deleting the object held before).
@@ -56,13 +61,15 @@ public:
     {
         reset();
         m_ptr = p;
-        if (p) m_delete = [](T* q) { delete static_cast<U*>(q); };
+        if (p)
+            m_delete = [](T* q) { delete static_cast<U*>(q); };
     }
     void reset()
     {
         T* old = m_ptr;
         m_ptr = nullptr;
-        if (old) m_delete(old);
+        if (old)
+            m_delete(old);
     }
     // Gives up ownership: returns the object (its deleter with it) and leaves the handle empty.
     // The caller now owns the object; one whose class is incomplete here is deleted through the
@@ -81,7 +88,8 @@ public:
     std::shared_ptr<T> releaseShared()
     {
         auto [p, del] = releaseWithDeleter();
-        if (!p) return nullptr;
+        if (!p)
+            return nullptr;
         return std::shared_ptr<T>(p, del);
     }
     const char* name() const { return m_name; }
@@ -100,7 +108,8 @@ public:
     T* operator->() { return &**this; }
     T& operator*()
     {
-        if (!this->get()) this->reset(new T());
+        if (!this->get())
+            this->reset(new T());
         return *this->get();
     }
 };
@@ -110,7 +119,7 @@ class FileSystemObject {
 public:
     bool FileExists(const QString& path) const;
     QString BuildPath(const QString& folder, const QString& name) const;
-    QString GetBaseName(const QString& path) const;  // file name without folder and extension
+    QString GetBaseName(const QString& path) const; // file name without folder and extension
 };
 
 // ---- Hospital settings (read once at start-up) -------------------------------------------------
@@ -120,10 +129,10 @@ extern QString gstrAddress;
 extern QString gstrTitle;
 extern QString gstrTinNo;
 extern QString gstrMtsServerName;
-extern QString gstrClientName;          // the client code, compared exactly ("VUL" only is VUL)
+extern QString gstrClientName; // the client code, compared exactly ("VUL" only is VUL)
 extern bool gblnAllowWalkInEntry;
-extern QString gstrServerDate;          // the server's date and time at start-up, "M/d/yyyy h:mm:ss AM"
-extern bool gblnByGeneric;              // read by the main window's load
+extern QString gstrServerDate; // the server's date and time at start-up, "M/d/yyyy h:mm:ss AM"
+extern bool gblnByGeneric; // read by the main window's load
 // CLINICAL_AREA..tbHospitalInfo
 extern bool gblnIsMarkup;
 extern bool gblnIsWexmora;
@@ -150,7 +159,7 @@ extern QString gstrHolidayName;
 extern QString gstrHolidayGreeting;
 
 // ---- Login, connection and session --------------------------------------------------------------
-extern Handle<clsCurrentUser> gobjCurrentUser;  // replaced on unlock
+extern Handle<clsCurrentUser> gobjCurrentUser; // replaced on unlock
 // The program's one database connection, opened by start-up before the login and kept for the
 // whole run (an unlock keeps it). gcnLog (the session row and the activity trail) and gcnMain (the
 // program's own statements) are the names the windows use: both reach it, `gcnMain->call(...)`.
@@ -159,14 +168,14 @@ class Connection {
 public:
     qdb::Database* operator->() const;
     qdb::Database& operator*() const;
-    explicit operator bool() const;  // a connection is open
+    explicit operator bool() const; // a connection is open
 };
 extern const Connection gcnLog;
 extern const Connection gcnMain;
-extern QString gstrEmployeeCode;                // the user of the session row, the trail and saved rows
+extern QString gstrEmployeeCode; // the user of the session row, the trail and saved rows
 extern QString gstrLoginTime;
 extern QString gstrLoginRemarks;
-extern qlonglong glngLogSequence;               // this run's session row (0 when none is open)
+extern qlonglong glngLogSequence; // this run's session row (0 when none is open)
 
 // ---- Department ---------------------------------------------------------------------------------
 extern QString gstrRevenueID;
@@ -177,24 +186,24 @@ extern bool gblnDeptFlag;
 // ---- The maker's components ---------------------------------------------------------------------
 extern Handle<KeyPress> gobjKeyPress;
 extern Handle<clsPatient> gobjPatient;
-extern clsAdmission* gobjAdmission;             // belongs to gobjPatient
-extern clsPatientMaster* gobjPatientMaster;     // belongs to gobjPatient
+extern clsAdmission* gobjAdmission; // belongs to gobjPatient
+extern clsPatientMaster* gobjPatientMaster; // belongs to gobjPatient
 extern Handle<clsPatientSearch> gobjPatientSearch;
 extern Handle<clsCodeSearch> gobjCodeSearch;
 extern Handle<clsLumiket> gobjDeptSearch;
 extern Handle<clsDrug> gobjDrug;
-extern Handle<clsDrugList> gobjDrugList;        // made by the main window's load, released at its unload
-extern Handle<clsCodeSearch> gobjDosageSearch;  // named by a dosage look-up; nothing creates it
+extern Handle<clsDrugList> gobjDrugList; // made by the main window's load, released at its unload
+extern Handle<clsCodeSearch> gobjDosageSearch; // named by a dosage look-up; nothing creates it
 extern Handle<FileSystemObject> gobjFSO;
 
 // ---- Shared objects made on first use -----------------------------------------------------------
-extern FirstUse<clsCashPatientSearch> gobjCashPatientSearch;  // Update_LogFile for every window
+extern FirstUse<clsCashPatientSearch> gobjCashPatientSearch; // Update_LogFile for every window
 extern FirstUse<clsRevenueCode> gobjRevenueCode;
 extern FirstUse<clsLoadExam> gobjLoadExam;
-extern Handle<qrep::Report> gobjReport;         // the report modMain.OpenReport opened
+extern Handle<qrep::Report> gobjReport; // the report modMain.OpenReport opened
 
 // ---- Values windows hand to each other ----------------------------------------------------------
-extern QString gstrDateFrom;                    // "CANCEL" when the period dialog was cancelled
+extern QString gstrDateFrom; // "CANCEL" when the period dialog was cancelled
 extern QString gstrDateTo;
 extern QString gstrPatientClass;
 extern QString gstrReportItemCode;
@@ -208,7 +217,7 @@ extern QString gstrPHRevenueID;
 extern QDateTime gdtmServerDate;
 extern bool gblnDisplaySelected;
 extern bool gblnDisplayWriteEnabled;
-extern QString gstrRoomClassID;                 // "A" by default
+extern QString gstrRoomClassID; // "A" by default
 extern QString gstrCashSearchName;
 extern QString gstrCashSearchText;
 extern qdb::RecordSet grsCashWalkIn;
@@ -244,4 +253,3 @@ void ReloadHMOSocializedPricing();
 void ReleaseAll();
 
 } // namespace modGlobals
-

@@ -25,21 +25,20 @@ QString RegionalDateTime(const QDateTime& t)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(t, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
-bool IsClient(const QString& code)
-{
-    return gstrClientName == code;
-}
+bool IsClient(const QString& code) { return gstrClientName == code; }
 
 bool ReadHospitalSettings(qdb::Database& db, QString* table)
 {
     qdb::RecordSet patientData = db.query("Select *,getdate() as ServerDate from PATIENT_DATA..tbHospitalInfo");
     if (patientData.isEmpty()) {
-        if (table) *table = QStringLiteral("PATIENT_DATA..tbHospitalInfo");
+        if (table)
+            *table = QStringLiteral("PATIENT_DATA..tbHospitalInfo");
         return false;
     }
     qdb::RecordSet clinical = db.query("Select * from Clinical_area..tbHospitalInfo");
     if (clinical.isEmpty()) {
-        if (table) *table = QStringLiteral("Clinical_area..tbHospitalInfo");
+        if (table)
+            *table = QStringLiteral("Clinical_area..tbHospitalInfo");
         return false;
     }
 
@@ -97,7 +96,8 @@ QVariant GetNextLogSequence()
 {
     const qdb::RecordSet rs =
         modGlobals::connection().query("Select Max(logsequence) + 1  as LogSequence from Clinical_Area..tbQEL_UserLogin");
-    if (rs.isEmpty()) return QVariant();
+    if (rs.isEmpty())
+        return QVariant();
     return rs.value(0, "LogSequence");
 }
 
@@ -117,7 +117,8 @@ QString GetHolidayGreeting()
     const qdb::RecordSet rs = modGlobals::connection().call("BUILD_FILE..global_VerifyHoliday");
     if (!rs.isEmpty()) {
         const QString greeting = rs.text(0, "HolidayGreeting");
-        if (!greeting.isEmpty()) return greeting;
+        if (!greeting.isEmpty())
+            return greeting;
         return "Today is " + rs.text(0, "HolidayName") + ".";
     }
     return IsSunday() ? QStringLiteral("Today is Sunday.") : QString("");
@@ -131,19 +132,22 @@ bool IsSunday()
 
 void CloseLoginSession()
 {
-    if (!gcnLog || glngLogSequence <= 0) return;
+    if (!gcnLog || glngLogSequence <= 0)
+        return;
     ActivityTrail::CloseSession(*gcnLog, gstrEmployeeCode, glngLogSequence);
     glngLogSequence = 0;
 }
 
 void SwitchSession(const QString& employeeCode)
 {
-    if (employeeCode == gstrEmployeeCode || !gcnLog) return;
+    if (employeeCode == gstrEmployeeCode || !gcnLog)
+        return;
     const QString loginTime = RegionalDateTime(QDateTime::currentDateTime());
     qdb::Transaction tx(*gcnLog);
-    if (glngLogSequence > 0) ActivityTrail::CloseSession(*gcnLog, gstrEmployeeCode, glngLogSequence);
-    const qlonglong number = ActivityTrail::OpenSession(*gcnLog, GetNextLogSequence(), employeeCode,
-                                                        QStringLiteral("LogIn:"), loginTime);
+    if (glngLogSequence > 0)
+        ActivityTrail::CloseSession(*gcnLog, gstrEmployeeCode, glngLogSequence);
+    const qlonglong number =
+        ActivityTrail::OpenSession(*gcnLog, GetNextLogSequence(), employeeCode, QStringLiteral("LogIn:"), loginTime);
     tx.commit();
     gstrEmployeeCode = employeeCode;
     gstrLoginTime = loginTime;
@@ -173,10 +177,7 @@ void CreateComponents(qdb::Database& connection)
     gobjDeptSearch->setRevenueID(gstrRevenueID);
 }
 
-void ShowMainWindow()
-{
-    qui::showModeless(qui::instance<frmMainMenu>());
-}
+void ShowMainWindow() { qui::showModeless(qui::instance<frmMainMenu>()); }
 
 } // namespace
 
@@ -197,7 +198,8 @@ StartupOutcome Main()
         gobjCurrentUser->setPasswordDeptcode(QStringLiteral("PA"));
         gobjCurrentUser->showmain();
         // 5. Given up: the program ends without a word.
-        if (!gobjCurrentUser->Connected()) return StartupOutcome::NotLoggedIn;
+        if (!gobjCurrentUser->Connected())
+            return StartupOutcome::NotLoggedIn;
         // 6. The login's connection is the program's one connection (gcnLog); the employee code.
         gstrEmployeeCode = gobjCurrentUser->EmployeeCode();
         // 7, 8. The hospital settings.
@@ -205,15 +207,16 @@ StartupOutcome Main()
         if (!ReadHospitalSettings(*gcnLog, &emptyTable)) {
             qui::msgBox(QStringLiteral("The hospital settings are missing: the table %1 has no row. "
                                        "The program cannot start without them; please ask the system "
-                                       "administrator to enter the hospital's settings.").arg(emptyTable),
+                                       "administrator to enter the hospital's settings.")
+                            .arg(emptyTable),
                         qui::vbOKOnly | qui::vbCritical);
             return StartupOutcome::NoSettings;
         }
         // 9 to 11. The components.
         CreateComponents(*gcnLog);
         // 12. The session row.
-        glngLogSequence = ActivityTrail::OpenSession(*gcnLog, GetNextLogSequence(), gstrEmployeeCode, gstrLoginRemarks,
-                                                     gstrLoginTime);
+        glngLogSequence =
+            ActivityTrail::OpenSession(*gcnLog, GetNextLogSequence(), gstrEmployeeCode, gstrLoginRemarks, gstrLoginTime);
         // 13. The patient search; when it cannot connect the program ends without a word (the
         // session row stays open).
         if (!gobjPatientSearch->InitConnection(gobjCurrentUser->ConnectionString(), QString("")))

@@ -5,7 +5,9 @@
 
 #include "platform/db/Money.h"
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // Start-up, the login session and the holiday of today. (The report procedures of modMain live in
 // their own source file.)
@@ -13,11 +15,11 @@ namespace modMain {
 
 // How start-up ended.
 enum class StartupOutcome {
-    NotLoggedIn,          // the login was given up: nothing written, no message
-    NoSettings,           // a settings table has no row: one message, nothing written
-    PatientSearchFailed,  // the patient search could not connect: no message, the session row stays open
-    Failed,               // anything else failed: one message naming the failure
-    Started,              // the main window is shown
+    NotLoggedIn, // the login was given up: nothing written, no message
+    NoSettings, // a settings table has no row: one message, nothing written
+    PatientSearchFailed, // the patient search could not connect: no message, the session row stays open
+    Failed, // anything else failed: one message naming the failure
+    Started, // the main window is shown
 };
 
 // The program's entry procedure: logs the user in, reads the hospital settings, creates the
@@ -65,9 +67,9 @@ int AgeInYears(const QString& birthDate, const QDate& today);
 // amount, remark, stock location, room. A negative quantity and amount return stock. It runs as a
 // savepoint of the caller's transaction (or as its own), dated with the server time of the posting,
 // and throws on any failure, so that the caller's save fails whole and nothing is posted.
-void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& admission,
-                   const QString& itemCode, const QString& reference, double quantity, qdb::Money amount,
-                   const QString& remark, const QString& location, const QString& room);
+void PostStockCard(const QString& inventoryCode, const QString& hospNum, const QString& admission, const QString& itemCode,
+                   const QString& reference, double quantity, qdb::Money amount, const QString& remark, const QString& location,
+                   const QString& room);
 
 // The ward line of the item was processed today: asks whether to repeat it; True when the user
 // declines (No). False without asking when nothing was processed today.

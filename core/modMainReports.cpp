@@ -29,7 +29,8 @@ QString& appPathOverride()
 // Element k of the list to parameter field k.
 void fillByPosition(qrep::Report& report, const QVariantList& params)
 {
-    if (params.isEmpty()) return;  // an empty list touches no field
+    if (params.isEmpty())
+        return; // an empty list touches no field
     report.fillParameters(params);
 }
 
@@ -38,14 +39,15 @@ void fillByPosition(qrep::Report& report, const QVariantList& params)
 void openInto(const QString& path, const QString& database, const QVariantList& params, bool relocate)
 {
     auto report = std::make_unique<qrep::Report>();
-    report->load(path);  // a failure leaves gobjReport as it was
+    report->load(path); // a failure leaves gobjReport as it was
     gobjReport.reset(report.release());
     qrep::Report& r = *gobjReport;
 
     r.setTitle(gstrCompany);
     r.setComments(gstrAddress);
     for (int i = 0; i < r.tableCount(); ++i) {
-        if (relocate) r.relocate(i, database);
+        if (relocate)
+            r.relocate(i, database);
         // The login connection is asked again for every table (an unlock may have changed it).
         r.logOn(i, database, &modGlobals::connection());
     }
@@ -56,16 +58,14 @@ void openInto(const QString& path, const QString& database, const QVariantList& 
 
 QString AppPath()
 {
-    if (!appPathOverride().isEmpty()) return appPathOverride();
+    if (!appPathOverride().isEmpty())
+        return appPathOverride();
     return QCoreApplication::applicationDirPath();
 }
 
 void SetAppPath(const QString& folder) { appPathOverride() = folder; }
 
-QString ReportPath(const QString& fileName)
-{
-    return QDir(AppPath()).filePath(QStringLiteral("Reports/") + fileName);
-}
+QString ReportPath(const QString& fileName) { return QDir(AppPath()).filePath(QStringLiteral("Reports/") + fileName); }
 
 void OpenReport(const QString& path, const QString& database, const QVariantList& params)
 {
@@ -93,7 +93,7 @@ void RelocateReportTable(qrep::Report& report, const QString& table, const QStri
 
 void ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
 {
-    qrep::Report& report = *gobjReport;  // no open report: the guard names gobjReport
+    qrep::Report& report = *gobjReport; // no open report: the guard names gobjReport
 
     if (directPrint) {
         qrep::printReport(report, nullptr);
@@ -108,7 +108,8 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
     viewer->setReport(std::shared_ptr<qrep::Report>(shown, [](qrep::Report*) {}));
     QObject::connect(viewer, &frmReportViewer::unloaded, viewer, [viewer, shown] {
         viewer->setReport(nullptr);
-        if (gobjReport.get() == shown) gobjReport.reset();
+        if (gobjReport.get() == shown)
+            gobjReport.reset();
     });
     viewer->setShowGroupTree(showGroupTree);
     viewer->setWindowTitle(caption);
@@ -127,11 +128,13 @@ QString MissingFileText(const QString& path)
 QString MissingFileTitle()
 {
     QString title = QCoreApplication::applicationName();
-    if (title.isEmpty()) title = QStringLiteral("Quellora");
+    if (title.isEmpty())
+        title = QStringLiteral("Quellora");
     const QStringList parts = QCoreApplication::applicationVersion().split('.');
     const int major = parts.value(0).toInt();
     const int minor = parts.value(1).toInt();
-    if (QCoreApplication::applicationVersion().isEmpty()) return title + QStringLiteral(" 1.0");
+    if (QCoreApplication::applicationVersion().isEmpty())
+        return title + QStringLiteral(" 1.0");
     return title + ' ' + QString::number(major) + '.' + QString::number(minor);
 }
 
@@ -152,8 +155,8 @@ bool OfferExport(const QString& reportPath, const QDateTime& when)
 {
     // The name is made before the question, from the moment the offer starts.
     const QString file = ExportFileName(reportPath, when.isValid() ? when : QDateTime::currentDateTime());
-    if (qui::msgBox(QStringLiteral("Do you wish to export the report?"), qui::vbYesNo,
-                    QStringLiteral("Export Report to Disk")) != qui::vbYes)
+    if (qui::msgBox(QStringLiteral("Do you wish to export the report?"), qui::vbYesNo, QStringLiteral("Export Report to Disk")) !=
+        qui::vbYes)
         return false;
     try {
         qrep::Report& report = *gobjReport;

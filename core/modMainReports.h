@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariantList>
 
-namespace qrep { class Report; }
+namespace qrep {
+class Report;
+}
 
 // The report calls every window makes: open a template from Reports/ into gobjReport, log its tables
 // on, fill its parameter fields by position, show it in a new viewer window (or print it at once),

@@ -11,10 +11,7 @@
 
 namespace modStoredProcs {
 
-void ClearPulmoChargeSlip(const QString& slipReference)
-{
-    ClearPulmoChargeSlip(modGlobals::connection(), slipReference);
-}
+void ClearPulmoChargeSlip(const QString& slipReference) { ClearPulmoChargeSlip(modGlobals::connection(), slipReference); }
 
 void ClearPulmoChargeSlip(qdb::Database& db, const QString& slipReference)
 {
@@ -22,10 +19,7 @@ void ClearPulmoChargeSlip(qdb::Database& db, const QString& slipReference)
     db.exec(QStringLiteral("DELETE FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?"), {slipReference.trimmed()});
 }
 
-QString NextChargeSlipNumber()
-{
-    return NextChargeSlipNumber(modGlobals::connection());
-}
+QString NextChargeSlipNumber() { return NextChargeSlipNumber(modGlobals::connection()); }
 
 QString NextChargeSlipNumber(qdb::Database& db)
 {
@@ -70,14 +64,14 @@ qdb::Money GetLaserExamProfFee(const QString& examType, const QString& examCode,
         if (!rs.isEmpty()) {
             row.found = true;
             static const char* const cols[5] = {"ProfFeeA", "ProfFeeB", "ProfFeeC", "ProfFeeD", "ProfFeeE"};
-            for (int i = 0; i < 5; ++i) row.fees[size_t(i)] = rs.value(0, QString::fromLatin1(cols[i]));
+            for (int i = 0; i < 5; ++i)
+                row.fees[size_t(i)] = rs.value(0, QString::fromLatin1(cols[i]));
         }
     }
     return sharedlookups::laserExamFee(examType, row, feeClass);
 }
 
-void WarnCurrentCharges(const QString& admission, const QString& revenueCode, const QString& itemCode,
-                        const QString& itemName)
+void WarnCurrentCharges(const QString& admission, const QString& revenueCode, const QString& itemCode, const QString& itemName)
 {
     const qdb::RecordSet rs =
         modGlobals::connection().call(QStringLiteral("Reports..sp_Check_CurrentCharges"), {admission, revenueCode, itemCode});

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // The charge slip counter and print buffer, and the look-ups of the receivable entry.
 namespace modStoredProcs {
@@ -34,7 +36,6 @@ QString GetRoomClassID(const QVariant& room);
 qdb::Money GetLaserExamProfFee(const QString& examType, const QString& examCode, const QString& feeClass);
 
 // Warns (title "WARNING!") when the admission's bill already carries a charge of the item.
-void WarnCurrentCharges(const QString& admission, const QString& revenueCode, const QString& itemCode,
-                        const QString& itemName);
+void WarnCurrentCharges(const QString& admission, const QString& revenueCode, const QString& itemCode, const QString& itemName);
 
 } // namespace modStoredProcs

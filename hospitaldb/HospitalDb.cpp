@@ -11,21 +11,25 @@
 
 namespace hdb {
 
-void registerProcedures() {
+void registerProcedures()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         for (const Module& m : modules())
-            if (m.registerProcedures) m.registerProcedures();
+            if (m.registerProcedures)
+                m.registerProcedures();
     });
 }
 
-void install(qdb::Database& db, bool demo) {
+void install(qdb::Database& db, bool demo)
+{
     registerProcedures();
     qdb::Transaction tx(db);
     db.execScript("CREATE TABLE IF NOT EXISTS quellora_schema(module TEXT PRIMARY KEY COLLATE NOCASE, version INTEGER NOT NULL);"
                   "CREATE TABLE IF NOT EXISTS quellora_meta(key TEXT PRIMARY KEY, value TEXT);");
     const bool fresh = db.query("SELECT 1 FROM quellora_schema").isEmpty();
-    if (fresh && demo) db.exec("INSERT OR REPLACE INTO quellora_meta(key, value) VALUES('demo', '1')");
+    if (fresh && demo)
+        db.exec("INSERT OR REPLACE INTO quellora_meta(key, value) VALUES('demo', '1')");
     const bool demoFile = db.query("SELECT 1 FROM quellora_meta WHERE key = 'demo' AND value = '1'").rowCount() > 0;
 
     // Refuse a file written by a newer program before changing anything.
@@ -38,41 +42,49 @@ void install(qdb::Database& db, bool demo) {
                 throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be opened: %1 was written by a newer "
                                                              "version of the program (its part \"%2\" is at version %3; this "
                                                              "program knows version %4). The file was left unchanged.")
-                                                  .arg(db.path(), name).arg(version).arg(m.steps.size()));
+                                                  .arg(db.path(), name)
+                                                  .arg(version)
+                                                  .arg(m.steps.size()));
         }
     }
     for (const Module& m : modules()) {
         const QVariant v = db.scalar("SELECT version FROM quellora_schema WHERE module = ?", {m.name});
         const int have = v.isNull() ? 0 : int(v.toLongLong());
-        for (int s = have; s < int(m.steps.size()); ++s) m.steps[size_t(s)](db);
+        for (int s = have; s < int(m.steps.size()); ++s)
+            m.steps[size_t(s)](db);
         if (have < int(m.steps.size()))
             db.exec("INSERT OR REPLACE INTO quellora_schema(module, version) VALUES(?, ?)", {m.name, qlonglong(m.steps.size())});
-        if (have == 0 && demoFile && m.demo) m.demo(db);
+        if (have == 0 && demoFile && m.demo)
+            m.demo(db);
     }
     tx.commit();
 }
 
 // Creates the missing folders of dir, each readable, writable and searchable by its owner only
 // (whatever the umask); folders that exist keep their mode.
-static void makePrivateFolders(const QString& dir) {
+static void makePrivateFolders(const QString& dir)
+{
     QStringList missing;
     QString d = QDir::cleanPath(dir);
     while (!d.isEmpty() && !QFileInfo::exists(d)) {
         missing.prepend(d);
         const QString up = QFileInfo(d).path();
-        if (up == d) break;
+        if (up == d)
+            break;
         d = up;
     }
     for (const QString& m : std::as_const(missing)) {
         const QByteArray p = QFile::encodeName(m);
         if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
             throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be created: the folder %1 cannot be "
-                                                         "made (%2).").arg(m, QString::fromLocal8Bit(std::strerror(errno))));
+                                                         "made (%2).")
+                                              .arg(m, QString::fromLocal8Bit(std::strerror(errno))));
         ::chmod(p.constData(), 0700);
     }
 }
 
-std::unique_ptr<qdb::Database> open(const QString& path) {
+std::unique_ptr<qdb::Database> open(const QString& path)
+{
     const QFileInfo fi(path);
     makePrivateFolders(fi.absolutePath());
     const bool existed = fi.exists() && fi.size() > 0;
@@ -81,11 +93,14 @@ std::unique_ptr<qdb::Database> open(const QString& path) {
     return db;
 }
 
-QString defaultPath() {
+QString defaultPath()
+{
     const QString env = qEnvironmentVariable("QUELLORA_DATABASE");
-    if (!env.isEmpty()) return env;
+    if (!env.isEmpty())
+        return env;
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+    if (base.isEmpty())
+        base = QDir::homePath() + "/.local/share";
     return base + "/quellora/hospital.db";
 }
 

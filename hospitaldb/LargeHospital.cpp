@@ -1,6 +1,6 @@
 #include "LargeHospital.h"
-#include "hospitaldb/patients/Demo.h"
 #include "hospitaldb/codes/Codes.h"
+#include "hospitaldb/patients/Demo.h"
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
@@ -21,11 +21,14 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
 
     QStringList doctors, rooms, accounts;
     const qdb::RecordSet ds = db.query("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID");
-    for (int r = 0; r < ds.rowCount(); ++r) doctors << ds.text(r, 0);
+    for (int r = 0; r < ds.rowCount(); ++r)
+        doctors << ds.text(r, 0);
     const qdb::RecordSet rs = db.query("SELECT RoomID FROM BUILD_FILE..tbCoRoom ORDER BY RoomID");
-    for (int r = 0; r < rs.rowCount(); ++r) rooms << rs.text(r, 0);
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rooms << rs.text(r, 0);
     const qdb::RecordSet cs = db.query("SELECT AccountNum FROM BUILD_FILE..tbCoCompany ORDER BY AccountNum");
-    for (int r = 0; r < cs.rowCount(); ++r) accounts << cs.text(r, 0);
+    for (int r = 0; r < cs.rowCount(); ++r)
+        accounts << cs.text(r, 0);
     if (doctors.isEmpty() || rooms.isEmpty() || accounts.isEmpty())
         throw qdb::DbError(QStringLiteral("large hospital"), QStringLiteral("doctors, rooms and companies are needed"));
 
@@ -39,7 +42,8 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
 
     for (int i = 0; i < patients; ++i) {
         const bool male = rng.chance(50);
-        const QString first = QString::fromLatin1(male ? maleName(rng.below(maleNameCount())) : femaleName(rng.below(femaleNameCount())));
+        const QString first =
+            QString::fromLatin1(male ? maleName(rng.below(maleNameCount())) : femaleName(rng.below(femaleNameCount())));
         const QDate birth = today.addDays(-rng.below(90 * 365));
         const Town& t = town(rng.below(townCount()));
         db.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, "
@@ -81,26 +85,27 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
         const QVariant dcr = todays ? QVariant() : QVariant(stamp(daysAgo, 1080));
         db.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum, DoctorID1, "
                 "Wexmora, OPDStatus, LateCharges) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {QString::number(6000001 + i) + "B", hosp, adm, dcr, dcr, acct, doctors.at(rng.below(int(doctors.size()))),
-                 0, todays ? "A" : "D", todays ? 1 : 0});
+                {QString::number(6000001 + i) + "B", hosp, adm, dcr, dcr, acct, doctors.at(rng.below(int(doctors.size()))), 0,
+                 todays ? "A" : "D", todays ? 1 : 0});
     }
 
     if (walkIns < 0)
         walkIns = patients / 50;
     for (int i = 0; i < walkIns; ++i) {
         const bool male = rng.chance(50);
-        db.exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName, Sex, Age, CivilStatus, RegDate) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
-                {QStringLiteral("W%1").arg(100001 + i), QString::fromLatin1(lastName(rng.below(lastNameCount()))),
-                 QString::fromLatin1(male ? maleName(rng.below(maleNameCount())) : femaleName(rng.below(femaleNameCount()))),
-                 QString::fromLatin1(lastName(rng.below(lastNameCount()))), male ? "M" : "F",
-                 QString::number(rng.below(90)), "1", stamp(rng.below(1800), 600)});
+        db.exec(
+            "INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName, Sex, Age, CivilStatus, RegDate) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+            {QStringLiteral("W%1").arg(100001 + i), QString::fromLatin1(lastName(rng.below(lastNameCount()))),
+             QString::fromLatin1(male ? maleName(rng.below(maleNameCount())) : femaleName(rng.below(femaleNameCount()))),
+             QString::fromLatin1(lastName(rng.below(lastNameCount()))), male ? "M" : "F", QString::number(rng.below(90)), "1",
+             stamp(rng.below(1800), 600)});
     }
     if (walkIns > 0)
         db.exec("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = ?, transnum = ?",
                 {QStringLiteral("W%1").arg(100000 + walkIns), QString::number(100000 + walkIns)});
     if (requests > 0 && db.scalar("SELECT count(*) FROM BUILD_FILE..tbCoQelExam").toInt() == 0) {
-        demoCodes(db);  // the requests charge the demo hospital's exams
+        demoCodes(db); // the requests charge the demo hospital's exams
         demoExamMaster(db);
     }
     if (requests > 0)

@@ -11,7 +11,6 @@ namespace hdb {
 // demo hospital are added when the file has none. Runs in one transaction; deterministic.
 // `requests` charged request lines (tbPulmoMaster, each with its bill line) are spread over one stay
 // in ten of the five years (on the demo hospital's exams, added when the file has none).
-void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1,
-                       int requests = 0);
+void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1, int requests = 0);
 
 } // namespace hdb

@@ -1,18 +1,13 @@
-#include "HospitalDb.h"
 #include "Modules.h"
+#include "HospitalDb.h"
 
 namespace hdb {
 
-const std::vector<Module>& modules() {
+const std::vector<Module>& modules()
+{
     static const std::vector<Module> all = {
-        coreModule(),
-        patientsModule(),
-        codesModule(),
-        stationModule(),
-        lookupModule(),
-        reportsModule(),
-        requestsModule(),
-        billingModule(),
+        coreModule(),   patientsModule(), codesModule(),    stationModule(),
+        lookupModule(), reportsModule(),  requestsModule(), billingModule(),
     };
     return all;
 }

@@ -40,11 +40,11 @@ bool rehashIfNeeded(qdb::Database& db, const QString& userId, const QString& pla
 
 // A user of the department programs.
 struct UserRecord {
-    QString employeeId;     // the employee code, also the user ID typed at login
+    QString employeeId; // the employee code, also the user ID typed at login
     QString lastName, firstName, middleName;
     QString deptCode = "PA";
     QString position;
-    bool checkUserSettings = false;  // may edit the users' access rights
+    bool checkUserSettings = false; // may edit the users' access rights
 };
 
 // Adds a user with a password (tests, demo data, user administration). Throws qdb::DbError when

@@ -20,15 +20,9 @@ QString clearedText()
                           "Please refer to Billing department for further instructions");
 }
 
-QString processTrailText()
-{
-    return QStringLiteral("Click Process; ");
-}
+QString processTrailText() { return QStringLiteral("Click Process; "); }
 
-bool isCashBasis(const ListPatientRow& row)
-{
-    return row.accountStatus.trimmed() == QLatin1String("Not Okey");
-}
+bool isCashBasis(const ListPatientRow& row) { return row.accountStatus.trimmed() == QLatin1String("Not Okey"); }
 
 Decision decideProcess(const ListPatientRow& row, const ProcessContext& context)
 {

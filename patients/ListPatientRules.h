@@ -8,38 +8,38 @@ namespace listpatient {
 
 // One row of the list, by grid column.
 struct ListPatientRow {
-    QString hospitalNumber;   // column 0
-    QString admissionNumber;  // column 1 (IdNum)
-    QString billedDate;       // column 3: not empty once the account is closed
-    QString accountStatus;    // column 5: "Not Okey" (blanks around it allowed) under cash basis
+    QString hospitalNumber; // column 0
+    QString admissionNumber; // column 1 (IdNum)
+    QString billedDate; // column 3: not empty once the account is closed
+    QString accountStatus; // column 5: "Not Okey" (blanks around it allowed) under cash basis
 };
 
 // What Process knows beside the row.
 struct ProcessContext {
-    bool allowChargeCashBasis = false;  // gblnAllowChargeCashBasis
-    bool firstRowHasAdmission = false;  // the list's first data row has an admission number
+    bool allowChargeCashBasis = false; // gblnAllowChargeCashBasis
+    bool firstRowHasAdmission = false; // the list's first data row has an admission number
 };
 
 enum class Outcome {
-    OpenAdmission,    // go on: open the admission, hand it on, check the clearance
-    ClosedAccount,    // refused: the account is closed
-    CashBasis,        // refused: the account is under cash basis
-    Cleared,          // refused: this department already cleared the patient for discharge
-    ShowRequest,      // the request window opens for the admission
+    OpenAdmission, // go on: open the admission, hand it on, check the clearance
+    ClosedAccount, // refused: the account is closed
+    CashBasis, // refused: the account is under cash basis
+    Cleared, // refused: this department already cleared the patient for discharge
+    ShowRequest, // the request window opens for the admission
 };
 
 struct Decision {
     Outcome outcome = Outcome::OpenAdmission;
-    QString message;          // "" when nothing is said
+    QString message; // "" when nothing is said
     bool exclamation = false; // the message's icon: exclamation, else none
-    bool writesTrail = true;  // "Click Process; " follows
-    QString admissionNumber;  // column 1, trimmed
+    bool writesTrail = true; // "Click Process; " follows
+    QString admissionNumber; // column 1, trimmed
 };
 
 QString closedAccountText();
 QString cashBasisText();
 QString clearedText();
-QString processTrailText();  // "Click Process; "
+QString processTrailText(); // "Click Process; "
 
 // Under cash basis: column 5, trimmed, is "Not Okey" (the list paints such rows light red).
 bool isCashBasis(const ListPatientRow& row);

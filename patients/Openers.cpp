@@ -47,9 +47,8 @@ void registerOpeners()
     });
 
     // The waiting cash link items.
-    openers::add<openers::Plain>("frmListCashComm", [](openers::Plain& h) {
-        openers::show(qui::instance<frmListCashComm>(), h);
-    });
+    openers::add<openers::Plain>("frmListCashComm",
+                                 [](openers::Plain& h) { openers::show(qui::instance<frmListCashComm>(), h); });
 }
 
 } // namespace patients

@@ -38,7 +38,7 @@ PatientChooser::PatientChooser(QWidget* parent) : QDialog(parent)
     auto* lblSearch = new QLabel(tr("Search"), this);
     cmbSearch = new QComboBox(this);
     cmbSearch->setObjectName("cmbSearch");
-    cmbSearch->setEditable(false);  // a drop-down list
+    cmbSearch->setEditable(false); // a drop-down list
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName("txtSearch");
     lblSearch->setBuddy(txtSearch);
@@ -64,7 +64,7 @@ PatientChooser::PatientChooser(QWidget* parent) : QDialog(parent)
     cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName("cmdClose");
     for (QPushButton* b : {cmdSelect, cmdClose}) {
-        b->setAutoDefault(false);  // Enter belongs to the search box and the list
+        b->setAutoDefault(false); // Enter belongs to the search box and the list
         b->setMinimumSize(qui::twSize(1300, 450));
     }
 

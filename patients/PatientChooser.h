@@ -26,10 +26,10 @@ class PatientChooser : public QDialog {
     Q_OBJECT
 public:
     // Written by the opener
-    QString PatientRecord;   // the first search text, put into the search box when the window opens
+    QString PatientRecord; // the first search text, put into the search box when the window opens
     // Read by the opener
-    QString ResultCode;      // the chosen number; empty until a row is chosen
-    bool Valid = false;      // True when the window was closed with Select
+    QString ResultCode; // the chosen number; empty until a row is chosen
+    bool Valid = false; // True when the window was closed with Select
 
     // Lists the patients for the flag, the search type and the search text.
     void LoadList();
@@ -43,10 +43,10 @@ public:
     // The procedure call the last LoadList ran.
     const ProcCall& lastCall() const { return m_lastCall; }
 
-    QLabel* lblLabel0 = nullptr;     // banner
-    QComboBox* cmbSearch = nullptr;  // "Last Name", "Admission #"
+    QLabel* lblLabel0 = nullptr; // banner
+    QComboBox* cmbSearch = nullptr; // "Last Name", "Admission #"
     QLineEdit* txtSearch = nullptr;
-    QGroupBox* fraList = nullptr;    // "Patient List"
+    QGroupBox* fraList = nullptr; // "Patient List"
     qui::ListGrid* grdTable = nullptr;
     QCheckBox* chkCurrent = nullptr; // "Current Registration Only": ticked at every showing
     QPushButton* cmdSelect = nullptr;
@@ -66,7 +66,7 @@ protected:
 
     void showEvent(QShowEvent* e) override;
 
-    QHBoxLayout* buttonRow = nullptr;  // Select and Close, right-aligned
+    QHBoxLayout* buttonRow = nullptr; // Select and Close, right-aligned
 
 private:
     void Form_Load();

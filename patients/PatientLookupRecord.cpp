@@ -24,10 +24,7 @@ QDateTime moment(const QVariant& v)
 }
 
 // Text of a value, "" for null.
-QString text(const qdb::RecordSet& rs, int row, const QString& field)
-{
-    return qdb::RecordSet::toText(rs.value(row, field));
-}
+QString text(const qdb::RecordSet& rs, int row, const QString& field) { return qdb::RecordSet::toText(rs.value(row, field)); }
 
 } // namespace
 
@@ -84,13 +81,12 @@ bool fillRecord(const qdb::RecordSet& rs, int row, Kind kind, PatientLookupRecor
 
 void showNotFound(const QString& number)
 {
-    qui::msgBox(QStringLiteral("The patient with number %1 could not be found.").arg(number),
-                qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+    qui::msgBox(QStringLiteral("The patient with number %1 could not be found.").arg(number), qui::vbOKOnly | qui::vbExclamation,
+                QStringLiteral("Message"));
 }
 
-bool lookupWithChooser(qdb::Database& db, const QString& procedure, const QString& key, bool viewList,
-                       const QString& caption, const QString& queryTemplate, bool enableAdd, Kind kind,
-                       PatientLookupRecord& out)
+bool lookupWithChooser(qdb::Database& db, const QString& procedure, const QString& key, bool viewList, const QString& caption,
+                       const QString& queryTemplate, bool enableAdd, Kind kind, PatientLookupRecord& out)
 {
     qdb::RecordSet rs = db.call(procedure, {QString(""), QStringLiteral("1"), key});
     if (rs.rowCount() == 1) {

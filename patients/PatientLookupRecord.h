@@ -5,22 +5,22 @@
 namespace qdb {
 class Database;
 class RecordSet;
-}
+} // namespace qdb
 
 // The patient that a look-up class yields. Every field is text; a fresh record is all empty.
 struct PatientLookupRecord {
-    QString IdNumber;        // registration or admission number (not of walk-ins)
+    QString IdNumber; // registration or admission number (not of walk-ins)
     QString HospitalNumber;
     QString LastName;
     QString FirstName;
     QString MiddleName;
-    QString AccountNum;      // out-patients: the charge account ("" when none)
+    QString AccountNum; // out-patients: the charge account ("" when none)
     QString Company;
-    QString AdmDate;         // "MM/dd/yyyy"
-    QString AdmTime;         // "hh:mmAM"
-    QString DcrDate;         // "" while not discharged
+    QString AdmDate; // "MM/dd/yyyy"
+    QString AdmTime; // "hh:mmAM"
+    QString DcrDate; // "" while not discharged
     QString DcrTime;
-    QString BillingDate;     // "" while the account is open
+    QString BillingDate; // "" while the account is open
     QString Sex;
     QString BirthDate;
     QString Age;
@@ -28,7 +28,7 @@ struct PatientLookupRecord {
     QString Barangay;
     QString Town;
     QString Province;
-    QString CivilStatus;     // "0".."5"; "1" when none is recorded
+    QString CivilStatus; // "0".."5"; "1" when none is recorded
 };
 
 // What the three look-up classes share.
@@ -52,8 +52,7 @@ void showNotFound(const QString& number);
 // The pattern of the regular and cash classes: the key looked up as a number; exactly one row is
 // the patient; otherwise (viewList) the chooser frmPatientList with the class's caption, query
 // template and add button, then the chosen number looked up again. True: `out` holds the patient.
-bool lookupWithChooser(qdb::Database& db, const QString& procedure, const QString& key, bool viewList,
-                       const QString& caption, const QString& queryTemplate, bool enableAdd, Kind kind,
-                       PatientLookupRecord& out);
+bool lookupWithChooser(qdb::Database& db, const QString& procedure, const QString& key, bool viewList, const QString& caption,
+                       const QString& queryTemplate, bool enableAdd, Kind kind, PatientLookupRecord& out);
 
 } // namespace patientlookup

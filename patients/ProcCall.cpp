@@ -45,8 +45,8 @@ ProcCall ProcCall::fromTemplate(const QString& queryTemplate, const QStringList&
     auto substitute = [&](QString arg) {
         QString out;
         for (int k = 0; k < arg.size(); ++k) {
-            if (arg.at(k) == QLatin1Char('#') && k + 1 < arg.size() && arg.at(k + 1) >= QLatin1Char('1')
-                && arg.at(k + 1) <= QLatin1Char('3')) {
+            if (arg.at(k) == QLatin1Char('#') && k + 1 < arg.size() && arg.at(k + 1) >= QLatin1Char('1') &&
+                arg.at(k + 1) <= QLatin1Char('3')) {
                 out += values.value(arg.at(k + 1).digitValue() - 1);
                 ++k;
             } else {
@@ -91,8 +91,8 @@ ProcCall ProcCall::fromTemplate(const QString& queryTemplate, const QStringList&
             arg = arg.trimmed();
             // a bare argument is a number or a word (a placeholder), nothing else
             for (const QChar ch : arg) {
-                if (!(ch.isLetterOrNumber() || ch == QLatin1Char('#') || ch == QLatin1Char('.') || ch == QLatin1Char('-')
-                      || ch == QLatin1Char('_')))
+                if (!(ch.isLetterOrNumber() || ch == QLatin1Char('#') || ch == QLatin1Char('.') || ch == QLatin1Char('-') ||
+                      ch == QLatin1Char('_')))
                     refuse(QStringLiteral("\"%1\" is not an argument").arg(arg));
             }
         }

@@ -19,7 +19,7 @@ qlonglong leadingValue(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             break;
         if (n > (std::numeric_limits<qlonglong>::max() - 9) / 10)
-            break;  // far beyond any counter: the value read so far
+            break; // far beyond any counter: the value read so far
         n = n * 10 + (c.unicode() - '0');
     }
     return n;
@@ -44,8 +44,8 @@ int AgeInYears(const QString& birthDate, const QDate& today)
 
 QStringList addValues(const QString& mode, const QString& number, const WalkInRecord& r)
 {
-    return {mode,       number,     r.lastName, r.firstName, r.middleName,  r.house,
-            r.barangay, r.zipCode,  r.sex,      r.birthDate, r.civilStatus, r.age};
+    return {mode,       number,    r.lastName, r.firstName, r.middleName,  r.house,
+            r.barangay, r.zipCode, r.sex,      r.birthDate, r.civilStatus, r.age};
 }
 
 QString namesMissingText() { return QStringLiteral("Enter the patient's last name and first name."); }
@@ -64,7 +64,7 @@ static bool ageValid(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return true;  // no age typed: sent empty
+        return true; // no age typed: sent empty
     bool ok = false;
     const int n = t.toInt(&ok);
     return ok && n >= 0 && n <= 150 && !t.startsWith(QLatin1Char('+'));
@@ -148,10 +148,7 @@ QList<int> searchColumnWidths(int listWidthTw)
     return {300, c1, c1, 4 * c1, c1 + 1200, c1 + 1200};
 }
 
-bool closedBillRefused(bool outPatient, const QString& billingDate)
-{
-    return outPatient && !billingDate.trimmed().isEmpty();
-}
+bool closedBillRefused(bool outPatient, const QString& billingDate) { return outPatient && !billingDate.trimmed().isEmpty(); }
 
 QString closedBillText()
 {

@@ -22,8 +22,8 @@ qlonglong leadingValue(const QString& text);
 // trimmed away), the digits the rest; the next number is the prefix followed by the digits' value
 // plus one, without leading zeros ("X999" -> "X1000", "X0009" -> "X10").
 struct NextNumber {
-    QString number;  // prefix and digits: the new lastopd
-    QString digits;  // the new transnum
+    QString number; // prefix and digits: the new lastopd
+    QString digits; // the new transnum
 };
 // None when the counter holds no number (an empty lastopd).
 std::optional<NextNumber> nextNumber(const QString& lastopd);
@@ -44,9 +44,9 @@ struct WalkInRecord {
     QString house;
     QString barangay;
     QString zipCode;
-    QString sex;          // "M" or "F"
-    QString birthDate;    // as the window sends it ("" for none)
-    QString civilStatus;  // "0" .. "5" (or the code the civil status list gave)
+    QString sex; // "M" or "F"
+    QString birthDate; // as the window sends it ("" for none)
+    QString civilStatus; // "0" .. "5" (or the code the civil status list gave)
     QString age;
 };
 
@@ -57,9 +57,9 @@ QStringList addValues(const QString& mode, const QString& number, const WalkInRe
 struct EntryCheck {
     QString lastName;
     QString firstName;
-    bool birthRequired = true;          // the registration window asks for a birth date
-    bool birthEmpty = true;             // no digit of a date typed
-    std::optional<QDate> birthDate;     // the date, when the box holds a whole, real one
+    bool birthRequired = true; // the registration window asks for a birth date
+    bool birthEmpty = true; // no digit of a date typed
+    std::optional<QDate> birthDate; // the date, when the box holds a whole, real one
     QString age;
 };
 
@@ -67,11 +67,11 @@ struct EntryCheck {
 QString checkEntry(const EntryCheck& c, const QDate& today);
 
 QString namesMissingText();
-QString birthDateMissingText();   // "Enter Birth Date."
+QString birthDateMissingText(); // "Enter Birth Date."
 QString birthDateInvalidText();
 QString birthDateFutureText();
 QString ageInvalidText();
-QString notSavedText();           // "Data Not Successfully Saved!"
+QString notSavedText(); // "Data Not Successfully Saved!"
 
 // Save is available while the last and the first name hold text.
 bool saveAvailable(const QString& lastName, const QString& firstName);
@@ -86,8 +86,8 @@ struct LoadedWalkIn {
     QString hospNum, lastName, firstName, middleName;
     std::optional<QDate> birthDate;
     QString age;
-    int sexIndex = 0;    // 0 "MALE" (Sex "M"), 1 "FEMALE" (anything else)
-    int civilIndex = 1;  // the list index; "SINGLE" when none is recorded (or an unknown code)
+    int sexIndex = 0; // 0 "MALE" (Sex "M"), 1 "FEMALE" (anything else)
+    int civilIndex = 1; // the list index; "SINGLE" when none is recorded (or an unknown code)
     QString address1, address2, address3, zipCode;
 };
 LoadedWalkIn loadedWalkIn(const qdb::RecordSet& rs, int row = 0);
@@ -95,14 +95,14 @@ LoadedWalkIn loadedWalkIn(const qdb::RecordSet& rs, int row = 0);
 // The age check on leaving the birth date: the age to write and tell, or none when the box holds
 // the right age already (or no date is given).
 std::optional<int> ageCorrection(const std::optional<QDate>& birth, const QString& ageText, const QDate& today);
-QString ageUpdatedText(int age);  // "The patient's age will be updated to <age>."
+QString ageUpdatedText(int age); // "The patient's age will be updated to <age>."
 
 // The eleven values of PATIENT_DATA..spGlobal_UpdateWalkIn.
 struct WalkInUpdate {
     QString hospNum, lastName, firstName, middleName;
-    std::optional<QDate> birthDate;  // sent "mm/dd/yyyy", none as ""
+    std::optional<QDate> birthDate; // sent "mm/dd/yyyy", none as ""
     QString age;
-    QString sex;    // "M" or "F"
+    QString sex; // "M" or "F"
     int civilIndex = 1;
     QString address1, address2, zipCode;
 };

@@ -38,8 +38,8 @@ static SaveResult refused(const QString& message, const QString& title = QString
     return r;
 }
 
-SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const EntryCheck& check,
-                          const WalkInRecord& record, bool alwaysInsert)
+SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const EntryCheck& check, const WalkInRecord& record,
+                          bool alwaysInsert)
 {
     if (const QString refusal = checkEntry(check, QDate::currentDate()); !refusal.isEmpty())
         return refused(refusal);

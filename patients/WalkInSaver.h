@@ -18,23 +18,22 @@ QString NextWalkInHospNum(qdb::Database& db);
 
 struct SaveResult {
     bool saved = false;
-    QString message;  // the refusal or failure to show ("" after a save)
-    QString title;    // its title
-    QString number;   // the walk-in number taken
-    QString mode;     // "0" new, "1" an existing walk-in rewritten
+    QString message; // the refusal or failure to show ("" after a save)
+    QString title; // its title
+    QString number; // the walk-in number taken
+    QString mode; // "0" new, "1" an existing walk-in rewritten
 };
 
 // Registers a walk-in through `procedure` (CLINICAL_AREA..sp_Pulmoaddcashpatient or
 // RADIOLOGY..sp_nucaddcashpatient). The entry is checked first (nothing is written on a refusal);
 // then, in one transaction: the number, the mode read (always "0" with alwaysInsert), the add
 // procedure, commit. A failure rolls everything back and answers "Data Not Successfully Saved!".
-SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const EntryCheck& check,
-                          const WalkInRecord& record, bool alwaysInsert = false);
+SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const EntryCheck& check, const WalkInRecord& record,
+                          bool alwaysInsert = false);
 
 // Rewrites a loaded walk-in and writes its change-log row ("UPDATE WALK-IN FILE " + number), in one
 // transaction. A number no longer filed is refused with a message, and nothing is written.
-SaveResult updateWalkIn(qdb::Database& db, const WalkInUpdate& update, const QString& employeeCode,
-                        const QString& module);
+SaveResult updateWalkIn(qdb::Database& db, const WalkInUpdate& update, const QString& employeeCode, const QString& module);
 QString notOnFileText(const QString& hospNum);
 
 } // namespace walkin

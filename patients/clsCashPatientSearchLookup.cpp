@@ -5,6 +5,6 @@
 bool clsCashPatientSearch::ValidatePatient(const QString& AdmNum, bool ViewList)
 {
     return patientlookup::lookupWithChooser(modGlobals::connection(), kProcedure, AdmNum, ViewList,
-                                            QStringLiteral("Walk In Patients"), kQueryTemplate, true,
-                                            patientlookup::Kind::Cash, m_rec);
+                                            QStringLiteral("Walk In Patients"), kQueryTemplate, true, patientlookup::Kind::Cash,
+                                            m_rec);
 }

@@ -12,12 +12,8 @@ namespace {
 
 const char* kProcedure = "Clinical_Area..spGlobal_RegisteredOPD";
 
-
 // A value that is there: not null, not blank.
-QString present(const qdb::RecordSet& rs, const QString& field)
-{
-    return qdb::RecordSet::toText(rs.value(0, field)).trimmed();
-}
+QString present(const qdb::RecordSet& rs, const QString& field) { return qdb::RecordSet::toText(rs.value(0, field)).trimmed(); }
 
 } // namespace
 
@@ -71,9 +67,7 @@ bool clsOutpatientSearch::accountAccepted(const qdb::RecordSet& rs, const QStrin
     const QString hosp = present(rs, "HospNum");
     const QString account = present(rs, "AccountNum");
     const bool personal = !hosp.isEmpty() && !account.isEmpty() && hosp == account;
-    auto refuseClosed = [] {
-        qui::msgBox(closedAccountText(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
-    };
+    auto refuseClosed = [] { qui::msgBox(closedAccountText(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message")); };
     auto refusePersonal = [] {
         qui::msgBox(personalAccountText(), qui::vbOKOnly | qui::vbInformation, QStringLiteral("Message"));
     };

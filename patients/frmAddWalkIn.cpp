@@ -60,7 +60,7 @@ frmAddWalkIn::frmAddWalkIn(QWidget* parent) : QWidget(parent)
 
     QGroupBox* fraCivil = qui::frame(this, "fraCivil", QStringLiteral("Civil Status"), Tw{120, 3000, 6840, 900});
     const char* civilNames[6] = {"optCivil_0", "optCivil_1", "optCivil_2", "optCivil_3", "optCivil_4", "optCivil_5"};
-    const QString civilCaptions[6] = {QStringLiteral("Child"),     QStringLiteral("Single"),    QStringLiteral("Married"),
+    const QString civilCaptions[6] = {QStringLiteral("Child"),    QStringLiteral("Single"),    QStringLiteral("Married"),
                                       QStringLiteral("Widow/er"), QStringLiteral("Separated"), QStringLiteral("Divorced")};
     for (int i = 0; i < 6; ++i)
         optCivil[i] = qui::optionButton(fraCivil, civilNames[i], civilCaptions[i],
@@ -94,9 +94,8 @@ frmAddWalkIn::frmAddWalkIn(QWidget* parent) : QWidget(parent)
     m_order = order;
 
     for (QWidget* w : {static_cast<QWidget*>(txtLastName), static_cast<QWidget*>(txtFirstName),
-                       static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(txtHouse),
-                       static_cast<QWidget*>(txtBarangay), static_cast<QWidget*>(txtZipCode),
-                       static_cast<QWidget*>(mskBdate), static_cast<QWidget*>(txtTown)})
+                       static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(txtHouse), static_cast<QWidget*>(txtBarangay),
+                       static_cast<QWidget*>(txtZipCode), static_cast<QWidget*>(mskBdate), static_cast<QWidget*>(txtTown)})
         w->installEventFilter(this);
     for (QRadioButton* o : optSex)
         o->installEventFilter(this);
@@ -152,19 +151,18 @@ void frmAddWalkIn::showEvent(QShowEvent* e)
 
 QStringList frmAddWalkIn::fieldState() const
 {
-    QStringList s{txtLastName->text(), txtFirstName->text(), txtMiddleName->text(), mskBdate->displayText(),
-                  txtAge->text(),      txtHouse->text(),     txtBarangay->text(),   txtZipCode->text(),
-                  txtTown->text(),     optSex[0]->isChecked() ? "M" : "F"};
+    QStringList s{txtLastName->text(),   txtFirstName->text(),
+                  txtMiddleName->text(), mskBdate->displayText(),
+                  txtAge->text(),        txtHouse->text(),
+                  txtBarangay->text(),   txtZipCode->text(),
+                  txtTown->text(),       optSex[0]->isChecked() ? "M" : "F"};
     for (int i = 0; i < 6; ++i)
         if (optCivil[i]->isChecked())
             s << QString::number(i);
     return s;
 }
 
-void frmAddWalkIn::refreshSave()
-{
-    cmdSave->setEnabled(walkin::saveAvailable(txtLastName->text(), txtFirstName->text()));
-}
+void frmAddWalkIn::refreshSave() { cmdSave->setEnabled(walkin::saveAvailable(txtLastName->text(), txtFirstName->text())); }
 
 walkin::WalkInRecord frmAddWalkIn::record() const
 {
@@ -203,8 +201,8 @@ void frmAddWalkIn::cmdSave_Click()
     // Saved without leaving the birth date (Alt+S): its age, as leaving it would have written.
     if (mskBdate->date() && *mskBdate->date() <= QDate::currentDate() && txtAge->text().trimmed().isEmpty())
         txtAge->setText(QString::number(walkin::AgeInYears(mskBdate->displayText(), QDate::currentDate())));
-    const walkin::SaveResult r = walkin::registerWalkIn(modGlobals::connection(), QStringLiteral("CLINICAL_AREA..sp_Pulmoaddcashpatient"),
-                                                        entryCheck(), record());
+    const walkin::SaveResult r = walkin::registerWalkIn(
+        modGlobals::connection(), QStringLiteral("CLINICAL_AREA..sp_Pulmoaddcashpatient"), entryCheck(), record());
     if (!r.saved) {
         qui::msgBox(this, r.message, qui::vbOKOnly | qui::vbExclamation, r.title);
         if (r.message == walkin::birthDateMissingText() || r.message == walkin::birthDateInvalidText() ||
@@ -212,13 +210,13 @@ void frmAddWalkIn::cmdSave_Click()
             mskBdate->setFocus();
         else if (r.message == walkin::ageInvalidText())
             txtAge->setFocus();
-        return;  // the window stays as typed
+        return; // the window stays as typed
     }
     if (m_chooserSearch)
         m_chooserSearch->setText(txtLastName->text());
     NewEntry = true;
     trail(QStringLiteral("Click Save; "));
-    m_opening = fieldState();  // nothing unsaved now
+    m_opening = fieldState(); // nothing unsaved now
     m_closing = true;
     close();
 }
@@ -227,7 +225,7 @@ void frmAddWalkIn::cmdIgnore_Click()
 {
     for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtAge, txtHouse, txtBarangay, txtTown})
         box->clear();
-    mskBdate->setNull();  // the picker holds no date again
+    mskBdate->setNull(); // the picker holds no date again
     optCivil[1]->setChecked(true);
     optSex[0]->setChecked(true);
     m_townTyped = false;
@@ -348,8 +346,8 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
         QWidget* next = QApplication::focusWidget();
         if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason && next &&
             next->window() == this && leaveChecksRun(next))
-            QMetaObject::invokeMethod(this, [this] { qui::guard(this, tr("Town"), [this] { txtTown_LostFocus(); }); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { qui::guard(this, tr("Town"), [this] { txtTown_LostFocus(); }); }, Qt::QueuedConnection);
         return false;
     }
     if (e->type() != QEvent::KeyPress)
@@ -391,7 +389,4 @@ bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
     return false;
 }
 
-void frmAddWalkIn::trail(const QString& text)
-{
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
-}
+void frmAddWalkIn::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }

@@ -85,10 +85,10 @@ private:
     // Moves the focus to the field after w in the tab order (into an option frame: its chosen option).
     void focusAfter(QWidget* w);
 
-    QList<QWidget*> m_order;  // the tab order
+    QList<QWidget*> m_order; // the tab order
 
     QStringList m_opening;
     QPointer<QLineEdit> m_chooserSearch;
-    bool m_townTyped = false;   // the town box was typed into since a list filled it
-    bool m_closing = false;     // the close after a save: no question
+    bool m_townTyped = false; // the town box was typed into since a list filled it
+    bool m_closing = false; // the close after a save: no question
 };

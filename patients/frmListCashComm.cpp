@@ -103,10 +103,7 @@ void frmListCashComm::cmdChoose_Click()
     cash.ItemID = grdPatient->currentText(3);
     cash.Description = grdPatient->currentText(4);
     cash.Amount = grdPatient->currentText(5);
-    openers::openOrTell("frmCashPatient", QStringLiteral("Cash Patient entry"), cash);  // this list stays open
+    openers::openOrTell("frmCashPatient", QStringLiteral("Cash Patient entry"), cash); // this list stays open
 }
 
-void frmListCashComm::cmdCancel_Click()
-{
-    reject();
-}
+void frmListCashComm::cmdCancel_Click() { reject(); }

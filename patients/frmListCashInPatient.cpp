@@ -30,7 +30,7 @@ frmListCashInPatient::frmListCashInPatient(QWidget* parent) : QWidget(parent)
     mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 120, 9285, 5400});
     qui::label(this, "", QStringLiteral("Double click patient or Click button to choose."), Tw{120, 5700, 5000, 255});
     cmdChoose = qui::button(this, "cmdChoose", QStringLiteral("&Choose"), Tw{6120, 5880, 1560, 495});
-    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("C&ancel"), Tw{7800, 5880, 1560, 495});  // has no action
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("C&ancel"), Tw{7800, 5880, 1560, 495}); // has no action
     cmdChoose->setEnabled(false);
 
     qui::connectGuarded(mfgrdPatient, &qui::ListGrid::currentCellChanged, this, tr("Choose"),
@@ -55,7 +55,7 @@ void frmListCashInPatient::Form_Load()
     }
     mfgrdPatient->bind(rs);
     mfgrdPatient->setColumnWidthsTw({1000, 1000, 2500, 2500, 2500});
-    cmdChoose->setEnabled(false);  // until a row is entered
+    cmdChoose->setEnabled(false); // until a row is entered
     qui::focusOnShow(this, mfgrdPatient);
 }
 

@@ -18,13 +18,13 @@ public:
     explicit frmListCashInPatient(QWidget* parent = nullptr);
 
     // Written by the opener
-    QString PatOrNum;      // official receipt number
-    qdb::Money PatAmount;  // amount paid
+    QString PatOrNum; // official receipt number
+    qdb::Money PatAmount; // amount paid
 
     // True when the load found no patient (it showed "No data to process.").
     bool closedAtLoad() const { return m_closedAtLoad; }
 
-    void mfgrdPatient_EnterCell(int row);  // a row entered: Choose becomes available
+    void mfgrdPatient_EnterCell(int row); // a row entered: Choose becomes available
     void cmdChoose_Click();
 
     qui::ListGrid* mfgrdPatient = nullptr;

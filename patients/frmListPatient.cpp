@@ -49,7 +49,7 @@ frmListPatient::frmListPatient(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("List of Patients"));
     setFixedSize(qui::twSize(10875, 7440));
-    setAttribute(Qt::WA_DeleteOnClose);  // unloaded when it closes
+    setAttribute(Qt::WA_DeleteOnClose); // unloaded when it closes
 
     using qui::Tw;
     lblCashPatient[0] = qui::label(this, "lblCashPatient_0", QStringLiteral("Cash Patient's Name"), Tw{120, 90, 6600, 330});
@@ -85,8 +85,8 @@ frmListPatient::frmListPatient(QWidget* parent) : QWidget(parent)
 
     cmdCashLink = qui::button(this, "cmdCashLink", QStringLiteral("C&ash Link"), Tw{3000, 6360, 1500, 495});
     cmdInPatientCash = qui::button(this, "cmdInPatientCash", QStringLiteral("&In-Patient Cash "), Tw{4560, 6360, 1560, 495});
-    cmdCashLink->hide();       // never shown
-    cmdInPatientCash->hide();  // never shown
+    cmdCashLink->hide(); // never shown
+    cmdInPatientCash->hide(); // never shown
     cmdAddCashPatient = qui::button(this, "cmdAddCashPatient", QStringLiteral("&Add Cash Patient"), Tw{5400, 6360, 1800, 495});
     cmdProcess = qui::button(this, "cmdProcess", QStringLiteral("&Process"), Tw{7320, 6360, 1620, 495});
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{9120, 6360, 1620, 495});
@@ -109,7 +109,7 @@ void frmListPatient::Form_Load()
 {
     move(0, 0);
     cboPatientType->addItems({kInPatient, kWalkIn});
-    cboPatientType->setCurrentIndex(-1);  // no entry chosen until the opener sets one
+    cboPatientType->setCurrentIndex(-1); // no entry chosen until the opener sets one
     cboSearchBy->addItems({kByLastName, kByAdmission, kByHospital});
     cboSearchBy->setCurrentIndex(0);
     mfgrdPatient->setHeaders({QStringLiteral("Hosp. No."), QStringLiteral("Adm. No."), QStringLiteral("Patient Name"),
@@ -132,8 +132,7 @@ void frmListPatient::focusSearchText()
 
 listpatient::ListPatientRow frmListPatient::rowAt(int row) const
 {
-    return {mfgrdPatient->text(row, 0), mfgrdPatient->text(row, 1), mfgrdPatient->text(row, 3),
-            mfgrdPatient->text(row, 5)};
+    return {mfgrdPatient->text(row, 0), mfgrdPatient->text(row, 1), mfgrdPatient->text(row, 3), mfgrdPatient->text(row, 5)};
 }
 
 listpatient::ListPatientRow frmListPatient::currentRow() const
@@ -149,10 +148,7 @@ void frmListPatient::tell(const listpatient::Decision& d)
         trail(listpatient::processTrailText());
 }
 
-void frmListPatient::trail(const QString& text)
-{
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
-}
+void frmListPatient::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }
 
 std::optional<ProcCall> frmListPatient::searchCall(const QString& patientKind, const QString& searchBy, const QString& text)
 {
@@ -164,12 +160,14 @@ std::optional<ProcCall> frmListPatient::searchCall(const QString& patientKind, c
         const char* hospNum;
         const char* letter;
     };
-    static const Family inPatient = {"Clinical_Area..sp_pulmoGet_patient", "Clinical_Area..sp_pulmoget_patientbylastname",
+    static const Family inPatient = {"Clinical_Area..sp_pulmoGet_patient",
+                                     "Clinical_Area..sp_pulmoget_patientbylastname",
                                      "Clinical_Area..sp_pulmoget_patientbyfirstname",
                                      "Clinical_Area..sp_pulmoget_patientbyidnum",
-                                     "Clinical_Area..sp_pulmoget_patientbyhospnum", "I"};
-    static const Family walkIn = {"Clinical_Area..sp_PulmoGet_Patient", "Clinical_Area..sp_PulmoGet_Patientbylastname",
-                                  "Clinical_Area..get_Pulmopatientbyfirstname", "Clinical_Area..sp_PulmoGet_patientbyidnum",
+                                     "Clinical_Area..sp_pulmoget_patientbyhospnum",
+                                     "I"};
+    static const Family walkIn = {"Clinical_Area..sp_PulmoGet_Patient",          "Clinical_Area..sp_PulmoGet_Patientbylastname",
+                                  "Clinical_Area..get_Pulmopatientbyfirstname",  "Clinical_Area..sp_PulmoGet_patientbyidnum",
                                   "Clinical_Area..sp_PulmoGet_Patientbyhospnum", "W"};
     const Family* f = patientKind == kInPatient ? &inPatient : patientKind == kWalkIn ? &walkIn : nullptr;
     if (!f)
@@ -195,7 +193,7 @@ void frmListPatient::Search()
     const std::optional<ProcCall> call =
         searchCall(cboPatientType->currentText(), cboSearchBy->currentText(), txtTextSearch->text());
     if (!call)
-        return;  // no statement for this kind: the list stays as it is
+        return; // no statement for this kind: the list stays as it is
     m_lastSearch = call;
     const qdb::RecordSet rs = call->run(modGlobals::connection());
     if (rs.isEmpty()) {
@@ -203,7 +201,7 @@ void frmListPatient::Search()
         txtTextSearch->clear();
         if (txtTextSearch->isVisible())
             txtTextSearch->setFocus(Qt::OtherFocusReason);
-        return;  // the list keeps what it showed
+        return; // the list keeps what it showed
     }
     cmdProcess->setEnabled(true);
     const bool updates = mfgrdPatient->updatesEnabled();
@@ -249,8 +247,8 @@ void frmListPatient::cmdProcess_Click()
 void frmListPatient::processInPatient()
 {
     // 1. Closed account; 2. account placed under cash basis, unless such accounts may be charged.
-    const listpatient::Decision account = listpatient::decideProcess(
-        currentRow(), {gblnAllowChargeCashBasis, !mfgrdPatient->text(0, 1).isEmpty()});
+    const listpatient::Decision account =
+        listpatient::decideProcess(currentRow(), {gblnAllowChargeCashBasis, !mfgrdPatient->text(0, 1).isEmpty()});
     if (account.outcome != listpatient::Outcome::OpenAdmission) {
         tell(account);
         return;
@@ -295,7 +293,7 @@ void frmListPatient::processWalkIn()
         request.CashPrice = CashPrice;
         request.NurseCommnunication = false;
         if (openers::openOrTell("frmOutRequest", QStringLiteral("Out-Patient Request Entry"), request) && request.Shown)
-            close();  // the walk-in was handed on: the list ends with the request window
+            close(); // the walk-in was handed on: the list ends with the request window
     }
     trail(QStringLiteral("Click Process; "));
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "patients/ListPatientRules.h"
 #include "patients/ProcCall.h"
+#include "platform/db/Money.h"
 
 #include <QString>
 #include <QWidget>
@@ -30,8 +30,8 @@ public:
     explicit frmListPatient(QWidget* parent = nullptr);
 
     // Write-only members of the walk-in side
-    QString CashOrNum;     // OR number handed on by Add Cash Patient, walk-in Process, In-Patient Cash
-    qdb::Money CashPrice;  // amount paid, handed on with CashOrNum
+    QString CashOrNum; // OR number handed on by Add Cash Patient, walk-in Process, In-Patient Cash
+    qdb::Money CashPrice; // amount paid, handed on with CashOrNum
     bool CashLink = false;
     bool CashInPatient = false;
     QString PatHospNum;
@@ -49,7 +49,7 @@ public:
     bool IsClearedForDischarge(const QString& admissionNumber);
 
     void Search();
-    void txtTextSearch_Return();  // the search, then the current cell painted light violet
+    void txtTextSearch_Return(); // the search, then the current cell painted light violet
     void cmdProcess_Click();
     void cmdClose_Click();
     void cmdAddCashPatient_Click();
@@ -63,9 +63,9 @@ public:
     static QString cashBasisText();
     static QString clearedText();
 
-    QLabel* lblCashPatient[2] = {nullptr, nullptr};  // "Cash Patient's Name", "OR Number"
-    QComboBox* cboPatientType = nullptr;             // "In-Patient", "Walk-In"
-    QComboBox* cboSearchBy = nullptr;                // "Last Name", "Admission No.", "Hospital No."
+    QLabel* lblCashPatient[2] = {nullptr, nullptr}; // "Cash Patient's Name", "OR Number"
+    QComboBox* cboPatientType = nullptr; // "In-Patient", "Walk-In"
+    QComboBox* cboSearchBy = nullptr; // "Last Name", "Admission No.", "Hospital No."
     QLineEdit* txtTextSearch = nullptr;
     QToolButton* tlbbtnSearch = nullptr;
     qui::ListGrid* mfgrdPatient = nullptr;
@@ -80,10 +80,10 @@ protected:
 
 private:
     void Form_Load();
-    void focusSearchText();  // click on the search-by list, leaving the patient kind
+    void focusSearchText(); // click on the search-by list, leaving the patient kind
     listpatient::ListPatientRow rowAt(int row) const;
     listpatient::ListPatientRow currentRow() const;
-    void tell(const listpatient::Decision& d);  // the decision's message, then its trail text
+    void tell(const listpatient::Decision& d); // the decision's message, then its trail text
     void processInPatient();
     void processWalkIn();
     void trail(const QString& text);

@@ -5,8 +5,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
-#include <QHBoxLayout>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,7 +17,7 @@ frmPatientList::frmPatientList(QWidget* parent) : PatientChooser(parent)
     cmdAddWalkIn->setAutoDefault(false);
     cmdAddWalkIn->setMinimumSize(qui::twSize(1800, 450));
     cmdAddWalkIn->hide();
-    buttonRow->insertWidget(0, cmdAddWalkIn);  // at the left of the button row
+    buttonRow->insertWidget(0, cmdAddWalkIn); // at the left of the button row
     connect(cmdAddWalkIn, &QPushButton::clicked, this,
             [this] { qui::guard(this, tr("Add Cash Patient"), [this] { cmdAddWalkIn_Click(); }); });
 }
@@ -51,7 +51,7 @@ void frmPatientList::prepareShowing()
 void frmPatientList::cmdAddWalkIn_Click()
 {
     frmAddWalkIn* add = qui::instance<frmAddWalkIn>();
-    add->setChooserSearchBox(txtSearch);  // a save writes the new patient's last name into it
+    add->setChooserSearchBox(txtSearch); // a save writes the new patient's last name into it
     qui::showModal(add);
     // A saved patient's last name is in the search box now: list it.
     if (add->NewEntry)

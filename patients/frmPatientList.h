@@ -9,10 +9,10 @@ public:
     explicit frmPatientList(QWidget* parent = nullptr);
 
     // Written by the opener before the window is shown
-    QString ListCaption;       // the window's caption and banner
-    QString CurrentCaption;    // caption of the "Current Registration Only" box; empty hides it
-    QString PatientQuery;      // "PROC '#1','#2','#3'": #1 flag, #2 search type, #3 search text
-    bool EnableAddPatient = false;  // shows "&Add Cash Patient"
+    QString ListCaption; // the window's caption and banner
+    QString CurrentCaption; // caption of the "Current Registration Only" box; empty hides it
+    QString PatientQuery; // "PROC '#1','#2','#3'": #1 flag, #2 search type, #3 search text
+    bool EnableAddPatient = false; // shows "&Add Cash Patient"
 
     // The call PatientQuery names, with the three values in place of its placeholders.
     ProcCall spPatientList(const QString& strCurrent, const QString& strType, const QString& strCriteria) const;

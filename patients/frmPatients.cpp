@@ -63,15 +63,15 @@ frmPatients::frmPatients(QWidget* parent) : QWidget(parent)
     cmdIgnore = qui::button(this, "cmdIgnore", QStringLiteral("&Ignore"), Tw{3480, 4200, 1440, 495});
     cmdExit = qui::button(this, "cmdExit", QStringLiteral("&Exit"), Tw{5040, 4200, 1440, 495});
 
-    const QList<QWidget*> order{txtLastName, txtFirstName,   txtMiddleName, mskBdate,  txtAge,    cboSex,
-                                txtCivilStatus, cmdCivilStatus, txtHouse, txtBarangay, txtTown, cmdTown,
-                                cmdSave,        cmdIgnore,      cmdExit};
+    const QList<QWidget*> order{txtLastName, txtFirstName,   txtMiddleName,  mskBdate,  txtAge,
+                                cboSex,      txtCivilStatus, cmdCivilStatus, txtHouse,  txtBarangay,
+                                txtTown,     cmdTown,        cmdSave,        cmdIgnore, cmdExit};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtHouse, txtBarangay, txtTown, txtCivilStatus})
         qui::installUpperCase(box);
-    qui::installEnterAsTab(this);  // Enter, unless a button has the focus, moves to the next field
+    qui::installEnterAsTab(this); // Enter, unless a button has the focus, moves to the next field
 
     for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtAge, txtHouse, txtBarangay, txtTown, txtCivilStatus})
         connect(box, &QLineEdit::textChanged, this, &frmPatients::refreshSave);
@@ -96,7 +96,8 @@ void frmPatients::Form_Load()
 
 void frmPatients::resetEntry()
 {
-    for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, mskBdate, txtAge, txtHouse, txtBarangay, txtTown, txtCivilStatus})
+    for (QLineEdit* box :
+         {txtLastName, txtFirstName, txtMiddleName, mskBdate, txtAge, txtHouse, txtBarangay, txtTown, txtCivilStatus})
         box->clear();
     cboSex->setCurrentIndex(0);
     m_zipCode.clear();
@@ -110,7 +111,7 @@ void frmPatients::showEvent(QShowEvent* e)
     if (!e->spontaneous()) {
         resetEntry();
         m_closing = false;
-        move(0, 0);  // the top-left corner of the screen
+        move(0, 0); // the top-left corner of the screen
         trail(QStringLiteral("Open Walk-In Patient Form; "));
     }
     QWidget::showEvent(e);
@@ -118,15 +119,12 @@ void frmPatients::showEvent(QShowEvent* e)
 
 QStringList frmPatients::fieldState() const
 {
-    return {txtLastName->text(), txtFirstName->text(), txtMiddleName->text(), mskBdate->displayText(),
-            txtAge->text(),      txtHouse->text(),     txtBarangay->text(),   txtTown->text(),
-            txtCivilStatus->text(), cboSex->currentText(), m_zipCode, m_civilCode};
+    return {txtLastName->text(), txtFirstName->text(), txtMiddleName->text(), mskBdate->displayText(), txtAge->text(),
+            txtHouse->text(),    txtBarangay->text(),  txtTown->text(),       txtCivilStatus->text(),  cboSex->currentText(),
+            m_zipCode,           m_civilCode};
 }
 
-void frmPatients::refreshSave()
-{
-    cmdSave->setEnabled(walkin::saveAvailable(txtLastName->text(), txtFirstName->text()));
-}
+void frmPatients::refreshSave() { cmdSave->setEnabled(walkin::saveAvailable(txtLastName->text(), txtFirstName->text())); }
 
 QString frmPatients::birthDateText() const
 {
@@ -157,7 +155,7 @@ walkin::EntryCheck frmPatients::entryCheck() const
     walkin::EntryCheck c;
     c.lastName = txtLastName->text();
     c.firstName = txtFirstName->text();
-    c.birthRequired = false;  // an empty box sends an empty birth date
+    c.birthRequired = false; // an empty box sends an empty birth date
     c.birthEmpty = birthDateText().isEmpty();
     const QDate d = QDate::fromString(mskBdate->displayText(), QStringLiteral("MM/dd/yyyy"));
     if (d.isValid())
@@ -170,8 +168,8 @@ void frmPatients::cmdSave_Click()
 {
     qui::Hourglass wait;
     // Always a new walk-in: the number is never one already filed.
-    const walkin::SaveResult r = walkin::registerWalkIn(modGlobals::connection(), QStringLiteral("RADIOLOGY..sp_nucaddcashpatient"),
-                                                        entryCheck(), record(), true);
+    const walkin::SaveResult r = walkin::registerWalkIn(
+        modGlobals::connection(), QStringLiteral("RADIOLOGY..sp_nucaddcashpatient"), entryCheck(), record(), true);
     if (!r.saved) {
         wait.release();
         qui::msgBox(this, r.message, qui::vbOKOnly | qui::vbExclamation, r.title);
@@ -195,7 +193,8 @@ void frmPatients::cmdSave_Click()
 
 void frmPatients::cmdIgnore_Click()
 {
-    for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, mskBdate, txtAge, txtHouse, txtBarangay, txtTown, txtCivilStatus})
+    for (QLineEdit* box :
+         {txtLastName, txtFirstName, txtMiddleName, mskBdate, txtAge, txtHouse, txtBarangay, txtTown, txtCivilStatus})
         box->clear();
     cboSex->setCurrentIndex(0);
     // The codes of the earlier look-ups go too: a later save would send them for the new entry.
@@ -258,20 +257,18 @@ bool frmPatients::eventFilter(QObject* watched, QEvent* e)
     auto* fe = static_cast<QFocusEvent*>(e);
     QWidget* next = QApplication::focusWidget();
     // None of the buttons runs the leave-checks; nor does a move to another window.
-    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason || !next ||
-        next->window() != this || qobject_cast<QAbstractButton*>(next) || !isVisible())
+    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason || !next || next->window() != this ||
+        qobject_cast<QAbstractButton*>(next) || !isVisible())
         return false;
     if (watched == mskBdate)
         mskBdate_LostFocus();
     else if (watched == txtTown)
-        QMetaObject::invokeMethod(this, [this] { qui::guard(this, tr("Town"), [this] { townList(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { qui::guard(this, tr("Town"), [this] { townList(); }); }, Qt::QueuedConnection);
     else if (watched == txtCivilStatus)
-        QMetaObject::invokeMethod(this, [this] { qui::guard(this, tr("Civil Status"), [this] { civilStatusList(); }); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { qui::guard(this, tr("Civil Status"), [this] { civilStatusList(); }); }, Qt::QueuedConnection);
     return false;
 }
 
-void frmPatients::trail(const QString& text)
-{
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
-}
+void frmPatients::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }

@@ -27,6 +27,10 @@ ProcCall frmRegisteredOPD::statement(const QString& strCurrent, const QString& s
 
 QStringList frmRegisteredOPD::ownHeaders() const
 {
-    return {QString(), QStringLiteral("Adm #"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
-            QStringLiteral("Middle Name"), QStringLiteral("Adm. Date")};
+    return {QString(),
+            QStringLiteral("Adm #"),
+            QStringLiteral("Last Name"),
+            QStringLiteral("First Name"),
+            QStringLiteral("Middle Name"),
+            QStringLiteral("Adm. Date")};
 }

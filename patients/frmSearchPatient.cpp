@@ -68,8 +68,10 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
 
     fraPatientType = qui::frame(this, "fraPatientType", QString());
     qui::label(fraPatientType, "", QStringLiteral("Patient Type"), Tw{120, 120, 2000, 255});
-    optPatientType[0] = qui::optionButton(fraPatientType, "optPatientType_0", QStringLiteral("In Patient"), Tw{120, 450, 1500, 285});
-    optPatientType[1] = qui::optionButton(fraPatientType, "optPatientType_1", QStringLiteral("Out Patient"), Tw{1800, 450, 1600, 285});
+    optPatientType[0] =
+        qui::optionButton(fraPatientType, "optPatientType_0", QStringLiteral("In Patient"), Tw{120, 450, 1500, 285});
+    optPatientType[1] =
+        qui::optionButton(fraPatientType, "optPatientType_1", QStringLiteral("Out Patient"), Tw{1800, 450, 1600, 285});
     optPatientType[0]->setChecked(true);
 
     picPanel = new QWidget(this);
@@ -115,7 +117,7 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
     Image2->hide();
 
     MSHFlexList = qui::grid(this, "MSHFlexList");
-    MSHFlexList->setContextMenuPolicy(Qt::NoContextMenu);  // a right click shows nothing
+    MSHFlexList->setContextMenuPolicy(Qt::NoContextMenu); // a right click shows nothing
     MSHFlexList->setItemDelegateForColumn(0, new MarkerDelegate(this, MSHFlexList));
 
     tmrBlink = new QTimer(this);
@@ -157,7 +159,7 @@ void frmSearchPatient::linksBlue()
 
 void frmSearchPatient::tmrBlink_Timer()
 {
-    m_blink = 1 - m_blink;  // the second image first
+    m_blink = 1 - m_blink; // the second image first
     imgBlink->setPixmap(m_images[m_blink]);
 }
 
@@ -197,10 +199,7 @@ void frmSearchPatient::SearchPatients()
     MSHFlexList->setUpdatesEnabled(true);
 }
 
-QString frmSearchPatient::markerText(int row) const
-{
-    return row == m_marked ? QStringLiteral(">") : QString();
-}
+QString frmSearchPatient::markerText(int row) const { return row == m_marked ? QStringLiteral(">") : QString(); }
 
 void frmSearchPatient::txtSearch_GotFocus(int index)
 {
@@ -218,7 +217,7 @@ void frmSearchPatient::rowCheck()
         l->setEnabled(true);
     m_marked = MSHFlexList->currentRowIndex();
     MSHFlexList->viewport()->update();
-    gobjPatientSearch->ValidatePatient(hosp.trimmed());  // its answer decides nothing here
+    gobjPatientSearch->ValidatePatient(hosp.trimmed()); // its answer decides nothing here
     bool found = false;
     if (optPatientType[0]->isChecked()) {
         found = gobjPatientSearch->ValidateAdmission(adm);
@@ -236,7 +235,7 @@ void frmSearchPatient::rowCheck()
 void frmSearchPatient::MSHFlexList_Click()
 {
     if (MSHFlexList->isEmptyList())
-        return;  // the empty row names no patient
+        return; // the empty row names no patient
     rowCheck();
 }
 

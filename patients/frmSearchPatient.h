@@ -34,7 +34,7 @@ public:
     // ">" on the marked row, " " on a row marked before, "" elsewhere.
     QString markerText(int row) const;
     int markedRow() const { return m_marked; }
-    int blinkImage() const { return m_blink; }  // 0 first image, 1 second
+    int blinkImage() const { return m_blink; } // 0 first image, 1 second
 
     QGroupBox* fraHeader = nullptr;
     QLabel* imgBlink = nullptr;

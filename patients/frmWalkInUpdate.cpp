@@ -100,11 +100,10 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QWidget(parent)
 
     for (QLineEdit* box : {txtSearch, txtLastName, txtFirstName, txtMiddleName, txtAddress1, txtAddress2, txtZipCode})
         qui::installUpperCase(box);
-    qui::linkSearchBox(txtSearch, grdTable);  // Down arrow: into the list
-    for (QWidget* w : {static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(txtLastName),
-                       static_cast<QWidget*>(txtFirstName), static_cast<QWidget*>(txtMiddleName),
-                       static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex), static_cast<QWidget*>(cmbCivil),
-                       static_cast<QWidget*>(txtAddress1), static_cast<QWidget*>(txtAddress2),
+    qui::linkSearchBox(txtSearch, grdTable); // Down arrow: into the list
+    for (QWidget* w : {static_cast<QWidget*>(txtSearch), static_cast<QWidget*>(txtLastName), static_cast<QWidget*>(txtFirstName),
+                       static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex),
+                       static_cast<QWidget*>(cmbCivil), static_cast<QWidget*>(txtAddress1), static_cast<QWidget*>(txtAddress2),
                        static_cast<QWidget*>(txtZipCode)})
         w->installEventFilter(this);
 
@@ -126,7 +125,7 @@ void frmWalkInUpdate::Form_Load()
 {
     cmbSearchBy->addItems({QStringLiteral("Last Name"), QStringLiteral("Hospital #")});
     cmbSearchBy->setCurrentIndex(0);
-    cmbSearchBy->setEnabled(false);  // the user cannot change it
+    cmbSearchBy->setEnabled(false); // the user cannot change it
     cmbSex->addItems({QStringLiteral("MALE"), QStringLiteral("FEMALE")});
     cmbCivil->addItems({QStringLiteral("CHILD"), QStringLiteral("SINGLE"), QStringLiteral("MARRIED"), QStringLiteral("WIDOW/ER"),
                         QStringLiteral("SEPARATED"), QStringLiteral("DIVORCED")});
@@ -166,8 +165,8 @@ void frmWalkInUpdate::focusIfVisible(QWidget* w)
 
 void frmWalkInUpdate::Search()
 {
-    qdb::RecordSet rs = modGlobals::connection().call(
-        "PATIENT_DATA..spGlobal_ListWalkIn", {QString::number(cmbSearchBy->currentIndex()), txtSearch->text()});
+    qdb::RecordSet rs = modGlobals::connection().call("PATIENT_DATA..spGlobal_ListWalkIn",
+                                                      {QString::number(cmbSearchBy->currentIndex()), txtSearch->text()});
     cmdEdit->setEnabled(!rs.isEmpty());
     grdTable->bind(std::move(rs), true);
     focusIfVisible(txtSearch);
@@ -203,7 +202,8 @@ void frmWalkInUpdate::LoadWalkIn(const QString& hospNum)
 
 void frmWalkInUpdate::ClearEntry()
 {
-    for (QLineEdit* box : {txtAddress1, txtAddress2, txtAddress3, txtAge, txtFirstName, txtHospNum, txtLastName, txtMiddleName, txtZipCode})
+    for (QLineEdit* box :
+         {txtAddress1, txtAddress2, txtAddress3, txtAge, txtFirstName, txtHospNum, txtLastName, txtMiddleName, txtZipCode})
         box->clear();
     dtpBirthDate->setNull();
 }
@@ -319,7 +319,4 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* e)
     return true;
 }
 
-void frmWalkInUpdate::trail(const QString& text)
-{
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
-}
+void frmWalkInUpdate::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }

@@ -13,7 +13,7 @@ class QToolButton;
 namespace qui {
 class DateBox;
 class ListGrid;
-}
+} // namespace qui
 
 // "Update Walk-In File": finds walk-in patients by last name, loads one and writes the corrected
 // record back with its change-log row, in one transaction. Nothing in the program opens it.
@@ -22,8 +22,8 @@ class frmWalkInUpdate : public QWidget {
 public:
     explicit frmWalkInUpdate(QWidget* parent = nullptr);
 
-    void Search();                             // Enter in txtSearch
-    void LoadWalkIn(const QString& hospNum);   // no row: nothing changes
+    void Search(); // Enter in txtSearch
+    void LoadWalkIn(const QString& hospNum); // no row: nothing changes
     void ClearEntry();
     void cmdEdit_Click();
     void cmdSave_Click();

@@ -47,15 +47,15 @@ void registerOpeners()
 {
     openers::add<openers::Request>("frmRequest", [](openers::Request& h) {
         openRequestWindow<frmRequest>(h, std::function<void(frmRequest*)>([&h](frmRequest* w) {
-            w->PatIdNum = h.PatIdNum;
-            w->PatientType = h.PatientType;
-        }));
+                                          w->PatIdNum = h.PatIdNum;
+                                          w->PatientType = h.PatientType;
+                                      }));
     });
     openers::add<openers::OutRequest>("frmOutRequest", [](openers::OutRequest& h) {
         openRequestWindow<frmOutRequest>(h, std::function<void(frmOutRequest*)>([&h](frmOutRequest* w) {
-            w->IdNumber = h.IdNumber;
-            w->ShowListPatient = h.ShowListPatient;
-        }));
+                                             w->IdNumber = h.IdNumber;
+                                             w->ShowListPatient = h.ShowListPatient;
+                                         }));
     });
 }
 

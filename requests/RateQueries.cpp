@@ -24,15 +24,16 @@ QString internationalRateColumn(Kind kind, const QString& cls)
 
 bool isIntensiveCareStation(const QString& station)
 {
-    return station == QLatin1String("ICU") || station == QLatin1String("NIC") || station == QLatin1String("PICU")
-        || station == QLatin1String("NICU");
+    return station == QLatin1String("ICU") || station == QLatin1String("NIC") || station == QLatin1String("PICU") ||
+           station == QLatin1String("NICU");
 }
 
 bool isCompanyAccount(const QString& hospNum, const QString& accountNum) { return accountNum != hospNum; }
 
 qdb::Money rateOf(const QVariant& v)
 {
-    if (v.isNull()) return {};
+    if (v.isNull())
+        return {};
     return qdb::Money::fromValue(v).value_or(qdb::Money());
 }
 
@@ -45,8 +46,8 @@ bool IsFixrateComm(qdb::Database& db, const QString& examCode)
 
 bool GetCompanyPrice(qdb::Database& db, Kind kind, const QString& number)
 {
-    const QString source = kind == Kind::InPatient ? QStringLiteral("Patient_data..tbpatient")
-                                                   : QStringLiteral("Patient_data..tboutpatient");
+    const QString source =
+        kind == Kind::InPatient ? QStringLiteral("Patient_data..tbpatient") : QStringLiteral("Patient_data..tboutpatient");
     const qdb::RecordSet rs = db.query(
         QStringLiteral("Select coalesce(HospNum,'') as HospNum, coalesce(AccountNum,'') as AccountNum From %1 Where Idnum = ?")
             .arg(source),
@@ -75,11 +76,12 @@ bool Check_IfHMO(qdb::Database& db, const QString& number)
 
 bool Check_IfInterNationalRate(qdb::Database& db, Kind kind, const QString& number)
 {
-    const QString sql = kind == Kind::InPatient
-        ? QStringLiteral("Select coalesce(y.InterNational,'') as InterNational from Patient_data..tbpatient z "
-                         "left join Build_file..tbcoCompany y on z.AccountNum1 = y.AccountNum where z.IDNum = ?")
-        : QStringLiteral("Select coalesce(y.InterNational,'') as InterNational from Patient_data..tboutpatient z "
-                         "left join Build_file..tbcoCompany y on z.AccountNum = y.AccountNum where z.IDNum = ?");
+    const QString sql =
+        kind == Kind::InPatient
+            ? QStringLiteral("Select coalesce(y.InterNational,'') as InterNational from Patient_data..tbpatient z "
+                             "left join Build_file..tbcoCompany y on z.AccountNum1 = y.AccountNum where z.IDNum = ?")
+            : QStringLiteral("Select coalesce(y.InterNational,'') as InterNational from Patient_data..tboutpatient z "
+                             "left join Build_file..tbcoCompany y on z.AccountNum = y.AccountNum where z.IDNum = ?");
     const qdb::RecordSet rs = db.query(sql, {number});
     return !rs.isEmpty() && rs.text(0, 0) == QLatin1String("Y");
 }
@@ -87,7 +89,8 @@ bool Check_IfInterNationalRate(qdb::Database& db, Kind kind, const QString& numb
 qdb::Money GetInterNationalRate(qdb::Database& db, Kind kind, const QString& examCode, const QString& cls)
 {
     const QString column = internationalRateColumn(kind, cls);
-    if (column.isEmpty()) return {};
+    if (column.isEmpty())
+        return {};
     const qdb::RecordSet rs = examRow(db, examCode);
     return rs.isEmpty() ? qdb::Money() : rateOf(rs.value(0, column));
 }
@@ -109,10 +112,9 @@ qdb::Money GetICURate(qdb::Database& db, const QString& examCode)
 
 bool Check_IfERRate(qdb::Database& db, const QString& number)
 {
-    const qdb::RecordSet rs = db.query(
-        QStringLiteral("Select Case When coalesce(ERNum,'') <> '' Then 'Y' Else 'N' End As ERNum "
-                       "from PATIENT_DATA..tboutpatient where IDNum = ?"),
-        {number});
+    const qdb::RecordSet rs = db.query(QStringLiteral("Select Case When coalesce(ERNum,'') <> '' Then 'Y' Else 'N' End As ERNum "
+                                                      "from PATIENT_DATA..tboutpatient where IDNum = ?"),
+                                       {number});
     return !rs.isEmpty() && rs.text(0, 0) == QLatin1String("Y");
 }
 

@@ -13,7 +13,7 @@ class Database;
 // station names count letter case.
 namespace requestrates {
 
-enum class Kind { InPatient, OutPatient };  // frmRequest: admissions; frmOutRequest: registrations
+enum class Kind { InPatient, OutPatient }; // frmRequest: admissions; frmOutRequest: registrations
 
 bool IsFixrateComm(qdb::Database& db, const QString& examCode);
 // The patient is charged to an account other than his own hospital number.
@@ -33,7 +33,7 @@ qdb::Money GetERRate(qdb::Database& db, const QString& examCode);
 // The exam master column of a class's international rate: "A".."I" give HMORateA..HMORateI, and
 // for in-patients "HMOICURATE" gives HMOICURate; "" for any other class.
 QString internationalRateColumn(Kind kind, const QString& cls);
-bool isIntensiveCareStation(const QString& station);  // exactly ICU, NIC, PICU or NICU
+bool isIntensiveCareStation(const QString& station); // exactly ICU, NIC, PICU or NICU
 bool isCompanyAccount(const QString& hospNum, const QString& accountNum);
 // A rate as read: null (or no amount) is 0.
 qdb::Money rateOf(const QVariant& v);

@@ -87,8 +87,8 @@ QString readPrecaution(qdb::Database& db, const QString& number)
 
 FlashColour flashColour(int step)
 {
-    static const int rgb[12][3] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0}, {192, 192, 0},
-                                   {128, 128, 0},   {64, 64, 0},     {64, 64, 0},   {128, 128, 0},
+    static const int rgb[12][3] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0},   {192, 192, 0},
+                                   {128, 128, 0},   {64, 64, 0},     {64, 64, 0},     {128, 128, 0},
                                    {192, 192, 0},   {255, 255, 0},   {255, 255, 128}, {255, 255, 192}};
     const int s = ((step % 12) + 12) % 12;
     return {s <= 4, QColor(rgb[s][0], rgb[s][1], rgb[s][2])};
@@ -104,7 +104,8 @@ std::optional<qdb::Money> lineAmount(const QString& price, const QString& quanti
     if (q->units > 0) {
         // Round the decimal quantity to a whole number, halves to the even neighbour.
         qint64 pow = 1;
-        for (int i = 0; i < q->scale; ++i) pow *= 10;
+        for (int i = 0; i < q->scale; ++i)
+            pow *= 10;
         const qint64 whole = q->units / pow;
         const qint64 rest = q->units % pow;
         factor = whole;

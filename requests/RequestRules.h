@@ -20,12 +20,12 @@ namespace requestrules {
 
 // What the header shows of the patient (every value as text; "" where there is no source).
 struct Header {
-    bool found = false;         // the admission (registration) was found: the rest is filled
-    bool patientFound = false;  // the patient's names, birth date and sex were found
+    bool found = false; // the admission (registration) was found: the rest is filled
+    bool patientFound = false; // the patient's names, birth date and sex were found
     QString lastName, firstName, middleName, birthDate, sex, bloodType, weight, height;
     QString hospNum, idNum, admDate, room, doctorID, doctor, company;
-    QString roomClass;  // in-patients
-    QString isHmo;      // out-patients
+    QString roomClass; // in-patients
+    QString isHmo; // out-patients
 };
 
 // "<account> - <company>", a company named exactly "PERSONAL" shown as "SELF-PAY".
@@ -43,7 +43,7 @@ QString computeAge(qdb::Database& db, const QString& birthDate, const QDate& tod
 // The precautions of an admission or, for a number ending in "B", of an out-patient registration
 // ("" when there are none). Throws qdb::DbError when the query fails.
 QString readPrecaution(qdb::Database& db, const QString& number);
-bool isOutPatientNumber(const QString& number);  // ends in "B"
+bool isOutPatientNumber(const QString& number); // ends in "B"
 
 // The precaution button's flash: the colour of a step (0..11) and which face colour it sets
 // (steps 0..4 the first, 5..11 the second).
@@ -58,9 +58,9 @@ inline int nextFlashStep(int step) { return (step + 1) % 12; }
 
 // One line of the grid as the rules see it.
 struct GridLine {
-    QString dept;    // column 1
-    QString code;    // column 2
-    QString amount;  // column 7
+    QString dept; // column 1
+    QString code; // column 2
+    QString amount; // column 7
 };
 
 // The line amount of a Price and a Quantity cell: the quantity factor is 1 for a quantity of 0 or

@@ -7,15 +7,18 @@ namespace {
 
 qdb::Money moneyOf(const QVariant& v)
 {
-    if (v.isNull()) return {};
+    if (v.isNull())
+        return {};
     const std::optional<qdb::Money> m = qdb::Money::fromValue(v);
-    if (!m) throw qdb::DbError(QStringLiteral("exam master"), QStringLiteral("\"%1\" is no amount").arg(v.toString()));
+    if (!m)
+        throw qdb::DbError(QStringLiteral("exam master"), QStringLiteral("\"%1\" is no amount").arg(v.toString()));
     return *m;
 }
 
 bool flagOf(const QVariant& v)
 {
-    if (v.isNull()) return false;
+    if (v.isNull())
+        return false;
     const QString t = v.toString().trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
         return true;
@@ -48,7 +51,7 @@ void clsLoadExam::take(const qdb::RecordSet& rs)
     static const char* const fees[] = {"ProfFeeA", "ProfFeeB", "ProfFeeC", "ProfFeeD", "ProfFeeE"};
     for (int i = 0; i < 5; ++i) {
         rate[i] = moneyOf(rs.value(0, rates[i]));
-        fee[i] = moneyOf(rs.value(0, fees[i]));  // a null fee is 0, like a null rate
+        fee[i] = moneyOf(rs.value(0, fees[i])); // a null fee is 0, like a null rate
     }
     const QVariant cls = rs.value(0, "Classification");
     m_found = true;
@@ -65,7 +68,7 @@ void clsLoadExam::take(const qdb::RecordSet& rs)
 
 QString clsLoadExam::plainNumber(qdb::Money m)
 {
-    QString t = m.plain();  // "1500.00", "312.50"
+    QString t = m.plain(); // "1500.00", "312.50"
     while (t.endsWith(QLatin1Char('0')))
         t.chop(1);
     if (t.endsWith(QLatin1Char('.')))

@@ -6,7 +6,7 @@
 namespace qdb {
 class Database;
 class RecordSet;
-}
+} // namespace qdb
 
 // One record of the department's exam master, loaded by exam code (gobjLoadExam). The getters give
 // the last exam found: a load that finds nothing changes Found alone.
@@ -21,7 +21,7 @@ public:
 
     void LoadExam(const QString& examCode);
 
-    QString RevenueID;  // set by the caller; stored and kept, never read here
+    QString RevenueID; // set by the caller; stored and kept, never read here
 
     bool Found() const { return m_found; }
     QString ExamID() const { return m_examID; }

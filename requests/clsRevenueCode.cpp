@@ -12,7 +12,8 @@ const QString kSearch = QStringLiteral("CLINICAL_AREA..spPulmo_SearchRevenue");
 
 bool flagOf(const QVariant& v)
 {
-    if (v.isNull()) return false;
+    if (v.isNull())
+        return false;
     const QString t = v.toString().trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
         return true;
@@ -43,7 +44,7 @@ bool clsRevenueCode::ValidateRevenue(const QString& code)
             return false;
         rs = db.call(kSearch, {QStringLiteral("1"), list->ResultCode()});
         if (rs.isEmpty())
-            return false;  // the chosen revenue is gone (made inactive meanwhile)
+            return false; // the chosen revenue is gone (made inactive meanwhile)
     }
     take(rs);
     return true;

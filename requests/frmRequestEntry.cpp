@@ -32,24 +32,39 @@ constexpr int kCols = 15;
 
 const RequestEntryWindow::Kind& RequestEntryWindow::inPatientKind()
 {
-    static const Kind k{requestrates::Kind::InPatient, "Request Entry", 11355, 7830, "Open Request Entry Form; ",
-                        "Exit Request Entry Form; ", "Dept. Codes:  PA - Pulmonary   RU-Pulmo Supplies; TM-Pulmo Meds",
-                        "Reader's Name", "Fee", 10, false};
+    static const Kind k{requestrates::Kind::InPatient,
+                        "Request Entry",
+                        11355,
+                        7830,
+                        "Open Request Entry Form; ",
+                        "Exit Request Entry Form; ",
+                        "Dept. Codes:  PA - Pulmonary   RU-Pulmo Supplies; TM-Pulmo Meds",
+                        "Reader's Name",
+                        "Fee",
+                        10,
+                        false};
     return k;
 }
 
 const RequestEntryWindow::Kind& RequestEntryWindow::outPatientKind()
 {
-    static const Kind k{requestrates::Kind::OutPatient, "OutPatient Request Entry", 11250, 7980,
-                        "Open Out-Patient Request Entry Form; ", "Exit Out-Patient Request Entry Form; ",
-                        "Dept. Codes:  PA - Pulmonary  RU-Pulmo Supplies; TM-Pulmo Meds", "Reader` Name", "Reader Fee", 0,
+    static const Kind k{requestrates::Kind::OutPatient,
+                        "OutPatient Request Entry",
+                        11250,
+                        7980,
+                        "Open Out-Patient Request Entry Form; ",
+                        "Exit Out-Patient Request Entry Form; ",
+                        "Dept. Codes:  PA - Pulmonary  RU-Pulmo Supplies; TM-Pulmo Meds",
+                        "Reader` Name",
+                        "Reader Fee",
+                        0,
                         true};
     return k;
 }
 
 RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);  // each opening starts from a fresh window
+    setAttribute(Qt::WA_DeleteOnClose); // each opening starts from a fresh window
     // Fixed single border, no minimise, maximise or close box: only its own buttons close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QString::fromLatin1(kind.title));
@@ -60,8 +75,8 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
 
     // 1. Patient's Information
     fraPatient = qui::frame(this, "fraPatient", QStringLiteral("Patient's Information"), Tw{120, 30, w, 1200});
-    auto row3 = [&](QWidget* parent, int y, const char* l1, const char* n1, const char* l2, const char* n2,
-                    const char* l3, const char* n3, QLineEdit** b1, QLineEdit** b2, QLineEdit** b3) {
+    auto row3 = [&](QWidget* parent, int y, const char* l1, const char* n1, const char* l2, const char* n2, const char* l3,
+                    const char* n3, QLineEdit** b1, QLineEdit** b2, QLineEdit** b3) {
         qui::label(parent, "", QString::fromLatin1(l1), Tw{120, y + 30, 1200, 255});
         *b1 = qui::textBox(parent, n1, Tw{1320, y, 3300, 285});
         qui::label(parent, "", QString::fromLatin1(l2), Tw{4800, y + 30, 1000, 255});
@@ -100,8 +115,8 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
         txtCompany->setEnabled(false);
         txtCompany->setReadOnly(true);
         txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{2970, 840, 7650, 285});
-        for (QWidget* c : {static_cast<QWidget*>(lblOrNum), static_cast<QWidget*>(txtOrNo),
-                           static_cast<QWidget*>(lblAmount), static_cast<QWidget*>(txtAmount)})
+        for (QWidget* c : {static_cast<QWidget*>(lblOrNum), static_cast<QWidget*>(txtOrNo), static_cast<QWidget*>(lblAmount),
+                           static_cast<QWidget*>(txtAmount)})
             c->setVisible(false);
     } else {
         txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{2970, 840, 4200, 285});
@@ -113,8 +128,8 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     txtOrNo->setReadOnly(true);
     txtAmount->setReadOnly(true);
     txtDoctor->setEnabled(false);
-    for (QLineEdit* b : {txtLname, txtFname, txtMname, txtBdate, txtHeight, txtSex, txtAge, txtWeight, txtBloodType,
-                         txtHospNum, txtIdNum, txtAdmDate, txtRoom})
+    for (QLineEdit* b : {txtLname, txtFname, txtMname, txtBdate, txtHeight, txtSex, txtAge, txtWeight, txtBloodType, txtHospNum,
+                         txtIdNum, txtAdmDate, txtRoom})
         b->setReadOnly(true);
 
     // 3. Exams Requested
@@ -185,10 +200,7 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
 frmRequest::frmRequest(QWidget* parent) : RequestEntryWindow(inPatientKind(), parent) {}
 frmOutRequest::frmOutRequest(QWidget* parent) : RequestEntryWindow(outPatientKind(), parent) {}
 
-void RequestEntryWindow::trail(const QString& text)
-{
-    gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text);
-}
+void RequestEntryWindow::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }
 
 void RequestEntryWindow::Form_Load()
 {
@@ -267,10 +279,21 @@ void RequestEntryWindow::Initialize_TableInput(int& rows)
     grdInput->Relayout();
     const int r = m_kind.readerWidthTw;
     grdInput->SetColumnWidths({100, 1000, 1000, 4000, 1500, 1000, 1000, 1000, r, r, r, 10, 10, 10, 10});
-    const QStringList headers = {"",         "Dept.",    "Code",   "Examimantion Description",
-                                 "Type",     "Price",    "Quantity", "Amount",
-                                 "ReaderID", QString::fromLatin1(m_kind.readerName),
-                                 QString::fromLatin1(m_kind.readerFee), "WithItems", "LocationID", "", "InventoryCode"};
+    const QStringList headers = {"",
+                                 "Dept.",
+                                 "Code",
+                                 "Examimantion Description",
+                                 "Type",
+                                 "Price",
+                                 "Quantity",
+                                 "Amount",
+                                 "ReaderID",
+                                 QString::fromLatin1(m_kind.readerName),
+                                 QString::fromLatin1(m_kind.readerFee),
+                                 "WithItems",
+                                 "LocationID",
+                                 "",
+                                 "InventoryCode"};
     for (int c = 1; c < kCols; ++c)
         grdInput->SetCellText(0, c, headers[c]);
     grdInput->SetCellEditor(1, 1, qui::EntryGrid::ButtonEditor);
@@ -357,10 +380,7 @@ void RequestEntryWindow::cmdPrecaution_Click()
     refreshPrecaution();
 }
 
-void RequestEntryWindow::cmdCDF_Click()
-{
-    openers::notAvailable(QStringLiteral("Patient's CDF"));
-}
+void RequestEntryWindow::cmdCDF_Click() { openers::notAvailable(QStringLiteral("Patient's CDF")); }
 
 QList<requestrules::GridLine> RequestEntryWindow::gridLines() const
 {

@@ -30,20 +30,20 @@ public:
         requestrates::Kind kind;
         const char* title;
         int widthTw, heightTw;
-        const char* openText;   // trail texts
+        const char* openText; // trail texts
         const char* exitText;
-        const char* legend;     // the department codes legend
+        const char* legend; // the department codes legend
         const char* readerName; // header of column 9
-        const char* readerFee;  // header of column 10
-        int readerWidthTw;      // columns 8 to 10
-        bool tooltipCells;      // cells in the tooltip background colour
+        const char* readerFee; // header of column 10
+        int readerWidthTw; // columns 8 to 10
+        bool tooltipCells; // cells in the tooltip background colour
     };
     static const Kind& inPatientKind();
     static const Kind& outPatientKind();
 
     // ---- RequestEntryForm (set by the opener before the load)
-    QString PatIdNum;   // frmRequest: admission number
-    QString IdNumber;   // frmOutRequest: registration number
+    QString PatIdNum; // frmRequest: admission number
+    QString IdNumber; // frmOutRequest: registration number
     QString PatientType = QStringLiteral("I");
     bool NurseCommnunication = false;
     QString RefNurseReq;
@@ -110,8 +110,8 @@ public:
     QGroupBox* fraHospital = nullptr;
     QGroupBox* fraExams = nullptr;
     QLineEdit *txtLname, *txtFname, *txtMname, *txtBdate, *txtHeight, *txtSex, *txtAge, *txtWeight, *txtBloodType;
-    QLineEdit *txtHospNum, *txtIdNum, *txtAdmDate, *txtRoom, *txtDoctorID, *txtDoctor, *txtCompany, *txtOrNo,
-        *txtAmount, *txtGross;
+    QLineEdit *txtHospNum, *txtIdNum, *txtAdmDate, *txtRoom, *txtDoctorID, *txtDoctor, *txtCompany, *txtOrNo, *txtAmount,
+        *txtGross;
     QLabel *lblOrNum, *lblAmount, *lblWexmora, *lblCS, *lblPH, *lblHoliday, *lblLegend;
     QPushButton *cmdDoctor, *cmdPrecaution, *cmdCDF, *cmdSavePrint, *cmdSave, *cmdClose;
     QCheckBox *chkStatFee, *chkStat, *chkHoliday;

@@ -64,7 +64,8 @@ frmSearch::frmSearch(QWidget* parent) : QDialog(parent)
 
     qui::connectGuarded(txtSearchStr, &QLineEdit::textChanged, this, tr("Search"), &frmSearch::txtSearchStr_Change);
     qui::connectGuarded(grdDispWindow, &qui::ListGrid::activated, this, tr("Select"), [this] {
-        if (cmdSelect->isEnabled()) cmdSelect_Click();
+        if (cmdSelect->isEnabled())
+            cmdSelect_Click();
     });
     qui::onClick(cmdSelect, this, &frmSearch::cmdSelect_Click);
     qui::onClick(cmdCancel, this, &frmSearch::cmdCancel_Click);
@@ -124,12 +125,12 @@ frmSearch::Call frmSearch::parseQuery(const QString& query, const QString& crite
 void frmSearch::RunQuery()
 {
     const Call call = parseQuery(Query, Criteria);
-    m_quiet = true;  // the list's own row changes leave the search box alone
+    m_quiet = true; // the list's own row changes leave the search box alone
     grdDispWindow->bind(modGlobals::connection().call(call.procedure, call.args), true);
     grdDispWindow->setColumnWidthsTw({200, 4150, 1500});
     m_quiet = false;
-    connect(grdDispWindow->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &frmSearch::grdDispWindow_RowChange, Qt::UniqueConnection);
+    connect(grdDispWindow->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmSearch::grdDispWindow_RowChange,
+            Qt::UniqueConnection);
     cmdSelect->setEnabled(grdDispWindow->rowCountData() > 0);
 }
 
@@ -152,7 +153,7 @@ void frmSearch::Form_Load()
     lblTitle->setText(SearchCaption);
     lblSTitle->setText(SearchCaption);
     {
-        const QSignalBlocker quiet(txtSearchStr);  // the first text runs no search of its own
+        const QSignalBlocker quiet(txtSearchStr); // the first text runs no search of its own
         txtSearchStr->setText(Criteria);
     }
     txtSearchStr->setEnabled(!DisableSearch);
@@ -186,21 +187,23 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* e)
             }
             return true;
         }
-        m_pendingSearch = true;  // the text change this key makes runs the search
+        m_pendingSearch = true; // the text change this key makes runs the search
     }
     return QDialog::eventFilter(watched, e);
 }
 
 void frmSearch::selectTopRow()
 {
-    if (grdDispWindow->rowCountData() == 0) return;
+    if (grdDispWindow->rowCountData() == 0)
+        return;
     const int top = grdDispWindow->rowAt(0);
     grdDispWindow->setCurrentRowIndex(top < 0 ? 0 : top);
 }
 
 void frmSearch::txtSearchStr_Change()
 {
-    if (!m_pendingSearch) return;
+    if (!m_pendingSearch)
+        return;
     m_pendingSearch = false;
     Criteria = txtSearchStr->text();
     RunQuery();
@@ -209,15 +212,17 @@ void frmSearch::txtSearchStr_Change()
 void frmSearch::grdDispWindow_RowChange()
 {
     const int row = grdDispWindow->currentRowIndex();
-    if (m_quiet || row < 0 || row >= grdDispWindow->rowCountData()) return;
-    m_pendingSearch = false;  // the row's name fills the box; it runs no search
+    if (m_quiet || row < 0 || row >= grdDispWindow->rowCountData())
+        return;
+    m_pendingSearch = false; // the row's name fills the box; it runs no search
     txtSearchStr->setText(grdDispWindow->text(row, 1));
 }
 
 void frmSearch::cmdSelect_Click()
 {
     const int row = grdDispWindow->currentRowIndex();
-    if (row < 0 || row >= grdDispWindow->rowCountData()) return;
+    if (row < 0 || row >= grdDispWindow->rowCountData())
+        return;
     m_resultCode = grdDispWindow->text(row, 2);
     m_valid = true;
     m_loaded = false;
@@ -231,7 +236,4 @@ void frmSearch::cmdCancel_Click()
     QDialog::reject();
 }
 
-void frmSearch::reject()
-{
-    cmdCancel_Click();
-}
+void frmSearch::reject() { cmdCancel_Click(); }

@@ -58,7 +58,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void reject() override;  // Esc and the close box: Cancel
+    void reject() override; // Esc and the close box: Cancel
 
 private:
     void Form_Load();
@@ -71,5 +71,5 @@ private:
     bool m_valid = false;
     bool m_pendingSearch = false;
     bool m_loaded = false;
-    bool m_quiet = false;  // a search or the load moves the current row: the box keeps its text
+    bool m_quiet = false; // a search or the load moves the current row: the box keeps its text
 };

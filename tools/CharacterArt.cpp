@@ -17,22 +17,33 @@ enum Prop { NoProp = 0, Wand, Envelope, EnvelopeBlue, EnvelopeOpen };
 
 struct Pose {
     double armL = 12, armR = 12; // degrees from hanging down; 90 = straight out, 180 = straight up
-    double bob = 0;              // vertical offset, negative is up
-    double lean = 0;             // degrees, about the feet
+    double bob = 0; // vertical offset, negative is up
+    double lean = 0; // degrees, about the feet
     double scale = 1, opacity = 1;
-    int mouth = 0;               // 0 smile, 1 open a little, 2 wide open
-    int eyes = 0;                // 0 open, 1 closed, 2 happy
-    double look = 0;             // pupils sideways, -2..2
-    int prop = NoProp;           // held in the right hand
-    double sparkle = 0;          // 0..1
-    int twinkle = 0;             // which set of sparkle positions
-    bool mark = false;           // an exclamation mark beside the head
+    int mouth = 0; // 0 smile, 1 open a little, 2 wide open
+    int eyes = 0; // 0 open, 1 closed, 2 happy
+    double look = 0; // pupils sideways, -2..2
+    int prop = NoProp; // held in the right hand
+    double sparkle = 0; // 0..1
+    int twinkle = 0; // which set of sparkle positions
+    bool mark = false; // an exclamation mark beside the head
 
     QString key() const
     {
         return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
-            .arg(armL).arg(armR).arg(bob).arg(lean).arg(scale).arg(opacity).arg(mouth).arg(eyes)
-            .arg(look).arg(prop).arg(sparkle).arg(twinkle).arg(mark ? 1 : 0);
+            .arg(armL)
+            .arg(armR)
+            .arg(bob)
+            .arg(lean)
+            .arg(scale)
+            .arg(opacity)
+            .arg(mouth)
+            .arg(eyes)
+            .arg(look)
+            .arg(prop)
+            .arg(sparkle)
+            .arg(twinkle)
+            .arg(mark ? 1 : 0);
     }
 };
 
@@ -106,8 +117,8 @@ void envelope(QPainter& g, QPointF hand, int kind)
     }
 }
 
-void eyesAndMouth(QPainter& g, const Pose& p, QPointF le, QPointF re, QPointF mouth, const QColor& ink,
-                  const QColor& mouthFill, double eyeR)
+void eyesAndMouth(QPainter& g, const Pose& p, QPointF le, QPointF re, QPointF mouth, const QColor& ink, const QColor& mouthFill,
+                  double eyeR)
 {
     g.setBrush(Qt::NoBrush);
     for (QPointF e : {le, re}) {
@@ -472,108 +483,399 @@ CharacterData build(const QString& name, const Painter& paint, const Pose& rest)
     QList<std::pair<Pose, int>> hide;
     for (int i = 4; i >= 0; --i)
         hide.append(show[i]);
-    hide.append({P([](Pose& p) { p.scale = 0.05; p.opacity = 0.2; p.sparkle = 1; p.twinkle = 1; }), 80});
+    hide.append({P([](Pose& p) {
+                     p.scale = 0.05;
+                     p.opacity = 0.2;
+                     p.sparkle = 1;
+                     p.twinkle = 1;
+                 }),
+                 80});
     b.animation(QStringLiteral("Hide"), hide);
 
-    b.animation(QStringLiteral("Speak"),
-                {{P([](Pose& p) { p.mouth = 1; }), 110},
-                 {P([](Pose& p) { p.mouth = 2; p.armR = 34; }), 130},
-                 {P([](Pose& p) { p.mouth = 1; p.armR = 24; }), 110},
-                 {P([](Pose& p) { p.mouth = 0; }), 120},
-                 {P([](Pose& p) { p.mouth = 2; p.armL = 30; }), 130},
-                 {P([](Pose& p) { p.mouth = 1; }), 110}});
+    b.animation(QStringLiteral("Speak"), {{P([](Pose& p) { p.mouth = 1; }), 110},
+                                          {P([](Pose& p) {
+                                               p.mouth = 2;
+                                               p.armR = 34;
+                                           }),
+                                           130},
+                                          {P([](Pose& p) {
+                                               p.mouth = 1;
+                                               p.armR = 24;
+                                           }),
+                                           110},
+                                          {P([](Pose& p) { p.mouth = 0; }), 120},
+                                          {P([](Pose& p) {
+                                               p.mouth = 2;
+                                               p.armL = 30;
+                                           }),
+                                           130},
+                                          {P([](Pose& p) { p.mouth = 1; }), 110}});
 
-    b.animation(QStringLiteral("Move"),
-                {{P([](Pose& p) { p.bob = -3; p.lean = 3; p.armL = 24; p.armR = 4; }), 100},
-                 {P([](Pose& p) { p.bob = 0; }), 100},
-                 {P([](Pose& p) { p.bob = -3; p.lean = -3; p.armL = 4; p.armR = 24; }), 100},
-                 {P([](Pose& p) { p.bob = 0; }), 100}});
+    b.animation(QStringLiteral("Move"), {{P([](Pose& p) {
+                                              p.bob = -3;
+                                              p.lean = 3;
+                                              p.armL = 24;
+                                              p.armR = 4;
+                                          }),
+                                          100},
+                                         {P([](Pose& p) { p.bob = 0; }), 100},
+                                         {P([](Pose& p) {
+                                              p.bob = -3;
+                                              p.lean = -3;
+                                              p.armL = 4;
+                                              p.armR = 24;
+                                          }),
+                                          100},
+                                         {P([](Pose& p) { p.bob = 0; }), 100}});
 
-    QList<std::pair<Pose, int>> wave{{P([](Pose& p) { p.armR = 100; p.eyes = 2; }), 110}};
+    QList<std::pair<Pose, int>> wave{{P([](Pose& p) {
+                                          p.armR = 100;
+                                          p.eyes = 2;
+                                      }),
+                                      110}};
     for (int i = 0; i < 3; ++i) {
-        wave.append({P([](Pose& p) { p.armR = 165; p.eyes = 2; p.mouth = 2; }), 140});
-        wave.append({P([](Pose& p) { p.armR = 135; p.eyes = 2; p.mouth = 2; }), 140});
+        wave.append({P([](Pose& p) {
+                         p.armR = 165;
+                         p.eyes = 2;
+                         p.mouth = 2;
+                     }),
+                     140});
+        wave.append({P([](Pose& p) {
+                         p.armR = 135;
+                         p.eyes = 2;
+                         p.mouth = 2;
+                     }),
+                     140});
     }
     wave.append({P([](Pose& p) { p.armR = 70; }), 110});
     wave.append({rest, 150});
     b.animation(QStringLiteral("Wave"), wave);
 
-    b.animation(QStringLiteral("Greet"),
-                {{P([](Pose& p) { p.armR = 150; p.eyes = 2; p.mouth = 2; }), 160},
-                 {P([](Pose& p) { p.armR = 170; p.eyes = 2; p.mouth = 2; }), 160},
-                 {P([](Pose& p) { p.armR = 145; p.eyes = 2; p.mouth = 2; }), 160},
-                 {P([](Pose& p) { p.bob = 2; p.scale = 0.97; p.eyes = 1; p.armL = 30; p.armR = 30; }), 220},
-                 {P([](Pose& p) { p.bob = 3; p.scale = 0.95; p.eyes = 1; p.armL = 34; p.armR = 34; }), 300},
-                 {P([](Pose& p) { p.eyes = 2; }), 200},
-                 {rest, 150}});
+    b.animation(QStringLiteral("Greet"), {{P([](Pose& p) {
+                                               p.armR = 150;
+                                               p.eyes = 2;
+                                               p.mouth = 2;
+                                           }),
+                                           160},
+                                          {P([](Pose& p) {
+                                               p.armR = 170;
+                                               p.eyes = 2;
+                                               p.mouth = 2;
+                                           }),
+                                           160},
+                                          {P([](Pose& p) {
+                                               p.armR = 145;
+                                               p.eyes = 2;
+                                               p.mouth = 2;
+                                           }),
+                                           160},
+                                          {P([](Pose& p) {
+                                               p.bob = 2;
+                                               p.scale = 0.97;
+                                               p.eyes = 1;
+                                               p.armL = 30;
+                                               p.armR = 30;
+                                           }),
+                                           220},
+                                          {P([](Pose& p) {
+                                               p.bob = 3;
+                                               p.scale = 0.95;
+                                               p.eyes = 1;
+                                               p.armL = 34;
+                                               p.armR = 34;
+                                           }),
+                                           300},
+                                          {P([](Pose& p) { p.eyes = 2; }), 200},
+                                          {rest, 150}});
 
-    b.animation(QStringLiteral("Announce"),
-                {{P([](Pose& p) { p.armR = 80; p.prop = Wand; }), 140},
-                 {P([](Pose& p) { p.armR = 140; p.armL = 40; p.prop = Wand; p.sparkle = 0.4; }), 140},
-                 {P([](Pose& p) { p.armR = 168; p.armL = 70; p.prop = Wand; p.sparkle = 1; p.mouth = 2; p.mark = true; }), 200},
-                 {P([](Pose& p) { p.armR = 168; p.armL = 70; p.prop = Wand; p.sparkle = 0.7; p.twinkle = 1; p.mouth = 2; p.mark = true; }), 200},
-                 {P([](Pose& p) { p.armR = 168; p.armL = 70; p.prop = Wand; p.sparkle = 1; p.mouth = 1; p.mark = true; }), 200},
-                 {P([](Pose& p) { p.armR = 168; p.armL = 70; p.prop = Wand; p.sparkle = 0.7; p.twinkle = 1; p.mouth = 2; p.mark = true; }), 200},
-                 {P([](Pose& p) { p.armR = 120; p.armL = 40; p.prop = Wand; p.sparkle = 0.3; }), 150},
-                 {P([](Pose& p) { p.armR = 60; p.prop = Wand; }), 140},
-                 {rest, 150}});
+    b.animation(QStringLiteral("Announce"), {{P([](Pose& p) {
+                                                  p.armR = 80;
+                                                  p.prop = Wand;
+                                              }),
+                                              140},
+                                             {P([](Pose& p) {
+                                                  p.armR = 140;
+                                                  p.armL = 40;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 0.4;
+                                              }),
+                                              140},
+                                             {P([](Pose& p) {
+                                                  p.armR = 168;
+                                                  p.armL = 70;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 1;
+                                                  p.mouth = 2;
+                                                  p.mark = true;
+                                              }),
+                                              200},
+                                             {P([](Pose& p) {
+                                                  p.armR = 168;
+                                                  p.armL = 70;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 0.7;
+                                                  p.twinkle = 1;
+                                                  p.mouth = 2;
+                                                  p.mark = true;
+                                              }),
+                                              200},
+                                             {P([](Pose& p) {
+                                                  p.armR = 168;
+                                                  p.armL = 70;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 1;
+                                                  p.mouth = 1;
+                                                  p.mark = true;
+                                              }),
+                                              200},
+                                             {P([](Pose& p) {
+                                                  p.armR = 168;
+                                                  p.armL = 70;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 0.7;
+                                                  p.twinkle = 1;
+                                                  p.mouth = 2;
+                                                  p.mark = true;
+                                              }),
+                                              200},
+                                             {P([](Pose& p) {
+                                                  p.armR = 120;
+                                                  p.armL = 40;
+                                                  p.prop = Wand;
+                                                  p.sparkle = 0.3;
+                                              }),
+                                              150},
+                                             {P([](Pose& p) {
+                                                  p.armR = 60;
+                                                  p.prop = Wand;
+                                              }),
+                                              140},
+                                             {rest, 150}});
 
-    b.animation(QStringLiteral("GetAttention"),
-                {{P([](Pose& p) { p.bob = 3; p.scale = 0.96; p.armL = 35; p.armR = 35; }), 100},
-                 {P([](Pose& p) { p.bob = -8; p.armL = 160; p.armR = 160; p.mouth = 2; p.mark = true; }), 120},
-                 {P([](Pose& p) { p.bob = -4; p.armL = 150; p.armR = 150; p.mouth = 2; p.mark = true; }), 100},
-                 {P([](Pose& p) { p.bob = 0; p.armL = 140; p.armR = 140; p.mouth = 2; p.mark = true; }), 100},
-                 {P([](Pose& p) { p.bob = -8; p.armL = 160; p.armR = 160; p.mouth = 2; p.mark = true; }), 120},
-                 {P([](Pose& p) { p.bob = 0; p.armL = 140; p.armR = 140; p.mouth = 1; p.mark = true; }), 160},
-                 {P([](Pose& p) { p.armL = 60; p.armR = 60; p.mark = true; }), 160},
-                 {rest, 150}});
+    b.animation(QStringLiteral("GetAttention"), {{P([](Pose& p) {
+                                                      p.bob = 3;
+                                                      p.scale = 0.96;
+                                                      p.armL = 35;
+                                                      p.armR = 35;
+                                                  }),
+                                                  100},
+                                                 {P([](Pose& p) {
+                                                      p.bob = -8;
+                                                      p.armL = 160;
+                                                      p.armR = 160;
+                                                      p.mouth = 2;
+                                                      p.mark = true;
+                                                  }),
+                                                  120},
+                                                 {P([](Pose& p) {
+                                                      p.bob = -4;
+                                                      p.armL = 150;
+                                                      p.armR = 150;
+                                                      p.mouth = 2;
+                                                      p.mark = true;
+                                                  }),
+                                                  100},
+                                                 {P([](Pose& p) {
+                                                      p.bob = 0;
+                                                      p.armL = 140;
+                                                      p.armR = 140;
+                                                      p.mouth = 2;
+                                                      p.mark = true;
+                                                  }),
+                                                  100},
+                                                 {P([](Pose& p) {
+                                                      p.bob = -8;
+                                                      p.armL = 160;
+                                                      p.armR = 160;
+                                                      p.mouth = 2;
+                                                      p.mark = true;
+                                                  }),
+                                                  120},
+                                                 {P([](Pose& p) {
+                                                      p.bob = 0;
+                                                      p.armL = 140;
+                                                      p.armR = 140;
+                                                      p.mouth = 1;
+                                                      p.mark = true;
+                                                  }),
+                                                  160},
+                                                 {P([](Pose& p) {
+                                                      p.armL = 60;
+                                                      p.armR = 60;
+                                                      p.mark = true;
+                                                  }),
+                                                  160},
+                                                 {rest, 150}});
 
-    b.animation(QStringLiteral("Explain"),
-                {{P([](Pose& p) { p.armL = 60; p.mouth = 1; }), 160},
-                 {P([](Pose& p) { p.armL = 85; p.mouth = 2; p.look = -1.5; }), 200},
-                 {P([](Pose& p) { p.armL = 75; p.mouth = 1; p.look = -1.5; }), 200},
-                 {P([](Pose& p) { p.armL = 40; p.armR = 70; p.mouth = 2; }), 200},
-                 {P([](Pose& p) { p.armL = 30; p.armR = 85; p.mouth = 1; p.look = 1.5; }), 200},
-                 {rest, 150}});
+    b.animation(QStringLiteral("Explain"), {{P([](Pose& p) {
+                                                 p.armL = 60;
+                                                 p.mouth = 1;
+                                             }),
+                                             160},
+                                            {P([](Pose& p) {
+                                                 p.armL = 85;
+                                                 p.mouth = 2;
+                                                 p.look = -1.5;
+                                             }),
+                                             200},
+                                            {P([](Pose& p) {
+                                                 p.armL = 75;
+                                                 p.mouth = 1;
+                                                 p.look = -1.5;
+                                             }),
+                                             200},
+                                            {P([](Pose& p) {
+                                                 p.armL = 40;
+                                                 p.armR = 70;
+                                                 p.mouth = 2;
+                                             }),
+                                             200},
+                                            {P([](Pose& p) {
+                                                 p.armL = 30;
+                                                 p.armR = 85;
+                                                 p.mouth = 1;
+                                                 p.look = 1.5;
+                                             }),
+                                             200},
+                                            {rest, 150}});
 
-    b.animation(QStringLiteral("Pleased"),
-                {{P([](Pose& p) { p.armL = 45; p.armR = 45; p.eyes = 2; p.mouth = 2; }), 150},
-                 {P([](Pose& p) { p.armL = 50; p.armR = 50; p.eyes = 2; p.mouth = 2; p.bob = -4; }), 150},
-                 {P([](Pose& p) { p.armL = 45; p.armR = 45; p.eyes = 2; p.mouth = 2; }), 150},
-                 {P([](Pose& p) { p.armL = 50; p.armR = 50; p.eyes = 2; p.mouth = 2; p.bob = -4; }), 150},
-                 {P([](Pose& p) { p.eyes = 2; }), 250},
-                 {rest, 150}});
+    b.animation(QStringLiteral("Pleased"), {{P([](Pose& p) {
+                                                 p.armL = 45;
+                                                 p.armR = 45;
+                                                 p.eyes = 2;
+                                                 p.mouth = 2;
+                                             }),
+                                             150},
+                                            {P([](Pose& p) {
+                                                 p.armL = 50;
+                                                 p.armR = 50;
+                                                 p.eyes = 2;
+                                                 p.mouth = 2;
+                                                 p.bob = -4;
+                                             }),
+                                             150},
+                                            {P([](Pose& p) {
+                                                 p.armL = 45;
+                                                 p.armR = 45;
+                                                 p.eyes = 2;
+                                                 p.mouth = 2;
+                                             }),
+                                             150},
+                                            {P([](Pose& p) {
+                                                 p.armL = 50;
+                                                 p.armR = 50;
+                                                 p.eyes = 2;
+                                                 p.mouth = 2;
+                                                 p.bob = -4;
+                                             }),
+                                             150},
+                                            {P([](Pose& p) { p.eyes = 2; }), 250},
+                                            {rest, 150}});
 
-    b.animation(QStringLiteral("Idle1_1"),
-                {{P([](Pose& p) { p.look = -1.8; }), 500},
-                 {rest, 300},
-                 {P([](Pose& p) { p.eyes = 1; }), 120},
-                 {P([](Pose& p) { p.look = 1.8; }), 500},
-                 {rest, 300},
-                 {P([](Pose& p) { p.eyes = 1; }), 120},
-                 {rest, 200}});
+    b.animation(QStringLiteral("Idle1_1"), {{P([](Pose& p) { p.look = -1.8; }), 500},
+                                            {rest, 300},
+                                            {P([](Pose& p) { p.eyes = 1; }), 120},
+                                            {P([](Pose& p) { p.look = 1.8; }), 500},
+                                            {rest, 300},
+                                            {P([](Pose& p) { p.eyes = 1; }), 120},
+                                            {rest, 200}});
 
-    b.animation(QStringLiteral("MailCheckFull"),
-                {{P([](Pose& p) { p.armR = 70; p.prop = Envelope; }), 150},
-                 {P([](Pose& p) { p.armR = 125; p.prop = Envelope; p.look = 2; }), 200},
-                 {P([](Pose& p) { p.armR = 125; p.prop = Envelope; p.look = 2; p.mark = true; p.mouth = 2; }), 260},
-                 {P([](Pose& p) { p.armR = 132; p.prop = Envelope; p.look = 2; p.mark = true; p.mouth = 2; p.bob = -3; }), 160},
-                 {P([](Pose& p) { p.armR = 125; p.prop = Envelope; p.look = 2; p.mark = true; p.mouth = 1; }), 260}});
+    b.animation(QStringLiteral("MailCheckFull"), {{P([](Pose& p) {
+                                                       p.armR = 70;
+                                                       p.prop = Envelope;
+                                                   }),
+                                                   150},
+                                                  {P([](Pose& p) {
+                                                       p.armR = 125;
+                                                       p.prop = Envelope;
+                                                       p.look = 2;
+                                                   }),
+                                                   200},
+                                                  {P([](Pose& p) {
+                                                       p.armR = 125;
+                                                       p.prop = Envelope;
+                                                       p.look = 2;
+                                                       p.mark = true;
+                                                       p.mouth = 2;
+                                                   }),
+                                                   260},
+                                                  {P([](Pose& p) {
+                                                       p.armR = 132;
+                                                       p.prop = Envelope;
+                                                       p.look = 2;
+                                                       p.mark = true;
+                                                       p.mouth = 2;
+                                                       p.bob = -3;
+                                                   }),
+                                                   160},
+                                                  {P([](Pose& p) {
+                                                       p.armR = 125;
+                                                       p.prop = Envelope;
+                                                       p.look = 2;
+                                                       p.mark = true;
+                                                       p.mouth = 1;
+                                                   }),
+                                                   260}});
 
-    b.animation(QStringLiteral("MailNext"),
-                {{P([](Pose& p) { p.armR = 125; p.prop = EnvelopeOpen; p.look = 2; }), 220},
-                 {P([](Pose& p) { p.armR = 125; p.prop = EnvelopeOpen; p.look = 2; p.eyes = 1; }), 120},
-                 {P([](Pose& p) { p.armR = 70; p.prop = EnvelopeOpen; }), 150},
-                 {P([](Pose& p) { p.armR = 70; p.prop = EnvelopeBlue; }), 150},
-                 {P([](Pose& p) { p.armR = 125; p.prop = EnvelopeBlue; p.look = 2; }), 220},
-                 {P([](Pose& p) { p.armR = 125; p.prop = EnvelopeBlue; p.look = 2; p.mouth = 1; }), 220}});
+    b.animation(QStringLiteral("MailNext"), {{P([](Pose& p) {
+                                                  p.armR = 125;
+                                                  p.prop = EnvelopeOpen;
+                                                  p.look = 2;
+                                              }),
+                                              220},
+                                             {P([](Pose& p) {
+                                                  p.armR = 125;
+                                                  p.prop = EnvelopeOpen;
+                                                  p.look = 2;
+                                                  p.eyes = 1;
+                                              }),
+                                              120},
+                                             {P([](Pose& p) {
+                                                  p.armR = 70;
+                                                  p.prop = EnvelopeOpen;
+                                              }),
+                                              150},
+                                             {P([](Pose& p) {
+                                                  p.armR = 70;
+                                                  p.prop = EnvelopeBlue;
+                                              }),
+                                              150},
+                                             {P([](Pose& p) {
+                                                  p.armR = 125;
+                                                  p.prop = EnvelopeBlue;
+                                                  p.look = 2;
+                                              }),
+                                              220},
+                                             {P([](Pose& p) {
+                                                  p.armR = 125;
+                                                  p.prop = EnvelopeBlue;
+                                                  p.look = 2;
+                                                  p.mouth = 1;
+                                              }),
+                                              220}});
 
-    b.animation(QStringLiteral("MailReturn"),
-                {{P([](Pose& p) { p.armR = 110; p.prop = Envelope; }), 150},
-                 {P([](Pose& p) { p.armR = 70; p.prop = Envelope; }), 150},
-                 {P([](Pose& p) { p.armR = 30; p.prop = Envelope; p.scale = 0.98; }), 150},
-                 {P([](Pose& p) { p.armR = 20; p.eyes = 2; }), 200},
-                 {rest, 150}});
+    b.animation(QStringLiteral("MailReturn"), {{P([](Pose& p) {
+                                                    p.armR = 110;
+                                                    p.prop = Envelope;
+                                                }),
+                                                150},
+                                               {P([](Pose& p) {
+                                                    p.armR = 70;
+                                                    p.prop = Envelope;
+                                                }),
+                                                150},
+                                               {P([](Pose& p) {
+                                                    p.armR = 30;
+                                                    p.prop = Envelope;
+                                                    p.scale = 0.98;
+                                                }),
+                                                150},
+                                               {P([](Pose& p) {
+                                                    p.armR = 20;
+                                                    p.eyes = 2;
+                                                }),
+                                                200},
+                                               {rest, 150}});
 
     return b.data;
 }
@@ -590,11 +892,10 @@ Pose restPose()
 
 QStringList animationNames()
 {
-    return {QStringLiteral("RestPose"), QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("Speak"),
-            QStringLiteral("Move"), QStringLiteral("Wave"), QStringLiteral("Greet"), QStringLiteral("Announce"),
-            QStringLiteral("GetAttention"), QStringLiteral("Explain"), QStringLiteral("Pleased"),
-            QStringLiteral("Idle1_1"), QStringLiteral("MailCheckFull"), QStringLiteral("MailNext"),
-            QStringLiteral("MailReturn")};
+    return {QStringLiteral("RestPose"),      QStringLiteral("Show"),     QStringLiteral("Hide"),      QStringLiteral("Speak"),
+            QStringLiteral("Move"),          QStringLiteral("Wave"),     QStringLiteral("Greet"),     QStringLiteral("Announce"),
+            QStringLiteral("GetAttention"),  QStringLiteral("Explain"),  QStringLiteral("Pleased"),   QStringLiteral("Idle1_1"),
+            QStringLiteral("MailCheckFull"), QStringLiteral("MailNext"), QStringLiteral("MailReturn")};
 }
 
 CharacterData drawWizard(const QString& name) { return build(name, paintWizard, restPose()); }

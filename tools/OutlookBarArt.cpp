@@ -80,12 +80,11 @@ void hand(QPainter& p, QRectF r, bool mirrored = false)
     // fingers
     for (int i = 0; i < 4; ++i) {
         const qreal len = r.width() * (i == 0 || i == 3 ? 0.38 : 0.45);
-        p.drawRoundedRect(QRectF(r.left() + r.width() * 0.42, r.top() + fw * (0.5 + i * 1.02), len, fw * 0.95),
-                          fw * 0.45, fw * 0.45);
+        p.drawRoundedRect(QRectF(r.left() + r.width() * 0.42, r.top() + fw * (0.5 + i * 1.02), len, fw * 0.95), fw * 0.45,
+                          fw * 0.45);
     }
     // thumb
-    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.3, r.top() - fw * 0.3, r.width() * 0.32, fw * 0.95),
-                      fw * 0.45, fw * 0.45);
+    p.drawRoundedRect(QRectF(r.left() + r.width() * 0.3, r.top() - fw * 0.3, r.width() * 0.32, fw * 0.95), fw * 0.45, fw * 0.45);
     p.restore();
 }
 
@@ -114,7 +113,8 @@ void sheet(QPainter& p, QRectF r, int lines = 5, bool folded = true)
     p.setPen(pen(QColor(120, 130, 160), 0.8));
     const qreal step = (r.height() - 4) / (lines + 1);
     for (int i = 1; i <= lines; ++i)
-        p.drawLine(QPointF(r.left() + 2, r.top() + 2 + i * step), QPointF(r.right() - 2 - (i == 1 ? f : 0), r.top() + 2 + i * step));
+        p.drawLine(QPointF(r.left() + 2, r.top() + 2 + i * step),
+                   QPointF(r.right() - 2 - (i == 1 ? f : 0), r.top() + 2 + i * step));
 }
 
 void penAt(QPainter& p, QPointF tip, qreal angle, qreal len = 16, const QColor& body = kBlue)
@@ -216,10 +216,10 @@ void lungs(QPainter& p, QRectF r, const QColor& c, const QColor& outline)
         QPainterPath lobe;
         const qreal cx = r.left() + w * 0.5;
         lobe.moveTo(cx + side * w * 0.07, r.top() + h * 0.25);
-        lobe.cubicTo(cx + side * w * 0.45, r.top() + h * 0.05, cx + side * w * 0.55, r.top() + h * 0.8,
-                     cx + side * w * 0.42, r.top() + h * 0.97);
-        lobe.cubicTo(cx + side * w * 0.3, r.top() + h * 1.0, cx + side * w * 0.1, r.top() + h * 0.9,
-                     cx + side * w * 0.07, r.top() + h * 0.75);
+        lobe.cubicTo(cx + side * w * 0.45, r.top() + h * 0.05, cx + side * w * 0.55, r.top() + h * 0.8, cx + side * w * 0.42,
+                     r.top() + h * 0.97);
+        lobe.cubicTo(cx + side * w * 0.3, r.top() + h * 1.0, cx + side * w * 0.1, r.top() + h * 0.9, cx + side * w * 0.07,
+                     r.top() + h * 0.75);
         lobe.closeSubpath();
         p.setBrush(c);
         p.drawPath(lobe);
@@ -235,7 +235,7 @@ void lungs(QPainter& p, QRectF r, const QColor& c, const QColor& outline)
 QPixmap paintIcon(int n)
 {
     switch (n) {
-    case 1:  // a peso sign over bank notes
+    case 1: // a peso sign over bank notes
         return drawn([](QPainter& p) {
             for (int i = 0; i < 3; ++i) {
                 p.setPen(pen(QColor(30, 100, 50), 0.8));
@@ -247,7 +247,7 @@ QPixmap paintIcon(int n)
             p.drawEllipse(QRectF(12, 11, 8, 8));
             pesoSign(p, QPointF(13, 1.5), 15, QColor(150, 30, 20));
         });
-    case 2:  // a pay envelope with a peso sign
+    case 2: // a pay envelope with a peso sign
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(120, 80, 30), 0.9));
             p.setBrush(QColor(214, 170, 110));
@@ -262,12 +262,12 @@ QPixmap paintIcon(int n)
             p.drawRect(QRectF(7, 17, 12, 8));
             pesoSign(p, QPointF(20, 14), 12, QColor(20, 110, 40));
         });
-    case 3:  // a form with a pen
+    case 3: // a form with a pen
         return drawn([](QPainter& p) {
             sheet(p, QRectF(4, 2, 19, 27), 6);
             penAt(p, QPointF(15, 24), -55, 17, kRed);
         });
-    case 4:  // a hand drawing a slip from a dispenser
+    case 4: // a hand drawing a slip from a dispenser
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(60, 60, 90), 0.8));
             p.setBrush(QColor(120, 140, 190));
@@ -281,7 +281,7 @@ QPixmap paintIcon(int n)
             p.drawLine(QPointF(8, 8), QPointF(12, 8));
             hand(p, QRectF(11, 1, 19, 12), true);
         });
-    case 5:  // a medicine bottle
+    case 5: // a medicine bottle
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(80, 40, 10), 0.9));
             p.setBrush(QColor(160, 80, 30));
@@ -295,13 +295,13 @@ QPixmap paintIcon(int n)
             p.drawLine(QPointF(16, 16.5), QPointF(16, 23.5));
             p.drawLine(QPointF(12.5, 20), QPointF(19.5, 20));
         });
-    case 6:  // a card-file drawer with a hand taking a card
+    case 6: // a card-file drawer with a hand taking a card
     case 34:
         return drawn([n](QPainter& p) {
             drawer(p, QRectF(2, 6, 22, 24));
             hand(p, QRectF(n == 6 ? 13 : 14, 1, 17, 11), true);
         });
-    case 7:  // a clipboard with a list
+    case 7: // a clipboard with a list
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(90, 60, 30), 0.8));
             p.setBrush(QColor(180, 130, 70));
@@ -310,20 +310,20 @@ QPixmap paintIcon(int n)
             p.setBrush(QColor(170, 170, 180));
             p.drawRoundedRect(QRectF(11, 1.5, 10, 4), 1, 1);
         });
-    case 10:  // a hand writing on a sheet
+    case 10: // a hand writing on a sheet
         return drawn([](QPainter& p) {
             sheet(p, QRectF(2, 3, 20, 26), 6);
             penAt(p, QPointF(14, 20), -50, 16, QColor(40, 40, 40));
             hand(p, QRectF(15, 12, 16, 11));
         });
-    case 11:  // books with a question mark
+    case 11: // books with a question mark
         return drawn([](QPainter& p) {
             book(p, QRectF(3, 23, 24, 6), kBlue);
             book(p, QRectF(5, 17, 22, 6), kRed);
             book(p, QRectF(2, 11, 23, 6), kGreen);
             textMark(p, QRectF(14, 0, 18, 15), "?", QColor(230, 120, 0), 15);
         });
-    case 20:  // a computer and a telephone with a red cross on the screen
+    case 20: // a computer and a telephone with a red cross on the screen
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(60, 60, 70), 0.8));
             p.setBrush(QColor(200, 200, 195));
@@ -345,7 +345,7 @@ QPixmap paintIcon(int n)
             p.setBrush(QColor(200, 200, 200));
             p.drawEllipse(QRectF(23, 23, 4, 4));
         });
-    case 21:  // a printer
+    case 21: // a printer
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(60, 60, 70), 0.8));
             p.setBrush(kPaper);
@@ -363,12 +363,12 @@ QPixmap paintIcon(int n)
             p.setBrush(kGreen);
             p.drawEllipse(QRectF(25, 13, 2.5, 2.5));
         });
-    case 22:  // a hand holding a folder
+    case 22: // a hand holding a folder
         return drawn([](QPainter& p) {
             folder(p, QRectF(6, 3, 23, 19));
             hand(p, QRectF(1, 16, 18, 13));
         });
-    case 23:  // a hand holding a folder with a chart
+    case 23: // a hand holding a folder with a chart
         return drawn([](QPainter& p) {
             folder(p, QRectF(6, 3, 23, 19));
             p.setPen(pen(kInk, 0.6));
@@ -380,13 +380,13 @@ QPixmap paintIcon(int n)
             }
             hand(p, QRectF(1, 16, 18, 13));
         });
-    case 24:  // a stack of folders
+    case 24: // a stack of folders
         return drawn([](QPainter& p) {
             folder(p, QRectF(7, 2, 22, 16), QColor(120, 170, 230));
             folder(p, QRectF(5, 7, 22, 16), QColor(240, 140, 120));
             folder(p, QRectF(3, 12, 22, 17));
         });
-    case 25:  // a magnifying glass
+    case 25: // a magnifying glass
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(60, 60, 70), 3));
             p.drawLine(QPointF(19, 19), QPointF(28, 28));
@@ -394,7 +394,7 @@ QPixmap paintIcon(int n)
             p.setBrush(QColor(200, 230, 255, 200));
             p.drawEllipse(QRectF(3, 3, 18, 18));
         });
-    case 26:  // a hospital bed
+    case 26: // a hospital bed
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(60, 60, 70), 1.4));
             p.drawLine(QPointF(3, 8), QPointF(3, 28));
@@ -406,7 +406,7 @@ QPixmap paintIcon(int n)
             p.setBrush(kPaper);
             p.drawRoundedRect(QRectF(5, 12.5, 7, 4), 1.5, 1.5);
         });
-    case 30:  // a report with a pie chart and a check list
+    case 30: // a report with a pie chart and a check list
         return drawn([](QPainter& p) {
             sheet(p, QRectF(3, 2, 24, 28), 0);
             p.setPen(pen(kInk, 0.6));
@@ -428,7 +428,7 @@ QPixmap paintIcon(int n)
                 p.drawLine(QPointF(10.5, y + 1.2), QPointF(23, y + 1.2));
             }
         });
-    case 31:  // a tear-off day calendar
+    case 31: // a tear-off day calendar
         return drawn([](QPainter& p) {
             p.setPen(pen(kInk, 0.6));
             p.setBrush(QColor(230, 230, 225));
@@ -438,7 +438,7 @@ QPixmap paintIcon(int n)
             p.drawRoundedRect(QRectF(8, 2.5, 3, 4), 1, 1);
             p.drawRoundedRect(QRectF(18, 2.5, 3, 4), 1, 1);
         });
-    case 32:  // a calendar book
+    case 32: // a calendar book
         return drawn([](QPainter& p) {
             p.setPen(pen(kInk, 0.7));
             p.setBrush(QColor(40, 110, 160));
@@ -453,7 +453,7 @@ QPixmap paintIcon(int n)
             for (int i = 0; i < 5; ++i)
                 p.drawLine(QPointF(7 + i * 4.5, 1.5), QPointF(7 + i * 4.5, 5));
         });
-    case 33:  // a clipped document
+    case 33: // a clipped document
         return drawn([](QPainter& p) {
             sheet(p, QRectF(5, 4, 21, 26), 6);
             p.setPen(pen(QColor(120, 120, 130), 1.2));
@@ -461,7 +461,7 @@ QPixmap paintIcon(int n)
             p.drawRoundedRect(QRectF(9, 1, 5, 12), 2.5, 2.5);
             p.drawRoundedRect(QRectF(10.3, 3, 2.4, 8), 1.2, 1.2);
         });
-    case 35:  // a paper clip on a yellow note
+    case 35: // a paper clip on a yellow note
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(180, 150, 30), 0.8));
             p.setBrush(QColor(255, 236, 110));
@@ -474,7 +474,7 @@ QPixmap paintIcon(int n)
             p.drawRoundedRect(QRectF(19, 1, 6, 15), 3, 3);
             p.drawRoundedRect(QRectF(20.6, 3.5, 2.8, 10), 1.4, 1.4);
         });
-    case 36:  // a scroll with a pen
+    case 36: // a scroll with a pen
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(150, 110, 50), 0.8));
             p.setBrush(QColor(245, 228, 180));
@@ -487,7 +487,7 @@ QPixmap paintIcon(int n)
                 p.drawLine(QPointF(8, 12 + i * 4), QPointF(20, 12 + i * 4));
             penAt(p, QPointF(19, 22), -60, 14, QColor(120, 30, 120));
         });
-    case 40:  // a door with an arrow leading out
+    case 40: // a door with an arrow leading out
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(70, 50, 30), 0.9));
             p.setBrush(QColor(90, 70, 50));
@@ -515,7 +515,7 @@ QPixmap paintIcon(int n)
             arrow.closeSubpath();
             p.drawPath(arrow);
         });
-    case 41:  // keys and a padlock
+    case 41: // keys and a padlock
         return drawn([](QPainter& p) {
             p.setPen(pen(QColor(110, 110, 120), 2.2));
             p.setBrush(Qt::NoBrush);
@@ -545,15 +545,9 @@ QPixmap paintIcon(int n)
 
 } // namespace
 
-QList<int> iconNumbers()
-{
-    return {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41};
-}
+QList<int> iconNumbers() { return {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41}; }
 
-QPixmap icon(int number)
-{
-    return paintIcon(number);
-}
+QPixmap icon(int number) { return paintIcon(number); }
 
 QPixmap programIcon()
 {
@@ -578,7 +572,7 @@ QPixmap handCursor()
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath h;
         h.moveTo(10.5, 3);
-        h.arcTo(QRectF(10.5, 0.5, 3, 3), 180, -180);  // finger tip at 12, 1
+        h.arcTo(QRectF(10.5, 0.5, 3, 3), 180, -180); // finger tip at 12, 1
         h.lineTo(13.5, 12);
         h.arcTo(QRectF(13.5, 9.5, 3, 3), 180, -180);
         h.lineTo(16.5, 13);
@@ -741,7 +735,8 @@ QImage logoPicture(const QSize& size)
     sub.setLetterSpacing(QFont::PercentageSpacing, 100);
     p.setFont(sub);
     p.setPen(QColor(90, 100, 140));
-    p.drawText(QRectF(0, h * 0.87, w, h * 0.06), Qt::AlignCenter, "Charges \u00b7 Results \u00b7 Cash Billing \u00b7 Ward Requests");
+    p.drawText(QRectF(0, h * 0.87, w, h * 0.06), Qt::AlignCenter,
+               "Charges \u00b7 Results \u00b7 Cash Billing \u00b7 Ward Requests");
     return img;
 }
 
@@ -773,8 +768,7 @@ QImage backgroundPicture(const QSize& size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
     p.drawEllipse(c, h * 0.26, h * 0.26);
-    lungs(p, QRectF(c.x() - h * 0.16, c.y() - h * 0.16, h * 0.32, h * 0.34), QColor(240, 160, 170, 200),
-          QColor(60, 110, 80));
+    lungs(p, QRectF(c.x() - h * 0.16, c.y() - h * 0.16, h * 0.32, h * 0.34), QColor(240, 160, 170, 200), QColor(60, 110, 80));
     QFont title("DejaVu Serif");
     title.setBold(true);
     title.setPixelSize(int(h * 0.085));

@@ -29,7 +29,7 @@ QPixmap communicationPicture();
 QPixmap pendingPicture();
 
 // The two logo pictures that lie beside the program.
-QImage logoPicture(const QSize& size);        // VisualQEL.JPG: the common logo
-QImage backgroundPicture(const QSize& size);  // QEL_GOLNEX.jpg: the window background of GOLNEX/GOLVEX
+QImage logoPicture(const QSize& size); // VisualQEL.JPG: the common logo
+QImage backgroundPicture(const QSize& size); // QEL_GOLNEX.jpg: the window background of GOLNEX/GOLVEX
 
 } // namespace outlookart

@@ -9,10 +9,10 @@
 // up-to-date tree changes nothing. With --check nothing is written; the tool
 // lists the files that differ from their drawing and exits with 1 when there is any.
 // The folder defaults to the resources folder of the source tree the tool was built from.
-#include "platform/agent/CharacterFile.h"
-#include "platform/ui/Twips.h"
 #include "CharacterArt.h"
 #include "OutlookBarArt.h"
+#include "platform/agent/CharacterFile.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,8 +26,8 @@
 namespace {
 
 struct Output {
-    QString path;                       // inside the resources folder
-    std::function<QByteArray()> bytes;  // the file's contents
+    QString path; // inside the resources folder
+    std::function<QByteArray()> bytes; // the file's contents
     enum Kind { Picture, Character } kind = Picture;
 };
 
@@ -67,14 +67,13 @@ bool samePictures(const QByteArray& a, const QByteArray& b, Output::Kind kind)
 {
     if (kind == Output::Picture) {
         const QImage x = QImage::fromData(a), y = QImage::fromData(b);
-        return !x.isNull() && !y.isNull()
-               && x.convertToFormat(QImage::Format_ARGB32) == y.convertToFormat(QImage::Format_ARGB32);
+        return !x.isNull() && !y.isNull() && x.convertToFormat(QImage::Format_ARGB32) == y.convertToFormat(QImage::Format_ARGB32);
     }
     try {
         const qagent::CharacterData x = qagent::CharacterData::parse(a, "drawn");
         const qagent::CharacterData y = qagent::CharacterData::parse(b, "file");
-        if (x.name != y.name || x.size != y.size || x.frameIds != y.frameIds || x.frames != y.frames
-            || x.animations.size() != y.animations.size())
+        if (x.name != y.name || x.size != y.size || x.frameIds != y.frameIds || x.frames != y.frames ||
+            x.animations.size() != y.animations.size())
             return false;
         for (qsizetype i = 0; i < x.animations.size(); ++i) {
             const qagent::Animation &p = x.animations[i], &q = y.animations[i];

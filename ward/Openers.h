@@ -3,4 +3,4 @@
 namespace ward {
 // Registers the windows of ward requests that other subsystems open.
 void registerOpeners();
-}
+} // namespace ward

@@ -41,7 +41,8 @@ void demoBills(qdb::Database& db)
                                         "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 1");
     const qdb::RecordSet exam = db.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' "
                                          "ORDER BY QelExamID LIMIT 1");
-    if (pat.isEmpty() || exam.isEmpty()) return;
+    if (pat.isEmpty() || exam.isEmpty())
+        return;
     db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
             "UserID, Quantity, ChargeKind, RoomID) VALUES('I', ?, ?, 'C2000R', ?, ?, 'PA', '1002', 1, 'D', ?)",
             {pat.text(0, 0), qdt::storage(db.now().addSecs(-7200)), exam.text(0, 0), exam.value(0, 1), pat.text(0, 1)});
@@ -49,8 +50,8 @@ void demoBills(qdb::Database& db)
 
 } // namespace
 
-void registerBillingProcedures();  // Procs.cpp
-void addBillHospitalNumber(qdb::Database& db);  // BillLines.cpp
+void registerBillingProcedures(); // Procs.cpp
+void addBillHospitalNumber(qdb::Database& db); // BillLines.cpp
 
 Module billingModule()
 {

@@ -11,15 +11,25 @@ namespace {
 
 // The nine room-class rates of a base price (A ward .. E suite, F special programme, G isolation,
 // H plan or HMO, I emergency room), rounded to whole pesos.
-std::array<double, 9> classRates(double base) {
+std::array<double, 9> classRates(double base)
+{
     static const double factor[9] = {1.00, 1.10, 1.20, 1.30, 1.45, 0.80, 1.50, 1.15, 1.25};
     std::array<double, 9> r{};
-    for (int i = 0; i < 9; ++i) r[size_t(i)] = double(qRound(base * factor[i]));
+    for (int i = 0; i < 9; ++i)
+        r[size_t(i)] = double(qRound(base * factor[i]));
     return r;
 }
 
-void demoExams(qdb::Database& db) {
-    struct Exam { const char* code; const char* name; const char* form; double base; const char* fix; int active; };
+void demoExams(qdb::Database& db)
+{
+    struct Exam {
+        const char* code;
+        const char* name;
+        const char* form;
+        double base;
+        const char* fix;
+        int active;
+    };
     static const Exam exams[] = {
         {"ABG", "ARTERIAL BLOOD GAS ANALYSIS", "A", 1850, "Y", 1},
         {"ABGE", "ARTERIAL BLOOD GAS WITH ELECTROLYTES", "A", 2400, "Y", 1},
@@ -47,20 +57,30 @@ void demoExams(qdb::Database& db) {
     for (const Exam& e : exams) {
         const auto r = classRates(e.base);
         QVariantList v{e.code, e.name, "PA", e.fix};
-        for (double x : r) v << x;
+        for (double x : r)
+            v << x;
         v << e.base;
-        for (double x : r) v << double(qRound(x * 1.10));         // HMO rates A..I
+        for (double x : r)
+            v << double(qRound(x * 1.10)); // HMO rates A..I
         v << double(qRound(e.base * 1.65)) << double(qRound(e.base * 1.50)) << e.form << e.active;
         db.exec("INSERT INTO BUILD_FILE..tbCoQelExam(QelExamID, QelExam, RevenueID, FixRate,"
                 " RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, Outpatient,"
                 " HMORateA, HMORateB, HMORateC, HMORateD, HMORateE, HMORateF, HMORateG, HMORateH, HMORateI,"
                 " HMOICURate, IcuRate, Formtype, Active)"
-                " VALUES(?,?,?,?, ?,?,?,?,?,?,?,?,?, ?, ?,?,?,?,?,?,?,?,?, ?,?,?,?)", v);
+                " VALUES(?,?,?,?, ?,?,?,?,?,?,?,?,?, ?, ?,?,?,?,?,?,?,?,?, ?,?,?,?)",
+                v);
     }
 }
 
-void demoOtherRevenues(qdb::Database& db) {
-    struct Item { const char* code; const char* name; const char* section; double base; const char* fix; };
+void demoOtherRevenues(qdb::Database& db)
+{
+    struct Item {
+        const char* code;
+        const char* name;
+        const char* section;
+        double base;
+        const char* fix;
+    };
     static const Item items[] = {
         {"EQ001", "NEBULIZER MACHINE (PER USE)", "EQ", 150, "Y"},
         {"EQ002", "MECHANICAL VENTILATOR RENTAL (PER DAY)", "EQ", 2800, "N"},
@@ -81,16 +101,28 @@ void demoOtherRevenues(qdb::Database& db) {
     for (const Item& it : items) {
         const auto r = classRates(it.base);
         QVariantList v{it.code, it.name, it.section, it.fix};
-        for (double x : r) v << x;
+        for (double x : r)
+            v << x;
         v << it.base;
         db.exec("INSERT INTO BUILD_FILE..tbCoOtherRevenue(OtherRevenueID, OtherRevenue, RevenueID, FixRate,"
                 " RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, Outpatient)"
-                " VALUES(?,?,?,?, ?,?,?,?,?,?,?,?,?, ?)", v);
+                " VALUES(?,?,?,?, ?,?,?,?,?,?,?,?,?, ?)",
+                v);
     }
 }
 
-void demoRevenueCodes(qdb::Database& db) {
-    struct Rev { const char* id; const char* name; const char* active; QVariant stock; QVariant loc; QVariant inv; const char* with; int search; };
+void demoRevenueCodes(qdb::Database& db)
+{
+    struct Rev {
+        const char* id;
+        const char* name;
+        const char* active;
+        QVariant stock;
+        QVariant loc;
+        QVariant inv;
+        const char* with;
+        int search;
+    };
     const Rev revs[] = {
         {"PA", "PULMONARY EXAMS", "Y", QVariant(), QVariant(), QVariant(), "Y", 0},
         {"MD", "DOCTOR'S FEE", "Y", QVariant(), QVariant(), QVariant(), "N", 0},
@@ -108,9 +140,9 @@ void demoRevenueCodes(qdb::Database& db) {
                 {r.id, r.name, r.active, r.stock, r.loc, r.inv, r.with, r.search});
 }
 
-void demoStock(qdb::Database& db) {
-    const QList<QVariantList> locations = {
-        {"20", "PHARMACY"}, {"21", "CENTRAL SUPPLY ROOM"}, {"196", "PULMONARY MEDICINE CART"}};
+void demoStock(qdb::Database& db)
+{
+    const QList<QVariantList> locations = {{"20", "PHARMACY"}, {"21", "CENTRAL SUPPLY ROOM"}, {"196", "PULMONARY MEDICINE CART"}};
     for (const QVariantList& l : locations)
         db.exec("INSERT INTO INVENTORY..tbInvLocation(LocationID, Location) VALUES(?, ?)", l);
 
@@ -128,9 +160,17 @@ void demoStock(qdb::Database& db) {
     for (const QVariantList& g : generics)
         db.exec("INSERT INTO INVENTORY..tbInvGeneric(GenericID, GenericName, ClassificationName) VALUES(?,?,?)", g);
 
-    struct Item { const char* id; const char* name; QVariant generic; const char* type; const char* unit;
-                  double in, out; int inactive; double at20, at21, at196; };
-    const double no = -1;  // no stock row at that location
+    struct Item {
+        const char* id;
+        const char* name;
+        QVariant generic;
+        const char* type;
+        const char* unit;
+        double in, out;
+        int inactive;
+        double at20, at21, at196;
+    };
+    const double no = -1; // no stock row at that location
     const Item items[] = {
         {"100101", "SALBUTAMOL 2.5MG/2.5ML NEBULE", "9001", "PH", "NEBULE", 28, 32, 0, 480, no, 60},
         {"100102", "SALBUTAMOL 100MCG INHALER 200 DOSES", "9001", "PH", "INHALER", 420, 480, 0, 35, no, no},
@@ -173,35 +213,35 @@ void demoStock(qdb::Database& db) {
     }
 }
 
-void demoSmallLists(qdb::Database& db) {
+void demoSmallLists(qdb::Database& db)
+{
     const QList<QVariantList> dosages = {
-        {"OD", "ONCE A DAY", 1}, {"BID", "TWICE A DAY", 2}, {"TID", "THREE TIMES A DAY", 3},
-        {"QID", "FOUR TIMES A DAY", 4}, {"Q4H", "EVERY 4 HOURS", 6}, {"Q6H", "EVERY 6 HOURS", 4},
-        {"Q8H", "EVERY 8 HOURS", 3}, {"Q12H", "EVERY 12 HOURS", 2}, {"HS", "AT BEDTIME", 1},
-        {"STAT", "AT ONCE", 1}, {"PRN", "AS NEEDED", 1}, {"Q2H", "EVERY 2 HOURS", 12},
+        {"OD", "ONCE A DAY", 1},     {"BID", "TWICE A DAY", 2},   {"TID", "THREE TIMES A DAY", 3}, {"QID", "FOUR TIMES A DAY", 4},
+        {"Q4H", "EVERY 4 HOURS", 6}, {"Q6H", "EVERY 6 HOURS", 4}, {"Q8H", "EVERY 8 HOURS", 3},     {"Q12H", "EVERY 12 HOURS", 2},
+        {"HS", "AT BEDTIME", 1},     {"STAT", "AT ONCE", 1},      {"PRN", "AS NEEDED", 1},         {"Q2H", "EVERY 2 HOURS", 12},
     };
     for (const QVariantList& d : dosages)
         db.exec("INSERT INTO BUILD_FILE..tbCoDosage(DosageID, Dosage, Frequency) VALUES(?,?,?)", d);
 
-    const QList<QVariantList> civil = {
-        {"0", "Child"}, {"1", "Single"}, {"2", "Married"}, {"3", "Widow/er"}, {"4", "Separated"}, {"5", "Divorced"}};
+    const QList<QVariantList> civil = {{"0", "Child"},    {"1", "Single"},    {"2", "Married"},
+                                       {"3", "Widow/er"}, {"4", "Separated"}, {"5", "Divorced"}};
     for (const QVariantList& c : civil)
         db.exec("INSERT INTO BUILD_FILE..tbCoCivilStatus(CivilStatusID, CivilStatus) VALUES(?,?)", c);
 
     const QList<QVariantList> towns = {
         {"3100", "NORTH DISTRICT", "RIVER PROVINCE"}, {"3101", "RIVERSIDE", "RIVER PROVINCE"},
-        {"3102", "SAN ISIDRO", "RIVER PROVINCE"}, {"3103", "SANTA CRUZ", "RIVER PROVINCE"},
-        {"3104", "BAGONG BAYAN", "RIVER PROVINCE"}, {"3105", "MALIGAYA", "RIVER PROVINCE"},
-        {"3106", "SAN ROQUE", "RIVER PROVINCE"}, {"3107", "PALAYAN", "RIVER PROVINCE"},
-        {"3120", "SAN JOSE", "HIGHLAND PROVINCE"}, {"3121", "MATAAS NA LUPA", "HIGHLAND PROVINCE"},
-        {"3122", "BUENAVISTA", "HIGHLAND PROVINCE"}, {"3123", "SANTA ROSA", "HIGHLAND PROVINCE"},
-        {"3124", "LIBERTAD", "HIGHLAND PROVINCE"}, {"3125", "SAN MIGUEL", "HIGHLAND PROVINCE"},
-        {"3140", "PUERTO BAGO", "COASTAL PROVINCE"}, {"3141", "DALAMPASIGAN", "COASTAL PROVINCE"},
-        {"3142", "SAN ISIDRO", "COASTAL PROVINCE"}, {"3143", "SANTA MARIA", "COASTAL PROVINCE"},
-        {"3144", "BAYBAYIN", "COASTAL PROVINCE"}, {"3145", "SAN PEDRO", "COASTAL PROVINCE"},
-        {"3160", "CENTRAL CITY", "METRO DISTRICT"}, {"3161", "EAST GATE", "METRO DISTRICT"},
-        {"3162", "WEST GATE", "METRO DISTRICT"}, {"3163", "UNIVERSITY HILLS", "METRO DISTRICT"},
-        {"3164", "PORT AREA", "METRO DISTRICT"}, {"3165", "SAN LORENZO", "METRO DISTRICT"},
+        {"3102", "SAN ISIDRO", "RIVER PROVINCE"},     {"3103", "SANTA CRUZ", "RIVER PROVINCE"},
+        {"3104", "BAGONG BAYAN", "RIVER PROVINCE"},   {"3105", "MALIGAYA", "RIVER PROVINCE"},
+        {"3106", "SAN ROQUE", "RIVER PROVINCE"},      {"3107", "PALAYAN", "RIVER PROVINCE"},
+        {"3120", "SAN JOSE", "HIGHLAND PROVINCE"},    {"3121", "MATAAS NA LUPA", "HIGHLAND PROVINCE"},
+        {"3122", "BUENAVISTA", "HIGHLAND PROVINCE"},  {"3123", "SANTA ROSA", "HIGHLAND PROVINCE"},
+        {"3124", "LIBERTAD", "HIGHLAND PROVINCE"},    {"3125", "SAN MIGUEL", "HIGHLAND PROVINCE"},
+        {"3140", "PUERTO BAGO", "COASTAL PROVINCE"},  {"3141", "DALAMPASIGAN", "COASTAL PROVINCE"},
+        {"3142", "SAN ISIDRO", "COASTAL PROVINCE"},   {"3143", "SANTA MARIA", "COASTAL PROVINCE"},
+        {"3144", "BAYBAYIN", "COASTAL PROVINCE"},     {"3145", "SAN PEDRO", "COASTAL PROVINCE"},
+        {"3160", "CENTRAL CITY", "METRO DISTRICT"},   {"3161", "EAST GATE", "METRO DISTRICT"},
+        {"3162", "WEST GATE", "METRO DISTRICT"},      {"3163", "UNIVERSITY HILLS", "METRO DISTRICT"},
+        {"3164", "PORT AREA", "METRO DISTRICT"},      {"3165", "SAN LORENZO", "METRO DISTRICT"},
     };
     for (const QVariantList& t : towns)
         db.exec("INSERT INTO BUILD_FILE..tbCoTown(ZipCode, Town, Province) VALUES(?,?,?)", t);
@@ -209,7 +249,8 @@ void demoSmallLists(qdb::Database& db) {
 
 } // namespace
 
-void demoCodes(qdb::Database& db) {
+void demoCodes(qdb::Database& db)
+{
     demoExams(db);
     demoOtherRevenues(db);
     demoRevenueCodes(db);

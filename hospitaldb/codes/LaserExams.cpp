@@ -24,7 +24,8 @@ void demoLaserExams(qdb::Database& db)
     };
     for (const QVariantList& e : exams)
         db.exec("INSERT INTO BUILD_FILE..tbCoLaserExam(OLExamID, OLExam, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING", e);
+                "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                e);
 }
 
 } // namespace hdb

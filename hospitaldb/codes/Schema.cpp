@@ -7,7 +7,8 @@ namespace hdb {
 
 namespace {
 
-void createTables(qdb::Database& db) {
+void createTables(qdb::Database& db)
+{
     db.execScript(R"(
 CREATE TABLE BUILD_FILE..tbCoQelExam(
     QelExamID   TEXT PRIMARY KEY COLLATE NOCASE,
@@ -140,7 +141,8 @@ CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCAS
 } // namespace
 
 // Its schema steps, in order (the module's version is their number).
-Module codesModule() {
+Module codesModule()
+{
     Module m;
     m.name = "codes";
     m.steps = {createTables, createLaserExams, addExamMasterFields};

@@ -3,8 +3,8 @@
 
 // The core part of the hospital database: settings, sessions, change log, users, rights, holidays.
 namespace hdb {
-void demoCore(qdb::Database& db);     // Demo.cpp
-void registerCoreProcedures();        // Procs.cpp
-void registerLoginProcedures();       // LoginProcs.cpp
-void registerAccessProcedures();      // AccessProcs.cpp: the validation dialogs' checks
+void demoCore(qdb::Database& db); // Demo.cpp
+void registerCoreProcedures(); // Procs.cpp
+void registerLoginProcedures(); // LoginProcs.cpp
+void registerAccessProcedures(); // AccessProcs.cpp: the validation dialogs' checks
 } // namespace hdb

@@ -1,12 +1,13 @@
-#include "hospitaldb/core/Core.h"
 #include "hospitaldb/Passwords.h"
+#include "hospitaldb/core/Core.h"
 #include "platform/db/DateText.h"
 
 namespace hdb {
 
 // The demo hospital's settings, its five users (all of the department "PA") with their rights, and
 // the yearly holidays.
-void demoCore(qdb::Database& db) {
+void demoCore(qdb::Database& db)
+{
     db.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo(Company, Address1, Title, TinNo, MtsServerName, ClientName, "
             "IsAllowWalkInEntry, ByGeneric, OPDPassword) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {"SAINT ANSELM GENERAL HOSPITAL", "14 RIVERSIDE AVENUE, NORTH DISTRICT", "RESPIRATORY THERAPY DEPARTMENT",
@@ -24,10 +25,10 @@ void demoCore(qdb::Database& db) {
         const char* rights;
     };
     const DemoUser users[] = {
-        {{"1001", "ALMAZAN", "RICARDO", "TUAZON", "PA", "CHIEF RESPIRATORY THERAPIST", true}, "chief1001",
+        {{"1001", "ALMAZAN", "RICARDO", "TUAZON", "PA", "CHIEF RESPIRATORY THERAPIST", true},
+         "chief1001",
          "|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20"},
-        {{"1002", "BELMONTE", "CLARISSA", "DIZON", "PA", "RESPIRATORY THERAPIST", false}, "therapy1002",
-         "|2|3|4|5|6|7|8|9|19"},
+        {{"1002", "BELMONTE", "CLARISSA", "DIZON", "PA", "RESPIRATORY THERAPIST", false}, "therapy1002", "|2|3|4|5|6|7|8|9|19"},
         {{"1003", "CUNANAN", "JOEL", "PANGAN", "PA", "RESPIRATORY THERAPIST", false}, "therapy1003", "|3|5|6|7|9"},
         {{"1004", "DELA PAZ", "MARIBEL", "SORIANO", "PA", "BILLING CLERK", false}, "clerk1004", "|1|2|9|10|17|18"},
         {{"1005", "ESGUERRA", "NOEL", "RAMOS", "PA", "THERAPIST TRAINEE", false}, "trainee1005", "|6|7"},

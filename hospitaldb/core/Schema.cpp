@@ -33,7 +33,8 @@ const char* const kRightsItems[][2] = {
 // argon2id hash of the password is kept); access rights (the rights items, each user's saved rights
 // "|1|2|5" and their one-row-per-right form); holidays (a date, or a month and day of every year when
 // Yearly is set).
-void createCore(qdb::Database& db) {
+void createCore(qdb::Database& db)
+{
     db.execScript(R"(
 CREATE TABLE PATIENT_DATA..tbHospitalInfo(
     Company TEXT,
@@ -126,7 +127,8 @@ CREATE INDEX ix_tbHoliday_MonthDay ON BUILD_FILE..tbHoliday(substr(HolidayDate, 
 
 // Settings, session rows, change log, users and passwords, access rights, holidays. Its schema
 // steps, in order (the module's version is their number); never change a step that has shipped.
-Module coreModule() {
+Module coreModule()
+{
     Module m;
     m.name = "core";
     m.steps = {createCore};

@@ -19,7 +19,8 @@ namespace patientdemo {
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : m_s(seed ? seed : 0x9E3779B97F4A7C15ull) {}
-    std::uint64_t next() {
+    std::uint64_t next()
+    {
         m_s ^= m_s << 13;
         m_s ^= m_s >> 7;
         m_s ^= m_s << 17;

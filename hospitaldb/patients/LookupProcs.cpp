@@ -194,7 +194,7 @@ enum class Shape { Keep, Shared, Moment, Day, AgeOfBirth };
 
 struct OutColumn {
     QString name;
-    int from;      // raw column
+    int from; // raw column
     Shape shape = Shape::Keep;
 };
 
@@ -261,12 +261,12 @@ public:
         const int n = sqlite3_column_bytes(st, c);
         if (m_last >= 0 && m_slots[size_t(m_last)].is(t, n))
             return QVariant(m_slots[size_t(m_last)].value);
-        quint32 h = 2166136261u;  // FNV-1a
+        quint32 h = 2166136261u; // FNV-1a
         for (int i = 0; i < n; ++i)
             h = (h ^ quint8(t[i])) * 16777619u;
         if (2 * (m_used + 1) > m_slots.size()) {
             if (m_slots.size() >= kMaxSlots)
-                return QVariant(QString::fromUtf8(t, n));  // full: the rest are not shared
+                return QVariant(QString::fromUtf8(t, n)); // full: the rest are not shared
             grow();
         }
         const size_t i = find(h, t, n);
@@ -355,8 +355,8 @@ QVariant momentField(sqlite3_stmt* st, int c, bool dayOnly)
                 if (time) {
                     const int h = (t[11] - '0') * 10 + (t[12] - '0');
                     const int h12 = h % 12 == 0 ? 12 : h % 12;
-                    const char rest[9] = {' ', char('0' + h12 / 10), char('0' + h12 % 10), ':', t[14], t[15], ' ',
-                                          h < 12 ? 'A' : 'P', 'M'};
+                    const char rest[9] = {
+                        ' ', char('0' + h12 / 10), char('0' + h12 % 10), ':', t[14], t[15], ' ', h < 12 ? 'A' : 'P', 'M'};
                     for (char ch : rest)
                         *p++ = QLatin1Char(ch);
                 }
@@ -469,7 +469,7 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
         for (qsizetype i = 0; i < out.size(); ++i) {
             const OutColumn& c = out.at(i);
             if (c.from >= columns)
-                continue;  // stays null
+                continue; // stays null
             switch (c.shape) {
             case Shape::Keep: field[i] = fieldValue(raw, c.from); break;
             case Shape::Shared: field[i] = shared[size_t(i)].value(raw, c.from); break;
@@ -485,8 +485,8 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
 
 // A look-up's result: a search by name lists every match, read straight from its statement; a
 // number finds a row or none, through the connection's prepared statement.
-RecordSet lookupResult(Database& db, bool byNumber, const QString& sql, const qdb::Params& params,
-                       const QList<OutColumn>& out, const QDate& today)
+RecordSet lookupResult(Database& db, bool byNumber, const QString& sql, const qdb::Params& params, const QList<OutColumn>& out,
+                       const QDate& today)
 {
     return byNumber ? shaped(db.query(sql, params), out, today) : shapedQuery(db, sql, params, out, today);
 }
@@ -499,8 +499,13 @@ RecordSet lookupResult(Database& db, bool byNumber, const QString& sql, const qd
 const QList<OutColumn>& listColumns()
 {
     static const QList<OutColumn> cols = {
-        {"Hosp. No.", 0},           {"Adm. No.", 1},  {"Patient Name", 2}, {"Billed Date", 3, Shape::Day},
-        {"Discharge Date", 4, Shape::Day}, {"Standing", 5, Shape::Shared}, {"Room", 6, Shape::Shared},
+        {"Hosp. No.", 0},
+        {"Adm. No.", 1},
+        {"Patient Name", 2},
+        {"Billed Date", 3, Shape::Day},
+        {"Discharge Date", 4, Shape::Day},
+        {"Standing", 5, Shape::Shared},
+        {"Room", 6, Shape::Shared},
     };
     return cols;
 }
@@ -514,8 +519,8 @@ RecordSet patientList(Database& db, const QStringList& a, ListBy by)
     QString where;
     qdb::Params params;
     QString sql;
-    const QString name = QStringLiteral(
-        "coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '')");
+    const QString name =
+        QStringLiteral("coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '')");
 
     if (kind == QLatin1String("W")) {
         // Walk-in patients: the walk-in file. Listing them all lists today's.
@@ -563,14 +568,14 @@ RecordSet patientList(Database& db, const QStringList& a, ListBy by)
             addPrefix(where, params, "s.FirstName", arg(a, 2).trimmed());
         }
         from = QStringLiteral("CLINICAL_AREA..tbLookupStay s CROSS JOIN %1 a ON a.IdNum = s.IdNum "
-                              "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum").arg(stay);
+                              "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum")
+                   .arg(stay);
         order = QStringLiteral(" ORDER BY s.LastName, s.FirstName, s.IdNum");
     }
-    sql = QStringLiteral(
-              "SELECT a.HospNum, a.IdNum, %1 AS PatientName, a.BillingDate, a.DcrDate, "
-              "CASE WHEN %2 THEN 'Not Okey' ELSE 'Okey' END AS Standing, %3 "
-              "FROM %4 LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum "
-              "WHERE a.DcrDate IS NULL%5%6")
+    sql = QStringLiteral("SELECT a.HospNum, a.IdNum, %1 AS PatientName, a.BillingDate, a.DcrDate, "
+                         "CASE WHEN %2 THEN 'Not Okey' ELSE 'Okey' END AS Standing, %3 "
+                         "FROM %4 LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum "
+                         "WHERE a.DcrDate IS NULL%5%6")
               .arg(name, out ? QStringLiteral("coalesce(p2.AskCashbasis, 0) <> 0") : QStringLiteral("p2.AskCashbasis = 1"),
                    out ? QStringLiteral("'OPD' AS Room") : QStringLiteral("a.RoomID"), from, where, order);
     return shaped(db.query(sql, params), listColumns(), QDate());
@@ -605,10 +610,8 @@ const QList<OutColumn>& opdColumns()
     return cols;
 }
 
-const char* kPersonColumns =
-    "m.LastName, m.FirstName, m.MiddleName";
-const char* kPersonDetails =
-    "m.Sex, m.BirthDate, m.HouseStreet, m.Barangay, m.Town, m.Province, m.CivilStatus";
+const char* kPersonColumns = "m.LastName, m.FirstName, m.MiddleName";
+const char* kPersonDetails = "m.Sex, m.BirthDate, m.HouseStreet, m.Barangay, m.Town, m.Province, m.CivilStatus";
 
 // Arguments of the three: (1) current-registration flag, (2) "0" by name or "1" by number,
 // (3) the text. A number is looked up exactly, whatever the flag: a chosen row is found again by
@@ -650,20 +653,19 @@ RecordSet registeredOpd(Database& db, const QStringList& a)
         const NameKey k = nameKey(la.text);
         addPrefix(where, params, "n.LastName", k.last);
         addPrefix(where, params, "n.FirstName", k.first);
-        const QString sql = QStringLiteral(
-                                "SELECT n.IdNum, n.LastName, n.FirstName, n.MiddleName, n.AdmDate, n.HospNum, n.AccountNum, "
-                                "c.Company, n.DcrDate, n.BillingDate, n.Sex, n.BirthDate, n.HouseStreet, n.Barangay, n.Town, "
-                                "n.Province, n.CivilStatus FROM CLINICAL_AREA..tbLookupEveryStay n "
-                                "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = n.AccountNum "
-                                "WHERE n.Kind = 'O'%1 ORDER BY n.LastName, n.FirstName, n.HospNum, n.AdmDate DESC, n.IdNum")
-                                .arg(where);
+        const QString sql =
+            QStringLiteral("SELECT n.IdNum, n.LastName, n.FirstName, n.MiddleName, n.AdmDate, n.HospNum, n.AccountNum, "
+                           "c.Company, n.DcrDate, n.BillingDate, n.Sex, n.BirthDate, n.HouseStreet, n.Barangay, n.Town, "
+                           "n.Province, n.CivilStatus FROM CLINICAL_AREA..tbLookupEveryStay n "
+                           "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = n.AccountNum "
+                           "WHERE n.Kind = 'O'%1 ORDER BY n.LastName, n.FirstName, n.HospNum, n.AdmDate DESC, n.IdNum")
+                .arg(where);
         return shapedQuery(db, sql, params, opdColumns(), db.now().date());
     }
-    const QString sql = QStringLiteral(
-                            "SELECT o.IdNum, %1, o.AdmDate, o.HospNum, o.AccountNum, c.Company, o.DcrDate, "
-                            "o.BillingDate, %2 FROM %3 "
-                            "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum "
-                            "WHERE 1 = 1%4%5")
+    const QString sql = QStringLiteral("SELECT o.IdNum, %1, o.AdmDate, o.HospNum, o.AccountNum, c.Company, o.DcrDate, "
+                                       "o.BillingDate, %2 FROM %3 "
+                                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum "
+                                       "WHERE 1 = 1%4%5")
                             .arg(kPersonColumns, kPersonDetails, from, where, tail);
     return lookupResult(db, la.byNumber, sql, params, opdColumns(), db.now().date());
 }
@@ -700,7 +702,8 @@ RecordSet regularPatients(Database& db, const QStringList& a)
     const LookupArgs la = lookupArgs(a);
     const bool current = la.flag == QLatin1String("1");
     auto part = [&](bool admission, qdb::Params& params) {
-        const QString table = admission ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
+        const QString table =
+            admission ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
         QString where;
         QString from = QStringLiteral("%1 s LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum").arg(table);
         if (la.byNumber) {
@@ -715,7 +718,8 @@ RecordSet regularPatients(Database& db, const QStringList& a)
                 addPrefix(where, params, "n.FirstName", k.first);
                 where += QStringLiteral(" AND s.DcrDate IS NULL");
                 from = QStringLiteral("CLINICAL_AREA..tbLookupStay n CROSS JOIN %1 s ON s.IdNum = n.IdNum "
-                                      "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum").arg(table);
+                                      "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum")
+                           .arg(table);
             } else {
                 addPrefix(where, params, "m.LastName", k.last);
                 addPrefix(where, params, "m.FirstName", k.first);
@@ -742,8 +746,8 @@ RecordSet regularPatients(Database& db, const QStringList& a)
                 .arg(admission ? QStringLiteral("n.RoomID") : QStringLiteral("'OPD'"),
                      admission ? QStringLiteral("I") : QStringLiteral("O"), where);
         };
-        const QString sql = everyStay(true) + QStringLiteral(" UNION ALL ") + everyStay(false)
-                            + QStringLiteral(" ORDER BY LastName, FirstName, Kind, HospNum, AdmDate DESC, IdNum");
+        const QString sql = everyStay(true) + QStringLiteral(" UNION ALL ") + everyStay(false) +
+                            QStringLiteral(" ORDER BY LastName, FirstName, Kind, HospNum, AdmDate DESC, IdNum");
         return shapedQuery(db, sql, params, regularColumns(), db.now().date());
     }
     // Numbers, the current stays, and every stay of every patient (no name at all: the stays of
@@ -777,10 +781,9 @@ const QList<OutColumn>& cashColumns()
     return cols;
 }
 
-const char* kCashSelect =
-    "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.RegDate, m.Sex, m.BirthDate, m.Age, "
-    "m.HouseStreet, m.Barangay, m.Town, m.Province, m.CivilStatus, m.ZipCode "
-    "FROM PATIENT_DATA..tbCashPatient m WHERE 1 = 1";
+const char* kCashSelect = "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.RegDate, m.Sex, m.BirthDate, m.Age, "
+                          "m.HouseStreet, m.Barangay, m.Town, m.Province, m.CivilStatus, m.ZipCode "
+                          "FROM PATIENT_DATA..tbCashPatient m WHERE 1 = 1";
 
 RecordSet cashPatients(Database& db, const QStringList& a)
 {
@@ -797,7 +800,8 @@ RecordSet cashPatients(Database& db, const QStringList& a)
         addPrefix(where, params, "m.FirstName", k.first);
         order = QStringLiteral(" ORDER BY m.LastName, m.FirstName");
     }
-    RecordSet rs = lookupResult(db, la.byNumber, QString::fromLatin1(kCashSelect) + where + order, params, cashColumns(), QDate());
+    RecordSet rs =
+        lookupResult(db, la.byNumber, QString::fromLatin1(kCashSelect) + where + order, params, cashColumns(), QDate());
     return rs;
 }
 
@@ -808,15 +812,14 @@ RecordSet cashPatients(Database& db, const QStringList& a)
 // description, amount, hospital number, admission number.
 RecordSet cashLink(Database& db)
 {
-    return db.query(
-        "SELECT '' AS AssessNum, "
-        "coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS PatientName, "
-        "c.ItemID, c.ItemName AS Description, c.Amount, c.HospNum, c.IdNum "
-        "FROM STATION..tbNurseCommunicationFile c "
-        "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
-        "WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND coalesce(c.RecordStatus, '') = '' "
-        "ORDER BY c.RequestDate, c.RequestNum",
-        {"PA"});
+    return db.query("SELECT '' AS AssessNum, "
+                    "coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS PatientName, "
+                    "c.ItemID, c.ItemName AS Description, c.Amount, c.HospNum, c.IdNum "
+                    "FROM STATION..tbNurseCommunicationFile c "
+                    "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
+                    "WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND coalesce(c.RecordStatus, '') = '' "
+                    "ORDER BY c.RequestDate, c.RequestNum",
+                    {"PA"});
 }
 
 // In-patients whose account billing placed under cash basis: they are charged against an official
@@ -831,8 +834,7 @@ RecordSet cashInPatients(Database& db)
         "JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum AND p2.AskCashbasis = 1 "
         "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
         "WHERE a.DcrDate IS NULL ORDER BY m.LastName, m.FirstName");
-    return shaped(raw,
-                  {{"Hosp. No.", 0}, {"Adm. No.", 1}, {"Patient Name", 2}, {"Room", 3}, {"Adm. Date", 4, Shape::Moment}},
+    return shaped(raw, {{"Hosp. No.", 0}, {"Adm. No.", 1}, {"Patient Name", 2}, {"Room", 3}, {"Adm. Date", 4, Shape::Moment}},
                   QDate());
 }
 
@@ -840,9 +842,7 @@ RecordSet cashInPatients(Database& db)
 
 void registerLookupProcedures()
 {
-    auto list = [](ListBy by) {
-        return [by](Database& db, const QStringList& a) { return patientList(db, a, by); };
-    };
+    auto list = [](ListBy by) { return [by](Database& db, const QStringList& a) { return patientList(db, a, by); }; };
     // The walk-in lists ("W") name column 6 "Registered": it holds the day they registered.
     QStringList listCols = names(listColumns());
     listCols[6] = QStringLiteral("Room|Registered");
@@ -864,14 +864,16 @@ void registerLookupProcedures()
     ProcedureRegistry::add("RADIOLOGY..spGlobal_CashPatients", {lookup, {}, names(cashColumns())}, cashPatients);
 
     // One walk-in patient by hospital number (exactly).
-    ProcedureRegistry::add("CLINICAL_AREA..sp_searchcashpatient", {{"HospNum"}, {}, names(cashColumns())},
-                           [](Database& db, const QStringList& a) {
-        return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
-                      cashColumns(), QDate());
-    });
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_searchcashpatient", {{"HospNum"}, {}, names(cashColumns())}, [](Database& db, const QStringList& a) {
+            return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}), cashColumns(),
+                          QDate());
+        });
 
-    const qdb::ProcedureSignature link{{}, {}, {"AssessNum", "PatientName", "ItemID", "Description", "Amount", "HospNum", "IdNum"}};
-    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_CashLink", link, [](Database& db, const QStringList&) { return cashLink(db); });
+    const qdb::ProcedureSignature link{
+        {}, {}, {"AssessNum", "PatientName", "ItemID", "Description", "Amount", "HospNum", "IdNum"}};
+    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_CashLink", link,
+                           [](Database& db, const QStringList&) { return cashLink(db); });
     ProcedureRegistry::add("CLINICAL_AREA..sp_nucashlink", link, [](Database& db, const QStringList&) { return cashLink(db); });
     const qdb::ProcedureSignature inPatients{{}, {}, {"Hosp. No.", "Adm. No.", "Patient Name", "Room", "Adm. Date"}};
     ProcedureRegistry::add("CLINICAL_AREA..get_cashinpatient", inPatients,

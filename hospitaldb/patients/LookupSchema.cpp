@@ -130,7 +130,7 @@ CREATE UNIQUE INDEX ux_tbLookupEveryStay_IdNum ON CLINICAL_AREA..tbLookupEverySt
         const char* kind;
         const char* table;
         const char* name;
-        const char* columns;  // the columns the table copies
+        const char* columns; // the columns the table copies
     };
     const StayTable stays[] = {
         {"I", "PATIENT_DATA..tbPatient", "Admission", "IdNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum, RoomID"},
@@ -142,35 +142,35 @@ CREATE UNIQUE INDEX ux_tbLookupEveryStay_IdNum ON CLINICAL_AREA..tbLookupEverySt
         const QString table = QString::fromLatin1(st.table);
         const QString name = QString::fromLatin1(st.name);
         // A stay written again over itself (INSERT OR REPLACE) finds its old row gone first.
-        const QString put = QStringLiteral(
-                                "DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = '%1' AND IdNum = NEW.IdNum;\n"
-                                "    %2 FROM PATIENT_DATA..tbMaster m WHERE m.HospNum = NEW.HospNum AND NEW.IdNum IS NOT NULL;")
-                                .arg(kind, row(kind, QStringLiteral("NEW"), QStringLiteral("m")));
+        const QString put =
+            QStringLiteral("DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = '%1' AND IdNum = NEW.IdNum;\n"
+                           "    %2 FROM PATIENT_DATA..tbMaster m WHERE m.HospNum = NEW.HospNum AND NEW.IdNum IS NOT NULL;")
+                .arg(kind, row(kind, QStringLiteral("NEW"), QStringLiteral("m")));
         triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_%1In AFTER INSERT ON %2\nBEGIN\n    %3\nEND;")
                         .arg(name, table, put);
         triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_%1Change AFTER UPDATE OF %2 ON %3\nBEGIN\n"
                                    "    DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = '%4' AND IdNum = OLD.IdNum;\n"
                                    "    %5\nEND;")
                         .arg(name, QString::fromLatin1(st.columns), table, kind, put);
-        triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_%1Out AFTER DELETE ON %2\nBEGIN\n"
-                                   "    DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = '%3' AND IdNum = OLD.IdNum;\nEND;")
+        triggers << QStringLiteral(
+                        "CREATE TRIGGER trg_LookupEveryStay_%1Out AFTER DELETE ON %2\nBEGIN\n"
+                        "    DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = '%3' AND IdNum = OLD.IdNum;\nEND;")
                         .arg(name, table, kind);
     }
     // A patient's record written, changed or removed: the rows of the stays under the hospital
     // numbers concerned are taken out, then the stays of the record as it is now are put back.
     const auto takeOut = [](const QString& hospNums) {
-        return QStringLiteral(
-                   "DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = 'I' AND IdNum IN "
-                   "(SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum IN (%1));\n"
-                   "    DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = 'O' AND IdNum IN "
-                   "(SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum IN (%1));")
+        return QStringLiteral("DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = 'I' AND IdNum IN "
+                              "(SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE HospNum IN (%1));\n"
+                              "    DELETE FROM CLINICAL_AREA..tbLookupEveryStay WHERE Kind = 'O' AND IdNum IN "
+                              "(SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE HospNum IN (%1));")
             .arg(hospNums);
     };
     const QString putBack =
-        row(QStringLiteral("I"), QStringLiteral("s"), QStringLiteral("NEW"))
-        + QStringLiteral(" FROM PATIENT_DATA..tbPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;\n    ")
-        + row(QStringLiteral("O"), QStringLiteral("s"), QStringLiteral("NEW"))
-        + QStringLiteral(" FROM PATIENT_DATA..tbOutPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;");
+        row(QStringLiteral("I"), QStringLiteral("s"), QStringLiteral("NEW")) +
+        QStringLiteral(" FROM PATIENT_DATA..tbPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;\n    ") +
+        row(QStringLiteral("O"), QStringLiteral("s"), QStringLiteral("NEW")) +
+        QStringLiteral(" FROM PATIENT_DATA..tbOutPatient s WHERE s.HospNum = NEW.HospNum AND s.IdNum IS NOT NULL;");
     // (a record written before any stay of its number, the usual case, has nothing to do)
     triggers << QStringLiteral("CREATE TRIGGER trg_LookupEveryStay_PatientIn AFTER INSERT ON PATIENT_DATA..tbMaster\n"
                                "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient WHERE HospNum = NEW.HospNum)\n"
@@ -188,12 +188,12 @@ CREATE UNIQUE INDEX ux_tbLookupEveryStay_IdNum ON CLINICAL_AREA..tbLookupEverySt
         db.exec(t);
 
     // The stays already there, written in the table's order.
-    db.exec(row(QStringLiteral("I"), QStringLiteral("s"), QStringLiteral("m"))
-            + QStringLiteral(" FROM PATIENT_DATA..tbPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
-                             "WHERE s.IdNum IS NOT NULL ORDER BY m.LastName, m.FirstName, s.HospNum, s.AdmDate DESC, s.IdNum"));
-    db.exec(row(QStringLiteral("O"), QStringLiteral("s"), QStringLiteral("m"))
-            + QStringLiteral(" FROM PATIENT_DATA..tbOutPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
-                             "WHERE s.IdNum IS NOT NULL ORDER BY m.LastName, m.FirstName, s.HospNum, s.AdmDate DESC, s.IdNum"));
+    db.exec(row(QStringLiteral("I"), QStringLiteral("s"), QStringLiteral("m")) +
+            QStringLiteral(" FROM PATIENT_DATA..tbPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
+                           "WHERE s.IdNum IS NOT NULL ORDER BY m.LastName, m.FirstName, s.HospNum, s.AdmDate DESC, s.IdNum"));
+    db.exec(row(QStringLiteral("O"), QStringLiteral("s"), QStringLiteral("m")) +
+            QStringLiteral(" FROM PATIENT_DATA..tbOutPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
+                           "WHERE s.IdNum IS NOT NULL ORDER BY m.LastName, m.FirstName, s.HospNum, s.AdmDate DESC, s.IdNum"));
 }
 
 // Step 1: indexes of the look-ups on the patient files (open registrations, walk-ins by the day they

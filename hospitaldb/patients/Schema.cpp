@@ -4,7 +4,7 @@
 
 namespace hdb {
 
-void registerPatientAccountProcedures();  // AccountProcs.cpp
+void registerPatientAccountProcedures(); // AccountProcs.cpp
 
 // Patients and their stays: the patient master file, admissions, out-patient registrations, walk-in
 // (cash) patients with their counter, rooms and room classes, doctors, and the companies that carry
@@ -14,7 +14,8 @@ void registerPatientAccountProcedures();  // AccountProcs.cpp
 // registration number is digits followed by "B"; a walk-in hospital number is one prefix letter
 // followed by digits, so it never names a patient of the master file.
 // Dates are stored as 'yyyy-MM-dd HH:mm:ss' text, birth dates as 'yyyy-MM-dd'.
-Module patientsModule() {
+Module patientsModule()
+{
     Module m;
     m.name = "patients";
     m.steps = {

@@ -107,8 +107,8 @@ RecordSet addCashPatient(Database& db, const QStringList& a, const QString& name
         throw DbError(name, QStringLiteral("no hospital number"));
     const Place place = placeOfZip(db, arg(a, 7));
     const QVariant birth = storedBirthDate(name, arg(a, 9));
-    const qdb::Params values{arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5), arg(a, 6), arg(a, 7).trimmed(), place.town,
-                             place.province, arg(a, 8), birth, arg(a, 10), arg(a, 11).trimmed()};
+    const qdb::Params values{arg(a, 2),  arg(a, 3),      arg(a, 4), arg(a, 5), arg(a, 6),  arg(a, 7).trimmed(),
+                             place.town, place.province, arg(a, 8), birth,     arg(a, 10), arg(a, 11).trimmed()};
     if (mode == QLatin1String("0")) {
         qdb::Params p{hosp};
         p << values << qdt::storage(db.now());
@@ -145,15 +145,17 @@ RecordSet stationPatients(Database& db, const QStringList& a)
     addPrefix(where, params, "s.HospNum", arg(a, 2).trimmed());
     addPrefix(where, params, "s.IdNum", arg(a, 3).trimmed());
     const QString stays = in ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    const RecordSet raw = db.query(
-        "SELECT s.HospNum, s.IdNum, "
-        "coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, ''), "
-        "p.AdmDate, p.BillingDate "
-        "FROM CLINICAL_AREA..tbLookupStay s "
-        "JOIN " + stays + " p ON p.IdNum = s.IdNum "
-        "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum" + where +
-        " ORDER BY s.LastName, s.FirstName, s.IdNum",
-        params);
+    const RecordSet raw =
+        db.query("SELECT s.HospNum, s.IdNum, "
+                 "coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, ''), "
+                 "p.AdmDate, p.BillingDate "
+                 "FROM CLINICAL_AREA..tbLookupStay s "
+                 "JOIN " +
+                     stays +
+                     " p ON p.IdNum = s.IdNum "
+                     "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum" +
+                     where + " ORDER BY s.LastName, s.FirstName, s.IdNum",
+                 params);
     std::vector<QVariantList> rows;
     rows.reserve(size_t(raw.rowCount()));
     for (int r = 0; r < raw.rowCount(); ++r) {
@@ -187,10 +189,10 @@ RecordSet listWalkIns(Database& db, const QStringList& a)
 // (number): the walk-in of that number (no row when none).
 RecordSet loadWalkIn(Database& db, const QStringList& a)
 {
-    const RecordSet raw = db.query(
-        "SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatus, HouseStreet, Barangay, "
-        "Town, Province, ZipCode FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?",
-        {arg(a, 0).trimmed()});
+    const RecordSet raw =
+        db.query("SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatus, HouseStreet, Barangay, "
+                 "Town, Province, ZipCode FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?",
+                 {arg(a, 0).trimmed()});
     std::vector<QVariantList> rows;
     for (int r = 0; r < raw.rowCount(); ++r) {
         const QVariantList& w = raw.row(r);
@@ -201,8 +203,8 @@ RecordSet loadWalkIn(Database& db, const QStringList& a)
         rows.push_back({w[0], w[1], w[2], w[3], usDay(w[4]), w[5], w[6], w[7], w[8], w[9],
                         place.isEmpty() ? QVariant() : QVariant(place.join(QStringLiteral(", "))), w[12]});
     }
-    return RecordSet({"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate", "Age", "Sex", "CivilStatusID",
-                      "Address1", "Address2", "Address3", "ZipCode"},
+    return RecordSet({"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate", "Age", "Sex", "CivilStatusID", "Address1",
+                      "Address2", "Address3", "ZipCode"},
                      std::move(rows));
 }
 
@@ -227,8 +229,8 @@ RecordSet updateWalkIn(Database& db, const QStringList& a)
 
 void registerWalkInProcedures()
 {
-    const QStringList add{"Mode", "NewWalkInNum", "LastName", "FirstName", "MiddleName", "HouseStreet",
-                          "Barangay", "ZipCode", "Sex", "BirthDate", "CivilStatus", "Age"};
+    const QStringList add{"Mode",     "NewWalkInNum", "LastName", "FirstName", "MiddleName",  "HouseStreet",
+                          "Barangay", "ZipCode",      "Sex",      "BirthDate", "CivilStatus", "Age"};
     ProcedureRegistry::add("CLINICAL_AREA..sp_Pulmoaddcashpatient", {add, {}, {}}, [](Database& db, const QStringList& a) {
         return addCashPatient(db, a, QStringLiteral("CLINICAL_AREA..sp_Pulmoaddcashpatient"));
     });

@@ -15,15 +15,14 @@ constexpr auto kDepartmentRevenue = "PA";
 // ItemID, ItemName, ItemKind ("EXAM" or "SUPPLY"). No arguments.
 qdb::RecordSet listOfExamsSupply(Database& db, const QStringList&)
 {
-    return db.query(QStringLiteral(
-        "SELECT ItemID, ItemName, ItemKind FROM ("
-        "  SELECT QelExamID AS ItemID, QelExam AS ItemName, 'EXAM' AS ItemKind, 0 AS Part"
-        "  FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = ? AND Active <> 0"
-        "  UNION ALL"
-        "  SELECT ItemID, ItemName, 'SUPPLY', 1"
-        "  FROM INVENTORY..tbInvMaster WHERE ItemType = ? AND Inactive = 0"
-        ") ORDER BY Part, ItemName COLLATE NOCASE, ItemID"),
-        {QString::fromLatin1(kDepartmentRevenue), QStringLiteral("CS")});
+    return db.query(QStringLiteral("SELECT ItemID, ItemName, ItemKind FROM ("
+                                   "  SELECT QelExamID AS ItemID, QelExam AS ItemName, 'EXAM' AS ItemKind, 0 AS Part"
+                                   "  FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = ? AND Active <> 0"
+                                   "  UNION ALL"
+                                   "  SELECT ItemID, ItemName, 'SUPPLY', 1"
+                                   "  FROM INVENTORY..tbInvMaster WHERE ItemType = ? AND Inactive = 0"
+                                   ") ORDER BY Part, ItemName COLLATE NOCASE, ItemID"),
+                    {QString::fromLatin1(kDepartmentRevenue), QStringLiteral("CS")});
 }
 
 } // namespace

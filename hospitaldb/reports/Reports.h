@@ -3,5 +3,5 @@
 
 // The procedures behind the report option windows (module "reports").
 namespace hdb {
-void registerReportProcedures();  // Procs.cpp
+void registerReportProcedures(); // Procs.cpp
 } // namespace hdb

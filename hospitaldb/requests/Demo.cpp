@@ -25,10 +25,11 @@ struct Exam {
 // days from `daysBack` ago up to today; lines older than a day are resulted ("W"), one in twenty
 // revoked ("R"). Each line has its bill line. Slip numbers start at firstSlip (0: the counter's
 // next number), request numbers at the counter's; the counters are advanced past the numbers used.
-void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std::vector<Exam>& exams, int count,
-                   int daysBack, qint64 firstSlip, Rng& rng)
+void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std::vector<Exam>& exams, int count, int daysBack,
+                   qint64 firstSlip, Rng& rng)
 {
-    if (stays.empty() || exams.empty() || count <= 0) return;
+    if (stays.empty() || exams.empty() || count <= 0)
+        return;
     qint64 slip = firstSlip > 0 ? firstSlip : db.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong();
     qint64 request = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong();
     const QDateTime now = db.now();
@@ -38,12 +39,12 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
         const int daysAgo = rng.below(daysBack + 1);
         QDateTime at = now.addDays(-daysAgo);
         at.setTime(QTime(7 + rng.below(12), rng.below(60), rng.below(60)));
-        if (at > now) at = now.addSecs(-60 * (1 + rng.below(120)));
+        if (at > now)
+            at = now.addSecs(-60 * (1 + rng.below(120)));
         const QString when = qdt::storage(at);
         const QString ref = QStringLiteral("C%1PA").arg(slip);
         const QString user = QString::fromLatin1(users[rng.below(3)]);
-        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)",
-                {slip, ref, when});
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)", {slip, ref, when});
         const int lines = qMin(1 + rng.below(3), count - written);
         written += lines;
         for (int l = 0; l < lines; ++l) {
@@ -54,8 +55,8 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
                     "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
                     "RequestStatus, transdate, reasoncancellation) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '1', 'PA', '', ?, ?, ?)",
-                    {number, stay.hospNum, stay.idNum, e.code, e.rate, stay.doctor, stay.kind, ref, user, number,
-                     e.formType, status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant()});
+                    {number, stay.hospNum, stay.idNum, e.code, e.rate, stay.doctor, stay.kind, ref, user, number, e.formType,
+                     status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant()});
             db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
                     "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?, 'PA', ?, 1, 'D', ?, ?)",
@@ -81,12 +82,12 @@ std::vector<Exam> activeExams(qdb::Database& db)
 std::vector<Stay> staysSince(qdb::Database& db, const QString& since, int every = 1)
 {
     std::vector<Stay> stays;
-    const qdb::RecordSet rs = db.query(
-        "SELECT IdNum, HospNum, 'I', coalesce(RoomID, ''), coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
-        "WHERE (DcrDate IS NULL OR DcrDate >= ?1) AND rowid % ?2 = 0 "
-        "UNION ALL SELECT IdNum, HospNum, 'O', 'OPD', coalesce(DoctorID1, '') FROM PATIENT_DATA..tbOutPatient "
-        "WHERE AdmDate >= ?1 AND rowid % ?2 = 0 ORDER BY 1",
-        {since, every});
+    const qdb::RecordSet rs =
+        db.query("SELECT IdNum, HospNum, 'I', coalesce(RoomID, ''), coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
+                 "WHERE (DcrDate IS NULL OR DcrDate >= ?1) AND rowid % ?2 = 0 "
+                 "UNION ALL SELECT IdNum, HospNum, 'O', 'OPD', coalesce(DoctorID1, '') FROM PATIENT_DATA..tbOutPatient "
+                 "WHERE AdmDate >= ?1 AND rowid % ?2 = 0 ORDER BY 1",
+                 {since, every});
     for (int r = 0; r < rs.rowCount(); ++r)
         stays.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4)});
     return stays;

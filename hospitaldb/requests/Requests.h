@@ -4,10 +4,10 @@
 // The request side of the hospital database (module "requests"). Nothing outside hospitaldb/
 // includes this.
 namespace hdb {
-void demoRequests(qdb::Database& db);               // Demo.cpp
-void demoRequestHistory(qdb::Database& db);         // Demo.cpp: a week of charged requests and their bills
-void registerRequestLookupProcedures();             // LookupProcs.cpp
+void demoRequests(qdb::Database& db); // Demo.cpp
+void demoRequestHistory(qdb::Database& db); // Demo.cpp: a week of charged requests and their bills
+void registerRequestLookupProcedures(); // LookupProcs.cpp
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
-void fillLargeRequests(qdb::Database& db, int count, quint32 seed);  // Demo.cpp
+void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp
 } // namespace hdb

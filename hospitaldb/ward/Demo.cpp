@@ -13,37 +13,40 @@ void fillStationDemo(qdb::Database& db)
     auto at = [&](int minutesAgo) { return qdt::storage(now.addSecs(-60 * minutesAgo)); };
 
     // Exams of the department to ask for (with a price), when the exam master is there.
-    struct Exam { QString id, name; double price; };
+    struct Exam {
+        QString id, name;
+        double price;
+    };
     QList<Exam> exams;
     if (db.tableExists("BUILD_FILE..tbCoQelExam")) {
-        const qdb::RecordSet rs = db.query(
-            "SELECT QelExamID, QelExam, coalesce(RateA, 0) FROM BUILD_FILE..tbCoQelExam "
-            "WHERE RevenueID = ? ORDER BY QelExamID LIMIT 6", {"PA"});
+        const qdb::RecordSet rs = db.query("SELECT QelExamID, QelExam, coalesce(RateA, 0) FROM BUILD_FILE..tbCoQelExam "
+                                           "WHERE RevenueID = ? ORDER BY QelExamID LIMIT 6",
+                                           {"PA"});
         for (int r = 0; r < rs.rowCount(); ++r)
             exams.append({rs.text(r, 0), rs.text(r, 1), rs.value(r, 2).toDouble()});
     }
     if (exams.isEmpty())
-        exams = {{"ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1850}, {"NEB", "NEBULIZATION", 350},
-                 {"PEF", "PEAK EXPIRATORY FLOW", 600}};
+        exams = {
+            {"ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1850}, {"NEB", "NEBULIZATION", 350}, {"PEF", "PEAK EXPIRATORY FLOW", 600}};
 
-    struct Patient { QString id, hosp, type, doctor; };
+    struct Patient {
+        QString id, hosp, type, doctor;
+    };
     QList<Patient> pats;
     if (db.tableExists("PATIENT_DATA..tbPatient")) {
-        const qdb::RecordSet in = db.query(
-            "SELECT IdNum, HospNum, coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
-            "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 5");
+        const qdb::RecordSet in = db.query("SELECT IdNum, HospNum, coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
+                                           "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 5");
         for (int r = 0; r < in.rowCount(); ++r)
             pats.append({in.text(r, 0), in.text(r, 1), "I", in.text(r, 2)});
     }
     if (db.tableExists("PATIENT_DATA..tbOutPatient")) {
-        const qdb::RecordSet out = db.query(
-            "SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL "
-            "ORDER BY AdmDate DESC, IdNum LIMIT 1");
+        const qdb::RecordSet out = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL "
+                                            "ORDER BY AdmDate DESC, IdNum LIMIT 1");
         for (int r = 0; r < out.rowCount(); ++r)
             pats.append({out.text(r, 0), out.text(r, 1), "O", ""});
     }
     if (pats.isEmpty())
-        return;  // no patients to ask for
+        return; // no patients to ask for
 
     const QStringList nurses{"R. ALCANTARA, RN", "M. VILLANUEVA, RN", "J. SORIANO, RN", "L. DELA ROSA, RN"};
     const QStringList remarks{"PATIENT DYSPNEIC, PLEASE ATTEND", "FOR MORNING ROUNDS", "POST-OP, ON O2 AT 2 LPM",
@@ -61,11 +64,26 @@ void fillStationDemo(qdb::Database& db)
                     "RevenueID, ItemID, ItemName, Type, Quantity, Amount, DoctorID, RequestDate, RequestingNurse, "
                     "Remarks, RefNurseReq, ControlNum, RequestCode, StationID, IsCash, RecordStatus) "
                     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                    {QString::number(++reqNo), pt.id, pt.hosp, pt.type, "PA", ex.id, ex.name,
-                     p == 0 ? "STAT" : "ROUTINE", 1.0, ex.price, pt.doctor, at(90 - 20 * p),
-                     nurses[p % nurses.size()], remarks[p % remarks.size()], refNum,
-                     QStringLiteral("CF-%1").arg(7300 + p), p == 3 ? "00" : "01",
-                     pt.type == "I" ? "NS2" : "OPD", p == 3 ? "Y" : "N", ""});
+                    {QString::number(++reqNo),
+                     pt.id,
+                     pt.hosp,
+                     pt.type,
+                     "PA",
+                     ex.id,
+                     ex.name,
+                     p == 0 ? "STAT" : "ROUTINE",
+                     1.0,
+                     ex.price,
+                     pt.doctor,
+                     at(90 - 20 * p),
+                     nurses[p % nurses.size()],
+                     remarks[p % remarks.size()],
+                     refNum,
+                     QStringLiteral("CF-%1").arg(7300 + p),
+                     p == 3 ? "00" : "01",
+                     pt.type == "I" ? "NS2" : "OPD",
+                     p == 3 ? "Y" : "N",
+                     ""});
         }
     }
     // One request already charged, so the lists show a processed line as well.
@@ -73,9 +91,9 @@ void fillStationDemo(qdb::Database& db)
     db.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, "
             "ItemID, ItemName, Quantity, Amount, RequestDate, RequestingNurse, RefNurseReq, RecordStatus, "
             "referencenum, processby, processdate) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {QString::number(++reqNo), done.id, done.hosp, done.type, "PA", exams.first().id, exams.first().name,
-             1.0, exams.first().price, at(60 * 26), nurses.first(), QStringLiteral("NR%1").arg(++ref), "X",
-             "C1PA", "DEMO", at(60 * 25)});
+            {QString::number(++reqNo), done.id, done.hosp, done.type, "PA", exams.first().id, exams.first().name, 1.0,
+             exams.first().price, at(60 * 26), nurses.first(), QStringLiteral("NR%1").arg(++ref), "X", "C1PA", "DEMO",
+             at(60 * 25)});
 
     // Discharge notices: one waiting for this department, one already cleared.
     QList<Patient> inPats;
@@ -88,9 +106,8 @@ void fillStationDemo(qdb::Database& db)
         db.exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, HospNum, NoticeDate, OrderedDate, "
                 "DischargeNurse, Remarks, PAClearDate, PAClearBy, PAClearRemarks) VALUES(?,?,?,?,?,?,?,?,?)",
                 {pt.id, pt.hosp, at(45 + 300 * i), at(60 + 300 * i), nurses[(i + 1) % nurses.size()],
-                 cleared ? "MAY GO HOME, FOLLOW-UP IN 1 WEEK" : "MAY GO HOME TODAY",
-                 cleared ? QVariant(at(200)) : QVariant(), cleared ? QVariant("DEMO") : QVariant(),
-                 cleared ? QVariant("NO PENDING EXAMS") : QVariant()});
+                 cleared ? "MAY GO HOME, FOLLOW-UP IN 1 WEEK" : "MAY GO HOME TODAY", cleared ? QVariant(at(200)) : QVariant(),
+                 cleared ? QVariant("DEMO") : QVariant(), cleared ? QVariant("NO PENDING EXAMS") : QVariant()});
     }
 }
 

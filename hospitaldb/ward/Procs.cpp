@@ -18,12 +18,13 @@ void registerStationProcedures()
     using qdb::ProcedureRegistry;
 
     // How many requests of the wards wait for this department.
-    ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoCheckPending", {{}, {}, {"TotalPending"}},
-                           [](Database& db, const QStringList&) {
-        return db.query(QStringLiteral("SELECT count(*) AS TotalPending FROM STATION..tbNurseCommunicationFile "
-                                       "WHERE RevenueID = ? AND %1").arg(kWaiting),
-                        {"PA"});
-    });
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_PulmoCheckPending", {{}, {}, {"TotalPending"}}, [](Database& db, const QStringList&) {
+            return db.query(QStringLiteral("SELECT count(*) AS TotalPending FROM STATION..tbNurseCommunicationFile "
+                                           "WHERE RevenueID = ? AND %1")
+                                .arg(kWaiting),
+                            {"PA"});
+        });
 
     // The waiting requests, one row per request (its lines together), oldest first. Positions:
     // 0 patient number, 1 name, 2 hospital number, 3 room, 4 what is asked for, 5 request date,
@@ -31,10 +32,12 @@ void registerStationProcedures()
     // reference, 11 control number of the station's form, 12 "P" once printed, 13 "Y" for a STAT
     // request (highlighted).
     ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoCommunication",
-                           {{}, {}, {"ID Number", "Patient Name", "Hosp. No.", "Room", "Request", "Request Date", "Remarks",
-                                     "Requesting Nurse", "Type", "Code", "Reference", "Control No.", "Printed", "Stat"}},
+                           {{},
+                            {},
+                            {"ID Number", "Patient Name", "Hosp. No.", "Room", "Request", "Request Date", "Remarks",
+                             "Requesting Nurse", "Type", "Code", "Reference", "Control No.", "Printed", "Stat"}},
                            [](Database& db, const QStringList&) {
-        return db.query(QStringLiteral(R"(
+                               return db.query(QStringLiteral(R"(
 SELECT c.IdNum AS [ID Number],
        coalesce(m.LastName || ', ' || m.FirstName || CASE WHEN coalesce(m.MiddleName, '') = '' THEN ''
                 ELSE ' ' || m.MiddleName END, '') AS [Patient Name],
@@ -56,35 +59,37 @@ LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = c.IdNum AND c.PatientType = 'I'
 WHERE c.RevenueID = ? AND %1
 GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType
 ORDER BY min(c.RequestDate), c.IdNum
-)").arg(QString(kWaiting).replace("RecordStatus", "c.RecordStatus")),
-                        {"PA"});
-    });
+)")
+                                                   .arg(QString(kWaiting).replace("RecordStatus", "c.RecordStatus")),
+                                               {"PA"});
+                           });
 
     // How many admissions wait for this department's clearance: the earliest notice of an
     // admission (by NoticeDate, then the order of posting) decides, as everywhere clearance is read.
-    ProcedureRegistry::add("CLINICAL_AREA..sp_Pulmo_LoadDischargeNoticeCount", {{}, {}, {"recCount"}},
-                           [](Database& db, const QStringList&) {
-        return db.query("SELECT count(*) AS recCount FROM STATION..tbNurseDischargeNotice n WHERE n.PAClearDate IS NULL "
-                        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeNotice e WHERE e.IdNum = n.IdNum "
-                        "AND (e.NoticeDate < n.NoticeDate OR (e.NoticeDate = n.NoticeDate AND e.rowid < n.rowid)))");
-    });
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_Pulmo_LoadDischargeNoticeCount", {{}, {}, {"recCount"}}, [](Database& db, const QStringList&) {
+            return db.query("SELECT count(*) AS recCount FROM STATION..tbNurseDischargeNotice n WHERE n.PAClearDate IS NULL "
+                            "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeNotice e WHERE e.IdNum = n.IdNum "
+                            "AND (e.NoticeDate < n.NoticeDate OR (e.NoticeDate = n.NoticeDate AND e.rowid < n.rowid)))");
+        });
 
     // Charged requests that can still be cancelled (status "X"), newest first; the caller asks only
     // whether there is one. The request table belongs to request entry; before it exists there is
     // nothing to cancel.
     ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoGetCancelRequest", {{}, {}, {"RequestNum"}},
                            [](Database& db, const QStringList&) {
-        if (!db.tableExists("CLINICAL_AREA..tbPulmoMaster"))
-            return qdb::RecordSet(QStringList{"RequestNum"}, {});
-        return db.query("SELECT RequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestStatus = ? "
-                        "ORDER BY RequestNum DESC", {"X"});
-    });
+                               if (!db.tableExists("CLINICAL_AREA..tbPulmoMaster"))
+                                   return qdb::RecordSet(QStringList{"RequestNum"}, {});
+                               return db.query("SELECT RequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestStatus = ? "
+                                               "ORDER BY RequestNum DESC",
+                                               {"X"});
+                           });
 
     // Cash link: waiting requests of patients who pay at the cashier before they are served.
     ProcedureRegistry::add("CLINICAL_AREA..sp_pulmocashlink",
                            {{}, {}, {"IdNum", "HospNum", "PatientName", "ItemID", "ItemName", "Amount", "RequestNum"}},
                            [](Database& db, const QStringList&) {
-        return db.query(QStringLiteral(R"(
+                               return db.query(QStringLiteral(R"(
 SELECT c.IdNum, c.HospNum,
        coalesce(m.LastName || ', ' || m.FirstName, '') AS PatientName,
        c.ItemID, c.ItemName, c.Amount, c.RequestNum
@@ -92,9 +97,10 @@ FROM STATION..tbNurseCommunicationFile c
 LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum
 WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND %1
 ORDER BY c.RequestDate
-)").arg(QString(kWaiting).replace("RecordStatus", "c.RecordStatus")),
-                        {"PA"});
-    });
+)")
+                                                   .arg(QString(kWaiting).replace("RecordStatus", "c.RecordStatus")),
+                                               {"PA"});
+                           });
 }
 
 } // namespace hdb

@@ -32,7 +32,12 @@ void fillStationLookupDemo(qdb::Database& db)
     const qdb::RecordSet pats = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                          "AND BillingDate IS NULL ORDER BY IdNum LIMIT 2");
     const QDateTime now = db.now();
-    struct Line { const char* dept; const char* location; int minutesAgo; bool processed; };
+    struct Line {
+        const char* dept;
+        const char* location;
+        int minutesAgo;
+        bool processed;
+    };
     const Line lines[] = {{"PH", "20", 50, false}, {"CS", "21", 40, false}, {"PH", "20", 30, true}, {"CS", "21", 20, true}};
     int n = 0;
     for (int p = 0; p < pats.rowCount(); ++p) {
@@ -41,16 +46,17 @@ void fillStationLookupDemo(qdb::Database& db)
                                                  "JOIN INVENTORY..tbInvent s ON s.ItemID = m.ItemID AND s.LocationID = ? "
                                                  "ORDER BY m.ItemID LIMIT 1 OFFSET ?",
                                                  {QString::fromLatin1(l.location), p});
-            if (item.isEmpty()) continue;
+            if (item.isEmpty())
+                continue;
             const QString when = qdt::storage(now.addSecs(-60 * l.minutesAgo));
-            db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                    "ItemID, ItemName, Description, Quantity, Amount, RequestDate, UserID, LocationID, RecordStatus, "
-                    "referencenum, processby, processdate) VALUES(?, ?, ?, 'I', ?, 'PA', ?, ?, ?, 1, ?, ?, '1002', ?, ?, ?, ?, ?)",
-                    {QStringLiteral("WL%1").arg(++n), pats.text(p, 0), pats.text(p, 1), QString::fromLatin1(l.dept),
-                     item.text(0, 0), item.text(0, 1), item.text(0, 1), item.value(0, 2), when,
-                     QString::fromLatin1(l.location), l.processed ? "X" : "",
-                     l.processed ? QVariant(QStringLiteral("C%1R").arg(900 + n)) : QVariant(),
-                     l.processed ? QVariant("1002") : QVariant(), l.processed ? QVariant(when) : QVariant()});
+            db.exec(
+                "INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
+                "ItemID, ItemName, Description, Quantity, Amount, RequestDate, UserID, LocationID, RecordStatus, "
+                "referencenum, processby, processdate) VALUES(?, ?, ?, 'I', ?, 'PA', ?, ?, ?, 1, ?, ?, '1002', ?, ?, ?, ?, ?)",
+                {QStringLiteral("WL%1").arg(++n), pats.text(p, 0), pats.text(p, 1), QString::fromLatin1(l.dept), item.text(0, 0),
+                 item.text(0, 1), item.text(0, 1), item.value(0, 2), when, QString::fromLatin1(l.location),
+                 l.processed ? "X" : "", l.processed ? QVariant(QStringLiteral("C%1R").arg(900 + n)) : QVariant(),
+                 l.processed ? QVariant("1002") : QVariant(), l.processed ? QVariant(when) : QVariant()});
         }
     }
 }
@@ -64,60 +70,68 @@ void registerStationLookupProcedures()
     // it has none; an out-patient registration gives 0; a number on no file gives no row.
     ProcedureRegistry::add("STATION..sp_Nurse_Get_PatientType", {{"IdNum", "PatientType"}, {}, {"isSpecial"}},
                            [](Database& db, const QStringList& a) {
-        const QString id = arg(a, 0).trimmed();
-        qdb::RecordSet rs = db.query("SELECT CASE WHEN trim(coalesce(AdmissionTypeID, '')) = '' THEN '0' "
-                                     "ELSE trim(AdmissionTypeID) END AS isSpecial "
-                                     "FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {id});
-        if (!rs.isEmpty()) return rs;
-        return db.query("SELECT '0' AS isSpecial FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", {id});
-    });
+                               const QString id = arg(a, 0).trimmed();
+                               qdb::RecordSet rs = db.query("SELECT CASE WHEN trim(coalesce(AdmissionTypeID, '')) = '' THEN '0' "
+                                                            "ELSE trim(AdmissionTypeID) END AS isSpecial "
+                                                            "FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?",
+                                                            {id});
+                               if (!rs.isEmpty())
+                                   return rs;
+                               return db.query("SELECT '0' AS isSpecial FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", {id});
+                           });
 
-    ProcedureRegistry::add("STATION..sp_Nurse_Get_RoomClassification", {{"RoomID"}, {}, {"RoomClassID"}},
-                           [](Database& db, const QStringList& a) {
-        return db.query("SELECT RoomClassID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?", {arg(a, 0).trimmed()});
-    });
+    ProcedureRegistry::add(
+        "STATION..sp_Nurse_Get_RoomClassification", {{"RoomID"}, {}, {"RoomClassID"}}, [](Database& db, const QStringList& a) {
+            return db.query("SELECT RoomClassID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?", {arg(a, 0).trimmed()});
+        });
 
     // A line of the patient for the item, addressed to the department, that still waits.
     ProcedureRegistry::add("STATION..Nurse_CheckExamStatus", {{"IdNum", "ItemID", "DeptCode"}, {}, {"RequestDate"}},
                            [](Database& db, const QStringList& a) {
-        const qdb::RecordSet rs = db.query("SELECT RequestDate FROM STATION..tbNurseLogBook WHERE IdNum = ? AND ItemID = ? "
-                                           "AND RevenueID = ? AND coalesce(RecordStatus, '') = '' "
-                                           "ORDER BY RequestDate LIMIT 1",
-                                           {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed()});
-        std::vector<QVariantList> rows;
-        if (!rs.isEmpty()) rows.push_back({qdt::saveStamp(qdt::parse(rs.text(0, 0)))});
-        return qdb::RecordSet(QStringList{"RequestDate"}, std::move(rows));
-    });
+                               const qdb::RecordSet rs =
+                                   db.query("SELECT RequestDate FROM STATION..tbNurseLogBook WHERE IdNum = ? AND ItemID = ? "
+                                            "AND RevenueID = ? AND coalesce(RecordStatus, '') = '' "
+                                            "ORDER BY RequestDate LIMIT 1",
+                                            {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed()});
+                               std::vector<QVariantList> rows;
+                               if (!rs.isEmpty())
+                                   rows.push_back({qdt::saveStamp(qdt::parse(rs.text(0, 0)))});
+                               return qdb::RecordSet(QStringList{"RequestDate"}, std::move(rows));
+                           });
 
     // A line of the patient for the item, addressed to the department, processed today (the
     // server's day); the latest.
     ProcedureRegistry::add("STATION..Nurse_CheckExam_Posted", {{"IdNum", "ItemID", "DeptCode"}, {}, {"processdate"}},
                            [](Database& db, const QStringList& a) {
-        const QDate today = db.now().date();
-        const qdb::RecordSet rs = db.query("SELECT processdate FROM STATION..tbNurseLogBook WHERE IdNum = ? AND ItemID = ? "
-                                           "AND RevenueID = ? AND coalesce(RecordStatus, '') NOT IN ('', 'R') "
-                                           "AND processdate >= ? AND processdate < ? ORDER BY processdate DESC LIMIT 1",
-                                           {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(),
-                                            qdt::storage(today), qdt::storage(today.addDays(1))});
-        std::vector<QVariantList> rows;
-        if (!rs.isEmpty()) rows.push_back({qdt::saveStamp(qdt::parse(rs.text(0, 0)))});
-        return qdb::RecordSet(QStringList{"processdate"}, std::move(rows));
-    });
+                               const QDate today = db.now().date();
+                               const qdb::RecordSet rs =
+                                   db.query("SELECT processdate FROM STATION..tbNurseLogBook WHERE IdNum = ? AND ItemID = ? "
+                                            "AND RevenueID = ? AND coalesce(RecordStatus, '') NOT IN ('', 'R') "
+                                            "AND processdate >= ? AND processdate < ? ORDER BY processdate DESC LIMIT 1",
+                                            {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(), qdt::storage(today),
+                                             qdt::storage(today.addDays(1))});
+                               std::vector<QVariantList> rows;
+                               if (!rs.isEmpty())
+                                   rows.push_back({qdt::saveStamp(qdt::parse(rs.text(0, 0)))});
+                               return qdb::RecordSet(QStringList{"processdate"}, std::move(rows));
+                           });
 
     // A user granted the station module, with the right password (sent scrambled): the user's name.
-    ProcedureRegistry::add("Station..sp_Check_User_Department_Access",
-                           {{"UserID", "Password", "Module"}, {}, {"LastName", "FirstName", "MiddleName"}},
-                           [](Database& db, const QStringList& a) {
-        const QStringList cols{"LastName", "FirstName", "MiddleName"};
-        const QString user = arg(a, 0).trimmed();
-        const QString plain = qdb::unscrambleStrict(QString::fromLatin1(qdb::kScramblerKey), arg(a, 1));
-        const bool verified = verifyPassword(db, user, plain.isNull() ? QString() : plain) && !plain.isNull();
-        const bool granted = !db.query("SELECT 1 FROM STATION..tbUserModuleAccess WHERE EmployeeID = ? AND ModuleID = ?",
-                                       {user, arg(a, 2).trimmed()}).isEmpty();
-        if (!verified || !granted)
-            return qdb::RecordSet(cols, {});
-        return db.query("SELECT LastName, FirstName, MiddleName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?", {user});
-    });
+    ProcedureRegistry::add(
+        "Station..sp_Check_User_Department_Access",
+        {{"UserID", "Password", "Module"}, {}, {"LastName", "FirstName", "MiddleName"}}, [](Database& db, const QStringList& a) {
+            const QStringList cols{"LastName", "FirstName", "MiddleName"};
+            const QString user = arg(a, 0).trimmed();
+            const QString plain = qdb::unscrambleStrict(QString::fromLatin1(qdb::kScramblerKey), arg(a, 1));
+            const bool verified = verifyPassword(db, user, plain.isNull() ? QString() : plain) && !plain.isNull();
+            const bool granted = !db.query("SELECT 1 FROM STATION..tbUserModuleAccess WHERE EmployeeID = ? AND ModuleID = ?",
+                                           {user, arg(a, 2).trimmed()})
+                                      .isEmpty();
+            if (!verified || !granted)
+                return qdb::RecordSet(cols, {});
+            return db.query("SELECT LastName, FirstName, MiddleName FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?",
+                            {user});
+        });
 }
 
 } // namespace hdb

@@ -4,8 +4,8 @@
 // The nursing stations' part of the hospital database (module "station"): the wards' requests, the
 // stations' log book and the discharge notices.
 namespace hdb {
-void fillStationDemo(qdb::Database& db);  // Demo.cpp
-void registerStationProcedures();         // Procs.cpp
+void fillStationDemo(qdb::Database& db); // Demo.cpp
+void registerStationProcedures(); // Procs.cpp
 // StationLookupProcs.cpp: the shared station look-ups, the module grants and their check
 void createUserModuleAccess(qdb::Database& db);
 void fillStationLookupDemo(qdb::Database& db);

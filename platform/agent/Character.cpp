@@ -49,8 +49,8 @@ class FloatingWindow : public QWidget {
 public:
     FloatingWindow()
     {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                       | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                       Qt::NoDropShadowWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
@@ -72,8 +72,8 @@ protected:
 // Window shapes and stacking mean nothing to the screen-less platforms (tests run on one).
 bool realScreen()
 {
-    static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen")
-                             && QGuiApplication::platformName() != QLatin1String("minimal");
+    static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
     return real;
 }
 
@@ -193,7 +193,11 @@ public:
         setFixedSize(w + 2, h + 2);
         update();
     }
-    void setTailOnRight(bool right) { m_tailRight = right; update(); }
+    void setTailOnRight(bool right)
+    {
+        m_tailRight = right;
+        update();
+    }
     const QString& text() const { return m_text; }
 
 protected:
@@ -212,11 +216,10 @@ protected:
         QPainterPath tail;
         const qreal ty = qMin<qreal>(22, body.height() / 2);
         if (m_tailRight)
-            tail.addPolygon(QPolygonF({QPointF(body.right() - 2, ty - 7), QPointF(width() - 1, ty + 4),
-                                       QPointF(body.right() - 2, ty + 7)}));
+            tail.addPolygon(
+                QPolygonF({QPointF(body.right() - 2, ty - 7), QPointF(width() - 1, ty + 4), QPointF(body.right() - 2, ty + 7)}));
         else
-            tail.addPolygon(QPolygonF({QPointF(body.left() + 2, ty - 7), QPointF(1, ty + 4),
-                                       QPointF(body.left() + 2, ty + 7)}));
+            tail.addPolygon(QPolygonF({QPointF(body.left() + 2, ty - 7), QPointF(1, ty + 4), QPointF(body.left() + 2, ty + 7)}));
         path = path.united(tail);
         p.setPen(QPen(QColor(60, 60, 60), 1.2));
         p.setBrush(QColor(255, 255, 225));
@@ -277,7 +280,7 @@ int Character::Play(const QString& animation)
 {
     const Animation* a = m_data.animation(animation);
     if (!a)
-        return 0;   // an animation the character does not have is ignored
+        return 0; // an animation the character does not have is ignored
     return enqueue(Kind::Play, a->name);
 }
 
@@ -328,10 +331,7 @@ bool Character::speaking() const { return m_voice && m_voice->state() != QProces
 QWidget* Character::window() const { return m_window.get(); }
 QWidget* Character::balloon() const { return m_balloon.get(); }
 
-int Character::speakDurationMs(const QString& text)
-{
-    return qBound(2000, 1200 + 60 * int(cleanText(text).size()), 10000);
-}
+int Character::speakDurationMs(const QString& text) { return qBound(2000, 1200 + 60 * int(cleanText(text).size()), 10000); }
 
 void Character::onFrameTimer()
 {

@@ -37,20 +37,20 @@ class SpeechBalloon;
 class Character : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kCapacity = 64;        // requests that may wait at once
-    static constexpr int kMoveStepMs = 40;      // one step of a move
-    static constexpr int kMaxMoveMs = 1000;     // a move takes at most this long
-    static constexpr int kMaxSpeakMs = 30000;   // a speech is cut off after this long
+    static constexpr int kCapacity = 64; // requests that may wait at once
+    static constexpr int kMoveStepMs = 40; // one step of a move
+    static constexpr int kMaxMoveMs = 1000; // a move takes at most this long
+    static constexpr int kMaxSpeakMs = 30000; // a speech is cut off after this long
     static constexpr int kMaxSpokenChars = 500; // longer texts are shortened
-    static constexpr int kBalloonOverlap = 20;  // how far the balloon reaches into the character's frame
+    static constexpr int kBalloonOverlap = 20; // how far the balloon reaches into the character's frame
 
     enum class Kind { Show, Hide, Play, Move, Speak };
 
     // One step of a sequence for queue().
     struct Step {
         Kind kind = Kind::Show;
-        QString text;   // animation name (Play) or the words (Speak)
-        QPoint target;  // MoveTo
+        QString text; // animation name (Play) or the words (Speak)
+        QPoint target; // MoveTo
         static Step show() { return {Kind::Show, {}, {}}; }
         static Step hide() { return {Kind::Hide, {}, {}}; }
         static Step play(const QString& animation) { return {Kind::Play, animation, {}}; }
@@ -93,19 +93,19 @@ public:
     int waitingCount() const { return int(m_queue.size()); }
     // The kind of the request playing now, if any.
     std::optional<Kind> playing() const;
-    QString currentAnimation() const;   // name of the animation whose frame shows now
-    QString balloonText() const;        // text of the open balloon, empty when none is open
-    bool speaking() const;              // the voice program still runs
+    QString currentAnimation() const; // name of the animation whose frame shows now
+    QString balloonText() const; // text of the open balloon, empty when none is open
+    bool speaking() const; // the voice program still runs
 
-    QWidget* window() const;            // the character's window (for screenshots and tests)
-    QWidget* balloon() const;           // its speech balloon window
+    QWidget* window() const; // the character's window (for screenshots and tests)
+    QWidget* balloon() const; // its speech balloon window
     QTimer* frameTimer() { return &m_timer; }
 
     // How long the balloon of this text stays up (the voice may keep it up longer).
     static int speakDurationMs(const QString& text);
 
 signals:
-    void clicked();                     // a click (press and release without dragging) on the character
+    void clicked(); // a click (press and release without dragging) on the character
     void requestStarted(int requestId);
     void requestCompleted(int requestId);
 
@@ -124,16 +124,16 @@ private:
     struct Active {
         Request req;
         const Animation* anim = nullptr; // frames being shown (may loop for Move and Speak)
-        int frame = 0;                   // index into anim->frames
-        int intervalMs = 100;            // until the next handler call
-        int step = 0, steps = 0;         // Move progress
-        QPoint from;                     // Move start
+        int frame = 0; // index into anim->frames
+        int intervalMs = 100; // until the next handler call
+        int step = 0, steps = 0; // Move progress
+        QPoint from; // Move start
         int elapsedMs = 0, durationMs = 0; // Speak progress
     };
 
     int enqueue(Kind kind, const QString& text = {}, QPoint target = {});
     void startRequest(const Request& r);
-    bool advanceActive();               // true when the playing request is done
+    bool advanceActive(); // true when the playing request is done
     void finishActive();
     void schedule();
     void cancelActive();

@@ -69,14 +69,14 @@ CharacterData CharacterData::load(const QString& filePath)
         throw AgentError(QStringLiteral("Character file \"%1\" was not found.").arg(filePath));
     if (f.size() > kMaxFileBytes)
         throw AgentError(QStringLiteral("Character file \"%1\" is too large (%2 bytes; at most %3).")
-                             .arg(filePath).arg(f.size()).arg(kMaxFileBytes));
+                             .arg(filePath)
+                             .arg(f.size())
+                             .arg(kMaxFileBytes));
     if (!f.open(QIODevice::ReadOnly))
-        throw AgentError(QStringLiteral("Character file \"%1\" could not be opened: %2.")
-                             .arg(filePath, f.errorString()));
+        throw AgentError(QStringLiteral("Character file \"%1\" could not be opened: %2.").arg(filePath, f.errorString()));
     const QByteArray contents = f.read(kMaxFileBytes + 1);
     if (f.error() != QFileDevice::NoError)
-        throw AgentError(QStringLiteral("Character file \"%1\" could not be read: %2.")
-                             .arg(filePath, f.errorString()));
+        throw AgentError(QStringLiteral("Character file \"%1\" could not be read: %2.").arg(filePath, f.errorString()));
     return parse(contents, filePath);
 }
 
@@ -107,11 +107,13 @@ CharacterData CharacterData::parse(const QByteArray& contents, const QString& or
             const QList<QByteArray> t = tokens(line);
             if (t.size() != 2 || t[0] != kHeader)
                 throw fail(lineNo, QStringLiteral("this is not a character file (it does not start with \"%1 %2\").")
-                                       .arg(QString::fromLatin1(kHeader)).arg(kFormatVersion));
+                                       .arg(QString::fromLatin1(kHeader))
+                                       .arg(kFormatVersion));
             int version = 0;
             if (!readInt(t[1], 1, 1000000, version) || version != kFormatVersion)
                 throw fail(lineNo, QStringLiteral("format version %1 is not supported (this program reads version %2).")
-                                       .arg(QString::fromLatin1(t[1])).arg(kFormatVersion));
+                                       .arg(QString::fromLatin1(t[1]))
+                                       .arg(kFormatVersion));
             headerSeen = true;
             continue;
         }
@@ -133,8 +135,8 @@ CharacterData CharacterData::parse(const QByteArray& contents, const QString& or
                 throw fail(lineNo, QStringLiteral("the size is given twice."));
             int w = 0, h = 0;
             if (t.size() != 3 || !readInt(t[1], kMinSide, kMaxSide, w) || !readInt(t[2], kMinSide, kMaxSide, h))
-                throw fail(lineNo, QStringLiteral("the size must be two whole numbers from %1 to %2.")
-                                       .arg(kMinSide).arg(kMaxSide));
+                throw fail(lineNo,
+                           QStringLiteral("the size must be two whole numbers from %1 to %2.").arg(kMinSide).arg(kMaxSide));
             d.size = QSize(w, h);
         } else if (kw == "frame") {
             if (!haveName || !d.size.isValid())
@@ -149,14 +151,19 @@ CharacterData CharacterData::parse(const QByteArray& contents, const QString& or
                 throw fail(lineNo, QStringLiteral("more than %1 frames.").arg(kMaxFrames));
             const auto decoded = QByteArray::fromBase64Encoding(t[2], QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
-                throw fail(lineNo, QStringLiteral("the picture of frame \"%1\" is not valid base64.").arg(QString::fromLatin1(t[1])));
+                throw fail(lineNo,
+                           QStringLiteral("the picture of frame \"%1\" is not valid base64.").arg(QString::fromLatin1(t[1])));
             QImage img;
             if (!img.loadFromData(*decoded, "PNG"))
-                throw fail(lineNo, QStringLiteral("the picture of frame \"%1\" is not a readable PNG.").arg(QString::fromLatin1(t[1])));
+                throw fail(lineNo,
+                           QStringLiteral("the picture of frame \"%1\" is not a readable PNG.").arg(QString::fromLatin1(t[1])));
             if (img.size() != d.size)
                 throw fail(lineNo, QStringLiteral("frame \"%1\" is %2 x %3 pixels; the character is %4 x %5.")
-                                       .arg(QString::fromLatin1(t[1])).arg(img.width()).arg(img.height())
-                                       .arg(d.size.width()).arg(d.size.height()));
+                                       .arg(QString::fromLatin1(t[1]))
+                                       .arg(img.width())
+                                       .arg(img.height())
+                                       .arg(d.size.width())
+                                       .arg(d.size.height()));
             frameIndex.insert(t[1], int(d.frames.size()));
             d.frameIds << QString::fromLatin1(t[1]);
             d.frames << img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -169,7 +176,8 @@ CharacterData CharacterData::parse(const QByteArray& contents, const QString& or
             if (d.animation(name))
                 throw fail(lineNo, QStringLiteral("animation \"%1\" is declared twice.").arg(name));
             if (t.size() - 2 > kMaxAnimationLength)
-                throw fail(lineNo, QStringLiteral("animation \"%1\" has more than %2 frames.").arg(name).arg(kMaxAnimationLength));
+                throw fail(lineNo,
+                           QStringLiteral("animation \"%1\" has more than %2 frames.").arg(name).arg(kMaxAnimationLength));
             Animation a;
             a.name = name;
             for (qsizetype i = 2; i < t.size(); ++i) {
@@ -177,7 +185,9 @@ CharacterData CharacterData::parse(const QByteArray& contents, const QString& or
                 int ms = 0;
                 if (parts.size() != 2 || !readInt(parts[1], kMinDurationMs, kMaxDurationMs, ms))
                     throw fail(lineNo, QStringLiteral("animation \"%1\": \"%2\" is not <frame>/<milliseconds> with %3..%4 ms.")
-                                           .arg(name, QString::fromUtf8(t[i].left(80))).arg(kMinDurationMs).arg(kMaxDurationMs));
+                                           .arg(name, QString::fromUtf8(t[i].left(80)))
+                                           .arg(kMinDurationMs)
+                                           .arg(kMaxDurationMs));
                 const auto it = frameIndex.constFind(parts[0]);
                 if (it == frameIndex.constEnd())
                     throw fail(lineNo, QStringLiteral("animation \"%1\" uses frame \"%2\", which is not declared above it.")

@@ -37,15 +37,15 @@ namespace qagent {
 // Any failure of the agent layer: a missing or broken character file, an unknown character.
 class AgentError : public std::runtime_error {
 public:
-    explicit AgentError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit AgentError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
+
 private:
     QString m_message;
 };
 
 struct AnimationFrame {
-    int frame = 0;        // index into CharacterData::frames
+    int frame = 0; // index into CharacterData::frames
     int durationMs = 100;
 };
 
@@ -66,8 +66,8 @@ struct CharacterData {
 
     QString name;
     QSize size;
-    QList<QString> frameIds;   // parallel to frames
-    QList<QImage> frames;      // ARGB32 premultiplied, each exactly `size`
+    QList<QString> frameIds; // parallel to frames
+    QList<QImage> frames; // ARGB32 premultiplied, each exactly `size`
     QList<Animation> animations;
 
     // The animation of that name (case-insensitive), or nullptr.

@@ -12,7 +12,7 @@ namespace {
 // form is tried only when the key holds its separator, and its column's index narrows the search.
 struct NameTerm {
     QString column;
-    QString composed;   // "" for the column alone
+    QString composed; // "" for the column alone
     QChar separator;
 };
 
@@ -21,13 +21,13 @@ struct NameTerm {
 struct KindSpec {
     QString caption;
     QString table;
-    QString keyCol;            // identifies a row (what the pick list returns)
-    QString codeCol;           // the entry's code, matched whole by a key
-    QList<NameTerm> names;     // matched by their beginning
-    QString activeCond;        // leaves inactive entries out of candidates and lists ("" none)
-    QString sectionCol;        // filtered by OtherSectionID ("" not sectioned)
-    QString listColumns;       // the pick list's columns
-    int listKeyColumn = 0;     // position of keyCol among them
+    QString keyCol; // identifies a row (what the pick list returns)
+    QString codeCol; // the entry's code, matched whole by a key
+    QList<NameTerm> names; // matched by their beginning
+    QString activeCond; // leaves inactive entries out of candidates and lists ("" none)
+    QString sectionCol; // filtered by OtherSectionID ("" not sectioned)
+    QString listColumns; // the pick list's columns
+    int listKeyColumn = 0; // position of keyCol among them
     QString order;
     QList<int> widthsTw;
 };
@@ -35,50 +35,82 @@ struct KindSpec {
 const KindSpec& specOf(int kind)
 {
     static const KindSpec towns{
-        QStringLiteral("Towns and Zip Codes"), QStringLiteral("BUILD_FILE..tbCoTown"), QStringLiteral("TownID"),
+        QStringLiteral("Towns and Zip Codes"),
+        QStringLiteral("BUILD_FILE..tbCoTown"),
+        QStringLiteral("TownID"),
         QStringLiteral("ZipCode"),
         {{QStringLiteral("Town"), {}, {}},
          {QStringLiteral("Town"), QStringLiteral("Town || ', ' || Province || ' - ' || ZipCode"), QLatin1Char(',')},
          {QStringLiteral("Province"), {}, {}}},
-        QString(), QString(),
-        QStringLiteral("ZipCode AS [Zip Code], Town, Province, TownID AS [No.]"), 3,
-        QStringLiteral("Town, Province, ZipCode"), {1200, 3600, 3300, 0}};
+        QString(),
+        QString(),
+        QStringLiteral("ZipCode AS [Zip Code], Town, Province, TownID AS [No.]"),
+        3,
+        QStringLiteral("Town, Province, ZipCode"),
+        {1200, 3600, 3300, 0}};
     static const KindSpec doctors{
-        QStringLiteral("Doctors"), QStringLiteral("BUILD_FILE..tbCoDoctor"), QStringLiteral("DoctorID"),
+        QStringLiteral("Doctors"),
+        QStringLiteral("BUILD_FILE..tbCoDoctor"),
+        QStringLiteral("DoctorID"),
         QStringLiteral("DoctorID"),
         {{QStringLiteral("LastName"), {}, {}},
          {QStringLiteral("FirstName"), {}, {}},
          {QStringLiteral("LastName"), QStringLiteral("LastName || ', ' || FirstName"), QLatin1Char(',')},
          {QStringLiteral("LastName"), QStringLiteral("LastName || ',' || FirstName"), QLatin1Char(',')},
          {QStringLiteral("FirstName"), QStringLiteral("FirstName || ' ' || LastName"), QLatin1Char(' ')}},
-        QStringLiteral("Active <> 0"), QString(),
+        QStringLiteral("Active <> 0"),
+        QString(),
         QStringLiteral("DoctorID AS Code, LastName AS [Last Name], FirstName AS [First Name], "
-                       "MiddleName AS [Middle Name], Specialty"), 0,
-        QStringLiteral("LastName, FirstName, DoctorID"), {1000, 2200, 2200, 1800, 2200}};
-    static const KindSpec civil{
-        QStringLiteral("Civil Status"), QStringLiteral("BUILD_FILE..tbCoCivilStatus"), QStringLiteral("CivilStatusID"),
-        QStringLiteral("CivilStatusID"), {{QStringLiteral("CivilStatus"), {}, {}}}, QString(), QString(),
-        QStringLiteral("CivilStatusID AS Code, CivilStatus AS [Civil Status]"), 0,
-        QStringLiteral("CivilStatusID"), {1000, 3000}};
-    static const KindSpec dosages{
-        QStringLiteral("Dosages"), QStringLiteral("BUILD_FILE..tbCoDosage"), QStringLiteral("DosageID"),
-        QStringLiteral("DosageID"), {{QStringLiteral("Dosage"), {}, {}}}, QString(), QString(),
-        QStringLiteral("DosageID AS Code, Dosage AS Description, Frequency AS [A Day]"), 0,
-        QStringLiteral("DosageID"), {1200, 3600, 1000}};
-    static const KindSpec others{
-        QStringLiteral("Other Section Items"), QStringLiteral("BUILD_FILE..tbCoOtherRevenue"),
-        QStringLiteral("OtherRevenueID"), QStringLiteral("OtherRevenueID"), {{QStringLiteral("OtherRevenue"), {}, {}}},
-        QStringLiteral("Active <> 0"), QStringLiteral("RevenueID"),
-        QStringLiteral("OtherRevenueID AS Code, OtherRevenue AS Item, RevenueID AS Section, "
-                       "printf('%.2f', RateA) AS [Rate A], printf('%.2f', Outpatient) AS [Out-Patient]"), 0,
-        QStringLiteral("OtherRevenue, OtherRevenueID"), {1100, 4200, 800, 1100, 1200}};
-    static const KindSpec exams{
-        QStringLiteral("Department Exams"), QStringLiteral("BUILD_FILE..tbCoQelExam"), QStringLiteral("QelExamID"),
-        QStringLiteral("QelExamID"), {{QStringLiteral("QelExam"), {}, {}}}, QStringLiteral("Active <> 0"),
-        QStringLiteral("RevenueID"),
-        QStringLiteral("QelExamID AS Code, QelExam AS Exam, printf('%.2f', RateA) AS [Rate A], "
-                       "printf('%.2f', Outpatient) AS [Out-Patient]"), 0,
-        QStringLiteral("QelExam, QelExamID"), {1100, 4600, 1100, 1200}};
+                       "MiddleName AS [Middle Name], Specialty"),
+        0,
+        QStringLiteral("LastName, FirstName, DoctorID"),
+        {1000, 2200, 2200, 1800, 2200}};
+    static const KindSpec civil{QStringLiteral("Civil Status"),
+                                QStringLiteral("BUILD_FILE..tbCoCivilStatus"),
+                                QStringLiteral("CivilStatusID"),
+                                QStringLiteral("CivilStatusID"),
+                                {{QStringLiteral("CivilStatus"), {}, {}}},
+                                QString(),
+                                QString(),
+                                QStringLiteral("CivilStatusID AS Code, CivilStatus AS [Civil Status]"),
+                                0,
+                                QStringLiteral("CivilStatusID"),
+                                {1000, 3000}};
+    static const KindSpec dosages{QStringLiteral("Dosages"),
+                                  QStringLiteral("BUILD_FILE..tbCoDosage"),
+                                  QStringLiteral("DosageID"),
+                                  QStringLiteral("DosageID"),
+                                  {{QStringLiteral("Dosage"), {}, {}}},
+                                  QString(),
+                                  QString(),
+                                  QStringLiteral("DosageID AS Code, Dosage AS Description, Frequency AS [A Day]"),
+                                  0,
+                                  QStringLiteral("DosageID"),
+                                  {1200, 3600, 1000}};
+    static const KindSpec others{QStringLiteral("Other Section Items"),
+                                 QStringLiteral("BUILD_FILE..tbCoOtherRevenue"),
+                                 QStringLiteral("OtherRevenueID"),
+                                 QStringLiteral("OtherRevenueID"),
+                                 {{QStringLiteral("OtherRevenue"), {}, {}}},
+                                 QStringLiteral("Active <> 0"),
+                                 QStringLiteral("RevenueID"),
+                                 QStringLiteral("OtherRevenueID AS Code, OtherRevenue AS Item, RevenueID AS Section, "
+                                                "printf('%.2f', RateA) AS [Rate A], printf('%.2f', Outpatient) AS [Out-Patient]"),
+                                 0,
+                                 QStringLiteral("OtherRevenue, OtherRevenueID"),
+                                 {1100, 4200, 800, 1100, 1200}};
+    static const KindSpec exams{QStringLiteral("Department Exams"),
+                                QStringLiteral("BUILD_FILE..tbCoQelExam"),
+                                QStringLiteral("QelExamID"),
+                                QStringLiteral("QelExamID"),
+                                {{QStringLiteral("QelExam"), {}, {}}},
+                                QStringLiteral("Active <> 0"),
+                                QStringLiteral("RevenueID"),
+                                QStringLiteral("QelExamID AS Code, QelExam AS Exam, printf('%.2f', RateA) AS [Rate A], "
+                                               "printf('%.2f', Outpatient) AS [Out-Patient]"),
+                                0,
+                                QStringLiteral("QelExam, QelExamID"),
+                                {1100, 4600, 1100, 1200}};
 
     switch (kind) {
     case clsCodeSearch::Towns: return towns;
@@ -87,9 +119,7 @@ const KindSpec& specOf(int kind)
     case clsCodeSearch::Dosages: return dosages;
     case clsCodeSearch::OtherRevenues: return others;
     case clsCodeSearch::QelExams: return exams;
-    default:
-        throw std::invalid_argument(
-            QStringLiteral("code search: there is no list of kind %1").arg(kind).toStdString());
+    default: throw std::invalid_argument(QStringLiteral("code search: there is no list of kind %1").arg(kind).toStdString());
     }
 }
 
@@ -229,17 +259,17 @@ bool clsCodeSearch::SearchListing(const qcomp::KeyText& keyText, int kind)
 
         qdb::Params params;
         const QString where = whereOf(s, section, key, params);
-        const QStringList cands = keysOf(d.query(
-            QStringLiteral("SELECT %1 FROM %2%3 LIMIT 2").arg(s.keyCol, s.table, where), params));
+        const QStringList cands =
+            keysOf(d.query(QStringLiteral("SELECT %1 FROM %2%3 LIMIT 2").arg(s.keyCol, s.table, where), params));
         if (cands.isEmpty() && exact.isEmpty())
-            return false;  // nothing to choose: no list, not cancelled
+            return false; // nothing to choose: no list, not cancelled
         if (m_searchMode && exact.isEmpty() && cands.size() == 1)
             return fill(kind, cands.first());
     } else {
         qdb::Params params;
         const QString where = whereOf(s, section, QString(), params);
         if (d.query(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(s.table, where), params).isEmpty())
-            return false;  // an empty list
+            return false; // an empty list
     }
 
     // The pick list, narrowed by the key.
@@ -269,10 +299,9 @@ bool clsCodeSearch::SearchListing(const qcomp::KeyText& keyText, int kind)
 bool clsCodeSearch::fill(int kind, const QString& rowKey)
 {
     const KindSpec& s = specOf(kind);
-    const qdb::RecordSet rs =
-        db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(s.table, s.keyCol), {rowKey});
+    const qdb::RecordSet rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(s.table, s.keyCol), {rowKey});
     if (rs.isEmpty())
-        return false;  // gone since it was listed
+        return false; // gone since it was listed
 
     auto rates = [&rs](ClassRates& r) {
         r.RateA = rs.number("RateA");
@@ -322,8 +351,7 @@ bool clsCodeSearch::fill(int kind, const QString& rowKey)
         m_exam.Formtype = rs.text("Formtype");
         rates(m_exam);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return true;
 }

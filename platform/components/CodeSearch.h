@@ -9,27 +9,27 @@ class Database;
 
 // The records the code search hands back, one per list kind. Texts are "" and numbers 0 until a
 // search of that kind succeeds.
-struct AddressRecordData {        // kind 0: towns
-    QString ResultCode;           // zip code
+struct AddressRecordData { // kind 0: towns
+    QString ResultCode; // zip code
     QString Town;
     QString Province;
 };
 
-struct DoctorRecordData {         // kind 1: doctors
-    QString ResultCode;           // doctor code
+struct DoctorRecordData { // kind 1: doctors
+    QString ResultCode; // doctor code
     QString LastName;
     QString FirstName;
     QString MiddleName;
 };
 
-struct CivilStatusRecordData {    // kind 13: civil statuses
-    QString ResultCode;           // "0" .. "5"
+struct CivilStatusRecordData { // kind 13: civil statuses
+    QString ResultCode; // "0" .. "5"
     QString CivilStatus;
 };
 
-struct DosageRecordData {         // kind 16: dosages
-    QString ResultCode;           // dosage code
-    double Frequency = 0;         // doses a day
+struct DosageRecordData { // kind 16: dosages
+    QString ResultCode; // dosage code
+    double Frequency = 0; // doses a day
 };
 
 // The rates of the room classes A to I.
@@ -39,19 +39,19 @@ struct ClassRates {
     double rate(const QString& roomClass) const;
 };
 
-struct OtherRevenueRecordData : ClassRates {  // kind 21: equipment, oxygen and other sections' items
-    QString ResultCode;           // item code
-    QString OtherRevenue;         // item name
-    double Outpatient = 0;        // out-patient rate
-    QString Fixrate;              // "N": the price may be changed
+struct OtherRevenueRecordData : ClassRates { // kind 21: equipment, oxygen and other sections' items
+    QString ResultCode; // item code
+    QString OtherRevenue; // item name
+    double Outpatient = 0; // out-patient rate
+    QString Fixrate; // "N": the price may be changed
 };
 
-struct QELExamRecordData : ClassRates {       // kind 25: the department's exams
-    QString ResultCode;           // exam code
-    QString QelExam;              // exam name
-    QString Fixrate;              // "N": the price may be changed
-    double Outpatient = 0;        // out-patient rate
-    QString Formtype;             // result layout: "A" blood gas, "B" peak flow
+struct QELExamRecordData : ClassRates { // kind 25: the department's exams
+    QString ResultCode; // exam code
+    QString QelExam; // exam name
+    QString Fixrate; // "N": the price may be changed
+    double Outpatient = 0; // out-patient rate
+    QString Formtype; // result layout: "A" blood gas, "B" peak flow
 };
 
 // The code search component (gobjCodeSearch): looks up a code or a name in one of the hospital's
@@ -66,8 +66,8 @@ public:
         Doctors = 1,
         CivilStatuses = 13,
         Dosages = 16,
-        OtherRevenues = 21,   // items of the section OtherSectionID ("EQ", "OX", ...)
-        QelExams = 25,        // the department's exams: see ExamSectionID()
+        OtherRevenues = 21, // items of the section OtherSectionID ("EQ", "OX", ...)
+        QelExams = 25, // the department's exams: see ExamSectionID()
     };
 
     clsCodeSearch() = default;
@@ -132,8 +132,8 @@ private:
     QString m_mtsServer;
     QString m_companyName;
     QString m_otherSectionID;
-    bool m_sectionFresh = false;  // OtherSectionID was set after the last sectioned search
-    QString m_examSectionID;      // the department's section, as kind 25 last took it
+    bool m_sectionFresh = false; // OtherSectionID was set after the last sectioned search
+    QString m_examSectionID; // the department's section, as kind 25 last took it
     bool m_searchMode = true;
     qdb::Database* m_connection = nullptr;
     bool m_cancelled = false;

@@ -15,7 +15,7 @@ namespace {
 // through the name index (NOCASE, so in any letter case), with no wildcard in the typed text.
 QString prefixEnd(const QString& prefix)
 {
-    return prefix + QChar(0xDBFF) + QChar(0xDFFF);  // U+10FFFF
+    return prefix + QChar(0xDBFF) + QChar(0xDFFF); // U+10FFFF
 }
 
 // A text with a digit and without blanks or commas is a number (admission, registration or hospital
@@ -80,17 +80,17 @@ qdb::RecordSet clsLumiket::ListPatients(const QString& text, int listing, int li
     const QString key = text.trimmed();
     const bool in = listing == InPatients;
     const QString stays = in ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    const QString columns =
-        in ? QStringLiteral("SELECT a.IdNum AS [Adm. No.], a.HospNum AS [Hosp. No.], %1, a.RoomID AS Room, "
-                            "strftime('%m/%d/%Y', a.AdmDate) AS Admitted, "
-                            "coalesce(strftime('%m/%d/%Y', a.DcrDate), '') AS Discharged ")
-                 .arg(kName)
-           : QStringLiteral("SELECT a.IdNum AS [Reg. No.], a.HospNum AS [Hosp. No.], %1, "
-                            "strftime('%m/%d/%Y', a.AdmDate) AS Registered, "
-                            "CASE WHEN a.AccountNum = a.HospNum THEN 'PERSONAL' "
-                            "ELSE coalesce(c.Company, a.AccountNum, '') END AS Account ")
-                 .arg(kName);
-    const QString company = in ? QString() : QStringLiteral(" LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum");
+    const QString columns = in ? QStringLiteral("SELECT a.IdNum AS [Adm. No.], a.HospNum AS [Hosp. No.], %1, a.RoomID AS Room, "
+                                                "strftime('%m/%d/%Y', a.AdmDate) AS Admitted, "
+                                                "coalesce(strftime('%m/%d/%Y', a.DcrDate), '') AS Discharged ")
+                                     .arg(kName)
+                               : QStringLiteral("SELECT a.IdNum AS [Reg. No.], a.HospNum AS [Hosp. No.], %1, "
+                                                "strftime('%m/%d/%Y', a.AdmDate) AS Registered, "
+                                                "CASE WHEN a.AccountNum = a.HospNum THEN 'PERSONAL' "
+                                                "ELSE coalesce(c.Company, a.AccountNum, '') END AS Account ")
+                                     .arg(kName);
+    const QString company =
+        in ? QString() : QStringLiteral(" LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum");
 
     qdb::Params params;
     QString sql;
@@ -127,25 +127,25 @@ bool clsLumiket::fill(int listing, const QString& idNum)
 {
     qdb::Database& d = db();
     const bool in = listing == InPatients;
-    const qdb::RecordSet rs = d.query(
-        in ? QStringLiteral(
-                 "SELECT a.HospNum, a.IdNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, m.CivilStatus, "
-                 "m.HouseStreet, m.Barangay, m.Town, m.Province, a.AccountNum, c.Company, a.AdmDate, a.DcrDate, "
-                 "a.RoomID, r.RoomClassID, d.FirstName, d.MiddleName, d.LastName, a.DoctorID1 "
-                 "FROM PATIENT_DATA..tbPatient a "
-                 "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
-                 "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
-                 "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
-                 "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = a.DoctorID1 "
-                 "WHERE a.IdNum = ?")
-           : QStringLiteral(
-                 "SELECT a.HospNum, a.IdNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, m.CivilStatus, "
-                 "m.HouseStreet, m.Barangay, m.Town, m.Province, a.AccountNum, c.Company, a.AdmDate, a.DcrDate "
-                 "FROM PATIENT_DATA..tbOutPatient a "
-                 "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
-                 "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
-                 "WHERE a.IdNum = ?"),
-        {idNum});
+    const qdb::RecordSet rs =
+        d.query(in ? QStringLiteral(
+                         "SELECT a.HospNum, a.IdNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, m.CivilStatus, "
+                         "m.HouseStreet, m.Barangay, m.Town, m.Province, a.AccountNum, c.Company, a.AdmDate, a.DcrDate, "
+                         "a.RoomID, r.RoomClassID, d.FirstName, d.MiddleName, d.LastName, a.DoctorID1 "
+                         "FROM PATIENT_DATA..tbPatient a "
+                         "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                         "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
+                         "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
+                         "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = a.DoctorID1 "
+                         "WHERE a.IdNum = ?")
+                   : QStringLiteral(
+                         "SELECT a.HospNum, a.IdNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, m.CivilStatus, "
+                         "m.HouseStreet, m.Barangay, m.Town, m.Province, a.AccountNum, c.Company, a.AdmDate, a.DcrDate "
+                         "FROM PATIENT_DATA..tbOutPatient a "
+                         "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                         "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
+                         "WHERE a.IdNum = ?"),
+                {idNum});
     if (rs.isEmpty())
         return false;
     DeptPatientRecord rec;
@@ -204,10 +204,10 @@ bool clsLumiket::PatientListing(const qcomp::KeyText& text, int listing, bool sh
         return false;
 
     frmDeptSearch* w = qui::instance<frmDeptSearch>();
-    w->prepare(in ? QStringLiteral("In-Patients") : QStringLiteral("Out-Patients"), m_hospital, key,
-               [this, listing](const QString& t) { return ListPatients(t, listing, std::numeric_limits<int>::max()); },
-               0,
-               in ? QList<int>{1100, 1100, 3300, 1000, 1200, 1200} : QList<int>{1100, 1100, 3300, 1200, 3000});
+    w->prepare(
+        in ? QStringLiteral("In-Patients") : QStringLiteral("Out-Patients"), m_hospital, key,
+        [this, listing](const QString& t) { return ListPatients(t, listing, std::numeric_limits<int>::max()); }, 0,
+        in ? QList<int>{1100, 1100, 3300, 1000, 1200, 1200} : QList<int>{1100, 1100, 3300, 1200, 3000});
     qui::showModal(w);
     if (!w->chosen()) {
         m_cancelled = true;

@@ -13,12 +13,12 @@ class Database;
 // "MM/dd/yyyy", times "hh:mmAM" (14:05 reads 02:05PM); CivilStatus "0" .. "5", "1" when not recorded.
 struct DeptPatientRecord {
     QString HospitalNumber;
-    QString IdNumber;     // admission number (in-patients) or registration number (out-patients)
+    QString IdNumber; // admission number (in-patients) or registration number (out-patients)
     QString LastName;
     QString FirstName;
     QString MiddleName;
     QString BirthDate;
-    QString Age;          // completed years on the server's today
+    QString Age; // completed years on the server's today
     QString Sex;
     QString CivilStatus;
     QString HouseStreet;
@@ -29,15 +29,15 @@ struct DeptPatientRecord {
     QString Company;
     QString AdmDate;
     QString AdmTime;
-    QString DcrDate;      // "" while the stay or visit is open
+    QString DcrDate; // "" while the stay or visit is open
     QString DcrTime;
 };
 
 struct DeptInpatientRecord : DeptPatientRecord {
     QString RoomID;
     QString RoomClassID;
-    QString AttendingDr;    // "DR. " + first, middle and last names
-    QString AttendingDrID;  // doctor code
+    QString AttendingDr; // "DR. " + first, middle and last names
+    QString AttendingDrID; // doctor code
 };
 
 // The department search component (gobjDeptSearch): finds an in-patient or out-patient by a typed

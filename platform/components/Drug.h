@@ -13,8 +13,8 @@ class clsDrug;
 // The selling prices of the item that Drug.SearchDrug found.
 class clsDrugInvent {
 public:
-    double SellingPriceIn() const { return m_in; }    // in-patient selling price
-    double SellingPriceOut() const { return m_out; }  // out-patient selling price
+    double SellingPriceIn() const { return m_in; } // in-patient selling price
+    double SellingPriceOut() const { return m_out; } // out-patient selling price
 private:
     friend class clsDrugItem;
     double m_in = 0;
@@ -30,6 +30,7 @@ public:
     QString GenericName() const { return m_name; }
     QString ClassificationName() const { return m_class; }
     QString GenericCode() const { return m_code; }
+
 private:
     friend class clsDrugItem;
     explicit clsDrugGeneric(clsDrug* owner) : m_owner(owner) {}
@@ -46,7 +47,7 @@ public:
     // it, so nothing stale is read after False.
     bool SearchDrug(const QString& code, const QString& location = QString());
 
-    bool Status() const { return m_inactive; }      // True: the item is inactive
+    bool Status() const { return m_inactive; } // True: the item is inactive
     QString DrugCode() const { return m_code; }
     QString DrugName() const { return m_name; }
     const clsDrugInvent& Invent() const { return m_invent; }
@@ -65,24 +66,20 @@ public:
     // transaction). Returns true; a refused movement (unknown item, a quantity or amount that is not
     // a finite number, an unknown movement type) writes nothing, and it or a database failure throws
     // qdb::DbError, so that the caller's save fails whole.
-    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
-                         const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
-                         double amount, const QString& userId, const QString& dosage, const QString& remarks,
-                         const QString& locationId, const QString& requestNum, const QString& roomId,
-                         int unitCost, const QString& revenueId, const QString& inventoryCode,
-                         const QString& orNum, const QVariant& lotNo = QVariant(),
-                         const QVariant& expiryDate = QVariant(), const QVariant& batch = QVariant(),
-                         const QString& transType = QStringLiteral("O"));
+    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId, const QString& statedDate,
+                         const QString& refNum, double quantity, int quantityIn, double amount, const QString& userId,
+                         const QString& dosage, const QString& remarks, const QString& locationId, const QString& requestNum,
+                         const QString& roomId, int unitCost, const QString& revenueId, const QString& inventoryCode,
+                         const QString& orNum, const QVariant& lotNo = QVariant(), const QVariant& expiryDate = QVariant(),
+                         const QVariant& batch = QVariant(), const QString& transType = QStringLiteral("O"));
     // The same with the amount as Money (argument 8), as the stock-card posting passes it; it is
     // stored as its exact decimal text.
-    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId,
-                         const QString& statedDate, const QString& refNum, double quantity, int quantityIn,
-                         qdb::Money amount, const QString& userId, const QString& dosage, const QString& remarks,
-                         const QString& locationId, const QString& requestNum, const QString& roomId,
-                         int unitCost, const QString& revenueId, const QString& inventoryCode,
-                         const QString& orNum, const QVariant& lotNo = QVariant(),
-                         const QVariant& expiryDate = QVariant(), const QVariant& batch = QVariant(),
-                         const QString& transType = QStringLiteral("O"));
+    bool AppendStockCard(const QString& hospNum, const QString& idNum, const QString& itemId, const QString& statedDate,
+                         const QString& refNum, double quantity, int quantityIn, qdb::Money amount, const QString& userId,
+                         const QString& dosage, const QString& remarks, const QString& locationId, const QString& requestNum,
+                         const QString& roomId, int unitCost, const QString& revenueId, const QString& inventoryCode,
+                         const QString& orNum, const QVariant& lotNo = QVariant(), const QVariant& expiryDate = QVariant(),
+                         const QVariant& batch = QVariant(), const QString& transType = QStringLiteral("O"));
 
 private:
     friend class clsDrug;

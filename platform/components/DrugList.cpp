@@ -14,20 +14,11 @@ bool clsDrugList::InitConnection(qdb::Database* connection)
     return m_connected;
 }
 
-qdb::Database& clsDrugList::db() const
-{
-    return qcomp::componentDb(m_connection, QStringLiteral("drug list"));
-}
+qdb::Database& clsDrugList::db() const { return qcomp::componentDb(m_connection, QStringLiteral("drug list")); }
 
-QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag)
-{
-    return ShowList(search, flag, QString());
-}
+QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag) { return ShowList(search, flag, QString()); }
 
-QString clsDrugList::ShowList(const qcomp::KeyText& search, const QString& location)
-{
-    return ShowList(search, true, location);
-}
+QString clsDrugList::ShowList(const qcomp::KeyText& search, const QString& location) { return ShowList(search, true, location); }
 
 QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QString& location)
 {
@@ -57,22 +48,25 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
         const QString pattern = qcomp::likePrefix(text);
         qdb::Params p;
         // The item drives each query (its code and name indexes narrow it); stock is looked up per item.
-        const QString stocked = loc.isEmpty()
-            ? QString()
-            : QStringLiteral(" AND EXISTS (SELECT 1 FROM INVENTORY..tbInvent S WHERE S.ItemID = M.ItemID AND S.LocationID = ?)");
-        const QString onHand = loc.isEmpty()
-            ? QStringLiteral("(SELECT coalesce(sum(T.OnHand), 0) FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID)")
-            : QStringLiteral("(SELECT T.OnHand FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID AND T.LocationID = ?)");
+        const QString stocked =
+            loc.isEmpty()
+                ? QString()
+                : QStringLiteral(
+                      " AND EXISTS (SELECT 1 FROM INVENTORY..tbInvent S WHERE S.ItemID = M.ItemID AND S.LocationID = ?)");
+        const QString onHand =
+            loc.isEmpty()
+                ? QStringLiteral("(SELECT coalesce(sum(T.OnHand), 0) FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID)")
+                : QStringLiteral("(SELECT T.OnHand FROM INVENTORY..tbInvent T WHERE T.ItemID = M.ItemID AND T.LocationID = ?)");
 
-        QString items = QStringLiteral(
-            "SELECT M.ItemID AS Code, M.ItemName AS Description,"
-            " CASE M.ItemType WHEN 'PH' THEN 'MEDICINE' ELSE 'SUPPLY' END AS Kind, M.Unit AS Unit,"
-            " printf('%.2f', M.SellingPriceIn) AS [Price In], printf('%.2f', M.SellingPriceOut) AS [Price Out],"
-            " %1 AS [On Hand], CASE WHEN M.Inactive <> 0 THEN 'INACTIVE' ELSE '' END AS Status,"
-            " %2 AS SortName, 1 AS SortRank"
-            " FROM INVENTORY..tbInvMaster M LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID"
-            " WHERE 1 = 1")
-            .arg(onHand, generic ? QStringLiteral("coalesce(G.GenericName, M.ItemName)") : QStringLiteral("M.ItemName"));
+        QString items =
+            QStringLiteral("SELECT M.ItemID AS Code, M.ItemName AS Description,"
+                           " CASE M.ItemType WHEN 'PH' THEN 'MEDICINE' ELSE 'SUPPLY' END AS Kind, M.Unit AS Unit,"
+                           " printf('%.2f', M.SellingPriceIn) AS [Price In], printf('%.2f', M.SellingPriceOut) AS [Price Out],"
+                           " %1 AS [On Hand], CASE WHEN M.Inactive <> 0 THEN 'INACTIVE' ELSE '' END AS Status,"
+                           " %2 AS SortName, 1 AS SortRank"
+                           " FROM INVENTORY..tbInvMaster M LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID"
+                           " WHERE 1 = 1")
+                .arg(onHand, generic ? QStringLiteral("coalesce(G.GenericName, M.ItemName)") : QStringLiteral("M.ItemName"));
         if (!loc.isEmpty())
             p << loc;
         if (!text.isEmpty()) {
@@ -90,11 +84,10 @@ QString clsDrugList::ShowList(const qcomp::KeyText& search, bool flag, const QSt
 
         QString sql = items;
         if (generic) {
-            QString gens = QStringLiteral(
-                "SELECT G.GenericID, G.GenericName || CASE WHEN G.ClassificationName <> ''"
-                " THEN ' (' || G.ClassificationName || ')' ELSE '' END, 'GENERIC', '', '', '', '', '',"
-                " G.GenericName, 0"
-                " FROM INVENTORY..tbInvGeneric G WHERE 1 = 1");
+            QString gens = QStringLiteral("SELECT G.GenericID, G.GenericName || CASE WHEN G.ClassificationName <> ''"
+                                          " THEN ' (' || G.ClassificationName || ')' ELSE '' END, 'GENERIC', '', '', '', '', '',"
+                                          " G.GenericName, 0"
+                                          " FROM INVENTORY..tbInvGeneric G WHERE 1 = 1");
             if (!text.isEmpty()) {
                 gens += QStringLiteral(" AND (G.GenericID LIKE ? ESCAPE '\\' OR G.GenericName LIKE ? ESCAPE '\\')");
                 p << pattern << pattern;

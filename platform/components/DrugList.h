@@ -43,10 +43,7 @@ public:
     QString ShowList(const qcomp::KeyText& search, bool flag, const QString& location);
     QString ShowList(const qcomp::KeyText& search, bool flag);
     QString ShowList(const qcomp::KeyText& search, const QString& location);
-    QString ShowList(const qcomp::KeyText& search, const char* location)
-    {
-        return ShowList(search, QString::fromUtf8(location));
-    }
+    QString ShowList(const qcomp::KeyText& search, const char* location) { return ShowList(search, QString::fromUtf8(location)); }
 
     qdb::Database& db() const;
 

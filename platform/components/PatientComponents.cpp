@@ -44,13 +44,13 @@ Stamp storedStamp(const QVariant& stored)
     const QString s = qdb::RecordSet::toText(stored).trimmed();
     if (s.isEmpty())
         return {};
-    if (s.size() >= 10 && digits(s, 0, 4) && s.at(4) == QLatin1Char('-') && digits(s, 5, 2) && s.at(7) == QLatin1Char('-')
-        && digits(s, 8, 2)) {
+    if (s.size() >= 10 && digits(s, 0, 4) && s.at(4) == QLatin1Char('-') && digits(s, 5, 2) && s.at(7) == QLatin1Char('-') &&
+        digits(s, 8, 2)) {
         const QDate d(number(s, 0, 4), number(s, 5, 2), number(s, 8, 2));
         if (s.size() == 10 && d.isValid())
             return {d, QTime(0, 0)};
-        if (s.size() == 19 && d.isValid() && (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T'))
-            && digits(s, 11, 2) && digits(s, 14, 2) && digits(s, 17, 2)) {
+        if (s.size() == 19 && d.isValid() && (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')) && digits(s, 11, 2) &&
+            digits(s, 14, 2) && digits(s, 17, 2)) {
             const QTime t(number(s, 11, 2), number(s, 14, 2), number(s, 17, 2));
             if (t.isValid())
                 return {d, t};
@@ -146,18 +146,18 @@ bool clsAdmission::OpenAdmission(const QString& idNum)
     if (key.isEmpty())
         return false;
     // One row: the admission with its patient, room, doctor, company and history.
-    const qdb::RecordSet rs = db.query(
-        "SELECT a.IdNum, a.HospNum, a.AdmDate, a.BillingDate, a.RoomID, r.RoomClassID, "
-        "m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, "
-        "a.DoctorID1, d.FirstName, d.MiddleName, d.LastName, a.AccountNum, c.Company, h.Weight, h.Height "
-        "FROM PATIENT_DATA..tbPatient a "
-        "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
-        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
-        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = a.DoctorID1 "
-        "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
-        "LEFT JOIN PATIENT_DATA..tbPatientHistory h ON h.IDNum = a.IdNum "
-        "WHERE a.IdNum = ?",
-        {key});
+    const qdb::RecordSet rs =
+        db.query("SELECT a.IdNum, a.HospNum, a.AdmDate, a.BillingDate, a.RoomID, r.RoomClassID, "
+                 "m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, "
+                 "a.DoctorID1, d.FirstName, d.MiddleName, d.LastName, a.AccountNum, c.Company, h.Weight, h.Height "
+                 "FROM PATIENT_DATA..tbPatient a "
+                 "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                 "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
+                 "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = a.DoctorID1 "
+                 "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = a.AccountNum "
+                 "LEFT JOIN PATIENT_DATA..tbPatientHistory h ON h.IDNum = a.IdNum "
+                 "WHERE a.IdNum = ?",
+                 {key});
     if (rs.isEmpty())
         return false;
     m_idNumber = rs.text(0, 0);
@@ -214,11 +214,10 @@ bool clsPatientMaster::LoadPatient(const QString& hospNum)
     clear();
     if (key.isEmpty())
         return false;
-    const qdb::RecordSet rs = db.query(
-        "SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, BloodType, CivilStatus, "
-        "HouseStreet, Barangay, Town, Province, ZipCode "
-        "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
-        {key});
+    const qdb::RecordSet rs = db.query("SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, BloodType, CivilStatus, "
+                                       "HouseStreet, Barangay, Town, Province, ZipCode "
+                                       "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                                       {key});
     if (rs.isEmpty())
         return false;
     m_hospitalNumber = rs.text(0, 0);
@@ -289,7 +288,7 @@ bool patientFilesReadable(const QString& connectionString)
         const QFileInfo named(path), open(db->path());
         const QString a = named.canonicalFilePath(), b = open.canonicalFilePath();
         if (a.isEmpty() || a != b)
-            return false;  // another database than the program's connection
+            return false; // another database than the program's connection
     }
     try {
         db->query("SELECT 1 FROM PATIENT_DATA..tbMaster LIMIT 1");
@@ -313,12 +312,6 @@ bool clsPatientSearch::InitConnection(const QString& connectionString, const QSt
     return patientFilesReadable(connectionString);
 }
 
-bool clsPatientSearch::ValidateAdmission(const QString& idNum)
-{
-    return m_admission.OpenAdmission(idNum);
-}
+bool clsPatientSearch::ValidateAdmission(const QString& idNum) { return m_admission.OpenAdmission(idNum); }
 
-bool clsPatientSearch::ValidatePatient(const QString& hospNum)
-{
-    return m_master.LoadPatient(hospNum);
-}
+bool clsPatientSearch::ValidatePatient(const QString& hospNum) { return m_master.LoadPatient(hospNum); }

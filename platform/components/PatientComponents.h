@@ -31,13 +31,13 @@ struct AdmissionPatientData {
     QString FirstName;
     QString MiddleName;
     QString BirthDate;
-    QString Sex;  // "M" or "F"
+    QString Sex; // "M" or "F"
 };
 
 // The attending doctor of an admission.
 struct AttendingDoctorData {
-    QString code;          // doctor code ("" when the admission names none)
-    QString CompleteName;  // "DR. " + first, middle and last names
+    QString code; // doctor code ("" when the admission names none)
+    QString CompleteName; // "DR. " + first, middle and last names
 };
 
 // The account the admission is charged to. A personal account carries the hospital number and no
@@ -119,8 +119,7 @@ public:
 private:
     void clear();
 
-    QString m_hospitalNumber, m_lastName, m_firstName, m_middleName, m_age, m_birthDate, m_sex, m_bloodType,
-        m_civilStatus;
+    QString m_hospitalNumber, m_lastName, m_firstName, m_middleName, m_age, m_birthDate, m_sex, m_bloodType, m_civilStatus;
     AddressData m_address;
 };
 
@@ -134,7 +133,7 @@ public:
     QString IdNumber() const { return m_idNumber; }
     QString HospitalNumber() const { return m_hospitalNumber; }
     QString AdmissionDate() const { return m_admissionDate; }
-    QString dischargeDate() const { return m_dischargeDate; }  // "" while the visit is open
+    QString dischargeDate() const { return m_dischargeDate; } // "" while the visit is open
 
 private:
     QString m_idNumber, m_hospitalNumber, m_admissionDate, m_dischargeDate;

@@ -86,19 +86,16 @@ PickListWindow::PickListWindow(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cmdCancel);
     top->addLayout(buttons);
 
-    connect(txtSearch, &QLineEdit::textEdited, this, [this] {
-        qui::guard(this, tr("Search"), [this] { runSearch(); });
-    });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
-        qui::guard(this, tr("Search"), [this] { txtSearch_Return(); });
-    });
+    connect(txtSearch, &QLineEdit::textEdited, this, [this] { qui::guard(this, tr("Search"), [this] { runSearch(); }); });
+    connect(txtSearch, &QLineEdit::returnPressed, this,
+            [this] { qui::guard(this, tr("Search"), [this] { txtSearch_Return(); }); });
     connect(grdList, &qui::ListGrid::activated, this, [this](int row) { choose(row); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-void PickListWindow::prepare(const QString& caption, const QString& hospital, const QString& searchText,
-                             Query query, int keyColumn, const QList<int>& widthsTw)
+void PickListWindow::prepare(const QString& caption, const QString& hospital, const QString& searchText, Query query,
+                             int keyColumn, const QList<int>& widthsTw)
 {
     setWindowTitle(caption);
     lblTitle->setText(caption);
@@ -113,7 +110,7 @@ void PickListWindow::prepare(const QString& caption, const QString& hospital, co
     int listTw = 0;
     for (int w : widthsTw)
         listTw += w;
-    const int wanted = qui::tw(listTw + 1200);  // the columns, the scroll bar and the margins
+    const int wanted = qui::tw(listTw + 1200); // the columns, the scroll bar and the margins
     if (width() < wanted)
         resize(wanted, height());
     setResult(QDialog::Rejected);
@@ -162,16 +159,13 @@ void PickListWindow::txtSearch_Return()
 void PickListWindow::choose(int row)
 {
     if (row < 0 || row >= grdList->rowCountData())
-        return;  // the empty list: nothing to choose
+        return; // the empty list: nothing to choose
     m_chosenKey = grdList->text(row, m_keyColumn);
     m_chosen = true;
     accept();
 }
 
-void PickListWindow::cmdSelect_Click()
-{
-    choose(grdList->currentRowIndex());
-}
+void PickListWindow::cmdSelect_Click() { choose(grdList->currentRowIndex()); }
 
 void PickListWindow::cmdCancel_Click()
 {

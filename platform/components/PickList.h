@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/db/RecordSet.h"
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 #include <QDialog>
 #include <QList>
@@ -49,8 +51,8 @@ public:
 
     // Sets up the next showing. widthsTw: column widths in twips (0 hides a column, such as a row
     // key the user need not see).
-    void prepare(const QString& caption, const QString& hospital, const QString& searchText, Query query,
-                 int keyColumn, const QList<int>& widthsTw);
+    void prepare(const QString& caption, const QString& hospital, const QString& searchText, Query query, int keyColumn,
+                 const QList<int>& widthsTw);
 
     // After the showing: whether a row was chosen, and its key column.
     bool chosen() const { return m_chosen; }

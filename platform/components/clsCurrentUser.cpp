@@ -22,7 +22,8 @@ namespace {
 // The program's connection, opened by start-up before the login.
 qdb::Database& programConnection()
 {
-    if (qdb::Database* db = qdb::Database::current()) return *db;
+    if (qdb::Database* db = qdb::Database::current())
+        return *db;
     throw qdb::DbError(QString(), QStringLiteral("there is no hospital database open"));
 }
 
@@ -43,14 +44,12 @@ void clsCurrentUser::showmain()
 
 qdb::Database& clsCurrentUser::sqlconnection() const
 {
-    if (!m_connected) throw qdb::DbError(QString(), QStringLiteral("nobody is logged in"));
+    if (!m_connected)
+        throw qdb::DbError(QString(), QStringLiteral("nobody is logged in"));
     return programConnection();
 }
 
-QString clsCurrentUser::ConnectionString() const
-{
-    return QStringLiteral("Data Source=") + sqlconnection().path();
-}
+QString clsCurrentUser::ConnectionString() const { return QStringLiteral("Data Source=") + sqlconnection().path(); }
 
 QString clsCurrentUser::ServerName() const
 {
@@ -60,7 +59,8 @@ QString clsCurrentUser::ServerName() const
 
 bool clsCurrentUser::CheckUserSettings() const
 {
-    if (!m_connected) return false;
+    if (!m_connected)
+        return false;
     return qdb::RecordSet::toBoolean(sqlconnection().scalar(
         "SELECT CheckUserSettings FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?", {m_employeeCode}));
 }
@@ -69,19 +69,24 @@ bool clsCurrentUser::login(const QString& userId, const QString& password, QStri
 {
     const QString id = userId.trimmed();
     auto refuse = [&](const QString& why) {
-        if (reason) *reason = why;
+        if (reason)
+            *reason = why;
         return false;
     };
-    if (id.isEmpty()) return refuse(QStringLiteral("Please enter your user ID."));
-    if (password.isEmpty()) return refuse(QStringLiteral("Please enter your password."));
+    if (id.isEmpty())
+        return refuse(QStringLiteral("Please enter your user ID."));
+    if (password.isEmpty())
+        return refuse(QStringLiteral("Please enter your password."));
     // One row only for the right password of a user of this department; anyone else is refused
     // alike, in the same time.
     const qdb::RecordSet rs = programConnection().call("PASSWORD..sp_QEL_CheckLogin", {id, password, m_deptCode});
-    if (rs.isEmpty()) return refuse(QStringLiteral("The user ID or password is not correct."));
+    if (rs.isEmpty())
+        return refuse(QStringLiteral("The user ID or password is not correct."));
     m_employeeCode = rs.text(0, "EmployeeID");
     m_employeeName = (rs.text(0, "LastName") + ", " + rs.text(0, "FirstName") + " " + rs.text(0, "MiddleName")).trimmed();
     m_connected = true;
-    if (reason) reason->clear();
+    if (reason)
+        reason->clear();
     return true;
 }
 
@@ -159,7 +164,4 @@ void frmLogin::cmdOK_Click()
     });
 }
 
-void frmLogin::cmdCancel_Click()
-{
-    reject();
-}
+void frmLogin::cmdCancel_Click() { reject(); }

@@ -6,7 +6,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // The login component (gobjCurrentUser): shows the login dialog, tells who is logged in and gives
 // the program's database connection.

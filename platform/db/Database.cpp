@@ -16,20 +16,24 @@ namespace qdb {
 // Names
 // ---------------------------------------------------------------------------------------------
 
-const QStringList& hospitalDatabases() {
-    static const QStringList dbs{"CLINICAL_AREA", "PATIENT_DATA", "BUILD_FILE", "BILLING", "STATION", "RADIOLOGY",
-                                 "INVENTORY", "LABORATORY", "CARDIO", "PASSWORD", "REPORTS"};
+const QStringList& hospitalDatabases()
+{
+    static const QStringList dbs{"CLINICAL_AREA", "PATIENT_DATA", "BUILD_FILE", "BILLING",  "STATION", "RADIOLOGY",
+                                 "INVENTORY",     "LABORATORY",   "CARDIO",     "PASSWORD", "REPORTS"};
     return dbs;
 }
 
 static bool isHospitalDatabase(const QString& w) { return hospitalDatabases().contains(w.toUpper()); }
 
-QString Database::internalName(const QString& dbObject) {
+QString Database::internalName(const QString& dbObject)
+{
     const QString s = dbObject.trimmed();
     const QStringList parts = s.split('.');
     // DB..obj -> [DB, "", obj];  DB.owner.obj -> [DB, owner, obj];  obj -> [obj]
-    if (parts.size() == 3 && isHospitalDatabase(parts[0])) return parts[0].toUpper() + "." + parts[2];
-    if (parts.size() == 1) return "CLINICAL_AREA." + parts[0];
+    if (parts.size() == 3 && isHospitalDatabase(parts[0]))
+        return parts[0].toUpper() + "." + parts[2];
+    if (parts.size() == 1)
+        return "CLINICAL_AREA." + parts[0];
     return s;
 }
 
@@ -43,69 +47,86 @@ struct Registered {
     ProcedureSignature signature;
     bool declared = false;
 };
-}
+} // namespace
 
-static QHash<QString, Registered>& procedures() {
+static QHash<QString, Registered>& procedures()
+{
     static QHash<QString, Registered> p;
     return p;
 }
-static QMutex& procMutex() { static QMutex m; return m; }
-
-QList<int> ProcedureSignature::acceptedCounts() const {
-    return counts.isEmpty() ? QList<int>{int(params.size())} : counts;
+static QMutex& procMutex()
+{
+    static QMutex m;
+    return m;
 }
 
-bool ProcedureSignature::accepts(int argCount) const {
-    if (counts.isEmpty()) return argCount == params.size();
+QList<int> ProcedureSignature::acceptedCounts() const { return counts.isEmpty() ? QList<int>{int(params.size())} : counts; }
+
+bool ProcedureSignature::accepts(int argCount) const
+{
+    if (counts.isEmpty())
+        return argCount == params.size();
     return counts.contains(argCount);
 }
 
-QString ProcedureSignature::countsText() const {
+QString ProcedureSignature::countsText() const
+{
     const QList<int> c = acceptedCounts();
     QStringList parts;
-    for (int n : c) parts << QString::number(n);
-    if (parts.size() <= 1) return parts.value(0);
+    for (int n : c)
+        parts << QString::number(n);
+    if (parts.size() <= 1)
+        return parts.value(0);
     const QString last = parts.takeLast();
     return parts.join(", ") + " or " + last;
 }
 
-QString ProcedureRegistry::canonical(const QString& name) {
+QString ProcedureRegistry::canonical(const QString& name)
+{
     const QStringList parts = name.trimmed().split('.');
-    if (parts.size() == 3) return parts[0].toUpper() + ".." + parts[2].toUpper();
-    if (parts.size() == 1) return "CLINICAL_AREA.." + parts[0].toUpper();
+    if (parts.size() == 3)
+        return parts[0].toUpper() + ".." + parts[2].toUpper();
+    if (parts.size() == 1)
+        return "CLINICAL_AREA.." + parts[0].toUpper();
     return name.trimmed().toUpper();
 }
 
-void ProcedureRegistry::add(const QString& fullName, ProcedureSignature signature, Procedure proc) {
+void ProcedureRegistry::add(const QString& fullName, ProcedureSignature signature, Procedure proc)
+{
     QMutexLocker lock(&procMutex());
     procedures().insert(canonical(fullName), Registered{std::move(proc), std::move(signature), true});
 }
 
-void ProcedureRegistry::add(const QString& fullName, Procedure proc) {
+void ProcedureRegistry::add(const QString& fullName, Procedure proc)
+{
     QMutexLocker lock(&procMutex());
     Registered& r = procedures()[canonical(fullName)];
     r.proc = std::move(proc);
 }
 
-const Procedure* ProcedureRegistry::find(const QString& name) {
+const Procedure* ProcedureRegistry::find(const QString& name)
+{
     QMutexLocker lock(&procMutex());
     auto it = procedures().constFind(canonical(name));
     return it == procedures().constEnd() ? nullptr : &it.value().proc;
 }
 
-const ProcedureSignature* ProcedureRegistry::signature(const QString& name) {
+const ProcedureSignature* ProcedureRegistry::signature(const QString& name)
+{
     QMutexLocker lock(&procMutex());
     auto it = procedures().constFind(canonical(name));
     return it == procedures().constEnd() || !it.value().declared ? nullptr : &it.value().signature;
 }
 
-QStringList ProcedureRegistry::names() {
+QStringList ProcedureRegistry::names()
+{
     QMutexLocker lock(&procMutex());
     return procedures().keys();
 }
 
 // The procedure and its signature (null when undeclared) in one look-up.
-static const Registered* findRegistered(const QString& name) {
+static const Registered* findRegistered(const QString& name)
+{
     QMutexLocker lock(&procMutex());
     auto it = procedures().constFind(ProcedureRegistry::canonical(name));
     return it == procedures().constEnd() ? nullptr : &it.value();
@@ -115,58 +136,88 @@ static const Registered* findRegistered(const QString& name) {
 // Server functions
 // ---------------------------------------------------------------------------------------------
 
-static QString argText(sqlite3_value* v) {
+static QString argText(sqlite3_value* v)
+{
     const unsigned char* t = sqlite3_value_text(v);
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
 }
 
-static void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+static void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
     auto* db = static_cast<Database*>(sqlite3_user_data(ctx));
     const QByteArray s = qdt::storage(db->now()).toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 // datepart(part, date): weekday has Sunday = 1.
-static void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+static void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const QString part = argText(argv[0]).toLower();
     const QDateTime t = qdt::parse(argText(argv[1]));
-    if (!t.isValid()) { sqlite3_result_null(ctx); return; }
+    if (!t.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     int r = 0;
-    if (part == "weekday" || part == "dw") r = t.date().dayOfWeek() % 7 + 1;
-    else if (part == "year" || part == "yy" || part == "yyyy") r = t.date().year();
-    else if (part == "month" || part == "mm" || part == "m") r = t.date().month();
-    else if (part == "day" || part == "dd" || part == "d") r = t.date().day();
-    else if (part == "hour" || part == "hh") r = t.time().hour();
-    else if (part == "minute" || part == "mi" || part == "n") r = t.time().minute();
-    else if (part == "second" || part == "ss" || part == "s") r = t.time().second();
-    else if (part == "dayofyear" || part == "dy" || part == "y") r = t.date().dayOfYear();
-    else { sqlite3_result_error(ctx, "datepart: unknown date part", -1); return; }
+    if (part == "weekday" || part == "dw")
+        r = t.date().dayOfWeek() % 7 + 1;
+    else if (part == "year" || part == "yy" || part == "yyyy")
+        r = t.date().year();
+    else if (part == "month" || part == "mm" || part == "m")
+        r = t.date().month();
+    else if (part == "day" || part == "dd" || part == "d")
+        r = t.date().day();
+    else if (part == "hour" || part == "hh")
+        r = t.time().hour();
+    else if (part == "minute" || part == "mi" || part == "n")
+        r = t.time().minute();
+    else if (part == "second" || part == "ss" || part == "s")
+        r = t.time().second();
+    else if (part == "dayofyear" || part == "dy" || part == "y")
+        r = t.date().dayOfYear();
+    else {
+        sqlite3_result_error(ctx, "datepart: unknown date part", -1);
+        return;
+    }
     sqlite3_result_int(ctx, r);
 }
 
 // The date-only storage text of any date text the program sends ("MM/dd/yyyy", ...).
-static void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+static void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
     const QDate d = qdt::parseDate(argText(argv[0]));
-    if (!d.isValid()) { sqlite3_result_null(ctx); return; }
+    if (!d.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const QByteArray s = qdt::storage(d).toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 // The storage text of a moment given in any of the program's date texts.
-static void fnToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+static void fnToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
     const QDateTime t = qdt::parse(argText(argv[0]));
-    if (!t.isValid()) { sqlite3_result_null(ctx); return; }
+    if (!t.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const QByteArray s = qdt::storage(t).toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
 }
 
-void Database::registerFunctions() {
+void Database::registerFunctions()
+{
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(m_db, "getdate", 0, flags, this, fnGetDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "datepart", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "qdate", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnToDate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(m_db, "qdatetime", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnToDateTime, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "qdatetime", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnToDateTime, nullptr, nullptr,
+                               nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,14 +229,13 @@ Database* Database::current() { return g_current; }
 void Database::setCurrent(Database* db) { g_current = db; }
 
 // What the user is told when the file cannot be opened: the file and why, in the user's words.
-static QString openFailure(const QString& path, int rc) {
+static QString openFailure(const QString& path, int rc)
+{
     const QFileInfo fi(path);
     QString why;
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        why = QStringLiteral("%1 is not a database file, or it is damaged").arg(path);
-        break;
+    case SQLITE_CORRUPT: why = QStringLiteral("%1 is not a database file, or it is damaged").arg(path); break;
     case SQLITE_CANTOPEN:
         if (!fi.absoluteDir().exists())
             why = QStringLiteral("the folder of %1 does not exist").arg(path);
@@ -198,76 +248,75 @@ static QString openFailure(const QString& path, int rc) {
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        why = QStringLiteral("you have no permission to change %1 or its folder").arg(path);
-        break;
+    case SQLITE_AUTH: why = QStringLiteral("you have no permission to change %1 or its folder").arg(path); break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        why = QStringLiteral("%1 is kept locked by another program").arg(path);
-        break;
-    case SQLITE_FULL:
-        why = QStringLiteral("the disk that holds %1 is full").arg(path);
-        break;
-    case SQLITE_IOERR:
-        why = QStringLiteral("%1 cannot be read from the disk (an input/output error)").arg(path);
-        break;
-    case SQLITE_NOMEM:
-        why = QStringLiteral("there is not enough memory to open %1").arg(path);
-        break;
-    default:
-        why = QStringLiteral("%1 cannot be opened (%2)").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    case SQLITE_LOCKED: why = QStringLiteral("%1 is kept locked by another program").arg(path); break;
+    case SQLITE_FULL: why = QStringLiteral("the disk that holds %1 is full").arg(path); break;
+    case SQLITE_IOERR: why = QStringLiteral("%1 cannot be read from the disk (an input/output error)").arg(path); break;
+    case SQLITE_NOMEM: why = QStringLiteral("there is not enough memory to open %1").arg(path); break;
+    default: why = QStringLiteral("%1 cannot be opened (%2)").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
     }
     return QStringLiteral("The hospital database cannot be opened: %1. The file was left unchanged.").arg(why);
 }
 
 // A new database file, readable and writable by its owner only whatever the umask. SQLite gives
 // the -wal and -shm files the mode of the database file.
-static void createPrivateFile(const QString& path) {
+static void createPrivateFile(const QString& path)
+{
     const QByteArray p = QFile::encodeName(path);
     const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // exists after all, or cannot be made: opening reports it
+    if (fd < 0)
+        return; // exists after all, or cannot be made: opening reports it
     ::fchmod(fd, 0600);
     ::close(fd);
 }
 
-Database::Database(const QString& path) : m_path(path) {
+Database::Database(const QString& path) : m_path(path)
+{
     const QByteArray p = path.toUtf8();
     const bool onDisk = !path.isEmpty() && !path.startsWith(':') && !path.startsWith("file:");
-    if (onDisk && !QFileInfo::exists(path)) createPrivateFile(path);
+    if (onDisk && !QFileInfo::exists(path))
+        createPrivateFile(path);
     int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     auto refuse = [&](int code) {
-        if (m_db) sqlite3_close(m_db);
+        if (m_db)
+            sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(QString(), openFailure(path, code), code);
     };
-    if (rc != SQLITE_OK) refuse(rc);
+    if (rc != SQLITE_OK)
+        refuse(rc);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 10000);
     // The header is read before anything may write: a file that is not a database stays as it was.
     rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) refuse(rc);
+    if (rc != SQLITE_OK)
+        refuse(rc);
     registerFunctions();
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
-                               "PRAGMA cache_size=-32768"}) {
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768"}) {
         rc = sqlite3_exec(m_db, pragma, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) refuse(rc);
+        if (rc != SQLITE_OK)
+            refuse(rc);
     }
 }
 
-Database::~Database() {
-    if (g_current == this) g_current = nullptr;
+Database::~Database()
+{
+    if (g_current == this)
+        g_current = nullptr;
     m_stmts.clear();
-    if (m_depth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_depth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
 }
 
-QDateTime Database::now() const {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
-}
+QDateTime Database::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
 qlonglong Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
-void Database::fail(const QString& where, int rc) {
+void Database::fail(const QString& where, int rc)
+{
     const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
     noteFailure();
     throw DbError(where, msg, rc);
@@ -275,14 +324,20 @@ void Database::fail(const QString& where, int rc) {
 
 // A failure inside a transaction fails the innermost open level; when SQLite has rolled the whole
 // transaction back by itself, every level has failed.
-void Database::noteFailure() {
-    if (m_depth == 0) return;
-    if (sqlite3_get_autocommit(m_db)) m_brokenFrom = 1;
-    else if (m_brokenFrom == 0 || m_brokenFrom > m_depth) m_brokenFrom = m_depth;
+void Database::noteFailure()
+{
+    if (m_depth == 0)
+        return;
+    if (sqlite3_get_autocommit(m_db))
+        m_brokenFrom = 1;
+    else if (m_brokenFrom == 0 || m_brokenFrom > m_depth)
+        m_brokenFrom = m_depth;
 }
 
-void Database::checkUsable(const QString& where) {
-    if (m_depth > 0 && sqlite3_get_autocommit(m_db)) m_brokenFrom = 1;  // rolled back under us
+void Database::checkUsable(const QString& where)
+{
+    if (m_depth > 0 && sqlite3_get_autocommit(m_db))
+        m_brokenFrom = 1; // rolled back under us
     if (m_brokenFrom > 0)
         throw DbError(where, QStringLiteral("the transaction has already failed and was rolled back; nothing was saved"));
 }
@@ -291,7 +346,8 @@ void Database::checkUsable(const QString& where) {
 // Translation of the program's statement texts
 // ---------------------------------------------------------------------------------------------
 
-void Database::refreshTables() {
+void Database::refreshTables()
+{
     m_defaultTables.clear();
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')", -1, &raw, nullptr);
@@ -299,7 +355,8 @@ void Database::refreshTables() {
     if (rc == SQLITE_OK && st) {
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-            if (n.startsWith("CLINICAL_AREA.", Qt::CaseInsensitive)) m_defaultTables.insert(n.mid(14).toUpper());
+            if (n.startsWith("CLINICAL_AREA.", Qt::CaseInsensitive))
+                m_defaultTables.insert(n.mid(14).toUpper());
         }
     }
     m_tablesKnown = true;
@@ -308,23 +365,31 @@ void Database::refreshTables() {
 static bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '#' || c == '@'; }
 static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '#' || c == '@' || c == '$'; }
 
-QString Database::translate(const QString& sql) {
+QString Database::translate(const QString& sql)
+{
     auto cached = m_translated.constFind(sql);
-    if (cached != m_translated.constEnd()) return cached.value();
+    if (cached != m_translated.constEnd())
+        return cached.value();
 
     QString out;
     out.reserve(sql.size() + 16);
     const int n = int(sql.size());
-    QString prevWord;  // last keyword-ish word seen (upper case)
+    QString prevWord; // last keyword-ish word seen (upper case)
     bool prevWasDot = false;
     int i = 0;
     auto quoted = [](const QString& s) { return "\"" + QString(s).replace("\"", "\"\"") + "\""; };
     while (i < n) {
         const QChar ch = sql[i];
-        if (ch == '\'') {  // string literal, copied as is
+        if (ch == '\'') { // string literal, copied as is
             int j = i + 1;
             while (j < n) {
-                if (sql[j] == '\'') { if (j + 1 < n && sql[j + 1] == '\'') { j += 2; continue; } break; }
+                if (sql[j] == '\'') {
+                    if (j + 1 < n && sql[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
                 ++j;
             }
             out += sql.mid(i, j - i + 1);
@@ -335,15 +400,17 @@ QString Database::translate(const QString& sql) {
         }
         if (ch == '"') {
             int j = sql.indexOf('"', i + 1);
-            if (j < 0) j = n - 1;
+            if (j < 0)
+                j = n - 1;
             out += sql.mid(i, j - i + 1);
             i = j + 1;
             prevWasDot = false;
             continue;
         }
-        if (ch == '[') {  // [bracketed name] -> "bracketed name"
+        if (ch == '[') { // [bracketed name] -> "bracketed name"
             int j = sql.indexOf(']', i + 1);
-            if (j < 0) j = n - 1;
+            if (j < 0)
+                j = n - 1;
             out += quoted(sql.mid(i + 1, j - i - 1));
             i = j + 1;
             prevWasDot = false;
@@ -358,14 +425,16 @@ QString Database::translate(const QString& sql) {
         }
         if (ch == '-' && i + 1 < n && sql[i + 1] == '-') {
             int j = sql.indexOf('\n', i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out += sql.mid(i, j - i);
             i = j;
             continue;
         }
         if (isWordStart(ch)) {
             int j = i;
-            while (j < n && isWordChar(sql[j])) ++j;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
             const QString word = sql.mid(i, j - i);
             // DATABASE..object or DATABASE.owner.object
             if (!prevWasDot && isHospitalDatabase(word) && j < n && sql[j] == '.') {
@@ -373,12 +442,17 @@ QString Database::translate(const QString& sql) {
                 if (k < n && sql[k] == '.') {
                     ++k;
                 } else {
-                    while (k < n && isWordChar(sql[k])) ++k;  // owner
-                    if (k < n && sql[k] == '.') ++k; else k = -1;
+                    while (k < n && isWordChar(sql[k]))
+                        ++k; // owner
+                    if (k < n && sql[k] == '.')
+                        ++k;
+                    else
+                        k = -1;
                 }
                 if (k > 0) {
                     int e = k;
-                    while (e < n && isWordChar(sql[e])) ++e;
+                    while (e < n && isWordChar(sql[e]))
+                        ++e;
                     if (e > k) {
                         out += quoted(word.toUpper() + "." + sql.mid(k, e - k));
                         i = e;
@@ -390,17 +464,21 @@ QString Database::translate(const QString& sql) {
             }
             // datepart(weekday, x): the part is a name in T-SQL, a text here
             const QString up = word.toUpper();
-            if ((up == "DATEPART" || up == "DATEADD" || up == "DATEDIFF") ) {
+            if ((up == "DATEPART" || up == "DATEADD" || up == "DATEDIFF")) {
                 int k = j;
-                while (k < n && sql[k].isSpace()) ++k;
+                while (k < n && sql[k].isSpace())
+                    ++k;
                 if (k < n && sql[k] == '(') {
                     int a = k + 1;
-                    while (a < n && sql[a].isSpace()) ++a;
+                    while (a < n && sql[a].isSpace())
+                        ++a;
                     int b = a;
-                    while (b < n && isWordChar(sql[b])) ++b;
+                    while (b < n && isWordChar(sql[b]))
+                        ++b;
                     if (b > a && b < n) {
                         int c = b;
-                        while (c < n && sql[c].isSpace()) ++c;
+                        while (c < n && sql[c].isSpace())
+                            ++c;
                         if (c < n && sql[c] == ',') {
                             out += word + sql.mid(j, a - j) + "'" + sql.mid(a, b - a) + "'";
                             i = b;
@@ -411,9 +489,10 @@ QString Database::translate(const QString& sql) {
                 }
             }
             // An unprefixed object after FROM/JOIN/INTO/UPDATE is in the default database.
-            if (!prevWasDot && (prevWord == "FROM" || prevWord == "JOIN" || prevWord == "INTO" || prevWord == "UPDATE")
-                && !(j < n && sql[j] == '.')) {
-                if (!m_tablesKnown) refreshTables();
+            if (!prevWasDot && (prevWord == "FROM" || prevWord == "JOIN" || prevWord == "INTO" || prevWord == "UPDATE") &&
+                !(j < n && sql[j] == '.')) {
+                if (!m_tablesKnown)
+                    refreshTables();
                 if (m_defaultTables.contains(up)) {
                     out += quoted("CLINICAL_AREA." + word);
                     i = j;
@@ -429,12 +508,16 @@ QString Database::translate(const QString& sql) {
         }
         if (!ch.isSpace()) {
             prevWasDot = (ch == '.');
-            if (ch != ',' ) { if (!prevWasDot) prevWord.clear(); }
+            if (ch != ',') {
+                if (!prevWasDot)
+                    prevWord.clear();
+            }
         }
         out += ch;
         ++i;
     }
-    if (m_translated.size() > 4000) m_translated.clear();
+    if (m_translated.size() > 4000)
+        m_translated.clear();
     m_translated.insert(sql, out);
     return out;
 }
@@ -445,7 +528,8 @@ QString Database::translate(const QString& sql) {
 
 Statement::~Statement() { sqlite3_finalize(m_st); }
 
-Statement& Statement::operator=(Statement&& o) noexcept {
+Statement& Statement::operator=(Statement&& o) noexcept
+{
     if (this != &o) {
         sqlite3_finalize(m_st);
         m_st = o.m_st;
@@ -456,9 +540,11 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 
 // The cached statement of a translated text, prepared on first use. The cache owns every
 // statement; a full cache is emptied (statements not in use: run() resets each before returning).
-sqlite3_stmt* Database::prepare(const QString& translated, const QString& original) {
+sqlite3_stmt* Database::prepare(const QString& translated, const QString& original)
+{
     auto it = m_stmts.find(translated);
-    if (it != m_stmts.end()) return it->second.get();
+    if (it != m_stmts.end())
+        return it->second.get();
     sqlite3_stmt* raw = nullptr;
     const QByteArray utf = translated.toUtf8();
     const int rc = sqlite3_prepare_v3(m_db, utf.constData(), int(utf.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -468,12 +554,15 @@ sqlite3_stmt* Database::prepare(const QString& translated, const QString& origin
         noteFailure();
         throw DbError(original.simplified().left(300), msg, rc);
     }
-    if (!st) throw DbError(original.simplified().left(300), QStringLiteral("the statement is empty"));
-    if (m_stmts.size() > 300) m_stmts.clear();
+    if (!st)
+        throw DbError(original.simplified().left(300), QStringLiteral("the statement is empty"));
+    if (m_stmts.size() > 300)
+        m_stmts.clear();
     return m_stmts.emplace(translated, std::move(st)).first->second.get();
 }
 
-void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& original) {
+void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& original)
+{
     const int want = sqlite3_bind_parameter_count(st);
     if (want != params.size())
         throw DbError(original.simplified().left(300),
@@ -487,10 +576,16 @@ void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& or
         } else {
             switch (v.typeId()) {
             case QMetaType::Bool: rc = sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0); break;
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong:
-            case QMetaType::Short: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
-            case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob64(st, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
@@ -512,11 +607,13 @@ void Database::bindAll(sqlite3_stmt* st, const Params& params, const QString& or
             }
             }
         }
-        if (rc != SQLITE_OK) fail(original.simplified().left(300), rc);
+        if (rc != SQLITE_OK)
+            fail(original.simplified().left(300), rc);
     }
 }
 
-static QVariant columnValue(sqlite3_stmt* st, int c) {
+static QVariant columnValue(sqlite3_stmt* st, int c)
+{
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
@@ -535,13 +632,19 @@ static QVariant columnValue(sqlite3_stmt* st, int c) {
 namespace {
 struct ResetOnExit {
     sqlite3_stmt* st;
-    ~ResetOnExit() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+    ~ResetOnExit()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 };
-}
+} // namespace
 
-RecordSet Database::run(const QString& sql, const Params& params, int* changes) {
+RecordSet Database::run(const QString& sql, const Params& params, int* changes)
+{
     // The statement text for a message is made only when there is one to tell.
-    if (m_depth > 0 && (m_brokenFrom > 0 || sqlite3_get_autocommit(m_db))) checkUsable(sql.simplified().left(300));
+    if (m_depth > 0 && (m_brokenFrom > 0 || sqlite3_get_autocommit(m_db)))
+        checkUsable(sql.simplified().left(300));
     const QString translated = translate(sql);
     sqlite3_stmt* st = prepare(translated, sql);
     ResetOnExit guard{st};
@@ -550,14 +653,16 @@ RecordSet Database::run(const QString& sql, const Params& params, int* changes) 
     const int cols = sqlite3_column_count(st);
     QStringList names;
     names.reserve(cols);
-    for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+    for (int c = 0; c < cols; ++c)
+        names << QString::fromUtf8(sqlite3_column_name(st, c));
     std::vector<QVariantList> rows;
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
             QVariantList r;
             r.reserve(cols);
-            for (int c = 0; c < cols; ++c) r << columnValue(st, c);
+            for (int c = 0; c < cols; ++c)
+                r << columnValue(st, c);
             rows.push_back(std::move(r));
         } else if (rc == SQLITE_DONE) {
             break;
@@ -565,29 +670,34 @@ RecordSet Database::run(const QString& sql, const Params& params, int* changes) 
             fail(sql.simplified().left(300), rc);
         }
     }
-    if (changes) *changes = sqlite3_changes(m_db);
+    if (changes)
+        *changes = sqlite3_changes(m_db);
     // Schema changes: the default database's objects are looked up again.
     if (sqlite3_stmt_readonly(st) == 0) {
         const QString head = translated.trimmed().left(7).toUpper();
-        if (head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER")) m_tablesKnown = false;
+        if (head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER"))
+            m_tablesKnown = false;
     }
     return RecordSet(std::move(names), std::move(rows));
 }
 
 RecordSet Database::query(const QString& sql, const Params& params) { return run(sql, params, nullptr); }
 
-int Database::exec(const QString& sql, const Params& params) {
+int Database::exec(const QString& sql, const Params& params)
+{
     int changed = 0;
     run(sql, params, &changed);
     return changed;
 }
 
-QVariant Database::scalar(const QString& sql, const Params& params) {
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
     const RecordSet rs = run(sql, params, nullptr);
     return rs.value(0, 0);
 }
 
-void Database::execScript(const QString& sql) {
+void Database::execScript(const QString& sql)
+{
     checkUsable(QStringLiteral("script"));
     // The whole script is translated at once (names, comments and literals are understood there),
     // then SQLite runs its statements in order, triggers' bodies included.
@@ -603,9 +713,11 @@ void Database::execScript(const QString& sql) {
     }
 }
 
-RecordSet Database::call(const QString& procedure, const QVariantList& args) {
+RecordSet Database::call(const QString& procedure, const QVariantList& args)
+{
     const Registered* reg = findRegistered(procedure);
-    if (!reg || !reg->proc) throw DbError(procedure, QStringLiteral("there is no stored procedure of that name"));
+    if (!reg || !reg->proc)
+        throw DbError(procedure, QStringLiteral("there is no stored procedure of that name"));
     if (reg->declared && !reg->signature.accepts(int(args.size())))
         throw DbError(procedure, QStringLiteral("the procedure takes %1 argument(s) (%2), but %3 were given")
                                      .arg(reg->signature.countsText(), reg->signature.params.join(", "))
@@ -614,26 +726,36 @@ RecordSet Database::call(const QString& procedure, const QVariantList& args) {
     QStringList text;
     text.reserve(args.size());
     for (const QVariant& a : args) {
-        if (a.isNull() || !a.isValid()) text << QString();
-        else if (a.typeId() == QMetaType::Double) text << QString::number(a.toDouble(), 'g', 15);
-        else if (a.typeId() == QMetaType::Bool) text << (a.toBool() ? "1" : "0");
-        else if (a.typeId() == QMetaType::QDateTime) text << qdt::saveStamp(a.toDateTime());
-        else if (a.typeId() == QMetaType::QDate) text << qdt::usDate(a.toDate());
-        else text << a.toString();
+        if (a.isNull() || !a.isValid())
+            text << QString();
+        else if (a.typeId() == QMetaType::Double)
+            text << QString::number(a.toDouble(), 'g', 15);
+        else if (a.typeId() == QMetaType::Bool)
+            text << (a.toBool() ? "1" : "0");
+        else if (a.typeId() == QMetaType::QDateTime)
+            text << qdt::saveStamp(a.toDateTime());
+        else if (a.typeId() == QMetaType::QDate)
+            text << qdt::usDate(a.toDate());
+        else
+            text << a.toString();
     }
     try {
         return (*p)(*this, text);
     } catch (const DbError& e) {
-        if (e.where().startsWith(procedure, Qt::CaseInsensitive)) throw;
+        if (e.where().startsWith(procedure, Qt::CaseInsensitive))
+            throw;
         throw DbError(procedure + (e.where().isEmpty() ? QString() : " (" + e.where() + ")"), e.reason(), e.code());
     }
 }
 
-RecordSet Database::queryTable(const QString& table, const QString& where, const Params& params, const QString& orderBy) {
+RecordSet Database::queryTable(const QString& table, const QString& where, const Params& params, const QString& orderBy)
+{
     const QString name = internalName(table);
     QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\"").arg(name);
-    if (!where.trimmed().isEmpty()) sql += " WHERE " + where;
-    if (!orderBy.trimmed().isEmpty()) sql += " ORDER BY " + orderBy;
+    if (!where.trimmed().isEmpty())
+        sql += " WHERE " + where;
+    if (!orderBy.trimmed().isEmpty())
+        sql += " ORDER BY " + orderBy;
     RecordSet all = run(sql, params, nullptr);
     QStringList cols = all.columns();
     cols.removeFirst();
@@ -653,14 +775,18 @@ RecordSet Database::queryTable(const QString& table, const QString& where, const
     return rs;
 }
 
-bool Database::tableExists(const QString& table) {
+bool Database::tableExists(const QString& table)
+{
     const QString name = internalName(table);
     return query("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE", {name}).rowCount() > 0;
 }
 
-void Database::rollbackAll() {
-    if (m_depth == 0) return;
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+void Database::rollbackAll()
+{
+    if (m_depth == 0)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
     m_brokenFrom = 0;
 }
@@ -669,7 +795,8 @@ void Database::rollbackAll() {
 // Transactions
 // ---------------------------------------------------------------------------------------------
 
-static void simpleExec(sqlite3* db, const char* sql, const QString& where) {
+static void simpleExec(sqlite3* db, const char* sql, const QString& where)
+{
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -679,35 +806,45 @@ static void simpleExec(sqlite3* db, const char* sql, const QString& where) {
     }
 }
 
-Transaction::Transaction(Database& db) : m_db(db) {
+Transaction::Transaction(Database& db) : m_db(db)
+{
     if (db.m_depth == 0) {
         simpleExec(db.m_db, "BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
         db.m_brokenFrom = 0;
     } else {
         db.checkUsable(QStringLiteral("SAVEPOINT"));
-        simpleExec(db.m_db, QStringLiteral("SAVEPOINT q%1").arg(db.m_depth + 1).toUtf8().constData(), QStringLiteral("SAVEPOINT"));
+        simpleExec(db.m_db, QStringLiteral("SAVEPOINT q%1").arg(db.m_depth + 1).toUtf8().constData(),
+                   QStringLiteral("SAVEPOINT"));
     }
     m_level = ++db.m_depth;
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     if (m_active) {
-        try { rollback(); } catch (...) {}
+        try {
+            rollback();
+        } catch (...) {}
     }
 }
 
-void Transaction::commit() {
-    if (!m_active) throw DbError(QStringLiteral("COMMIT"), QStringLiteral("the transaction is no longer open"));
+void Transaction::commit()
+{
+    if (!m_active)
+        throw DbError(QStringLiteral("COMMIT"), QStringLiteral("the transaction is no longer open"));
     if (m_db.m_depth != m_level)
         throw DbError(QStringLiteral("COMMIT"), QStringLiteral("an inner transaction is still open"));
-    if (m_db.m_depth > 0 && sqlite3_get_autocommit(m_db.m_db)) m_db.m_brokenFrom = 1;
+    if (m_db.m_depth > 0 && sqlite3_get_autocommit(m_db.m_db))
+        m_db.m_brokenFrom = 1;
     if (m_db.m_brokenFrom > 0 && m_db.m_brokenFrom <= m_level) {
         rollback();
         throw DbError(QStringLiteral("COMMIT"), QStringLiteral("a statement of the transaction failed; nothing was saved"));
     }
     try {
-        if (m_level == 1) simpleExec(m_db.m_db, "COMMIT", QStringLiteral("COMMIT"));
-        else simpleExec(m_db.m_db, QStringLiteral("RELEASE q%1").arg(m_level).toUtf8().constData(), QStringLiteral("RELEASE"));
+        if (m_level == 1)
+            simpleExec(m_db.m_db, "COMMIT", QStringLiteral("COMMIT"));
+        else
+            simpleExec(m_db.m_db, QStringLiteral("RELEASE q%1").arg(m_level).toUtf8().constData(), QStringLiteral("RELEASE"));
     } catch (...) {
         rollback();
         throw;
@@ -716,13 +853,17 @@ void Transaction::commit() {
     --m_db.m_depth;
 }
 
-void Transaction::rollback() {
-    if (!m_active) return;
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
     m_active = false;
     // Inner levels still open are closed with this one.
-    if (m_db.m_depth < m_level) return;  // already rolled back from outside
+    if (m_db.m_depth < m_level)
+        return; // already rolled back from outside
     if (m_level == 1) {
-        if (!sqlite3_get_autocommit(m_db.m_db)) sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db.m_db))
+            sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_db.m_depth = 0;
         m_db.m_brokenFrom = 0;
         return;
@@ -732,7 +873,8 @@ void Transaction::rollback() {
         sqlite3_exec(m_db.m_db, sp.constData(), nullptr, nullptr, nullptr);
     }
     m_db.m_depth = m_level - 1;
-    if (m_db.m_brokenFrom >= m_level) m_db.m_brokenFrom = 0;
+    if (m_db.m_brokenFrom >= m_level)
+        m_db.m_brokenFrom = 0;
 }
 
 } // namespace qdb

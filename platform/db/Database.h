@@ -35,8 +35,8 @@ struct ProcedureSignature {
     QStringList columns;
 
     bool accepts(int argCount) const;
-    QList<int> acceptedCounts() const;  // counts, or {params.size()} when none are given
-    QString countsText() const;         // "3", "1 or 2", "12, 14 or 15"
+    QList<int> acceptedCounts() const; // counts, or {params.size()} when none are given
+    QString countsText() const; // "3", "1 or 2", "12, 14 or 15"
 };
 
 // The procedures of the hospital database, registered by full name ("CLINICAL_AREA..sp_x") with
@@ -51,7 +51,7 @@ public:
     // The declared signature, or null for an unknown or undeclared procedure.
     static const ProcedureSignature* signature(const QString& name);
     static QStringList names();
-    static QString canonical(const QString& name);  // "clinical_area.dbo.Sp_X" -> "CLINICAL_AREA..SP_X"
+    static QString canonical(const QString& name); // "clinical_area.dbo.Sp_X" -> "CLINICAL_AREA..SP_X"
 };
 
 // A prepared statement, finalized when its owner lets it go (moved, never copied).
@@ -66,6 +66,7 @@ public:
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return m_st; }
     explicit operator bool() const { return m_st != nullptr; }
+
 private:
     sqlite3_stmt* m_st = nullptr;
 };
@@ -90,9 +91,9 @@ public:
     QString path() const { return m_path; }
 
     RecordSet query(const QString& sql, const Params& params = {});
-    int exec(const QString& sql, const Params& params = {});           // rows changed
-    QVariant scalar(const QString& sql, const Params& params = {});   // first column of first row, or null
-    void execScript(const QString& sql);                               // several statements, no values
+    int exec(const QString& sql, const Params& params = {}); // rows changed
+    QVariant scalar(const QString& sql, const Params& params = {}); // first column of first row, or null
+    void execScript(const QString& sql); // several statements, no values
     qlonglong lastInsertId() const;
 
     // A stored procedure by name, arguments as text. Unknown procedure, or an argument count the
@@ -100,8 +101,7 @@ public:
     RecordSet call(const QString& procedure, const QVariantList& args = {});
 
     // An updatable result of one table: SELECT * FROM table [WHERE where] [ORDER BY orderBy].
-    RecordSet queryTable(const QString& table, const QString& where = {}, const Params& params = {},
-                         const QString& orderBy = {});
+    RecordSet queryTable(const QString& table, const QString& where = {}, const Params& params = {}, const QString& orderBy = {});
 
     bool tableExists(const QString& table);
 
@@ -115,7 +115,7 @@ public:
 
     // The statement as SQLite runs it: DATABASE..object names mapped, [names] quoted, etc.
     QString translate(const QString& sql);
-    static QString internalName(const QString& dbObject);  // "Patient_Data..tbX" -> "PATIENT_DATA.tbX"
+    static QString internalName(const QString& dbObject); // "Patient_Data..tbX" -> "PATIENT_DATA.tbX"
 
     sqlite3* handle() const { return m_db; }
 
@@ -138,13 +138,13 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, QString> m_translated;
-    std::unordered_map<QString, Statement> m_stmts;  // prepared statements by translated text
-    QSet<QString> m_defaultTables;  // upper-case object names of CLINICAL_AREA (the default database)
+    std::unordered_map<QString, Statement> m_stmts; // prepared statements by translated text
+    QSet<QString> m_defaultTables; // upper-case object names of CLINICAL_AREA (the default database)
     bool m_tablesKnown = false;
     std::function<QDateTime()> m_clock;
 
-    int m_depth = 0;          // open transaction levels (1 = BEGIN, >1 = savepoints)
-    int m_brokenFrom = 0;     // lowest level that failed (0 = none)
+    int m_depth = 0; // open transaction levels (1 = BEGIN, >1 = savepoints)
+    int m_brokenFrom = 0; // lowest level that failed (0 = none)
 };
 
 // A write transaction: BEGIN IMMEDIATE, rolled back unless committed. A Transaction opened while one
@@ -159,6 +159,7 @@ public:
     void commit();
     void rollback();
     bool active() const { return m_active; }
+
 private:
     Database& m_db;
     int m_level;

@@ -7,9 +7,24 @@ namespace qdb {
 
 namespace {
 
-constexpr qint64 kPow10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
-                             1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-                             100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
+constexpr qint64 kPow10[] = {1LL,
+                             10LL,
+                             100LL,
+                             1000LL,
+                             10000LL,
+                             100000LL,
+                             1000000LL,
+                             10000000LL,
+                             100000000LL,
+                             1000000000LL,
+                             10000000000LL,
+                             100000000000LL,
+                             1000000000000LL,
+                             10000000000000LL,
+                             100000000000000LL,
+                             1000000000000000LL,
+                             10000000000000000LL,
+                             100000000000000000LL,
                              1000000000000000000LL};
 
 // Reads [sign] digits [, digits...] [. digits] [e[sign]digits] into a sign, digit string and a
@@ -20,44 +35,60 @@ bool scan(const QString& text, bool* negative, QString* digits, int* exp10)
     int i = 0;
     const int n = int(s.size());
     *negative = false;
-    if (i < n && (s[i] == '-' || s[i] == '+')) { *negative = s[i] == '-'; ++i; }
+    if (i < n && (s[i] == '-' || s[i] == '+')) {
+        *negative = s[i] == '-';
+        ++i;
+    }
     QString intPart, frac;
     bool commas = false;
     int sinceComma = -1;
     while (i < n && (s[i].isDigit() || s[i] == ',')) {
         if (s[i] == ',') {
-            if (intPart.isEmpty() || (sinceComma >= 0 && sinceComma != 3)) return false;
+            if (intPart.isEmpty() || (sinceComma >= 0 && sinceComma != 3))
+                return false;
             commas = true;
             sinceComma = 0;
         } else {
-            if (s[i].unicode() > '9') return false;
+            if (s[i].unicode() > '9')
+                return false;
             intPart += s[i];
-            if (sinceComma >= 0) ++sinceComma;
+            if (sinceComma >= 0)
+                ++sinceComma;
         }
         ++i;
     }
-    if (commas && sinceComma != 3) return false;
+    if (commas && sinceComma != 3)
+        return false;
     if (i < n && s[i] == '.') {
         ++i;
-        while (i < n && s[i].isDigit() && s[i].unicode() <= '9') frac += s[i++];
+        while (i < n && s[i].isDigit() && s[i].unicode() <= '9')
+            frac += s[i++];
     }
-    if (intPart.isEmpty() && frac.isEmpty()) return false;
+    if (intPart.isEmpty() && frac.isEmpty())
+        return false;
     int e = 0;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         bool eneg = false;
-        if (i < n && (s[i] == '-' || s[i] == '+')) { eneg = s[i] == '-'; ++i; }
+        if (i < n && (s[i] == '-' || s[i] == '+')) {
+            eneg = s[i] == '-';
+            ++i;
+        }
         QString ed;
-        while (i < n && s[i].isDigit() && s[i].unicode() <= '9') ed += s[i++];
-        if (ed.isEmpty() || ed.size() > 3) return false;
+        while (i < n && s[i].isDigit() && s[i].unicode() <= '9')
+            ed += s[i++];
+        if (ed.isEmpty() || ed.size() > 3)
+            return false;
         e = eneg ? -ed.toInt() : ed.toInt();
     }
-    if (i != n) return false;
+    if (i != n)
+        return false;
     *digits = intPart + frac;
     *exp10 = e - int(frac.size());
     // No leading zeros that could overflow the count of digits.
     int lead = 0;
-    while (lead < digits->size() - 1 && (*digits)[lead] == '0') ++lead;
+    while (lead < digits->size() - 1 && (*digits)[lead] == '0')
+        ++lead;
     digits->remove(0, lead);
     return true;
 }
@@ -65,13 +96,15 @@ bool scan(const QString& text, bool* negative, QString* digits, int* exp10)
 // digits * 10^exp10 expressed in units of 10^-scale, rounded half away from zero.
 bool toUnits(const QString& digits, int exp10, int scale, qint64* out)
 {
-    int shift = exp10 + scale;  // multiply the digit string by 10^shift
+    int shift = exp10 + scale; // multiply the digit string by 10^shift
     QString d = digits;
     if (shift >= 0) {
         if (d.size() + shift > 18) {
             bool allZero = true;
-            for (QChar c : d) allZero = allZero && c == '0';
-            if (!allZero) return false;
+            for (QChar c : d)
+                allZero = allZero && c == '0';
+            if (!allZero)
+                return false;
             *out = 0;
             return true;
         }
@@ -80,12 +113,17 @@ bool toUnits(const QString& digits, int exp10, int scale, qint64* out)
         return true;
     }
     const int drop = -shift;
-    if (drop > d.size()) { *out = 0; return true; }  // below half a unit even before rounding
+    if (drop > d.size()) {
+        *out = 0;
+        return true;
+    } // below half a unit even before rounding
     const QString kept = d.left(d.size() - drop);
     const QChar first = d[d.size() - drop];
-    if (kept.size() > 18) return false;
+    if (kept.size() > 18)
+        return false;
     qint64 v = kept.isEmpty() ? 0 : kept.toLongLong();
-    if (first >= '5') ++v;
+    if (first >= '5')
+        ++v;
     *out = v;
     return true;
 }
@@ -94,14 +132,17 @@ bool toUnits(const QString& digits, int exp10, int scale, qint64* out)
 
 bool mulDivRounded(qint64 a, qint64 num, qint64 den, qint64* out)
 {
-    if (den == 0) return false;
+    if (den == 0)
+        return false;
     __int128 p = __int128(a) * num;
     bool neg = (p < 0) != (den < 0);
     __int128 pa = p < 0 ? -p : p;
     __int128 da = den < 0 ? -__int128(den) : __int128(den);
     __int128 q = pa / da, r = pa % da;
-    if (r * 2 >= da) ++q;
-    if (q > std::numeric_limits<qint64>::max()) return false;
+    if (r * 2 >= da)
+        ++q;
+    if (q > std::numeric_limits<qint64>::max())
+        return false;
     *out = neg ? -qint64(q) : qint64(q);
     return true;
 }
@@ -111,22 +152,28 @@ std::optional<Decimal> Decimal::parse(const QString& text)
     bool neg;
     QString digits;
     int e;
-    if (!scan(text, &neg, &digits, &e)) return std::nullopt;
+    if (!scan(text, &neg, &digits, &e))
+        return std::nullopt;
     int scale = std::max(0, -e);
     if (scale > 18) {
         // Keep 18 decimals (rounded).
         scale = 18;
     }
     qint64 u;
-    if (!toUnits(digits, e, scale, &u)) return std::nullopt;
+    if (!toUnits(digits, e, scale, &u))
+        return std::nullopt;
     Decimal d{neg ? -u : u, scale};
-    while (d.scale > 0 && d.units % 10 == 0) { d.units /= 10; --d.scale; }
+    while (d.scale > 0 && d.units % 10 == 0) {
+        d.units /= 10;
+        --d.scale;
+    }
     return d;
 }
 
 std::optional<Decimal> Decimal::fromDouble(double v)
 {
-    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return std::nullopt;
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15)
+        return std::nullopt;
     return parse(QString::number(v, 'g', 15));
 }
 
@@ -134,7 +181,8 @@ double Decimal::toDouble() const { return double(units) / double(kPow10[scale]);
 
 QString Decimal::toString() const
 {
-    if (scale == 0) return QString::number(units);
+    if (scale == 0)
+        return QString::number(units);
     const bool neg = units < 0;
     const quint64 a = neg ? quint64(-(units + 1)) + 1 : quint64(units);
     QString s = QString::number(a).rightJustified(scale + 1, '0');
@@ -144,22 +192,26 @@ QString Decimal::toString() const
 
 std::optional<Money> Money::fromDouble(double v)
 {
-    if (!std::isfinite(v) || std::fabs(v) >= 9e16) return std::nullopt;
+    if (!std::isfinite(v) || std::fabs(v) >= 9e16)
+        return std::nullopt;
     // Far from half a centavo, the nearest centavo is plain to see (at these magnitudes a double
     // holds the centavos to better than a millionth).
     const double hundred = v * 100.0;
     if (std::fabs(hundred) < 1e9) {
         const double fl = std::floor(hundred);
         const double frac = hundred - fl;
-        if (std::fabs(frac - 0.5) > 1e-6) return fromCentavos(qint64(frac < 0.5 ? fl : fl + 1));
+        if (std::fabs(frac - 0.5) > 1e-6)
+            return fromCentavos(qint64(frac < 0.5 ? fl : fl + 1));
     }
     // Near a half: the decimal the value stands for (15 significant digits), rounded once.
     bool neg;
     QString digits;
     int e;
-    if (!scan(QString::number(v, 'g', 15), &neg, &digits, &e)) return std::nullopt;
+    if (!scan(QString::number(v, 'g', 15), &neg, &digits, &e))
+        return std::nullopt;
     qint64 c;
-    if (!toUnits(digits, e, 2, &c)) return std::nullopt;
+    if (!toUnits(digits, e, 2, &c))
+        return std::nullopt;
     return fromCentavos(neg ? -c : c);
 }
 
@@ -168,26 +220,33 @@ std::optional<Money> Money::parse(const QString& text)
     bool neg;
     QString digits;
     int e;
-    if (!scan(text, &neg, &digits, &e)) return std::nullopt;
+    if (!scan(text, &neg, &digits, &e))
+        return std::nullopt;
     qint64 c;
-    if (!toUnits(digits, e, 2, &c)) return std::nullopt;
+    if (!toUnits(digits, e, 2, &c))
+        return std::nullopt;
     return fromCentavos(neg ? -c : c);
 }
 
 std::optional<Money> Money::fromValue(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    if (v.userType() == qMetaTypeId<Money>()) return v.value<Money>();
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    if (v.userType() == qMetaTypeId<Money>())
+        return v.value<Money>();
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool: {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool: {
         const qint64 p = v.toLongLong();
-        if (p > 90000000000000000LL || p < -90000000000000000LL) return std::nullopt;
+        if (p > 90000000000000000LL || p < -90000000000000000LL)
+            return std::nullopt;
         return fromPesos(p);
     }
-    case QMetaType::Double: case QMetaType::Float:
-        return fromDouble(v.toDouble());
-    default:
-        return parse(v.toString());
+    case QMetaType::Double:
+    case QMetaType::Float: return fromDouble(v.toDouble());
+    default: return parse(v.toString());
     }
 }
 
@@ -197,7 +256,8 @@ static QString centavosText(qint64 c, bool grouping)
     const quint64 a = neg ? quint64(-(c + 1)) + 1 : quint64(c);
     QString whole = QString::number(a / 100);
     if (grouping)
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, ',');
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, ',');
     const QString cents = QString::number(a % 100).rightJustified(2, '0');
     return (neg ? QStringLiteral("-") : QString()) + whole + '.' + cents;
 }
@@ -216,23 +276,28 @@ Money Money::percent(const Decimal& pct) const
 {
     qint64 out = 0;
     // units / 10^scale / 100; scale <= 16 keeps the denominator in 64 bits.
-    if (pct.scale <= 16) mulDivRounded(m_c, pct.units, kPow10[pct.scale] * 100, &out);
-    else mulDivRounded(m_c, pct.units / kPow10[pct.scale - 16], kPow10[16] * 100, &out);
+    if (pct.scale <= 16)
+        mulDivRounded(m_c, pct.units, kPow10[pct.scale] * 100, &out);
+    else
+        mulDivRounded(m_c, pct.units / kPow10[pct.scale - 16], kPow10[16] * 100, &out);
     return fromCentavos(out);
 }
 
 std::optional<Money> Money::dividedBy(qint64 n) const
 {
     qint64 out;
-    if (!mulDivRounded(m_c, 1, n, &out)) return std::nullopt;
+    if (!mulDivRounded(m_c, 1, n, &out))
+        return std::nullopt;
     return fromCentavos(out);
 }
 
 std::optional<Decimal> Money::percentOf(Money part, Money whole, int decimals)
 {
-    if (whole.m_c == 0 || decimals < 0 || decimals > 12) return std::nullopt;
+    if (whole.m_c == 0 || decimals < 0 || decimals > 12)
+        return std::nullopt;
     qint64 out;
-    if (!mulDivRounded(part.m_c, 100 * kPow10[decimals], whole.m_c, &out)) return std::nullopt;
+    if (!mulDivRounded(part.m_c, 100 * kPow10[decimals], whole.m_c, &out))
+        return std::nullopt;
     return Decimal{out, decimals};
 }
 

@@ -14,7 +14,7 @@ namespace qdb {
 // An exact decimal number: units / 10^scale (a quantity "1.5", a percentage "12.5").
 struct Decimal {
     qint64 units = 0;
-    int scale = 0;  // 0..18
+    int scale = 0; // 0..18
 
     static Decimal whole(qint64 n) { return Decimal{n, 0}; }
     // Decimal text: optional sign, digits (with "," between thousands), optional "." and decimals.
@@ -23,14 +23,19 @@ struct Decimal {
     // value was typed); nullopt for infinities, NaN and magnitudes beyond 10^15.
     static std::optional<Decimal> fromDouble(double v);
     double toDouble() const;
-    QString toString() const;  // plain: "-12.5"
+    QString toString() const; // plain: "-12.5"
     bool isZero() const { return units == 0; }
 };
 
 class Money {
 public:
     constexpr Money() = default;
-    static constexpr Money fromCentavos(qint64 c) { Money m; m.m_c = c; return m; }
+    static constexpr Money fromCentavos(qint64 c)
+    {
+        Money m;
+        m.m_c = c;
+        return m;
+    }
     static Money fromPesos(qint64 p) { return fromCentavos(p * 100); }
     // A REAL value rounded half away from zero to the centavo. nullopt for NaN, infinities and
     // amounts beyond what 64 bits of centavos hold.
@@ -54,8 +59,16 @@ public:
     Money operator-() const { return fromCentavos(-m_c); }
     Money operator+(Money o) const { return fromCentavos(m_c + o.m_c); }
     Money operator-(Money o) const { return fromCentavos(m_c - o.m_c); }
-    Money& operator+=(Money o) { m_c += o.m_c; return *this; }
-    Money& operator-=(Money o) { m_c -= o.m_c; return *this; }
+    Money& operator+=(Money o)
+    {
+        m_c += o.m_c;
+        return *this;
+    }
+    Money& operator-=(Money o)
+    {
+        m_c -= o.m_c;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
     // Times a whole quantity (exact) or a decimal one (rounded once).

@@ -23,7 +23,7 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     const QStringList& columns() const { return m_columns; }
     QString columnName(int col) const { return m_columns.value(col); }
-    int columnIndex(const QString& field) const;  // -1 when absent
+    int columnIndex(const QString& field) const; // -1 when absent
     bool hasColumn(const QString& field) const { return columnIndex(field) >= 0; }
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -47,16 +47,16 @@ public:
     void move(int row) { m_pos = row; }
     int position() const { return m_pos; }
 
-    QVariant value(const QString& field) const;   // current row; throws DbError on unknown field or no row
+    QVariant value(const QString& field) const; // current row; throws DbError on unknown field or no row
     QVariant value(int col) const;
-    QString text(const QString& field) const;     // null -> ""
+    QString text(const QString& field) const; // null -> ""
     QString text(int col) const;
-    double number(const QString& field) const;    // null or non-numeric -> 0
+    double number(const QString& field) const; // null or non-numeric -> 0
     double number(int col) const;
     qlonglong integer(const QString& field) const;
-    bool boolean(const QString& field) const;     // any non-zero number is on; "true"/"yes" too
+    bool boolean(const QString& field) const; // any non-zero number is on; "true"/"yes" too
     bool boolean(int col) const;
-    QDateTime date(const QString& field) const;   // invalid QDateTime when null or unreadable
+    QDateTime date(const QString& field) const; // invalid QDateTime when null or unreadable
     bool isNull(const QString& field) const;
 
     static double toNumber(const QVariant& v);
@@ -66,8 +66,8 @@ public:
     // Updatable rows
     bool updatable() const { return !m_table.isEmpty(); }
     QString sourceTable() const { return m_table; }
-    void setValue(const QString& field, const QVariant& v);  // current row, takes effect at update()
-    void update(Database& db);                                // writes the current row's changes
+    void setValue(const QString& field, const QVariant& v); // current row, takes effect at update()
+    void update(Database& db); // writes the current row's changes
 
 private:
     friend class Database;
@@ -76,7 +76,7 @@ private:
     void rebuildIndex();
 
     QStringList m_columns;
-    QHash<QString, int> m_index;  // upper-cased name -> position (first wins)
+    QHash<QString, int> m_index; // upper-cased name -> position (first wins)
     std::vector<QVariantList> m_rows;
     int m_pos = 0;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/report/Template.h"
 
-#include <QFontMetricsF>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
 #include <QMarginsF>
@@ -21,7 +21,7 @@ namespace qrep {
 
 struct DocFont {
     QString family;
-    qreal size = 9;  // points
+    qreal size = 9; // points
     bool bold = false;
     bool italic = false;
     bool operator==(const DocFont& o) const
@@ -31,10 +31,10 @@ struct DocFont {
 };
 
 struct TextItem {
-    QRectF rect;  // the text is drawn inside it (vertically centred), clipped to it
+    QRectF rect; // the text is drawn inside it (vertically centred), clipped to it
     QString text;
     Align align = Align::Left;
-    int font = 0;  // index into Document::fonts()
+    int font = 0; // index into Document::fonts()
     QRgb color = 0xFF000000;
 };
 
@@ -47,8 +47,8 @@ struct RuleItem {
 // read leaves the box empty.
 struct PictureItem {
     QRectF box;
-    QImage image;  // null: an empty box
-    QString name;  // the file's name, as the plain text shows it
+    QImage image; // null: an empty box
+    QString name; // the file's name, as the plain text shows it
 };
 
 struct Page {
@@ -60,42 +60,42 @@ struct Page {
 // One group of the report as the viewer's group tree lists it.
 struct GroupNode {
     QString label;
-    int level = 0;    // 0 = outermost group
-    int parent = -1;  // index of the enclosing group's node
-    int page = 0;     // page (from 0) where the group starts
-    qreal y = 0;      // its top on that page
+    int level = 0; // 0 = outermost group
+    int parent = -1; // index of the enclosing group's node
+    int page = 0; // page (from 0) where the group starts
+    qreal y = 0; // its top on that page
 };
 
 // A cell of the sheet: a number (double) or a text; a null value is an empty cell.
 struct Cell {
     QVariant value;
-    QString numberFormat;  // for numbers: the pattern the report shows them with ("" = general)
+    QString numberFormat; // for numbers: the pattern the report shows them with ("" = general)
     bool bold = false;
-    bool wrap = false;     // a long text wraps inside its cell
+    bool wrap = false; // a long text wraps inside its cell
     QRgb color = 0xFF000000;
 };
 
 struct Sheet {
     std::vector<qreal> columnWidthsMm;
     std::vector<std::vector<Cell>> rows;
-    int headingRows = 0;  // the first rows (page header, column headings): repeated on each worksheet
+    int headingRows = 0; // the first rows (page header, column headings): repeated on each worksheet
     int columnCount() const { return int(columnWidthsMm.size()); }
 };
 
 class Document {
 public:
-    QString name;         // the report's name (file base name)
-    QSizeF pageSize;      // points
+    QString name; // the report's name (file base name)
+    QSizeF pageSize; // points
     bool landscape = false;
-    qreal margin = 0;     // points: the left margin (where the plain text's lines start)
-    QMarginsF margins;    // points: left, top, right, bottom
+    qreal margin = 0; // points: the left margin (where the plain text's lines start)
+    QMarginsF margins; // points: left, top, right, bottom
     std::vector<DocFont> fonts;
     std::vector<Page> pages;
     std::vector<GroupNode> groups;
     Sheet sheet;
 
     int pageCount() const { return int(pages.size()); }
-    int fontIndex(const DocFont& f);  // adds the font when new
+    int fontIndex(const DocFont& f); // adds the font when new
 
     // Paints page `page` with `scale` device pixels per point, its top left corner at `origin`.
     void paint(QPainter& p, int page, qreal scale, QPointF origin = QPointF()) const;
@@ -125,6 +125,7 @@ public:
     // The text broken into lines no wider than `width`: at blanks where it can, inside a word
     // longer than a line where it must, and at every line break of the text. At least one line.
     QStringList wrap(const DocFont& f, const QString& text, qreal width);
+
 private:
     const QFontMetricsF& metrics(const DocFont& f);
     // The sum of the characters' advances (Latin-1 texts; -1 otherwise): never less than the text's

@@ -23,16 +23,46 @@ struct Value {
     bool flag = false;
 
     static Value null() { return Value(); }
-    static Value ofNumber(double d) { Value v; v.kind = Number; v.number = d; return v; }
-    static Value ofMoney(qdb::Money m) { Value v; v.kind = Money; v.money = m; return v; }
-    static Value ofText(const QString& s) { Value v; v.kind = Text; v.text = s; return v; }
-    static Value ofDate(const QDateTime& d) { Value v; v.kind = d.isValid() ? Date : Null; v.date = d; return v; }
-    static Value ofBool(bool b) { Value v; v.kind = Bool; v.flag = b; return v; }
+    static Value ofNumber(double d)
+    {
+        Value v;
+        v.kind = Number;
+        v.number = d;
+        return v;
+    }
+    static Value ofMoney(qdb::Money m)
+    {
+        Value v;
+        v.kind = Money;
+        v.money = m;
+        return v;
+    }
+    static Value ofText(const QString& s)
+    {
+        Value v;
+        v.kind = Text;
+        v.text = s;
+        return v;
+    }
+    static Value ofDate(const QDateTime& d)
+    {
+        Value v;
+        v.kind = d.isValid() ? Date : Null;
+        v.date = d;
+        return v;
+    }
+    static Value ofBool(bool b)
+    {
+        Value v;
+        v.kind = Bool;
+        v.flag = b;
+        return v;
+    }
     bool isNull() const { return kind == Null; }
-    bool truth() const;                   // conditions: true, a non-zero number, a non-empty text
-    QString toText() const;               // as a text shows it (money "#,##0.00", dates MM/dd/yyyy)
-    QString format(const QString& pattern) const;  // with a number or date pattern
-    QVariant toVariant() const;           // a date as QDateTime, money as qdb::Money
+    bool truth() const; // conditions: true, a non-zero number, a non-empty text
+    QString toText() const; // as a text shows it (money "#,##0.00", dates MM/dd/yyyy)
+    QString format(const QString& pattern) const; // with a number or date pattern
+    QVariant toVariant() const; // a date as QDateTime, money as qdb::Money
 };
 
 struct ExprNode;
@@ -47,6 +77,7 @@ public:
     QString text() const { return m_text; }
     // Names the formula reads: fields (plain or Table.Field); aggregates' group names.
     QStringList fieldNames() const;
+
 private:
     std::shared_ptr<const ExprNode> m_root;
     QString m_text;
@@ -74,7 +105,7 @@ Value evaluate(const ExprNode* n, ExprContext& ctx);
 
 // Value arithmetic, used by the aggregates too.
 Value add(const Value& a, const Value& b);
-int compareValues(const Value& a, const Value& b);  // nulls first; texts without regard to case
-Value valueOf(const QVariant& v, bool money);       // a database value (money: as qdb::Money)
+int compareValues(const Value& a, const Value& b); // nulls first; texts without regard to case
+Value valueOf(const QVariant& v, bool money); // a database value (money: as qdb::Money)
 
 } // namespace qrep

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace qdb { class Money; }
+namespace qdb {
+class Money;
+}
 
 // How the report runtime turns field values into text.
 namespace qrep {

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
-#include <map>
-#include <tuple>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace qrep {
 
@@ -29,7 +29,8 @@ QSizeF pageSizePoints(Paper paper, Orientation o)
 
 QSizeF pageSizePoints(const Template& tp)
 {
-    if (tp.paper != Paper::Custom || tp.paperMm.isEmpty()) return pageSizePoints(tp.paper, tp.orientation);
+    if (tp.paper != Paper::Custom || tp.paperMm.isEmpty())
+        return pageSizePoints(tp.paper, tp.orientation);
     const QSizeF portrait(std::round(tp.paperMm.width() * 72.0 / 25.4 * 100) / 100,
                           std::round(tp.paperMm.height() * 72.0 / 25.4 * 100) / 100);
     return tp.orientation == Orientation::Landscape ? portrait.transposed() : portrait;
@@ -38,15 +39,16 @@ QSizeF pageSizePoints(const Template& tp)
 namespace {
 
 constexpr qreal kPtPerMm = 72.0 / 25.4;
-constexpr qreal kPad = 2.0;        // points of room either side of a cell's text
-constexpr qreal kRuleHeight = 6.0;  // a rule line's band height
+constexpr qreal kPad = 2.0; // points of room either side of a cell's text
+constexpr qreal kRuleHeight = 6.0; // a rule line's band height
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
 
 bool looksNumeric(const QString& pattern)
 {
     for (QChar c : pattern)
-        if (c.isLetter()) return false;
+        if (c.isLetter())
+            return false;
     return pattern.contains('#') || pattern.contains('0');
 }
 
@@ -65,13 +67,16 @@ struct Fixup {
 
 double monthNumber(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return std::nan("");
+    if (v.isNull() || !v.isValid())
+        return std::nan("");
     double d;
-    if (numberOf(v, &d)) return d;
+    if (numberOf(v, &d))
+        return d;
     const QString s = v.toString().trimmed();
     static const QLocale us(QLocale::English, QLocale::UnitedStates);
     for (int m = 1; m <= 12; ++m)
-        if (s.compare(us.monthName(m), Qt::CaseInsensitive) == 0 || s.compare(us.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+        if (s.compare(us.monthName(m), Qt::CaseInsensitive) == 0 ||
+            s.compare(us.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
             return m;
     const QDateTime t = dateOf(v);
     return t.isValid() ? t.date().month() : std::nan("");
@@ -106,11 +111,10 @@ class Engine : public ExprContext {
         std::vector<std::vector<char>> computeDone;
         std::map<std::tuple<const ExprNode*, QString, int, int>, Value> aggCache;
         std::map<RunKey, std::pair<int, Value>> running;
-        bool flowHeadings = false;  // its column headings print in the flow (not in the page header)
-        bool inRows = false;        // its rows are being laid out (headings repeat on a new page)
-        const SubreportData* sub = nullptr;  // a subreport's own parameter fields
+        bool flowHeadings = false; // its column headings print in the flow (not in the page header)
+        bool inRows = false; // its rows are being laid out (headings repeat on a new page)
+        const SubreportData* sub = nullptr; // a subreport's own parameter fields
     };
-
 
 public:
     explicit Engine(const LayoutInput& in) : m_in(in), m_main(*in.tp)
@@ -130,12 +134,15 @@ public:
         const Scope all{0, n};
         const int first = m_s->order.empty() ? -1 : m_s->order.front();
         m_s->scope = all;
-        for (const BandLine& b : m_main.pageHeader) sheetBand(b, first, nullptr, true);
-        if (m_s->tp->headings && !m_s->flowHeadings) sheetHeadings();
+        for (const BandLine& b : m_main.pageHeader)
+            sheetBand(b, first, nullptr, true);
+        if (m_s->tp->headings && !m_s->flowHeadings)
+            sheetHeadings();
         m_doc.sheet.headingRows = int(m_doc.sheet.rows.size());
 
         newPage(first);
-        for (const BandLine& b : m_main.reportHeader) band(b, first, nullptr);
+        for (const BandLine& b : m_main.reportHeader)
+            band(b, first, nullptr);
         runRows();
 
         // Further sections, one after the other, each with its own header, headings and footer.
@@ -144,7 +151,8 @@ public:
             Sec sec;
             sec.tp = def.body.get();
             sec.rs = k < int(m_in.sectionRows.size()) ? m_in.sectionRows[size_t(k)] : nullptr;
-            if (!sec.rs) throw ReportError(QStringLiteral("Report %1: the section %2 has no rows to lay out.").arg(m_main.name, def.name));
+            if (!sec.rs)
+                throw ReportError(QStringLiteral("Report %1: the section %2 has no rows to lay out.").arg(m_main.name, def.name));
             sec.detailName = def.table;
             sec.tableField = m_mainSec.tableField;
             runSection(sec);
@@ -154,7 +162,8 @@ public:
         const int last = m_s->order.empty() ? -1 : m_s->order.back();
         m_s->scope = all;
         m_s->cur = -1;
-        for (const BandLine& b : m_main.reportFooter) band(b, last, &all);
+        for (const BandLine& b : m_main.reportFooter)
+            band(b, last, &all);
 
         finishPages();
         return std::move(m_doc);
@@ -171,12 +180,14 @@ public:
             const Scope all{0, n};
             m_s->scope = all;
             const int first = n ? m_s->order.front() : -1;
-            for (const BandLine& b : m_s->tp->reportHeader) band(b, first, nullptr);
+            for (const BandLine& b : m_s->tp->reportHeader)
+                band(b, first, nullptr);
             runRows();
             m_s->scope = all;
             m_s->cur = -1;
             const int last = n ? m_s->order.back() : -1;
-            for (const BandLine& b : m_s->tp->reportFooter) band(b, last, &all);
+            for (const BandLine& b : m_s->tp->reportFooter)
+                band(b, last, &all);
         } catch (...) {
             m_s = before;
             throw;
@@ -207,24 +218,37 @@ public:
         m_s->open.assign(size_t(groups), -1);
         for (int i = 0; i < n; ++i) {
             const int rec = m_s->order[size_t(i)];
-            if (m_s == &m_mainSec) m_lastMainRecord = rec;
-            int changed = groups;  // first group level whose value changes here
+            if (m_s == &m_mainSec)
+                m_lastMainRecord = rec;
+            int changed = groups; // first group level whose value changes here
             for (int g = 0; g < groups; ++g)
-                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) { changed = g; break; }
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) {
+                    changed = g;
+                    break;
+                }
             if (i > 0)
-                for (int g = groups - 1; g >= changed; --g) groupFooter(g, i - 1);
+                for (int g = groups - 1; g >= changed; --g)
+                    groupFooter(g, i - 1);
             if (changed < groups) {
                 bool broke = false;
                 for (int g = changed; g < groups && i > 0 && !broke; ++g)
-                    if (m_s->tp->groups[g].newPage && m_y > m_bodyTop + 0.01) { newPage(rec); broke = true; }
+                    if (m_s->tp->groups[g].newPage && m_y > m_bodyTop + 0.01) {
+                        newPage(rec);
+                        broke = true;
+                    }
                 qreal need = detailHeight();
                 for (int g = changed; g < groups; ++g)
-                    for (const BandLine& b : m_s->tp->groups[g].header) need += bandHeight(b);
+                    for (const BandLine& b : m_s->tp->groups[g].header)
+                        need += bandHeight(b);
                 for (int g = changed; g < groups; ++g)
-                    if (m_s->tp->groups[g].keepTogether) need = std::max(need, groupHeight(g, i));
-                if (need <= m_bodyBottom - m_bodyTop + 0.01) ensure(need, rec);
-                else ensure(detailHeight(), rec);
-                for (int g = changed; g < groups; ++g) groupHeader(g, i);
+                    if (m_s->tp->groups[g].keepTogether)
+                        need = std::max(need, groupHeight(g, i));
+                if (need <= m_bodyBottom - m_bodyTop + 0.01)
+                    ensure(need, rec);
+                else
+                    ensure(detailHeight(), rec);
+                for (int g = changed; g < groups; ++g)
+                    groupHeader(g, i);
             }
             m_s->scope = all;
             m_s->curPos = i;
@@ -232,7 +256,8 @@ public:
             m_s->curPos = -1;
         }
         if (n > 0)
-            for (int g = groups - 1; g >= 0; --g) groupFooter(g, n - 1);
+            for (int g = groups - 1; g >= 0; --g)
+                groupFooter(g, n - 1);
         m_s->inRows = false;
     }
 
@@ -249,13 +274,14 @@ public:
         }
         page().rules.push_back(RuleItem{QLineF(m_left, m_y + h + 1.5, m_right, m_y + h + 1.5), 0.75});
         m_y += h + 3;
-        if (!m_repeating) sheetHeadings();
+        if (!m_repeating)
+            sheetHeadings();
     }
 
     // A key of a cross-tab's line or column: how it shows and how it sorts.
     struct CtKey {
         QString text;
-        double num = 0;  // for typed orders (NaN: no value)
+        double num = 0; // for typed orders (NaN: no value)
     };
 
     static CtKey ctKey(const QVariant& v, GroupDef::Order order)
@@ -280,13 +306,17 @@ public:
     {
         const CrossTabDef* ct = nullptr;
         for (const CrossTabDef& c : m_main.crossTabs)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0) ct = &c;
-        if (!ct) throw ReportError(QStringLiteral("Report %1: no cross-tab \"%2\" is declared.").arg(m_main.name, name));
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                ct = &c;
+        if (!ct)
+            throw ReportError(QStringLiteral("Report %1: no cross-tab \"%2\" is declared.").arg(m_main.name, name));
         const qdb::RecordSet* rs = ct->table.isEmpty() ? m_mainSec.rs : (m_in.tableRows ? m_in.tableRows(ct->table) : nullptr);
-        if (!rs) throw ReportError(QStringLiteral("Report %1: the cross-tab %2 has no table to read.").arg(m_main.name, name));
+        if (!rs)
+            throw ReportError(QStringLiteral("Report %1: the cross-tab %2 has no table to read.").arg(m_main.name, name));
         const int fr = rs->columnIndex(ct->rows), fc = rs->columnIndex(ct->columns), fv = rs->columnIndex(ct->value);
         if (rs->columnCount() > 0 && (fr < 0 || fc < 0 || fv < 0))
-            throw ReportError(QStringLiteral("Report %1: the cross-tab %2 names a field its table does not return.").arg(m_main.name, name));
+            throw ReportError(
+                QStringLiteral("Report %1: the cross-tab %2 names a field its table does not return.").arg(m_main.name, name));
         const bool money = ct->type == ValueType::Money;
 
         // Distinct line and column keys, then every cell's aggregate.
@@ -297,21 +327,30 @@ public:
             const QVariant rv = rs->value(r, fr), cv = rs->value(r, fc);
             const CtKey rk = ctKey(rv, ct->rowOrder), ck = ctKey(cv, ct->columnOrder);
             auto ri = rowIndex.constFind(rk.text);
-            if (ri == rowIndex.constEnd()) { ri = rowIndex.insert(rk.text, int(rowKeys.size())); rowKeys.push_back(rk); }
+            if (ri == rowIndex.constEnd()) {
+                ri = rowIndex.insert(rk.text, int(rowKeys.size()));
+                rowKeys.push_back(rk);
+            }
             auto ci = colIndex.constFind(ck.text);
-            if (ci == colIndex.constEnd()) { ci = colIndex.insert(ck.text, int(colKeys.size())); colKeys.push_back(ck); }
+            if (ci == colIndex.constEnd()) {
+                ci = colIndex.insert(ck.text, int(colKeys.size()));
+                colKeys.push_back(ck);
+            }
             entries.emplace_back(ri.value(), ci.value(), valueOf(rs->value(r, fv), money));
         }
         auto sorted = [](const std::vector<CtKey>& keys, GroupDef::Order order) {
             std::vector<int> idx(keys.size());
-            for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
-            const bool numeric = order != GroupDef::Text
-                && std::all_of(keys.begin(), keys.end(), [&](const CtKey& k) { return !std::isnan(k.num) || k.text.isEmpty(); });
+            for (size_t i = 0; i < idx.size(); ++i)
+                idx[i] = int(i);
+            const bool numeric = order != GroupDef::Text && std::all_of(keys.begin(), keys.end(), [&](const CtKey& k) {
+                                     return !std::isnan(k.num) || k.text.isEmpty();
+                                 });
             std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
                 const CtKey &x = keys[size_t(a)], &y = keys[size_t(b)];
                 if (numeric) {
                     const bool xn = std::isnan(x.num), yn = std::isnan(y.num);
-                    if (xn || yn) return !xn ? false : !yn;
+                    if (xn || yn)
+                        return !xn ? false : !yn;
                     return x.num < y.num;
                 }
                 return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
@@ -322,14 +361,16 @@ public:
         const size_t nr = rowKeys.size(), nc = colKeys.size();
         std::vector<Value> cell(nr * nc), rowTotal(nr), colTotal(nc);
         Value grand;
-        std::vector<QSet<QString>> distinctCell(ct->func == "distinct" ? nr * nc : 0), distinctRow(ct->func == "distinct" ? nr : 0),
-            distinctCol(ct->func == "distinct" ? nc : 0);
+        std::vector<QSet<QString>> distinctCell(ct->func == "distinct" ? nr * nc : 0),
+            distinctRow(ct->func == "distinct" ? nr : 0), distinctCol(ct->func == "distinct" ? nc : 0);
         QSet<QString> distinctAll;
         for (const auto& [ri, ci, v] : entries) {
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             const size_t k = size_t(ri) * nc + size_t(ci);
             if (ct->func == "sum") {
-                if (v.kind != Value::Number && v.kind != Value::Money) continue;
+                if (v.kind != Value::Number && v.kind != Value::Money)
+                    continue;
                 cell[k] = add(cell[k], v);
                 rowTotal[size_t(ri)] = add(rowTotal[size_t(ri)], v);
                 colTotal[size_t(ci)] = add(colTotal[size_t(ci)], v);
@@ -350,13 +391,17 @@ public:
         }
         if (ct->func == "distinct") {
             for (size_t k = 0; k < nr * nc; ++k)
-                if (!distinctCell[k].isEmpty()) cell[k] = Value::ofNumber(double(distinctCell[k].size()));
-            for (size_t i = 0; i < nr; ++i) rowTotal[i] = Value::ofNumber(double(distinctRow[i].size()));
-            for (size_t i = 0; i < nc; ++i) colTotal[i] = Value::ofNumber(double(distinctCol[i].size()));
+                if (!distinctCell[k].isEmpty())
+                    cell[k] = Value::ofNumber(double(distinctCell[k].size()));
+            for (size_t i = 0; i < nr; ++i)
+                rowTotal[i] = Value::ofNumber(double(distinctRow[i].size()));
+            for (size_t i = 0; i < nc; ++i)
+                colTotal[i] = Value::ofNumber(double(distinctCol[i].size()));
             grand = Value::ofNumber(double(distinctAll.size()));
         }
-        const QString pattern = !ct->format.isEmpty() ? ct->format
-                              : (money && ct->func == "sum" ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+        const QString pattern = !ct->format.isEmpty()
+                                    ? ct->format
+                                    : (money && ct->func == "sum" ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
         auto text = [&](const Value& v) { return v.isNull() ? QString() : v.format(pattern); };
 
         // Widths: the line heading, then the columns and the total share what is left.
@@ -371,27 +416,34 @@ public:
             const DocFont& df = isBold ? m_doc.fonts[size_t(m_boldFont)] : m_base;
             std::vector<std::vector<TextItem>> lines(1);
             QRectF r(m_left + kPad, 0, headW - 2 * kPad, h);
-            if (!head.isEmpty()) lines[0].push_back(TextItem{r, m_measure.elide(df, head, r.width()), Align::Left, font});
+            if (!head.isEmpty())
+                lines[0].push_back(TextItem{r, m_measure.elide(df, head, r.width()), Align::Left, font});
             for (size_t i = 0; i < cells.size(); ++i) {
-                if (cells[i].isEmpty()) continue;
+                if (cells[i].isEmpty())
+                    continue;
                 const QRectF c(m_left + headW + cellW * qreal(i) + kPad, 0, cellW - 2 * kPad, h);
                 lines[0].push_back(TextItem{c, m_measure.elide(df, cells[i], c.width()), Align::Right, font});
             }
             placeLines(lines, h, -1);
         };
-        auto sheetRow = [&](const QString& head, const std::vector<Value>& values, const std::vector<QString>& texts, bool isBold) {
+        auto sheetRow = [&](const QString& head, const std::vector<Value>& values, const std::vector<QString>& texts,
+                            bool isBold) {
             std::vector<Cell> row;
             row.push_back(Cell{head.isEmpty() ? QVariant() : QVariant(head), QString(), isBold});
             for (size_t i = 0; i < texts.size(); ++i) {
-                if (i < values.size() && values[i].kind == Value::Number) row.push_back(Cell{values[i].number, pattern, isBold});
-                else if (i < values.size() && values[i].kind == Value::Money) row.push_back(Cell{values[i].money.toDouble(), pattern, isBold});
-                else row.push_back(Cell{texts[i].isEmpty() ? QVariant() : QVariant(texts[i]), QString(), isBold});
+                if (i < values.size() && values[i].kind == Value::Number)
+                    row.push_back(Cell{values[i].number, pattern, isBold});
+                else if (i < values.size() && values[i].kind == Value::Money)
+                    row.push_back(Cell{values[i].money.toDouble(), pattern, isBold});
+                else
+                    row.push_back(Cell{texts[i].isEmpty() ? QVariant() : QVariant(texts[i]), QString(), isBold});
             }
             m_doc.sheet.rows.push_back(std::move(row));
         };
 
         std::vector<QString> heads;
-        for (int c : colOrder) heads.push_back(colKeys[size_t(c)].text.isEmpty() ? QStringLiteral("(none)") : colKeys[size_t(c)].text);
+        for (int c : colOrder)
+            heads.push_back(colKeys[size_t(c)].text.isEmpty() ? QStringLiteral("(none)") : colKeys[size_t(c)].text);
         heads.push_back(ct->totalTitle);
         ensure(h * 3 + 3, -1);
         line(ct->rowTitle, heads, true);
@@ -430,10 +482,13 @@ public:
     // A subreport in the flow: its template run with the values of the band's formulas.
     void subreport(const BandLine& b, int record)
     {
-        if (!m_in.subreport) return;
-        if (m_depth >= 4) throw ReportError(QStringLiteral("Report %1: subreports are nested too deep (%2).").arg(m_main.name, b.subreport));
+        if (!m_in.subreport)
+            return;
+        if (m_depth >= 4)
+            throw ReportError(QStringLiteral("Report %1: subreports are nested too deep (%2).").arg(m_main.name, b.subreport));
         QVariantList params;
-        for (const Expr& e : b.subreportArgs) params << evalAt(e, record).toVariant();
+        for (const Expr& e : b.subreportArgs)
+            params << evalAt(e, record).toVariant();
         SubreportData d = m_in.subreport(b.subreport, params);
         m_keep.push_back(d.tp);
         m_keep.push_back(d.rows);
@@ -469,13 +524,15 @@ public:
             name = f;
         }
         const auto c = m_s->computeIndex.constFind(name.toUpper());
-        if (c != m_s->computeIndex.constEnd()) return computed(c.value(), m_s->cur);
+        if (c != m_s->computeIndex.constEnd())
+            return computed(c.value(), m_s->cur);
         const int f = m_s->rs->columnIndex(name);
         if (f < 0) {
             *found = m_s->rs->columnCount() == 0;
             return Value();
         }
-        if (m_s->cur < 0) return Value();
+        if (m_s->cur < 0)
+            return Value();
         return valueOf(m_s->rs->value(m_s->cur, f), m_s->moneyFields.contains(name.toUpper()));
     }
 
@@ -487,7 +544,8 @@ public:
         *found = values.contains(key);
         const QVariant v = values.value(key);
         const ValueType t = types.value(key, ValueType::Text);
-        if (t == ValueType::Date || t == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        if (t == ValueType::Date || t == ValueType::DateTime)
+            return Value::ofDate(dateOf(v));
         return valueOf(v, t == ValueType::Money);
     }
 
@@ -506,12 +564,15 @@ public:
         if (!group.isEmpty()) {
             int g = -1;
             for (int k = 0; k < m_s->tp->groups.size(); ++k)
-                if (m_s->tp->groups[k].name.compare(group, Qt::CaseInsensitive) == 0) g = k;
+                if (m_s->tp->groups[k].name.compare(group, Qt::CaseInsensitive) == 0)
+                    g = k;
             if (g >= 0) {
                 // The group around the current row (in a band: the first row of the band's scope).
                 const int pos = m_s->curPos >= 0 ? m_s->curPos : m_s->scope.begin;
-                if (pos < 0 || pos >= int(m_s->order.size())) sc = Scope{0, 0};
-                else sc = Scope{m_s->groupBegin[size_t(g)][size_t(pos)], m_s->groupEnd[size_t(g)][size_t(pos)]};
+                if (pos < 0 || pos >= int(m_s->order.size()))
+                    sc = Scope{0, 0};
+                else
+                    sc = Scope{m_s->groupBegin[size_t(g)][size_t(pos)], m_s->groupEnd[size_t(g)][size_t(pos)]};
             } else if (group.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
                 sc = Scope{0, int(m_s->order.size())};
             } else {
@@ -526,43 +587,48 @@ public:
             return v;
         };
         if (func == "running") {
-            if (m_s->curPos < 0) return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
+            if (m_s->curPos < 0)
+                return rangeAggregate(QStringLiteral("sum"), at, sc.begin, sc.end);
             // Kept from row to row: each row adds its own value.
             RunKey key{arg, sc.begin};
             auto it = m_s->running.find(key);
             if (it == m_s->running.end() || it->second.first >= m_s->curPos) {
                 Value acc;
-                for (int p = sc.begin; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+                for (int p = sc.begin; p <= m_s->curPos; ++p)
+                    acc = add(acc, at(m_s->order[size_t(p)]));
                 m_s->running[key] = {m_s->curPos, acc};
                 return acc;
             }
             Value acc = it->second.second;
-            for (int p = it->second.first + 1; p <= m_s->curPos; ++p) acc = add(acc, at(m_s->order[size_t(p)]));
+            for (int p = it->second.first + 1; p <= m_s->curPos; ++p)
+                acc = add(acc, at(m_s->order[size_t(p)]));
             it->second = {m_s->curPos, acc};
             return acc;
         }
         if (func == "percent") {
             const Value part = m_s->cur >= 0 ? at(m_s->cur) : Value();
             const Value whole = cachedAggregate(QStringLiteral("sum"), arg, sc, at);
-            if (part.isNull() || whole.isNull()) return Value();
+            if (part.isNull() || whole.isNull())
+                return Value();
             if (part.kind == Value::Money && whole.kind == Value::Money) {
                 const auto d = qdb::Money::percentOf(part.money, whole.money, 6);
                 return d ? Value::ofNumber(d->toDouble()) : Value();
             }
-            if (part.kind != Value::Number || whole.kind != Value::Number || whole.number == 0) return Value();
+            if (part.kind != Value::Number || whole.kind != Value::Number || whole.number == 0)
+                return Value();
             return Value::ofNumber(part.number * 100.0 / whole.number);
         }
         return cachedAggregate(func, arg, sc, at);
     }
 
 private:
-
     template<class At>
     Value cachedAggregate(const QString& func, const ExprNode* arg, const Scope& sc, At& at)
     {
         const auto key = std::make_tuple(arg, func, sc.begin, sc.end);
         auto it = m_s->aggCache.find(key);
-        if (it != m_s->aggCache.end()) return it->second;
+        if (it != m_s->aggCache.end())
+            return it->second;
         Value v = rangeAggregate(func, at, sc.begin, sc.end);
         m_s->aggCache.emplace(key, v);
         return v;
@@ -577,45 +643,55 @@ private:
         QSet<QString> seen;
         for (int p = begin; p < end; ++p) {
             const Value v = at(m_s->order[size_t(p)]);
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             ++count;
             if (func == "sum" || func == "avg") {
-                if (v.kind != Value::Number && v.kind != Value::Money) continue;
+                if (v.kind != Value::Number && v.kind != Value::Money)
+                    continue;
                 acc = add(acc, v);
             } else if (func == "distinct") {
                 seen.insert(v.toText());
             } else if (func == "min") {
-                if (acc.isNull() || compareValues(v, acc) < 0) acc = v;
+                if (acc.isNull() || compareValues(v, acc) < 0)
+                    acc = v;
             } else if (func == "max") {
-                if (acc.isNull() || compareValues(v, acc) > 0) acc = v;
+                if (acc.isNull() || compareValues(v, acc) > 0)
+                    acc = v;
             } else if (func != "count") {
                 throw ReportError(QStringLiteral("Report %1: unknown aggregate %2().").arg(m_main.name, func));
             }
         }
-        if (func == "count") return Value::ofNumber(double(count));
-        if (func == "distinct") return Value::ofNumber(double(seen.size()));
+        if (func == "count")
+            return Value::ofNumber(double(count));
+        if (func == "distinct")
+            return Value::ofNumber(double(seen.size()));
         if (func == "avg") {
-            if (count == 0 || acc.isNull()) return Value();
+            if (count == 0 || acc.isNull())
+                return Value();
             if (acc.kind == Value::Money) {
                 const auto m = acc.money.dividedBy(count);
                 return m ? Value::ofMoney(*m) : Value();
             }
             return Value::ofNumber(acc.number / double(count));
         }
-        if (func == "sum" && acc.isNull()) return Value::ofNumber(0);
+        if (func == "sum" && acc.isNull())
+            return Value::ofNumber(0);
         return acc;
     }
 
     Value computed(int index, int record)
     {
-        if (record < 0) return Value();
+        if (record < 0)
+            return Value();
         auto& cache = m_s->computeCache[size_t(index)];
         if (cache.empty()) {
             cache.resize(size_t(m_s->rs->rowCount()));
             m_s->computeDone[size_t(index)].assign(size_t(m_s->rs->rowCount()), 0);
         }
         auto& done = m_s->computeDone[size_t(index)];
-        if (done[size_t(record)] == 1) return cache[size_t(record)];
+        if (done[size_t(record)] == 1)
+            return cache[size_t(record)];
         if (done[size_t(record)] == 2)
             throw ReportError(QStringLiteral("Report %1: the computed field \"%2\" depends on itself.")
                                   .arg(m_main.name, m_s->tp->computes[index].name));
@@ -632,7 +708,8 @@ private:
         }
         m_s->cur = saved;
         const ComputeDef& cd = m_s->tp->computes[index];
-        if (cd.typed) v = convert(v, cd.type);
+        if (cd.typed)
+            v = convert(v, cd.type);
         cache[size_t(record)] = v;
         done[size_t(record)] = 1;
         return v;
@@ -640,21 +717,25 @@ private:
 
     static Value convert(const Value& v, ValueType t)
     {
-        if (v.isNull()) return v;
+        if (v.isNull())
+            return v;
         switch (t) {
         case ValueType::Money: {
-            if (v.kind == Value::Money) return v;
+            if (v.kind == Value::Money)
+                return v;
             const auto m = qdb::Money::fromValue(v.kind == Value::Number ? QVariant(v.number) : QVariant(v.toText()));
             return m ? Value::ofMoney(*m) : Value();
         }
         case ValueType::Number: {
-            if (v.kind == Value::Number) return v;
-            if (v.kind == Value::Money) return Value::ofNumber(v.money.toDouble());
+            if (v.kind == Value::Number)
+                return v;
+            if (v.kind == Value::Money)
+                return Value::ofNumber(v.money.toDouble());
             double d;
             return numberOf(v.toText(), &d) ? Value::ofNumber(d) : Value();
         }
-        case ValueType::Date: case ValueType::DateTime:
-            return v.kind == Value::Date ? v : Value::ofDate(dateOf(v.toText()));
+        case ValueType::Date:
+        case ValueType::DateTime: return v.kind == Value::Date ? v : Value::ofDate(dateOf(v.toText()));
         case ValueType::Text: return Value::ofText(v.toText());
         }
         return v;
@@ -679,9 +760,11 @@ private:
     QVariant columnValue(int c, int record)
     {
         const ColumnDef& col = m_s->tp->columns[c];
-        if (!col.expr.isEmpty()) return toCellVariant(convert(evalAt(col.expr, record), col.type), col.type);
+        if (!col.expr.isEmpty())
+            return toCellVariant(convert(evalAt(col.expr, record), col.type), col.type);
         const int ci = m_s->colCompute[size_t(c)];
-        if (ci >= 0) return toCellVariant(computedAt(ci, record), col.type);
+        if (ci >= 0)
+            return toCellVariant(computedAt(ci, record), col.type);
         const int f = m_s->colField[size_t(c)];
         return f >= 0 && record >= 0 ? m_s->rs->value(record, f) : QVariant();
     }
@@ -690,20 +773,23 @@ private:
         try {
             return computed(ci, record);
         } catch (const ReportError& err) {
-            if (err.message().startsWith(QStringLiteral("Report "))) throw;
+            if (err.message().startsWith(QStringLiteral("Report ")))
+                throw;
             throw ReportError(QStringLiteral("Report %1: %2").arg(m_main.name, err.message()));
         }
     }
     static QVariant toCellVariant(const Value& v, ValueType t)
     {
-        if (t == ValueType::Text && v.kind != Value::Text && !v.isNull()) return v.toText();
+        if (t == ValueType::Text && v.kind != Value::Text && !v.isNull())
+            return v.toText();
         return v.toVariant();
     }
     Value columnValueAsValue(int c, int record)
     {
         const ColumnDef& col = m_s->tp->columns[c];
         const QVariant v = columnValue(c, record);
-        if (col.type == ValueType::Date || col.type == ValueType::DateTime) return Value::ofDate(dateOf(v));
+        if (col.type == ValueType::Date || col.type == ValueType::DateTime)
+            return Value::ofDate(dateOf(v));
         return valueOf(v, col.type == ValueType::Money);
     }
 
@@ -729,26 +815,32 @@ private:
         m_boldFont = m_doc.fontIndex(bold);
 
         qreal header = 0;
-        for (const BandLine& b : m_main.pageHeader) header += bandHeight(b);
-        if (pageHeadings()) header += lineHeight(m_base.size) + 3;
+        for (const BandLine& b : m_main.pageHeader)
+            header += bandHeight(b);
+        if (pageHeadings())
+            header += lineHeight(m_base.size) + 3;
         qreal footer = 0;
-        for (const BandLine& b : m_main.pageFooter) footer += bandHeight(b);
+        for (const BandLine& b : m_main.pageFooter)
+            footer += bandHeight(b);
         m_bodyTop = m_top + header;
         m_bodyBottom = m_bottom - footer;
         if (m_bodyBottom - m_bodyTop < 3 * lineHeight(m_base.size))
-            throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report's lines.")
-                                  .arg(m_main.name));
+            throw ReportError(
+                QStringLiteral("Report %1: the page header and footer leave no room for the report's lines.").arg(m_main.name));
     }
 
     void setUpFields()
     {
-        for (int i = 0; i < m_s->tp->computes.size(); ++i) m_s->computeIndex.insert(m_s->tp->computes[i].name.toUpper(), i);
+        for (int i = 0; i < m_s->tp->computes.size(); ++i)
+            m_s->computeIndex.insert(m_s->tp->computes[i].name.toUpper(), i);
         m_s->computeCache.resize(size_t(m_s->tp->computes.size()));
         m_s->computeDone.resize(size_t(m_s->tp->computes.size()));
         for (const ColumnDef& c : m_s->tp->columns)
-            if (c.type == ValueType::Money && c.expr.isEmpty()) m_s->moneyFields.insert(c.source.toUpper());
+            if (c.type == ValueType::Money && c.expr.isEmpty())
+                m_s->moneyFields.insert(c.source.toUpper());
         for (const ComputeDef& c : m_s->tp->computes)
-            if (c.typed && c.type == ValueType::Money) m_s->moneyFields.insert(c.name.toUpper());
+            if (c.typed && c.type == ValueType::Money)
+                m_s->moneyFields.insert(c.name.toUpper());
     }
 
     void setUpColumns(bool main)
@@ -757,8 +849,10 @@ private:
         qreal fixed = 0;
         int autos = 0;
         for (const ColumnDef& c : m_s->tp->columns) {
-            if (c.widthMm > 0) fixed += c.widthMm * kPtPerMm;
-            else ++autos;
+            if (c.widthMm > 0)
+                fixed += c.widthMm * kPtPerMm;
+            else
+                ++autos;
         }
         qreal autoWidth = autos ? std::max((width - fixed) / autos, 10 * kPtPerMm) : 0;
         const qreal total = fixed + autoWidth * autos;
@@ -768,18 +862,22 @@ private:
             const qreal w = (c.widthMm > 0 ? c.widthMm * kPtPerMm : autoWidth) * shrink;
             m_s->colX.push_back(x);
             m_s->colW.push_back(w);
-            if (main) m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
+            if (main)
+                m_doc.sheet.columnWidthsMm.push_back(w / kPtPerMm);
             x += w;
             const int ci = c.expr.isEmpty() ? m_s->computeIndex.value(c.source.toUpper(), -1) : -1;
             m_s->colCompute.push_back(ci);
             const int f = c.expr.isEmpty() && ci < 0 ? m_s->rs->columnIndex(c.source) : -1;
             if (c.expr.isEmpty() && ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
-                throw ReportError(QStringLiteral("Report %1: the column \"%2\" reads the field \"%3\", which table %4 does not return.")
-                                      .arg(m_main.name, c.heading, c.source, m_s->detailName));
+                throw ReportError(
+                    QStringLiteral("Report %1: the column \"%2\" reads the field \"%3\", which table %4 does not return.")
+                        .arg(m_main.name, c.heading, c.source, m_s->detailName));
             m_s->colField.push_back(f);
         }
-        if (main && m_s->tp->columns.isEmpty()) m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
-        for (const TotalDef& t : m_s->tp->totals) m_s->totalCol.push_back(m_s->tp->columnIndex(t.column));
+        if (main && m_s->tp->columns.isEmpty())
+            m_doc.sheet.columnWidthsMm.push_back((m_right - m_left) / kPtPerMm);
+        for (const TotalDef& t : m_s->tp->totals)
+            m_s->totalCol.push_back(m_s->tp->columnIndex(t.column));
     }
 
     void setUpGroups()
@@ -788,8 +886,9 @@ private:
             const int ci = m_s->computeIndex.value(g.by.toUpper(), -1);
             const int f = ci >= 0 ? -1 : m_s->rs->columnIndex(g.by);
             if (ci < 0 && f < 0 && m_s->rs->columnCount() > 0)
-                throw ReportError(QStringLiteral("Report %1: the group \"%2\" is by the field \"%3\", which table %4 does not return.")
-                                      .arg(m_main.name, g.name, g.by, m_s->detailName));
+                throw ReportError(
+                    QStringLiteral("Report %1: the group \"%2\" is by the field \"%3\", which table %4 does not return.")
+                        .arg(m_main.name, g.name, g.by, m_s->detailName));
             m_s->groupField.push_back(f);
             m_s->groupCompute.push_back(ci);
         }
@@ -811,14 +910,16 @@ private:
     {
         const int rows = m_s->rs->rowCount();
         m_s->order.resize(size_t(rows));
-        for (int i = 0; i < rows; ++i) m_s->order[size_t(i)] = i;
+        for (int i = 0; i < rows; ++i)
+            m_s->order[size_t(i)] = i;
         const int groups = int(m_s->tp->groups.size());
         m_s->keys.assign(size_t(groups), {});
         m_s->keyNum.assign(size_t(groups), {});
         for (int g = 0; g < groups; ++g) {
             const GroupDef::Order order = m_s->tp->groups[g].order;
             auto& num = m_s->keyNum[size_t(g)];
-            if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month) num.resize(size_t(rows));
+            if (order == GroupDef::Number || order == GroupDef::Date || order == GroupDef::Month)
+                num.resize(size_t(rows));
             auto& keys = m_s->keys[size_t(g)];
             keys.resize(size_t(rows));
             for (int r = 0; r < rows; ++r) {
@@ -838,19 +939,22 @@ private:
                 GKey& k = keys[size_t(r)];
                 k.null = v.isNull() || !v.isValid();
                 const int t = v.typeId();
-                k.numeric = !k.null && (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
-                                        || t == QMetaType::UInt || t == QMetaType::ULongLong);
-                if (k.numeric) k.num = v.toDouble();
-                if (!k.null) k.text = v.toString();
-
+                k.numeric = !k.null && (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double ||
+                                        t == QMetaType::UInt || t == QMetaType::ULongLong);
+                if (k.numeric)
+                    k.num = v.toDouble();
+                if (!k.null)
+                    k.text = v.toString();
             }
         }
         if (groups > 0)
             std::stable_sort(m_s->order.begin(), m_s->order.end(), [&](int a, int b) {
                 for (int g = 0; g < groups; ++g) {
                     int c = compareGroup(g, a, b);
-                    if (m_s->tp->groups[g].descending) c = -c;
-                    if (c) return c < 0;
+                    if (m_s->tp->groups[g].descending)
+                        c = -c;
+                    if (c)
+                        return c < 0;
                 }
                 return false;
             });
@@ -862,14 +966,17 @@ private:
             for (int i = 0; i < rows; ++i) {
                 bool brk = i == 0;
                 for (int k = 0; k <= g && !brk; ++k)
-                    if (compareGroup(k, m_s->order[size_t(i - 1)], m_s->order[size_t(i)]) != 0) brk = true;
-                if (brk) start = i;
+                    if (compareGroup(k, m_s->order[size_t(i - 1)], m_s->order[size_t(i)]) != 0)
+                        brk = true;
+                if (brk)
+                    start = i;
                 m_s->groupBegin[size_t(g)][size_t(i)] = start;
             }
             int end = rows;
             for (int i = rows - 1; i >= 0; --i) {
                 m_s->groupEnd[size_t(g)][size_t(i)] = end;
-                if (m_s->groupBegin[size_t(g)][size_t(i)] == i) end = i;
+                if (m_s->groupBegin[size_t(g)][size_t(i)] == i)
+                    end = i;
             }
         }
     }
@@ -880,13 +987,16 @@ private:
         if (!num.empty()) {
             const double x = num[size_t(a)], y = num[size_t(b)];
             const bool xn = std::isnan(x), yn = std::isnan(y);
-            if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
+            if (xn || yn)
+                return xn == yn ? 0 : (xn ? -1 : 1);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         const GKey& x = m_s->keys[size_t(g)][size_t(a)];
         const GKey& y = m_s->keys[size_t(g)][size_t(b)];
-        if (x.null || y.null) return x.null == y.null ? 0 : (x.null ? -1 : 1);
-        if (x.numeric && y.numeric) return x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        if (x.null || y.null)
+            return x.null == y.null ? 0 : (x.null ? -1 : 1);
+        if (x.numeric && y.numeric)
+            return x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
         const int c = QString::compare(x.text, y.text, Qt::CaseInsensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -894,7 +1004,8 @@ private:
     // ---- texts --------------------------------------------------------------------------------
     static QString shown(const QVariant& v, const QString& pattern)
     {
-        if (v.isNull() || !v.isValid()) return QString();
+        if (v.isNull() || !v.isValid())
+            return QString();
         if (pattern.isEmpty())
             return v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), QString()) : v.toString();
         return formatValue(v, looksNumeric(pattern) ? ValueType::Number : ValueType::Date, pattern);
@@ -909,14 +1020,17 @@ private:
         }
         const int f = m_s->rs->columnIndex(name);
         if (f < 0) {
-            if (m_s->rs->columnCount() == 0) return QString();
+            if (m_s->rs->columnCount() == 0)
+                return QString();
             throw ReportError(QStringLiteral("Report %1: the text \"%2\" names the field \"%3\", which table %4 does not return.")
                                   .arg(m_main.name, whole, name, m_s->detailName));
         }
-        if (record < 0) return QString();
+        if (record < 0)
+            return QString();
         const QVariant v = m_s->rs->value(record, f);
         if (m_s->moneyFields.contains(name.toUpper()) && (pattern.isEmpty() || looksNumeric(pattern)))
-            if (const auto m = qdb::Money::fromValue(v)) return formatMoney(*m, pattern);
+            if (const auto m = qdb::Money::fromValue(v))
+                return formatMoney(*m, pattern);
         return shown(v, pattern);
     }
 
@@ -937,22 +1051,40 @@ private:
     // (pages < 0 means: not known yet).
     QString resolve(const QString& s, int record, int page, int pages, bool* deferred = nullptr)
     {
-        if (!s.contains('{') && !s.contains('}')) return s;
+        if (!s.contains('{') && !s.contains('}'))
+            return s;
         QString out;
         const int n = int(s.size());
         for (int i = 0; i < n; ++i) {
             const QChar c = s[i];
-            if (c == '}' && i + 1 < n && s[i + 1] == '}') { out += '}'; ++i; continue; }
-            if (c != '{') { out += c; continue; }
-            if (i + 1 < n && s[i + 1] == '{') { out += '{'; ++i; continue; }
+            if (c == '}' && i + 1 < n && s[i + 1] == '}') {
+                out += '}';
+                ++i;
+                continue;
+            }
+            if (c != '{') {
+                out += c;
+                continue;
+            }
+            if (i + 1 < n && s[i + 1] == '{') {
+                out += '{';
+                ++i;
+                continue;
+            }
             const int end = int(s.indexOf('}', i + 1));
-            if (end < 0) { out += s.mid(i); break; }
+            if (end < 0) {
+                out += s.mid(i);
+                break;
+            }
             const QString whole = s.mid(i, end - i + 1);
             QString name = s.mid(i + 1, end - i - 1).trimmed();
             i = end;
             QString pattern;
             const int bar = int(name.indexOf('|'));
-            if (bar >= 0) { pattern = name.mid(bar + 1); name = name.left(bar).trimmed(); }
+            if (bar >= 0) {
+                pattern = name.mid(bar + 1);
+                name = name.left(bar).trimmed();
+            }
             if (name.startsWith('=')) {
                 out += formulaText(name.mid(1), record, pattern);
             } else if (name.startsWith('?')) {
@@ -961,16 +1093,27 @@ private:
                 out += m_in.formulas.value(name.mid(1).toUpper());
             } else if (name.startsWith('#')) {
                 const QString k = name.mid(1).toLower();
-                if (k == "title") out += m_in.title;
-                else if (k == "comments") out += m_in.comments;
-                else if (k == "page") out += QString::number(page + 1);
+                if (k == "title")
+                    out += m_in.title;
+                else if (k == "comments")
+                    out += m_in.comments;
+                else if (k == "page")
+                    out += QString::number(page + 1);
                 else if (k == "pages") {
-                    if (pages < 0) { if (deferred) *deferred = true; out += kPagesMark; }
-                    else out += QString::number(pages);
-                } else if (k == "printdate") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("MM/dd/yyyy") : pattern);
-                else if (k == "printtime") out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("hh:mm AP") : pattern);
-                else if (k == "report") out += m_main.name;
-                else throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_main.name, whole));
+                    if (pages < 0) {
+                        if (deferred)
+                            *deferred = true;
+                        out += kPagesMark;
+                    } else
+                        out += QString::number(pages);
+                } else if (k == "printdate")
+                    out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("MM/dd/yyyy") : pattern);
+                else if (k == "printtime")
+                    out += shown(m_in.printed, pattern.isEmpty() ? QStringLiteral("hh:mm AP") : pattern);
+                else if (k == "report")
+                    out += m_main.name;
+                else
+                    throw ReportError(QStringLiteral("Report %1: unknown special field \"%2\".").arg(m_main.name, whole));
             } else if (name.contains('.')) {
                 const QString table = name.section('.', 0, 0), field = name.section('.', 1);
                 if (table.compare(m_s->detailName, Qt::CaseInsensitive) == 0) {
@@ -991,15 +1134,14 @@ private:
     }
 
     // ---- conditions -----------------------------------------------------------------------------
-    bool hidden(const Conditions& c, int record)
-    {
-        return !c.hide.isEmpty() && evalAt(c.hide, record).truth();
-    }
+    bool hidden(const Conditions& c, int record) { return !c.hide.isEmpty() && evalAt(c.hide, record).truth(); }
     // The colour and boldness the conditions give a line.
     void styleOf(const Conditions& c, int record, QRgb* color, bool* bold)
     {
-        if (c.hasColor && (c.colorIf.isEmpty() || evalAt(c.colorIf, record).truth())) *color = c.color;
-        if (!c.boldIf.isEmpty() && evalAt(c.boldIf, record).truth()) *bold = true;
+        if (c.hasColor && (c.colorIf.isEmpty() || evalAt(c.colorIf, record).truth()))
+            *color = c.color;
+        if (!c.boldIf.isEmpty() && evalAt(c.boldIf, record).truth())
+            *bold = true;
     }
 
     // ---- pages --------------------------------------------------------------------------------
@@ -1009,9 +1151,12 @@ private:
 
     qreal bandHeight(const BandLine& b) const
     {
-        if (b.kind == BandLine::Rule) return kRuleHeight;
-        if (b.kind == BandLine::Blank) return lineHeight(m_base.size);
-        if (b.kind == BandLine::Picture) return b.pictureHeightMm * kPtPerMm;
+        if (b.kind == BandLine::Rule)
+            return kRuleHeight;
+        if (b.kind == BandLine::Blank)
+            return lineHeight(m_base.size);
+        if (b.kind == BandLine::Picture)
+            return b.pictureHeightMm * kPtPerMm;
         return lineHeight(b.font.size > 0 ? b.font.size : m_base.size);
     }
     qreal detailHeight() const { return lineHeight(m_base.size); }
@@ -1025,29 +1170,37 @@ private:
         for (int k = g; k < m_s->tp->groups.size(); ++k) {
             int instances = 0;
             for (int p = i; p < end; ++p)
-                if (m_s->groupBegin[size_t(k)][size_t(p)] == p) ++instances;
-            for (const BandLine& b : m_s->tp->groups[k].header) h += bandHeight(b) * instances;
-            for (const BandLine& b : m_s->tp->groups[k].footer) h += bandHeight(b) * instances;
+                if (m_s->groupBegin[size_t(k)][size_t(p)] == p)
+                    ++instances;
+            for (const BandLine& b : m_s->tp->groups[k].header)
+                h += bandHeight(b) * instances;
+            for (const BandLine& b : m_s->tp->groups[k].footer)
+                h += bandHeight(b) * instances;
         }
         return h;
     }
 
     void newPage(int record)
     {
-        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
+        if (!m_doc.pages.empty())
+            finishPage(m_doc.pageCount() - 1);
         m_doc.pages.emplace_back();
         m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
         m_y = m_bodyTop;
         // Groups that go on over the break show their header again.
-        if (m_repeating) return;
+        if (m_repeating)
+            return;
         m_repeating = true;
-        if (m_s->inRows && m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty()) flowHeadings();
+        if (m_s->inRows && m_s->flowHeadings && m_s->tp->headings && !m_s->tp->columns.isEmpty())
+            flowHeadings();
         const Scope saved = m_s->scope;
         for (int g = 0; g < int(m_s->open.size()); ++g) {
             const int begin = m_s->open[size_t(g)];
-            if (begin < 0 || !m_s->tp->groups[g].repeatHeader) continue;
+            if (begin < 0 || !m_s->tp->groups[g].repeatHeader)
+                continue;
             m_s->scope = Scope{begin, m_s->groupEnd[size_t(g)][size_t(begin)]};
-            for (const BandLine& b : m_s->tp->groups[g].header) band(b, m_s->order[size_t(begin)], nullptr, false);
+            for (const BandLine& b : m_s->tp->groups[g].header)
+                band(b, m_s->order[size_t(begin)], nullptr, false);
         }
         m_s->scope = saved;
         m_repeating = false;
@@ -1055,22 +1208,25 @@ private:
 
     void ensure(qreal h, int record)
     {
-        if (m_y + h > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01) newPage(record);
+        if (m_y + h > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01)
+            newPage(record);
     }
 
     Page& page() { return m_doc.pages.back(); }
     int pageNo() const { return int(m_doc.pages.size()) - 1; }
 
-    void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record,
-                 const DocFont& df, QRgb color)
+    void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record, const DocFont& df,
+                 QRgb color)
     {
         bool deferred = false;
         const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
-        if (text.isEmpty()) return;
+        if (text.isEmpty())
+            return;
         const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
         // A text waiting for the number of pages keeps its mark and is cut to its room later.
         pg.texts.push_back(TextItem{inner, deferred ? text : m_measure.elide(df, text, inner.width()), a, font, color});
-        if (deferred) m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
+        if (deferred)
+            m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
     }
 
     Value totalValue(int t, const Scope& sc)
@@ -1081,12 +1237,13 @@ private:
         const QString func = QLatin1String(names[def.func]);
         const auto key = std::make_tuple(static_cast<const ExprNode*>(nullptr), func + QString::number(c), sc.begin, sc.end);
         auto it = m_s->aggCache.find(key);
-        if (it != m_s->aggCache.end()) return it->second;
+        if (it != m_s->aggCache.end())
+            return it->second;
         auto at = [&](int record) { return columnValueAsValue(c, record); };
         Value v = rangeAggregate(func, at, sc.begin, sc.end);
-        if (v.kind == Value::Number && m_s->tp->columns[c].type == ValueType::Money && def.func != TotalDef::Count
-            && def.func != TotalDef::Distinct)
-            v = Value::ofMoney(qdb::Money());  // no amount at all: 0.00
+        if (v.kind == Value::Number && m_s->tp->columns[c].type == ValueType::Money && def.func != TotalDef::Count &&
+            def.func != TotalDef::Distinct)
+            v = Value::ofMoney(qdb::Money()); // no amount at all: 0.00
         m_s->aggCache.emplace(key, v);
         return v;
     }
@@ -1094,7 +1251,8 @@ private:
     QString totalPattern(int t) const
     {
         const TotalDef& def = m_s->tp->totals[t];
-        if (def.func == TotalDef::Count || def.func == TotalDef::Distinct) return QStringLiteral("#,##0");
+        if (def.func == TotalDef::Count || def.func == TotalDef::Distinct)
+            return QStringLiteral("#,##0");
         const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
         return col.format.isEmpty() ? defaultFormat(col.type) : col.format;
     }
@@ -1103,14 +1261,16 @@ private:
     {
         const Value v = totalValue(t, sc);
         const ColumnDef& col = m_s->tp->columns[m_s->totalCol[size_t(t)]];
-        if (v.kind == Value::Date) return formatValue(v.date, col.type, totalPattern(t));
+        if (v.kind == Value::Date)
+            return formatValue(v.date, col.type, totalPattern(t));
         return v.format(totalPattern(t));
     }
 
     DocFont fontOf(const BandLine& b, bool bold) const
     {
         DocFont df = m_base;
-        if (b.font.size > 0) df.size = b.font.size;
+        if (b.font.size > 0)
+            df.size = b.font.size;
         df.bold = b.font.bold || bold;
         df.italic = b.font.italic;
         return df;
@@ -1124,17 +1284,21 @@ private:
             pg.rules.push_back(RuleItem{QLineF(m_left, y + h / 2, m_right, y + h / 2), 0.5});
             return;
         }
-        if (b.kind == BandLine::Blank) return;
+        if (b.kind == BandLine::Blank)
+            return;
         if (b.kind == BandLine::Picture) {
             const qreal w = std::min(b.pictureWidthMm * kPtPerMm, m_right - m_left);
             qreal x = m_left;
-            if (b.pictureAlign == Align::Center) x = (m_left + m_right - w) / 2;
-            else if (b.pictureAlign == Align::Right) x = m_right - w;
+            if (b.pictureAlign == Align::Center)
+                x = (m_left + m_right - w) / 2;
+            else if (b.pictureAlign == Align::Right)
+                x = m_right - w;
             const QString source = resolve(b.picture, record, pageIndex, 1).trimmed();
             PictureItem pic;
             pic.box = QRectF(x, y, w, h);
             pic.name = QFileInfo(QString(source).replace('\\', '/')).fileName();
-            if (!source.isEmpty() && m_in.picture) pic.image = m_in.picture(source);
+            if (!source.isEmpty() && m_in.picture)
+                pic.image = m_in.picture(source);
             pg.pictures.push_back(std::move(pic));
             return;
         }
@@ -1150,13 +1314,18 @@ private:
                 leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
                 const QRectF r = QRectF(m_s->colX[size_t(c)], y, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
                 const QString text = totalText(int(t), *totals);
-                if (!text.isEmpty()) pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_s->tp->columns[c].align, font, color});
+                if (!text.isEmpty())
+                    pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_s->tp->columns[c].align, font, color});
             }
-            if (leftEnd <= m_left) leftEnd = m_right;
+            if (leftEnd <= m_left)
+                leftEnd = m_right;
         }
-        if (!b.left.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df, color);
-        if (!b.center.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df, color);
-        if (!b.right.isEmpty()) addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df, color);
+        if (!b.left.isEmpty())
+            addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df, color);
+        if (!b.center.isEmpty())
+            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df, color);
+        if (!b.right.isEmpty())
+            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df, color);
     }
 
     // Places lines of items (each line's items at y = 0) from the current position: all on this page
@@ -1166,7 +1335,8 @@ private:
     {
         ensure(lh * qreal(lines.size()), record);
         for (auto& line : lines) {
-            if (m_y + lh > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01) newPage(record);
+            if (m_y + lh > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01)
+                newPage(record);
             for (TextItem& t : line) {
                 t.rect.moveTop(m_y);
                 page().texts.push_back(std::move(t));
@@ -1192,25 +1362,32 @@ private:
                 const int c = m_s->totalCol[t];
                 leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
                 const QRectF r = QRectF(m_s->colX[size_t(c)], 0, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()), m_s->tp->columns[c].align, font, color});
+                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()),
+                                            m_s->tp->columns[c].align, font, color});
             }
-            if (leftEnd <= m_left) leftEnd = m_right;
+            if (leftEnd <= m_left)
+                leftEnd = m_right;
         }
         auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
-            if (raw.isEmpty()) return true;
+            if (raw.isEmpty())
+                return true;
             bool deferred = false;
             const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
-            if (deferred) return false;
-            if (text.isEmpty()) return true;
+            if (deferred)
+                return false;
+            if (text.isEmpty())
+                return true;
             const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
             const QStringList parts = m_measure.wrap(df, text, r.width());
-            if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+            if (lines.size() < size_t(parts.size()))
+                lines.resize(size_t(parts.size()));
             for (int k = 0; k < parts.size(); ++k)
-                if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], a, font, color});
+                if (!parts[k].isEmpty())
+                    lines[size_t(k)].push_back(TextItem{r, parts[k], a, font, color});
             return true;
         };
-        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center)
-            || !put(b.right, m_left, m_right, Align::Right))
+        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center) ||
+            !put(b.right, m_left, m_right, Align::Right))
             return false;
         placeLines(lines, h, record);
         return true;
@@ -1218,24 +1395,29 @@ private:
 
     void band(const BandLine& b, int record, const Scope* totals, bool toSheet = true)
     {
-        if (hidden(b.cond, record)) return;
+        if (hidden(b.cond, record))
+            return;
         if (b.kind == BandLine::Subreport) {
-            if (!m_repeating) subreport(b, record);
+            if (!m_repeating)
+                subreport(b, record);
             return;
         }
         if (b.kind == BandLine::CrossTab) {
-            if (!m_repeating) crossTab(b.crossTab);
+            if (!m_repeating)
+                crossTab(b.crossTab);
             return;
         }
         if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
-            if (toSheet) sheetBand(b, record, totals, false);
+            if (toSheet)
+                sheetBand(b, record, totals, false);
             return;
         }
         const qreal h = bandHeight(b);
         ensure(h, record);
         placeBand(page(), pageNo(), m_y, b, record, totals);
         m_y += h;
-        if (toSheet) sheetBand(b, record, totals, false);
+        if (toSheet)
+            sheetBand(b, record, totals, false);
     }
 
     void groupHeader(int g, int pos)
@@ -1243,16 +1425,19 @@ private:
         const int record = m_s->order[size_t(pos)];
         GroupNode node;
         node.label = shown(groupValue(g, record), QString());
-        if (node.label.isEmpty()) node.label = QStringLiteral("(none)");
+        if (node.label.isEmpty())
+            node.label = QStringLiteral("(none)");
         node.level = g;
         node.parent = g > 0 ? m_s->openNode[size_t(g - 1)] : -1;
         node.page = pageNo();
         node.y = m_y;
         m_doc.groups.push_back(node);
-        if (m_s->openNode.size() < size_t(g + 1)) m_s->openNode.resize(size_t(g + 1), -1);
+        if (m_s->openNode.size() < size_t(g + 1))
+            m_s->openNode.resize(size_t(g + 1), -1);
         m_s->openNode[size_t(g)] = int(m_doc.groups.size()) - 1;
         m_s->scope = Scope{pos, m_s->groupEnd[size_t(g)][size_t(pos)]};
-        for (const BandLine& b : m_s->tp->groups[g].header) band(b, record, nullptr);
+        for (const BandLine& b : m_s->tp->groups[g].header)
+            band(b, record, nullptr);
         m_s->open[size_t(g)] = pos;
     }
 
@@ -1261,14 +1446,17 @@ private:
         m_s->open[size_t(g)] = -1;
         const Scope sc{m_s->groupBegin[size_t(g)][size_t(lastPos)], lastPos + 1};
         m_s->scope = sc;
-        for (const BandLine& b : m_s->tp->groups[g].footer) band(b, m_s->order[size_t(lastPos)], &sc);
+        for (const BandLine& b : m_s->tp->groups[g].footer)
+            band(b, m_s->order[size_t(lastPos)], &sc);
     }
 
     void detail(int rec)
     {
         // Without columns the rows feed groups, totals and formulas but print no lines.
-        if (m_s->tp->columns.isEmpty()) return;
-        if (hidden(m_s->tp->detailStyle, rec)) return;
+        if (m_s->tp->columns.isEmpty())
+            return;
+        if (hidden(m_s->tp->detailStyle, rec))
+            return;
         QRgb color = 0xFF000000;
         bool bold = false;
         styleOf(m_s->tp->detailStyle, rec, &color, &bold);
@@ -1282,16 +1470,20 @@ private:
             const QVariant v = columnValue(c, rec);
             const QString pattern = col.format.isEmpty() ? defaultFormat(col.type) : col.format;
             std::optional<qdb::Money> money;
-            if (col.type == ValueType::Money) money = qdb::Money::fromValue(v);
-            const QString text = col.type == ValueType::Money ? (money ? formatMoney(*money, pattern) : (v.isNull() ? QString() : v.toString()))
-                                                              : formatValue(v, col.type, pattern);
+            if (col.type == ValueType::Money)
+                money = qdb::Money::fromValue(v);
+            const QString text = col.type == ValueType::Money
+                                     ? (money ? formatMoney(*money, pattern) : (v.isNull() ? QString() : v.toString()))
+                                     : formatValue(v, col.type, pattern);
             if (!text.isEmpty()) {
                 const QRectF r(m_s->colX[size_t(c)] + kPad, 0, m_s->colW[size_t(c)] - 2 * kPad, h);
                 if (col.wrap) {
                     const QStringList parts = m_measure.wrap(df, text, r.width());
-                    if (lines.size() < size_t(parts.size())) lines.resize(size_t(parts.size()));
+                    if (lines.size() < size_t(parts.size()))
+                        lines.resize(size_t(parts.size()));
                     for (int k = 0; k < parts.size(); ++k)
-                        if (!parts[k].isEmpty()) lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, font, color});
+                        if (!parts[k].isEmpty())
+                            lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, font, color});
                 } else {
                     lines[0].push_back(TextItem{r, m_measure.elide(df, text, r.width()), col.align, font, color});
                 }
@@ -1322,37 +1514,49 @@ private:
     // ---- the sheet ------------------------------------------------------------------------------
     void sheetHeadings()
     {
-        if (m_s->tp->columns.isEmpty()) return;
+        if (m_s->tp->columns.isEmpty())
+            return;
         std::vector<Cell> row;
-        for (const ColumnDef& c : m_s->tp->columns) row.push_back(Cell{c.heading, QString(), true});
+        for (const ColumnDef& c : m_s->tp->columns)
+            row.push_back(Cell{c.heading, QString(), true});
         m_doc.sheet.rows.push_back(std::move(row));
     }
 
     void sheetBand(const BandLine& b, int record, const Scope* totals, bool skipPageNumbers)
     {
-        if (b.kind != BandLine::Text) return;
-        if (hidden(b.cond, record)) return;
+        if (b.kind != BandLine::Text)
+            return;
+        if (hidden(b.cond, record))
+            return;
         QRgb color = 0xFF000000;
         bool bold = b.font.bold;
         styleOf(b.cond, record, &color, &bold);
         const int cols = std::max(1, int(m_s->tp->columns.size()));
         std::vector<Cell> row(static_cast<size_t>(cols));
         auto put = [&](int c, const QString& raw) {
-            if (raw.isEmpty()) return;
-            if (skipPageNumbers && raw.contains(QStringLiteral("{#page"), Qt::CaseInsensitive)) return;
+            if (raw.isEmpty())
+                return;
+            if (skipPageNumbers && raw.contains(QStringLiteral("{#page"), Qt::CaseInsensitive))
+                return;
             const QString text = resolve(raw, record, 0, 1);
-            if (text.isEmpty()) return;
-            while (c < cols && row[size_t(c)].value.isValid()) ++c;
-            if (c >= cols) return;
+            if (text.isEmpty())
+                return;
+            while (c < cols && row[size_t(c)].value.isValid())
+                ++c;
+            if (c >= cols)
+                return;
             row[size_t(c)] = Cell{text, QString(), bold, b.wrap, color};
         };
         if (b.totals && totals) {
             for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
                 const Value v = totalValue(int(t), *totals);
                 Cell& cell = row[size_t(m_s->totalCol[t])];
-                if (v.kind == Value::Number) cell = Cell{v.number, totalPattern(int(t)), bold, false, color};
-                else if (v.kind == Value::Money) cell = Cell{v.money.toDouble(), totalPattern(int(t)), bold, false, color};
-                else if (!v.isNull()) cell = Cell{totalText(int(t), *totals), QString(), bold, false, color};
+                if (v.kind == Value::Number)
+                    cell = Cell{v.number, totalPattern(int(t)), bold, false, color};
+                else if (v.kind == Value::Money)
+                    cell = Cell{v.money.toDouble(), totalPattern(int(t)), bold, false, color};
+                else if (!v.isNull())
+                    cell = Cell{totalText(int(t), *totals), QString(), bold, false, color};
             }
         }
         put(0, b.left);
@@ -1362,8 +1566,10 @@ private:
             put(row[size_t(last)].value.isValid() ? 0 : last, b.right);
         }
         bool any = false;
-        for (const Cell& c : row) any = any || c.value.isValid();
-        if (any) m_doc.sheet.rows.push_back(std::move(row));
+        for (const Cell& c : row)
+            any = any || c.value.isValid();
+        if (any)
+            m_doc.sheet.rows.push_back(std::move(row));
     }
 
     // ---- page headers and footers (once the number of pages is known) --------------------------
@@ -1381,7 +1587,8 @@ private:
         const int rec = m_pageFirstRecord[size_t(p)];
         qreal y = m_top;
         for (const BandLine& b : m_main.pageHeader) {
-            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            if (!hidden(b.cond, rec))
+                placeBand(pg, p, y, b, rec, nullptr);
             y += bandHeight(b);
         }
         if (pageHeadings()) {
@@ -1397,19 +1604,22 @@ private:
         }
         y = m_bodyBottom;
         for (const BandLine& b : m_main.pageFooter) {
-            if (!hidden(b.cond, rec)) placeBand(pg, p, y, b, rec, nullptr);
+            if (!hidden(b.cond, rec))
+                placeBand(pg, p, y, b, rec, nullptr);
             y += bandHeight(b);
         }
         m_s->scope = scope;
         m_s->curPos = pos;
         m_s->cur = cur;
         m_s = before;
-        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts)) throw LayoutCancelled();
+        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts))
+            throw LayoutCancelled();
     }
 
     void finishPages()
     {
-        if (!m_doc.pages.empty()) finishPage(m_doc.pageCount() - 1);
+        if (!m_doc.pages.empty())
+            finishPage(m_doc.pageCount() - 1);
         const int pages = m_doc.pageCount();
         m_pagesKnown = pages;
         for (const Fixup& f : m_fixups) {
@@ -1420,12 +1630,11 @@ private:
         }
     }
 
-
     const LayoutInput& m_in;
     const Template& m_main;
     Sec m_mainSec;
     Sec* m_s = &m_mainSec;
-    std::vector<std::shared_ptr<const void>> m_keep;  // subreports' templates and rows while laid out
+    std::vector<std::shared_ptr<const void>> m_keep; // subreports' templates and rows while laid out
     Document m_doc;
     TextMeasure m_measure;
     DocFont m_base;
@@ -1437,7 +1646,7 @@ private:
     int m_pagesKnown = -1;
     bool m_repeating = false;
     QHash<QString, Expr> m_exprCache;
-    int m_depth = 0;  // subreports within subreports
+    int m_depth = 0; // subreports within subreports
 };
 
 } // namespace
@@ -1446,7 +1655,8 @@ QChar pagesMark() { return kPagesMark; }
 
 Document layoutReport(const LayoutInput& in)
 {
-    if (!in.tp || !in.detail) throw ReportError(QStringLiteral("The report has no template or no data to lay out."));
+    if (!in.tp || !in.detail)
+        throw ReportError(QStringLiteral("The report has no template or no data to lay out."));
     return Engine(in).run();
 }
 

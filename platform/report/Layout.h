@@ -19,21 +19,21 @@ struct SubreportData {
     std::shared_ptr<const qdb::RecordSet> rows;
     QString detailName;
     std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
-    QHash<QString, QString> parameters;        // its parameter fields, as in LayoutInput
+    QHash<QString, QString> parameters; // its parameter fields, as in LayoutInput
     QHash<QString, QVariant> parameterValues;
     QHash<QString, ValueType> parameterTypes;
 };
 
 struct LayoutInput {
     const Template* tp = nullptr;
-    const qdb::RecordSet* detail = nullptr;  // rows of the detail table
+    const qdb::RecordSet* detail = nullptr; // rows of the detail table
     QString detailName;
     // The value of a field of another table's first row ("Table.Field"); ok = false when unknown.
     std::function<QVariant(const QString& table, const QString& field, bool* ok)> tableField;
-    QHash<QString, QString> parameters;  // upper-case name -> text as shown
-    QHash<QString, QVariant> parameterValues;  // upper-case name -> value as held (formulas read it)
+    QHash<QString, QString> parameters; // upper-case name -> text as shown
+    QHash<QString, QVariant> parameterValues; // upper-case name -> value as held (formulas read it)
     QHash<QString, ValueType> parameterTypes;
-    QHash<QString, QString> formulas;    // upper-case name -> value
+    QHash<QString, QString> formulas; // upper-case name -> value
     QString title, comments;
     QDateTime printed;
     // The rows of any table of the report (nullptr when there is no such table).

@@ -5,7 +5,6 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
-#include <cmath>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace qrep {
 
@@ -32,7 +32,8 @@ static QPageLayout layoutOf(const Document& doc)
 
 void writePdf(const Document& doc, const QString& path)
 {
-    if (path.trimmed().isEmpty()) throw ReportError(QStringLiteral("No file name was given for the PDF."));
+    if (path.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("No file name was given for the PDF."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
@@ -43,12 +44,15 @@ void writePdf(const Document& doc, const QString& path)
         pdf.setCreator(QStringLiteral("Quellora"));
         pdf.setPageLayout(layoutOf(doc));
         QPainter p;
-        if (!p.begin(&pdf)) throw ReportError(QStringLiteral("The PDF %1 cannot be started.").arg(path));
+        if (!p.begin(&pdf))
+            throw ReportError(QStringLiteral("The PDF %1 cannot be started.").arg(path));
         for (int i = 0; i < doc.pageCount(); ++i) {
-            if (i > 0 && !pdf.newPage()) throw ReportError(QStringLiteral("The PDF %1 cannot take another page.").arg(path));
+            if (i > 0 && !pdf.newPage())
+                throw ReportError(QStringLiteral("The PDF %1 cannot take another page.").arg(path));
             doc.paint(p, i);
         }
-        if (!p.end()) throw ReportError(QStringLiteral("The PDF %1 could not be finished.").arg(path));
+        if (!p.end())
+            throw ReportError(QStringLiteral("The PDF %1 could not be finished.").arg(path));
     }
     if (!file.commit())
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
@@ -58,7 +62,8 @@ QString fallbackPdfPath(const QString& reportName, const QDateTime& when)
 {
     const QString first = stampedFileName(documentsFolder(), reportName + QStringLiteral(".rpt"), when, QStringLiteral("pdf"));
     QString path = first;
-    for (int n = 2; QFileInfo::exists(path); ++n) path = first.chopped(4) + QStringLiteral("-%1.pdf").arg(n);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = first.chopped(4) + QStringLiteral("-%1.pdf").arg(n);
     return path;
 }
 
@@ -70,14 +75,16 @@ QString savedInsteadText(const QString& pdfPath)
 std::vector<int> pagesToPrint(int pageCount, int from, int to, int copies)
 {
     std::vector<int> out;
-    if (pageCount <= 0) return out;
+    if (pageCount <= 0)
+        return out;
     int first = 1, last = pageCount;
     if (from > 0 || to > 0) {
         first = std::max(1, from > 0 ? from : 1);
         last = std::min(pageCount, to > 0 ? to : pageCount);
     }
     for (int c = 0; c < std::max(1, copies); ++c)
-        for (int p = first; p <= last; ++p) out.push_back(p - 1);
+        for (int p = first; p <= last; ++p)
+            out.push_back(p - 1);
     return out;
 }
 
@@ -93,10 +100,12 @@ void setPrintDialog(PrintDialog dialog) { printDialogHook() = std::move(dialog);
 static void printOn(QPrinter& printer, const Document& doc, const QString& name, int from, int to, int copies)
 {
     QPainter p;
-    if (!p.begin(&printer)) throw ReportError(QStringLiteral("The printer %1 cannot be used.").arg(name));
+    if (!p.begin(&printer))
+        throw ReportError(QStringLiteral("The printer %1 cannot be used.").arg(name));
     bool first = true;
     for (int page : pagesToPrint(doc.pageCount(), from, to, copies)) {
-        if (!first && !printer.newPage()) throw ReportError(QStringLiteral("The printer %1 refused a page.").arg(name));
+        if (!first && !printer.newPage())
+            throw ReportError(QStringLiteral("The printer %1 refused a page.").arg(name));
         first = false;
         doc.paint(p, page);
     }
@@ -113,7 +122,8 @@ PrintOutcome printDocumentWithDialog(const Document& doc, QWidget* parent)
         writePdf(doc, out.pdfPath);
         return out;
     }
-    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first() : QPrinterInfo::defaultPrinter(),
+    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
+                                                             : QPrinterInfo::defaultPrinter(),
                      QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(doc.name);
@@ -149,7 +159,8 @@ PrintOutcome printDocument(const Document& doc)
         return out;
     }
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) info = printers.first();
+    if (info.isNull())
+        info = printers.first();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(doc.name);
@@ -163,7 +174,8 @@ PrintOutcome printDocument(const Document& doc)
 PrintOutcome printReport(Report& report, QWidget* parent, bool withDialog)
 {
     const PrintOutcome out = withDialog ? printDocumentWithDialog(report.document(), parent) : printDocument(report.document());
-    if (!out.pdfPath.isEmpty()) qui::msgBox(parent, savedInsteadText(out.pdfPath), qui::vbInformation);
+    if (!out.pdfPath.isEmpty())
+        qui::msgBox(parent, savedInsteadText(out.pdfPath), qui::vbInformation);
     return out;
 }
 

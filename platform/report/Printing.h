@@ -18,10 +18,10 @@ class Report;
 void writePdf(const Document& doc, const QString& path);
 
 struct PrintOutcome {
-    bool printed = false;  // sent to a printer
-    bool cancelled = false;  // the person closed the printer dialog without printing
-    QString printer;       // its name
-    QString pdfPath;       // where no printer is installed: the PDF written instead
+    bool printed = false; // sent to a printer
+    bool cancelled = false; // the person closed the printer dialog without printing
+    QString printer; // its name
+    QString pdfPath; // where no printer is installed: the PDF written instead
 };
 
 // Prints every page on the workstation's default printer, with no dialog. Where no printer is

@@ -26,14 +26,17 @@ QString findTemplate(const QString& path)
 {
     QString p = path.trimmed();
     p.replace('\\', '/');
-    if (p.isEmpty()) return QString();
-    if (QFileInfo(p).isFile()) return QFileInfo(p).absoluteFilePath();
+    if (p.isEmpty())
+        return QString();
+    if (QFileInfo(p).isFile())
+        return QFileInfo(p).absoluteFilePath();
     const bool absolute = p.startsWith('/');
     const QStringList parts = p.split('/', Qt::SkipEmptyParts);
     QString cur = absolute ? QStringLiteral("/") : QDir::currentPath();
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
-        if (part == ".") continue;
+        if (part == ".")
+            continue;
         const QDir dir(cur);
         if (part == "..") {
             cur = QDir::cleanPath(dir.absoluteFilePath(part));
@@ -47,11 +50,16 @@ QString findTemplate(const QString& path)
             const QStringList entries =
                 dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString& e : entries)
-                if (e.compare(part, Qt::CaseInsensitive) == 0) { found = e; break; }
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
         }
-        if (found.isEmpty()) return QString();
+        if (found.isEmpty())
+            return QString();
         cur = dir.absoluteFilePath(found);
-        if (!last && !QFileInfo(cur).isDir()) return QString();
+        if (!last && !QFileInfo(cur).isDir())
+            return QString();
     }
     return QFileInfo(cur).isFile() ? cur : QString();
 }
@@ -61,15 +69,18 @@ bool fileExists(const QString& path) { return !findTemplate(path).isEmpty(); }
 QString documentsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    if (!QDir().mkpath(folder)) throw ReportError(QStringLiteral("The documents folder %1 cannot be made.").arg(folder));
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    if (!QDir().mkpath(folder))
+        throw ReportError(QStringLiteral("The documents folder %1 cannot be made.").arg(folder));
     return folder;
 }
 
 QString stampedFileName(const QString& folder, const QString& reportPath, const QDateTime& when, const QString& suffix)
 {
     QString base = QFileInfo(QString(reportPath).replace('\\', '/')).completeBaseName();
-    if (base.isEmpty()) base = QStringLiteral("Report");
+    if (base.isEmpty())
+        base = QStringLiteral("Report");
     return QDir(folder).filePath(base + '.' + qdt::fileStamp(when) + '.' + suffix);
 }
 
@@ -81,7 +92,8 @@ std::shared_ptr<Report> openReport(const QString& path, const QString& database,
     r->setTitle(title);
     r->setComments(comments);
     for (int i = 0; i < r->tableCount(); ++i) {
-        if (relocate) r->relocate(i, database);
+        if (relocate)
+            r->relocate(i, database);
         r->logOn(i, database, server);
     }
     r->fillParameters(parameters);
@@ -112,15 +124,18 @@ void Report::loadText(const QString& text, const QString& name)
     stopLayout();
     Template tp = parseTemplate(text, name);
     tp.name = QFileInfo(name).completeBaseName();
-    if (tp.name.isEmpty()) tp.name = name;
+    if (tp.name.isEmpty())
+        tp.name = name;
 
     // Built aside and taken over only when whole: a bad template leaves this report as it was.
     Report r;
     r.m_tp = std::move(tp);
     r.m_path = name;
     r.m_params.assign(size_t(r.m_tp.parameters.size()), Param());
-    for (const TableDef& d : r.m_tp.tables) r.m_tables.push_back(Table{d, QString(), nullptr, false});
-    for (const FormulaDef& f : r.m_tp.formulas) r.m_formulas.insert(f.name.toUpper(), f.value);
+    for (const TableDef& d : r.m_tp.tables)
+        r.m_tables.push_back(Table{d, QString(), nullptr, false});
+    for (const FormulaDef& f : r.m_tp.formulas)
+        r.m_formulas.insert(f.name.toUpper(), f.value);
     r.m_loaded = true;
     r.checkNames();
     *this = std::move(r);
@@ -131,14 +146,20 @@ void Report::checkNames() const
     const QString name = m_path;
 
     // Every name a query or text uses must exist: a typo is told at open, not at print.
-    for (int t = 0; t < tableCount(); ++t) compile(t, false);
+    for (int t = 0; t < tableCount(); ++t)
+        compile(t, false);
     if (!m_tp.detailTable.isEmpty() && tableIndex(m_tp.detailTable) < 0)
-        throw ReportError(QStringLiteral("Report template %1: the detail table \"%2\" is not declared.").arg(name, m_tp.detailTable));
+        throw ReportError(
+            QStringLiteral("Report template %1: the detail table \"%2\" is not declared.").arg(name, m_tp.detailTable));
     auto checkText = [&](const QString& s) {
         for (int i = int(s.indexOf('{')); i >= 0; i = int(s.indexOf('{', i + 1))) {
-            if (i + 1 < s.size() && s[i + 1] == '{') { ++i; continue; }
+            if (i + 1 < s.size() && s[i + 1] == '{') {
+                ++i;
+                continue;
+            }
             const int end = int(s.indexOf('}', i));
-            if (end < 0) break;
+            if (end < 0)
+                break;
             QString n = s.mid(i + 1, end - i - 1).section('|', 0, 0).trimmed();
             if (n.startsWith('=')) {
                 try {
@@ -152,23 +173,31 @@ void Report::checkNames() const
                 throw ReportError(QStringLiteral("Report template %1: the text \"%2\" names no parameter field \"%3\".")
                                       .arg(name, s, n.mid(1)));
             if (n.startsWith('@') && !m_formulas.contains(n.mid(1).toUpper()))
-                throw ReportError(QStringLiteral("Report template %1: the text \"%2\" names no formula field \"%3\".")
-                                      .arg(name, s, n.mid(1)));
+                throw ReportError(
+                    QStringLiteral("Report template %1: the text \"%2\" names no formula field \"%3\".").arg(name, s, n.mid(1)));
         }
     };
     auto checkBand = [&](const QVector<BandLine>& lines) {
-        for (const BandLine& b : lines) { checkText(b.left); checkText(b.center); checkText(b.right); }
+        for (const BandLine& b : lines) {
+            checkText(b.left);
+            checkText(b.center);
+            checkText(b.right);
+        }
     };
     checkBand(m_tp.reportHeader);
     checkBand(m_tp.pageHeader);
     checkBand(m_tp.reportFooter);
     checkBand(m_tp.pageFooter);
-    for (const GroupDef& g : m_tp.groups) { checkBand(g.header); checkBand(g.footer); }
+    for (const GroupDef& g : m_tp.groups) {
+        checkBand(g.header);
+        checkBand(g.footer);
+    }
 }
 
 void Report::checkLoaded() const
 {
-    if (!m_loaded) throw ReportError(QStringLiteral("No report is open."));
+    if (!m_loaded)
+        throw ReportError(QStringLiteral("No report is open."));
 }
 
 void Report::setTitle(const QString& t)
@@ -192,7 +221,9 @@ void Report::checkParameterIndex(int index) const
     checkLoaded();
     if (index < 0 || index >= parameterCount())
         throw ReportError(QStringLiteral("Report %1 has no parameter field number %2 (it has %3).")
-                              .arg(name()).arg(index).arg(parameterCount()));
+                              .arg(name())
+                              .arg(index)
+                              .arg(parameterCount()));
 }
 
 QString Report::parameterName(int index) const
@@ -204,7 +235,8 @@ QString Report::parameterName(int index) const
 int Report::parameterIndex(const QString& n) const
 {
     for (int i = 0; i < parameterCount(); ++i)
-        if (m_tp.parameters[i].name.compare(n.trimmed(), Qt::CaseInsensitive) == 0) return i;
+        if (m_tp.parameters[i].name.compare(n.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -228,15 +260,18 @@ void Report::setParameter(int index, const QVariant& value)
     switch (def.type) {
     case ValueType::Text:
         if (!isNull) {
-            if (value.typeId() == QMetaType::QDate) v = qdt::usDate(value.toDate());
-            else v = text;
+            if (value.typeId() == QMetaType::QDate)
+                v = qdt::usDate(value.toDate());
+            else
+                v = text;
         }
         break;
     case ValueType::Number:
     case ValueType::Money:
         if (!isNull && !text.trimmed().isEmpty()) {
             double d;
-            if (!numberOf(value, &d)) reject(QStringLiteral("it is not a number."));
+            if (!numberOf(value, &d))
+                reject(QStringLiteral("it is not a number."));
             v = d;
         }
         break;
@@ -244,11 +279,16 @@ void Report::setParameter(int index, const QVariant& value)
     case ValueType::DateTime:
         if (!isNull && !text.trimmed().isEmpty()) {
             QDateTime t;
-            if (value.typeId() == QMetaType::QDate) t = QDateTime(value.toDate(), QTime(0, 0));
-            else if (value.typeId() == QMetaType::QDateTime) t = value.toDateTime();
-            else t = qdt::parse(text);
-            if (!t.isValid()) reject(QStringLiteral("it is not a date."));
-            if (def.type == ValueType::Date) t.setTime(QTime(0, 0));
+            if (value.typeId() == QMetaType::QDate)
+                t = QDateTime(value.toDate(), QTime(0, 0));
+            else if (value.typeId() == QMetaType::QDateTime)
+                t = value.toDateTime();
+            else
+                t = qdt::parse(text);
+            if (!t.isValid())
+                reject(QStringLiteral("it is not a date."));
+            if (def.type == ValueType::Date)
+                t.setTime(QTime(0, 0));
             v = t;
         }
         break;
@@ -261,7 +301,8 @@ void Report::setParameter(const QString& n, const QVariant& value)
 {
     checkLoaded();
     const int i = parameterIndex(n);
-    if (i < 0) throw ReportError(QStringLiteral("Report %1 has no parameter field \"%2\".").arg(name(), n));
+    if (i < 0)
+        throw ReportError(QStringLiteral("Report %1 has no parameter field \"%2\".").arg(name(), n));
     setParameter(i, value);
 }
 
@@ -295,14 +336,16 @@ int Report::fillParameters(const QVariantList& values)
 {
     checkLoaded();
     int k = 0;
-    for (; k < parameterCount() && k < values.size(); ++k) setParameter(k, values[k]);
+    for (; k < parameterCount() && k < values.size(); ++k)
+        setParameter(k, values[k]);
     return k;
 }
 
 QVariant Report::bindValue(int i) const
 {
     const QVariant& v = m_params[size_t(i)].value;
-    if (v.isNull()) return QVariant();
+    if (v.isNull())
+        return QVariant();
     switch (m_tp.parameters[i].type) {
     case ValueType::Date: return qdt::storage(v.toDateTime().date());
     case ValueType::DateTime: return qdt::storage(v.toDateTime());
@@ -313,7 +356,8 @@ QVariant Report::bindValue(int i) const
 QVariant Report::procedureArg(int i) const
 {
     const QVariant& v = m_params[size_t(i)].value;
-    if (v.isNull()) return QVariant();
+    if (v.isNull())
+        return QVariant();
     switch (m_tp.parameters[i].type) {
     case ValueType::Date: return qdt::usDate(v.toDateTime().date());
     case ValueType::DateTime: return qdt::saveStamp(v.toDateTime());
@@ -331,7 +375,8 @@ void Report::checkTableIndex(int index) const
 {
     checkLoaded();
     if (index < 0 || index >= tableCount())
-        throw ReportError(QStringLiteral("Report %1 has no table number %2 (it has %3).").arg(name()).arg(index).arg(tableCount()));
+        throw ReportError(
+            QStringLiteral("Report %1 has no table number %2 (it has %3).").arg(name()).arg(index).arg(tableCount()));
 }
 
 QString Report::tableName(int index) const
@@ -343,7 +388,8 @@ QString Report::tableName(int index) const
 int Report::tableIndex(const QString& n) const
 {
     for (int i = 0; i < tableCount(); ++i)
-        if (m_tables[size_t(i)].def.name.compare(n.trimmed(), Qt::CaseInsensitive) == 0) return i;
+        if (m_tables[size_t(i)].def.name.compare(n.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -380,13 +426,15 @@ void Report::relocate(const QString& table, const QString& database)
 {
     checkLoaded();
     const int i = tableIndex(table);
-    if (i < 0) throw ReportError(QStringLiteral("Report %1 has no table \"%2\".").arg(name(), table));
+    if (i < 0)
+        throw ReportError(QStringLiteral("Report %1 has no table \"%2\".").arg(name(), table));
     relocate(i, database);
 }
 
 void Report::relocateAll(const QString& database)
 {
-    for (int i = 0; i < tableCount(); ++i) relocate(i, database);
+    for (int i = 0; i < tableCount(); ++i)
+        relocate(i, database);
 }
 
 void Report::logOn(int index, const QString& database, qdb::Database* server)
@@ -405,7 +453,8 @@ void Report::logOn(int index, const QString& database, qdb::Database* server)
 
 void Report::logOnAll(const QString& database, qdb::Database* server)
 {
-    for (int i = 0; i < tableCount(); ++i) logOn(i, database, server);
+    for (int i = 0; i < tableCount(); ++i)
+        logOn(i, database, server);
 }
 
 QString Report::logOnDatabase(int index) const
@@ -418,7 +467,8 @@ QString Report::effectiveLocation(int index) const
 {
     checkTableIndex(index);
     const Table& t = m_tables[size_t(index)];
-    if (t.def.location.contains('.') || !t.loggedOn) return t.def.location;
+    if (t.def.location.contains('.') || !t.loggedOn)
+        return t.def.location;
     return t.logOnDb + ".." + t.def.location;
 }
 
@@ -431,8 +481,11 @@ Report::Compiled Report::compile(int table, bool bind) const
     if (t.def.procedure) {
         for (const QString& a : t.def.procedureArgs) {
             const int p = parameterIndex(a);
-            if (p < 0) throw ReportError(QStringLiteral("Report %1: table %2 calls with an unknown parameter \"%3\".").arg(name(), t.def.name, a));
-            if (bind) c.binds << procedureArg(p);
+            if (p < 0)
+                throw ReportError(
+                    QStringLiteral("Report %1: table %2 calls with an unknown parameter \"%3\".").arg(name(), t.def.name, a));
+            if (bind)
+                c.binds << procedureArg(p);
         }
         c.sql = effectiveLocation(table);
         return c;
@@ -445,7 +498,10 @@ Report::Compiled Report::compile(int table, bool bind) const
             int j = i + 1;
             while (j < n) {
                 if (q[j] == '\'') {
-                    if (j + 1 < n && q[j + 1] == '\'') { j += 2; continue; }
+                    if (j + 1 < n && q[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -454,10 +510,14 @@ Report::Compiled Report::compile(int table, bool bind) const
             i = j;
             continue;
         }
-        if (ch != '{') { c.sql += ch; continue; }
+        if (ch != '{') {
+            c.sql += ch;
+            continue;
+        }
         const int end = int(q.indexOf('}', i));
         if (end < 0)
-            throw ReportError(QStringLiteral("Report %1: the query of table %2 has a \"{\" without \"}\".").arg(name(), t.def.name));
+            throw ReportError(
+                QStringLiteral("Report %1: the query of table %2 has a \"{\" without \"}\".").arg(name(), t.def.name));
         const QString ref = q.mid(i + 1, end - i - 1).trimmed();
         i = end;
         if (ref.startsWith('?')) {
@@ -466,11 +526,13 @@ Report::Compiled Report::compile(int table, bool bind) const
                 throw ReportError(QStringLiteral("Report %1: the query of table %2 names no parameter field \"%3\".")
                                       .arg(name(), t.def.name, ref.mid(1)));
             c.sql += '?';
-            if (bind) c.binds << bindValue(p);
+            if (bind)
+                c.binds << bindValue(p);
         } else {
             const int other = tableIndex(ref);
             if (other < 0)
-                throw ReportError(QStringLiteral("Report %1: the query of table %2 names no table \"%3\".").arg(name(), t.def.name, ref));
+                throw ReportError(
+                    QStringLiteral("Report %1: the query of table %2 names no table \"%3\".").arg(name(), t.def.name, ref));
             c.sql += effectiveLocation(other);
         }
     }
@@ -484,7 +546,8 @@ Report::Compiled Report::compile(int table, bool bind) const
 QStringList Report::formulaNames() const
 {
     QStringList out;
-    for (const FormulaDef& f : m_tp.formulas) out << f.name;
+    for (const FormulaDef& f : m_tp.formulas)
+        out << f.name;
     return out;
 }
 
@@ -492,7 +555,8 @@ QString Report::formula(const QString& n) const
 {
     checkLoaded();
     const auto it = m_formulas.constFind(n.trimmed().toUpper());
-    if (it == m_formulas.constEnd()) throw ReportError(QStringLiteral("Report %1 has no formula field \"%2\".").arg(name(), n));
+    if (it == m_formulas.constEnd())
+        throw ReportError(QStringLiteral("Report %1 has no formula field \"%2\".").arg(name(), n));
     return it.value();
 }
 
@@ -500,14 +564,15 @@ void Report::setFormula(const QString& n, const QString& value)
 {
     checkLoaded();
     const QString key = n.trimmed().toUpper();
-    if (!m_formulas.contains(key)) throw ReportError(QStringLiteral("Report %1 has no formula field \"%2\".").arg(name(), n));
+    if (!m_formulas.contains(key))
+        throw ReportError(QStringLiteral("Report %1 has no formula field \"%2\".").arg(name(), n));
     m_formulas.insert(key, value);
     invalidateLayout();
 }
 
 void Report::setPaper(Paper p)
 {
-    stopLayout();  // the layout reads the template
+    stopLayout(); // the layout reads the template
     m_tp.paper = p;
     invalidateLayout();
 }
@@ -516,7 +581,9 @@ void Report::setPaperSize(const QSizeF& mm)
 {
     if (mm.width() < 50 || mm.height() < 50 || mm.width() > 1200 || mm.height() > 1200)
         throw ReportError(QStringLiteral("Report %1: a paper of %2 x %3 mm is out of range (50 to 1200 mm a side).")
-                              .arg(name()).arg(mm.width()).arg(mm.height()));
+                              .arg(name())
+                              .arg(mm.width())
+                              .arg(mm.height()));
     stopLayout();
     m_tp.paper = Paper::Custom;
     m_tp.paperMm = mm;
@@ -526,7 +593,8 @@ void Report::setPaperSize(const QSizeF& mm)
 void Report::setMargins(const QMarginsF& mm)
 {
     for (qreal v : {mm.left(), mm.top(), mm.right(), mm.bottom()})
-        if (v < 0 || v > 50) throw ReportError(QStringLiteral("Report %1: margins run from 0 to 50 mm.").arg(name()));
+        if (v < 0 || v > 50)
+            throw ReportError(QStringLiteral("Report %1: margins run from 0 to 50 mm.").arg(name()));
     stopLayout();
     m_tp.marginsMm = mm;
     invalidateLayout();
@@ -534,7 +602,7 @@ void Report::setMargins(const QMarginsF& mm)
 
 void Report::setOrientation(Orientation o)
 {
-    stopLayout();  // the layout reads the template
+    stopLayout(); // the layout reads the template
     m_tp.orientation = o;
     invalidateLayout();
 }
@@ -567,7 +635,8 @@ void Report::refresh() { invalidateData(); }
 
 void Report::fetch()
 {
-    if (m_fetched) return;
+    if (m_fetched)
+        return;
     checkLoaded();
     std::vector<qdb::RecordSet> data;
     for (int i = 0; i < tableCount(); ++i) {
@@ -604,10 +673,12 @@ LayoutInput Report::layoutInput()
     in.tableField = [this](const QString& table, const QString& field, bool* ok) -> QVariant {
         const int i = tableIndex(table);
         *ok = false;
-        if (i < 0) return QVariant();
+        if (i < 0)
+            return QVariant();
         const qdb::RecordSet& rs = m_data[size_t(i)];
         const int c = rs.columnIndex(field);
-        if (c < 0) return QVariant();
+        if (c < 0)
+            return QVariant();
         *ok = true;
         return rs.rowCount() > 0 ? rs.value(0, c) : QVariant();
     };
@@ -631,7 +702,8 @@ LayoutInput Report::layoutInput()
     }
     in.subreport = [this](const QString& file, const QVariantList& params) -> SubreportData {
         const QString path = besideFile(file);
-        if (path.isEmpty()) throw ReportError(QStringLiteral("Report %1: the subreport %2 does not exist.").arg(name(), file));
+        if (path.isEmpty())
+            throw ReportError(QStringLiteral("Report %1: the subreport %2 does not exist.").arg(name(), file));
         auto& sub = m_subreports[path];
         if (!sub) {
             auto r = std::make_shared<Report>();
@@ -643,7 +715,8 @@ LayoutInput Report::layoutInput()
             sub = r;
         }
         Report& r = *sub;
-        for (int i = 0; i < r.parameterCount(); ++i) r.clearParameter(i);
+        for (int i = 0; i < r.parameterCount(); ++i)
+            r.clearParameter(i);
         r.fillParameters(params);
         r.refresh();
         r.fetch();
@@ -679,11 +752,13 @@ LayoutInput Report::layoutInput()
 
 const Document& Report::document()
 {
-    if (m_doc) return *m_doc;
+    if (m_doc)
+        return *m_doc;
     if (m_bg) {
         m_bg->worker.join();
         std::unique_ptr<Background> bg = std::move(m_bg);
-        if (bg->error) std::rethrow_exception(bg->error);
+        if (bg->error)
+            std::rethrow_exception(bg->error);
         m_doc = std::move(bg->result);
         return *m_doc;
     }
@@ -698,24 +773,30 @@ static bool runsSubreports(const Template& tp)
 {
     auto in = [](const QVector<BandLine>& lines) {
         for (const BandLine& b : lines)
-            if (b.kind == BandLine::Subreport) return true;
+            if (b.kind == BandLine::Subreport)
+                return true;
         return false;
     };
-    if (in(tp.reportHeader) || in(tp.pageHeader) || in(tp.reportFooter) || in(tp.pageFooter)) return true;
+    if (in(tp.reportHeader) || in(tp.pageHeader) || in(tp.reportFooter) || in(tp.pageFooter))
+        return true;
     for (const GroupDef& g : tp.groups)
-        if (in(g.header) || in(g.footer)) return true;
+        if (in(g.header) || in(g.footer))
+            return true;
     for (const SectionDef& s : tp.sections)
-        if (s.body && runsSubreports(*s.body)) return true;
+        if (s.body && runsSubreports(*s.body))
+            return true;
     return false;
 }
 
 void Report::startLayout()
 {
-    if (m_doc || m_bg) return;
+    if (m_doc || m_bg)
+        return;
     fetch();
     // A short report is laid out at once (in a moment); so is one with subreports.
     size_t rows = 0;
-    for (const qdb::RecordSet& rs : m_data) rows += size_t(rs.rowCount());
+    for (const qdb::RecordSet& rs : m_data)
+        rows += size_t(rs.rowCount());
     if (rows < 5000 || runsSubreports(m_tp)) {
         document();
         return;
@@ -752,7 +833,8 @@ void Report::startLayout()
 
 void Report::stopLayout()
 {
-    if (!m_bg) return;
+    if (!m_bg)
+        return;
     m_bg->cancel = true;
     m_bg->worker.join();
     m_bg.reset();
@@ -762,33 +844,41 @@ Report::~Report() { stopLayout(); }
 
 bool Report::layoutFinished() const
 {
-    if (m_doc) return true;
-    if (!m_bg) return false;
+    if (m_doc)
+        return true;
+    if (!m_bg)
+        return false;
     std::lock_guard<std::mutex> lock(m_bg->mu);
     return m_bg->done;
 }
 
 int Report::pagesReady() const
 {
-    if (m_doc) return m_doc->pageCount();
-    if (!m_bg) return 0;
+    if (m_doc)
+        return m_doc->pageCount();
+    if (!m_bg)
+        return 0;
     std::lock_guard<std::mutex> lock(m_bg->mu);
     return int(m_bg->pages.size());
 }
 
 bool Report::waitForPages(int n, int timeoutMs)
 {
-    if (m_doc || !m_bg) return true;
+    if (m_doc || !m_bg)
+        return true;
     std::unique_lock<std::mutex> lock(m_bg->mu);
     const auto ready = [&] { return m_bg->done || int(m_bg->pages.size()) >= n; };
-    if (timeoutMs < 0) m_bg->cv.wait(lock, ready);
-    else m_bg->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    if (timeoutMs < 0)
+        m_bg->cv.wait(lock, ready);
+    else
+        m_bg->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     return ready();
 }
 
 void Report::preview(Document& into) const
 {
-    if (!m_bg) return;
+    if (!m_bg)
+        return;
     std::lock_guard<std::mutex> lock(m_bg->mu);
     const LayoutInput& in = m_bg->input;
     if (into.pages.empty()) {
@@ -803,7 +893,8 @@ void Report::preview(Document& into) const
     into.fonts = m_bg->fonts;
     for (size_t p = into.pages.size(); p < m_bg->pages.size(); ++p) {
         Page page = m_bg->pages[p];
-        for (TextItem& t : page.texts) t.text.replace(pagesMark(), QStringLiteral("…"));
+        for (TextItem& t : page.texts)
+            t.text.replace(pagesMark(), QStringLiteral("…"));
         into.pages.push_back(std::move(page));
     }
 }
@@ -812,14 +903,17 @@ QString Report::besideFile(const QString& name) const
 {
     const QString s = QString(name).replace('\\', '/');
     QStringList candidates;
-    if (QDir::isAbsolutePath(s)) candidates << s;
+    if (QDir::isAbsolutePath(s))
+        candidates << s;
     else {
-        if (!m_path.isEmpty()) candidates << QFileInfo(m_path).absoluteDir().filePath(s);
+        if (!m_path.isEmpty())
+            candidates << QFileInfo(m_path).absoluteDir().filePath(s);
         candidates << QDir(QCoreApplication::applicationDirPath()).filePath(s);
     }
     for (const QString& c : candidates) {
         const QString found = findTemplate(c);
-        if (!found.isEmpty()) return found;
+        if (!found.isEmpty())
+            return found;
     }
     return QString();
 }
@@ -830,13 +924,15 @@ QImage Report::picture(const QString& source)
     static std::mutex mu;
     std::lock_guard<std::mutex> lock(mu);
     const auto cached = m_pictures.constFind(source);
-    if (cached != m_pictures.constEnd()) return cached.value();
+    if (cached != m_pictures.constEnd())
+        return cached.value();
     QImage img;
     if (source.startsWith(QStringLiteral(":/"))) {
         img.load(source);
     } else {
         const QString found = besideFile(source);
-        if (!found.isEmpty()) img.load(found);
+        if (!found.isEmpty())
+            img.load(found);
     }
     m_pictures.insert(source, img);
     return img;

@@ -13,13 +13,15 @@
 #include <condition_variable>
 #include <exception>
 #include <map>
-#include <mutex>
-#include <thread>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
-namespace qdb { class Database; }
+namespace qdb {
+class Database;
+}
 
 // The report runtime: a template opened from Reports/, its parameter fields, tables and formula
 // fields, run against the hospital database and laid out into a Document.
@@ -71,7 +73,7 @@ public:
     // Parameter fields, in template order, counted from 0.
     int parameterCount() const { return int(m_tp.parameters.size()); }
     QString parameterName(int index) const;
-    int parameterIndex(const QString& name) const;  // any case; -1 when none
+    int parameterIndex(const QString& name) const; // any case; -1 when none
     ValueType parameterType(int index) const;
     // Gives a field its current value. Text is read as the field's type ("03/12/2026" for a date);
     // a value the field rejects, an unknown name or index throws ReportError.
@@ -79,8 +81,8 @@ public:
     void setParameter(const QString& name, const QVariant& value);
     void clearParameter(int index);
     bool parameterHasValue(int index) const;
-    QVariant parameterValue(int index) const;  // as the field holds it (null when none)
-    QString parameterText(int index) const;    // as the report shows it
+    QVariant parameterValue(int index) const; // as the field holds it (null when none)
+    QString parameterText(int index) const; // as the report shows it
     // Fills fields by position: element k to field k. Elements beyond the last field are ignored; with
     // fewer elements the later fields are left as they are; an empty list touches nothing.
     // Returns the number of fields given a value.
@@ -89,8 +91,8 @@ public:
     // Tables, in template order.
     int tableCount() const { return int(m_tables.size()); }
     QString tableName(int index) const;
-    int tableIndex(const QString& name) const;  // any case; -1 when none
-    QString tableLocation(int index) const;     // as the template has it, or as relocated
+    int tableIndex(const QString& name) const; // any case; -1 when none
+    QString tableLocation(int index) const; // as the template has it, or as relocated
     void setTableLocation(int index, const QString& location);
     // Points a table at another database: the database name followed by the old location from its
     // first "." on ("X.dbo.tbT" -> "CLINICAL_AREA.dbo.tbT"). A location without "." throws.
@@ -101,7 +103,7 @@ public:
     // unqualified location ("tbT") resolves to `database`. An unknown database throws ReportError.
     void logOn(int index, const QString& database, qdb::Database* server = nullptr);
     void logOnAll(const QString& database, qdb::Database* server = nullptr);
-    QString logOnDatabase(int index) const;  // empty until logged on
+    QString logOnDatabase(int index) const; // empty until logged on
     // The object the table's query reads: its location, completed with the log-on database.
     QString effectiveLocation(int index) const;
 
@@ -200,14 +202,14 @@ private:
     QString m_title, m_comments;
     std::vector<Param> m_params;
     std::vector<Table> m_tables;
-    QHash<QString, QString> m_formulas;  // upper-case name -> value
+    QHash<QString, QString> m_formulas; // upper-case name -> value
     std::optional<QDateTime> m_printDate;
 
     QImage picture(const QString& source);
     // A file a template names (a picture, a subreport): beside this template, else beside the program.
     QString besideFile(const QString& name) const;
-    std::map<QString, std::shared_ptr<Report>> m_subreports;  // by template path
-    QHash<QString, QImage> m_pictures;  // by source, null when none was found
+    std::map<QString, std::shared_ptr<Report>> m_subreports; // by template path
+    QHash<QString, QImage> m_pictures; // by source, null when none was found
 
     bool m_fetched = false;
     std::vector<qdb::RecordSet> m_data;

@@ -20,12 +20,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
-#include <climits>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace qrep {
 
@@ -40,17 +40,23 @@ public:
 
     QSize pageSizePx() const
     {
-        if (!doc) return QSize(0, 0);
+        if (!doc)
+            return QSize(0, 0);
         return QSize(int(std::ceil(doc->pageSize.width() * scale)), int(std::ceil(doc->pageSize.height() * scale)));
     }
-    void relayout() { resize(pageSizePx() + QSize(2 * kGap, 2 * kGap)); update(); }
+    void relayout()
+    {
+        resize(pageSizePx() + QSize(2 * kGap, 2 * kGap));
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
-        if (!doc || doc->pageCount() == 0) return;
+        if (!doc || doc->pageCount() == 0)
+            return;
         const QRect paper(QPoint(kGap, kGap), pageSizePx());
         p.fillRect(paper.translated(3, 3), QColor(0x40, 0x40, 0x40));
         p.fillRect(paper, Qt::white);
@@ -95,7 +101,8 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
     m_zoomBox->addItem(tr("Page Width"), int(PageWidth));
     m_zoomBox->addItem(tr("Whole Page"), int(WholePage));
-    for (int pct : {50, 75, 100, 150, 200}) m_zoomBox->addItem(QStringLiteral("%1%").arg(pct), pct);
+    for (int pct : {50, 75, 100, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(pct), pct);
     row->addWidget(m_zoomBox);
     row->addStretch(1);
     outer->addWidget(m_toolRow);
@@ -140,7 +147,8 @@ ReportView::~ReportView() = default;
 
 void ReportView::setReportSource(std::shared_ptr<Report> report)
 {
-    if (m_poll) m_poll->stop();
+    if (m_poll)
+        m_poll->stop();
     m_report = std::move(report);
     m_doc = nullptr;
     m_preview.reset();
@@ -152,13 +160,15 @@ void ReportView::setReportSource(std::shared_ptr<Report> report)
 
 void ReportView::viewReport()
 {
-    if (!m_report) throw ReportError(QStringLiteral("The viewer has no report to show."));
+    if (!m_report)
+        throw ReportError(QStringLiteral("The viewer has no report to show."));
     m_poll->stop();
     // Laid out in the background: page 1 shows as soon as it is ready (a short report is simply
     // shown whole), the later pages come as they are laid out.
     m_report->startLayout();
     m_report->waitForPages(1);
-    if (!m_report->layoutFinished()) m_report->waitForPages(INT_MAX, 100);
+    if (!m_report->layoutFinished())
+        m_report->waitForPages(INT_MAX, 100);
     if (m_report->layoutFinished()) {
         m_doc = &m_report->document();
     } else {
@@ -201,20 +211,23 @@ void ReportView::pollLayout()
     }
     const int before = m_preview->pageCount();
     m_report->preview(*m_preview);
-    if (m_preview->pageCount() != before) updatePage();
+    if (m_preview->pageCount() != before)
+        updatePage();
 }
 
 void ReportView::waitForLayout()
 {
     while (layingOut()) {
-        if (m_report) m_report->waitForPages(INT_MAX, 50);
+        if (m_report)
+            m_report->waitForPages(INT_MAX, 50);
         pollLayout();
     }
 }
 
 bool ReportView::printReport(bool withDialog)
 {
-    if (!m_report) throw ReportError(QStringLiteral("The viewer has no report to print."));
+    if (!m_report)
+        throw ReportError(QStringLiteral("The viewer has no report to print."));
     return !qrep::printReport(*m_report, window(), withDialog).cancelled;
 }
 
@@ -222,9 +235,11 @@ int ReportView::pageCount() const { return m_doc ? m_doc->pageCount() : 0; }
 
 void ReportView::showPage(int page)
 {
-    if (!m_doc) return;
+    if (!m_doc)
+        return;
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    if (page == m_page && m_pageWidget->page == page) return;
+    if (page == m_page && m_pageWidget->page == page)
+        return;
     m_page = page;
     updatePage();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -233,7 +248,8 @@ void ReportView::showPage(int page)
 
 qreal ReportView::scale() const
 {
-    if (!m_doc) return 1;
+    if (!m_doc)
+        return 1;
     const QSize room = m_scroll->viewport()->size() - QSize(2 * PageWidget::kGap, 2 * PageWidget::kGap);
     const qreal screen = logicalDpiX() / 72.0;
     switch (m_zoom) {
@@ -250,10 +266,12 @@ qreal ReportView::scale() const
 
 void ReportView::setZoomLevel(int level)
 {
-    if (level != PageWidth && level != WholePage) level = std::clamp(level, 25, 400);
+    if (level != PageWidth && level != WholePage)
+        level = std::clamp(level, 25, 400);
     m_zoom = level;
     const int i = m_zoomBox->findData(level);
-    if (i >= 0) m_zoomBox->setCurrentIndex(i);
+    if (i >= 0)
+        m_zoomBox->setCurrentIndex(i);
     updatePage();
 }
 
@@ -282,8 +300,8 @@ void ReportView::updatePage()
 {
     const int n = pageCount();
     // While the later pages are being laid out, their number is not known yet.
-    m_pageLabel->setText(n ? (layingOut() ? tr("Page %1 of %2+").arg(m_page + 1).arg(n) : tr("Page %1 of %2").arg(m_page + 1).arg(n))
-                           : QString());
+    m_pageLabel->setText(
+        n ? (layingOut() ? tr("Page %1 of %2+").arg(m_page + 1).arg(n) : tr("Page %1 of %2").arg(m_page + 1).arg(n)) : QString());
     m_first->setEnabled(n && m_page > 0);
     m_prev->setEnabled(n && m_page > 0);
     m_next->setEnabled(n && m_page + 1 < n);
@@ -296,7 +314,8 @@ void ReportView::updatePage()
 void ReportView::fillTree()
 {
     m_tree->clear();
-    if (!m_doc) return;
+    if (!m_doc)
+        return;
     std::vector<QTreeWidgetItem*> items;
     items.reserve(m_doc->groups.size());
     for (const GroupNode& g : m_doc->groups) {
@@ -310,7 +329,8 @@ void ReportView::fillTree()
 
 void ReportView::treeItemClicked(QTreeWidgetItem* item)
 {
-    if (!item) return;
+    if (!item)
+        return;
     showPage(item->data(0, Qt::UserRole).toInt());
     const qreal y = item->data(0, Qt::UserRole + 1).toDouble();
     m_scroll->verticalScrollBar()->setValue(int(y * m_pageWidget->scale));
@@ -323,7 +343,7 @@ static QPixmap panelIcon(int kind)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    if (kind == 0) {  // printer
+    if (kind == 0) { // printer
         p.setBrush(QColor(0xE8, 0xE8, 0xE8));
         p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.2));
         p.drawRect(QRectF(9, 3, 14, 10));
@@ -331,11 +351,16 @@ static QPixmap panelIcon(int kind)
         p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
         p.setBrush(Qt::white);
         p.drawRect(QRectF(9, 20, 14, 9));
-    } else {  // a page with a coloured badge
+    } else { // a page with a coloured badge
         p.setBrush(Qt::white);
         p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.2));
         QPainterPath page;
-        page.moveTo(6, 2); page.lineTo(20, 2); page.lineTo(26, 8); page.lineTo(26, 30); page.lineTo(6, 30); page.closeSubpath();
+        page.moveTo(6, 2);
+        page.lineTo(20, 2);
+        page.lineTo(26, 8);
+        page.lineTo(26, 30);
+        page.lineTo(6, 30);
+        page.closeSubpath();
         p.drawPath(page);
         p.setPen(Qt::NoPen);
         p.setBrush(kind == 1 ? QColor(0x1D, 0x6F, 0x42) : QColor(0x2B, 0x57, 0x9A));
@@ -352,7 +377,8 @@ static QPixmap panelIcon(int kind)
 
 void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint)
 {
-    if (!report) throw ReportError(QStringLiteral("There is no report to show."));
+    if (!report)
+        throw ReportError(QStringLiteral("There is no report to show."));
     if (directPrint) {
         printReport(*report);
         return;
@@ -392,7 +418,8 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdMore = new QPushButton(QStringLiteral("&More"), this);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));
-    for (QPushButton* b : {cmdPrint, cmdMore}) b->setFixedSize(72, 25);
+    for (QPushButton* b : {cmdPrint, cmdMore})
+        b->setFixedSize(72, 25);
     cmdPrint->move(4, 2);
     cmdMore->move(4 + 72 + 2, 2);
     CRViewer1->setToolbarIndent(2 * 72 + 8);
@@ -449,7 +476,8 @@ void frmReportViewer::setReport(std::shared_ptr<qrep::Report> report)
 void frmReportViewer::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_loaded) return;
+    if (m_loaded)
+        return;
     m_loaded = true;
     Form_Load();
 }
@@ -460,7 +488,8 @@ void frmReportViewer::Form_Load()
     CRViewer1->setDisplayGroupTree(m_showGroupTree);
     CRViewer1->setEnableGroupTree(m_showGroupTree);
     qui::guard(this, QStringLiteral("View Report"), [&] {
-        if (m_directPrint) CRViewer1->printReport();
+        if (m_directPrint)
+            CRViewer1->printReport();
         CRViewer1->viewReport();
     });
 }
@@ -485,7 +514,8 @@ void frmReportViewer::cmdPrint_Click()
     // The printer dialog first (printer, copies, pages); the window closes once the report has gone
     // to the printer. A cancelled dialog or a failed print leaves it open.
     bool printed = false;
-    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed) close();
+    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed)
+        close();
 }
 
 void frmReportViewer::cmdMore_Click() { pctMore->setVisible(!pctMore->isVisible()); }
@@ -498,13 +528,18 @@ void frmReportViewer::imgRTF_Click() { exportAs(qrep::ExportFormat::RichText, ri
 void frmReportViewer::exportAs(qrep::ExportFormat format, const QString& filter, const QString& suffix)
 {
     QString file;
-    if (saveDialogHook()) file = saveDialogHook()(this, filter, m_lastFile);
-    else file = QFileDialog::getSaveFileName(this, QString(), m_lastFile, filter);
-    if (file.isEmpty()) return;  // cancelled: no export
-    if (QFileInfo(file).suffix().isEmpty()) file += '.' + suffix;
+    if (saveDialogHook())
+        file = saveDialogHook()(this, filter, m_lastFile);
+    else
+        file = QFileDialog::getSaveFileName(this, QString(), m_lastFile, filter);
+    if (file.isEmpty())
+        return; // cancelled: no export
+    if (QFileInfo(file).suffix().isEmpty())
+        file += '.' + suffix;
     m_lastFile = file;
     qui::guard(this, QStringLiteral("Export Report"), [&] {
-        if (!m_report) throw qrep::ReportError(QStringLiteral("The viewer has no report to export."));
+        if (!m_report)
+            throw qrep::ReportError(QStringLiteral("The viewer has no report to export."));
         m_report->exportTo(file, format);
     });
 }
@@ -512,9 +547,18 @@ void frmReportViewer::exportAs(qrep::ExportFormat format, const QString& filter,
 bool frmReportViewer::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        if (watched == imgPrint) { imgPrint_Click(); return true; }
-        if (watched == imgExcel) { imgExcel_Click(); return true; }
-        if (watched == imgRTF) { imgRTF_Click(); return true; }
+        if (watched == imgPrint) {
+            imgPrint_Click();
+            return true;
+        }
+        if (watched == imgExcel) {
+            imgExcel_Click();
+            return true;
+        }
+        if (watched == imgRTF) {
+            imgRTF_Click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -534,10 +578,12 @@ frmViewReport::frmViewReport(QWidget* parent) : QWidget(parent)
 
 frmViewReport* frmViewReport::showModeless(std::shared_ptr<qrep::Report> report, const QString& caption)
 {
-    if (!report) throw qrep::ReportError(QStringLiteral("There is no report to show."));
+    if (!report)
+        throw qrep::ReportError(QStringLiteral("There is no report to show."));
     frmViewReport* w = qui::fresh<frmViewReport>();
     try {
-        if (!caption.isEmpty()) w->setWindowTitle(caption);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
         w->CRViewer1->setReportSource(std::move(report));
         w->CRViewer1->viewReport();
     } catch (...) {
@@ -552,7 +598,8 @@ void frmViewReport::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
     // Closed: the window's share of the report goes (the report ends with its last owner).
-    if (e->isAccepted()) CRViewer1->setReportSource(nullptr);
+    if (e->isAccepted())
+        CRViewer1->setReportSource(nullptr);
 }
 
 void frmViewReport::resizeEvent(QResizeEvent* e)

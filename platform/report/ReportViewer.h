@@ -31,7 +31,7 @@ void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QStrin
 class ReportView : public QWidget {
     Q_OBJECT
 public:
-    enum Zoom { PageWidth = 1, WholePage = 2 };  // other levels are percentages (25 to 400)
+    enum Zoom { PageWidth = 1, WholePage = 2 }; // other levels are percentages (25 to 400)
 
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
@@ -50,7 +50,7 @@ public:
     bool printReport(bool withDialog = false);
 
     int pageCount() const;
-    int currentPage() const { return m_page; }  // from 0
+    int currentPage() const { return m_page; } // from 0
     void showPage(int page);
     void showFirstPage() { showPage(0); }
     void showPreviousPage() { showPage(m_page - 1); }
@@ -59,7 +59,7 @@ public:
 
     void setZoomLevel(int level);
     int zoomLevel() const { return m_zoom; }
-    qreal scale() const;  // screen pixels per point at the current zoom
+    qreal scale() const; // screen pixels per point at the current zoom
 
     void setDisplayGroupTree(bool on);
     bool displayGroupTree() const { return m_groupTreeShown; }
@@ -87,7 +87,7 @@ private:
 
     std::shared_ptr<Report> m_report;
     const Document* m_doc = nullptr;
-    std::unique_ptr<Document> m_preview;  // the pages laid out so far, while the rest are
+    std::unique_ptr<Document> m_preview; // the pages laid out so far, while the rest are
     QTimer* m_poll = nullptr;
     int m_page = 0;
     int m_zoom = PageWidth;

@@ -17,8 +17,16 @@ class Bytes {
 public:
     QByteArray data;
     void u8(unsigned v) { data.append(char(v & 0xFF)); }
-    void u16(unsigned v) { u8(v); u8(v >> 8); }
-    void u32(quint32 v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void u16(unsigned v)
+    {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(quint32 v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
     void f64(double v)
     {
         quint64 bits;
@@ -33,7 +41,8 @@ public:
 bool fitsLatin1(const QString& s)
 {
     for (QChar c : s)
-        if (c.unicode() > 0xFF) return false;
+        if (c.unicode() > 0xFF)
+            return false;
     return true;
 }
 
@@ -45,7 +54,8 @@ QByteArray chars(const QString& s, bool compressed)
     for (QChar c : s) {
         const ushort u = c.unicode();
         out.append(char(u & 0xFF));
-        if (!compressed) out.append(char(u >> 8));
+        if (!compressed)
+            out.append(char(u >> 8));
     }
     return out;
 }
@@ -93,12 +103,12 @@ QByteArray fontRecord(int twips, bool bold, bool italic, unsigned colorIndex = 0
     Bytes b;
     b.u16(unsigned(twips));
     b.u16(italic ? 0x0002 : 0x0000);
-    b.u16(colorIndex);  // 0x7FFF: automatic
+    b.u16(colorIndex); // 0x7FFF: automatic
     b.u16(bold ? 700 : 400);
-    b.u16(0);       // no super/subscript
-    b.u8(0);        // no underline
-    b.u8(0);        // family
-    b.u8(0);        // character set
+    b.u16(0); // no super/subscript
+    b.u8(0); // no underline
+    b.u8(0); // family
+    b.u8(0); // character set
     b.u8(0);
     b.raw(shortString(QStringLiteral("Arial")));
     return b.data;
@@ -109,26 +119,31 @@ QByteArray xfRecord(int font, int format, bool style, int hAlign, bool wrap = fa
     Bytes b;
     b.u16(unsigned(font));
     b.u16(unsigned(format));
-    b.u16(style ? 0xFFF5 : 0x0001);        // locked; a style XF has no parent
+    b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
     // Horizontal as given; a wrapped text is top aligned with its wrap flag, others bottom aligned.
     b.u8(wrap ? (0x08 | unsigned(hAlign & 0x7)) : (0x20 | unsigned(hAlign & 0x7)));
-    b.u8(0);                              // no rotation
-    b.u8(0);                              // no indent
-    b.u8(style ? 0x00 : 0xF8);            // which attributes the cell XF sets itself
-    b.u32(0);                             // no borders
+    b.u8(0); // no rotation
+    b.u8(0); // no indent
+    b.u8(style ? 0x00 : 0xF8); // which attributes the cell XF sets itself
+    b.u32(0); // no borders
     b.u32(0);
-    b.u16(0x20C0);                        // pattern colours: window text / background
+    b.u16(0x20C0); // pattern colours: window text / background
     return b.data;
 }
 
 // Built-in number formats that need no FORMAT record.
 int builtinFormat(const QString& pattern)
 {
-    if (pattern.isEmpty() || pattern.compare("General", Qt::CaseInsensitive) == 0) return 0;
-    if (pattern == "0") return 1;
-    if (pattern == "0.00") return 2;
-    if (pattern == "#,##0") return 3;
-    if (pattern == "#,##0.00") return 4;
+    if (pattern.isEmpty() || pattern.compare("General", Qt::CaseInsensitive) == 0)
+        return 0;
+    if (pattern == "0")
+        return 1;
+    if (pattern == "0.00")
+        return 2;
+    if (pattern == "#,##0")
+        return 3;
+    if (pattern == "#,##0.00")
+        return 4;
     return -1;
 }
 
@@ -137,7 +152,7 @@ struct XfKey {
     bool bold;
     int align;
     bool wrap = false;
-    unsigned color = 0x7FFF;  // palette index of the text colour (0x7FFF: automatic)
+    unsigned color = 0x7FFF; // palette index of the text colour (0x7FFF: automatic)
     bool operator<(const XfKey& o) const
     {
         return std::tie(format, bold, align, wrap, color) < std::tie(o.format, o.bold, o.align, o.wrap, o.color);
@@ -147,21 +162,24 @@ struct XfKey {
 // The nearest colour of the default BIFF8 palette (indexes 8 to 63); black is automatic.
 unsigned paletteIndex(QRgb c)
 {
-    if ((c & 0xFFFFFF) == 0) return 0x7FFF;
+    if ((c & 0xFFFFFF) == 0)
+        return 0x7FFF;
     static const QRgb palette[] = {
-        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080,
-        0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
-        0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF,
-        0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00,
-        0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399,
-        0x333333};
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+        0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+        0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99,
+        0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+        0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
     unsigned best = 8;
     long bestD = -1;
     for (unsigned i = 0; i < sizeof(palette) / sizeof(palette[0]); ++i) {
         const long dr = long(qRed(c)) - long((palette[i] >> 16) & 0xFF), dg = long(qGreen(c)) - long((palette[i] >> 8) & 0xFF),
                    db = long(qBlue(c)) - long(palette[i] & 0xFF);
         const long d = dr * dr + dg * dg + db * db;
-        if (bestD < 0 || d < bestD) { bestD = d; best = 8 + i; }
+        if (bestD < 0 || d < bestD) {
+            bestD = d;
+            best = 8 + i;
+        }
     }
     return best;
 }
@@ -172,7 +190,8 @@ QString safeSheetName(const QString& name)
     for (QChar c : name)
         s += QStringLiteral("[]:*?/\\").contains(c) ? QChar('_') : c;
     s = s.trimmed().left(31);
-    if (s.startsWith('\'')) s[0] = '_';
+    if (s.startsWith('\''))
+        s[0] = '_';
     return s.isEmpty() ? QStringLiteral("Report") : s;
 }
 
@@ -182,7 +201,8 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
 {
     const int rows = int(sheet.rows.size());
     int cols = sheet.columnCount();
-    for (const auto& r : sheet.rows) cols = std::max(cols, int(r.size()));
+    for (const auto& r : sheet.rows)
+        cols = std::max(cols, int(r.size()));
     // The worksheets: rows of the sheet each holds (the heading rows again on every further one).
     const int heading = std::clamp(sheet.headingRows, 0, std::min(rows, kXlsMaxRows / 2));
     std::vector<std::vector<int>> sheets;
@@ -192,7 +212,8 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
             if (int(cur.size()) == kXlsMaxRows) {
                 sheets.push_back(std::move(cur));
                 cur.clear();
-                for (int h = 0; h < heading; ++h) cur.push_back(h);
+                for (int h = 0; h < heading; ++h)
+                    cur.push_back(h);
             }
             cur.push_back(r);
         }
@@ -200,50 +221,62 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     }
     if (cols > kXlsMaxColumns)
         throw ReportError(QStringLiteral("The report has %1 columns; an Excel 97-2003 worksheet holds at most %2.")
-                              .arg(cols).arg(kXlsMaxColumns));
+                              .arg(cols)
+                              .arg(kXlsMaxColumns));
 
     // Number formats, cell formats and shared strings the cells need.
-    std::map<QString, int> customFormats;  // pattern -> index (164 on)
-    std::map<XfKey, int> xfs;              // -> XF index (16 on)
+    std::map<QString, int> customFormats; // pattern -> index (164 on)
+    std::map<XfKey, int> xfs; // -> XF index (16 on)
     std::vector<XfKey> xfOrder;
     QHash<QString, int> sstIndex;
     QStringList sst;
     int sstTotal = 0;
     auto formatIndex = [&](const QString& pattern) {
         const int b = builtinFormat(pattern);
-        if (b >= 0) return b;
+        if (b >= 0)
+            return b;
         auto it = customFormats.find(pattern);
-        if (it != customFormats.end()) return it->second;
+        if (it != customFormats.end())
+            return it->second;
         const int idx = 164 + int(customFormats.size());
         customFormats.emplace(pattern, idx);
         return idx;
     };
     auto xfIndex = [&](const XfKey& k) {
         auto it = xfs.find(k);
-        if (it != xfs.end()) return it->second;
+        if (it != xfs.end())
+            return it->second;
         const int idx = 16 + int(xfOrder.size());
         xfs.emplace(k, idx);
         xfOrder.push_back(k);
         return idx;
     };
-    struct CellRef { int xf; bool number; double num; int sst; };
+    struct CellRef {
+        int xf;
+        bool number;
+        double num;
+        int sst;
+    };
     std::vector<std::vector<std::pair<int, CellRef>>> cells(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         const auto& row = sheet.rows[size_t(r)];
         for (int c = 0; c < int(row.size()); ++c) {
             const Cell& cell = row[size_t(c)];
-            if (!cell.value.isValid() || cell.value.isNull()) continue;
+            if (!cell.value.isValid() || cell.value.isNull())
+                continue;
             CellRef ref{};
-            if (cell.value.typeId() == QMetaType::Double || cell.value.typeId() == QMetaType::Int
-                || cell.value.typeId() == QMetaType::LongLong) {
+            if (cell.value.typeId() == QMetaType::Double || cell.value.typeId() == QMetaType::Int ||
+                cell.value.typeId() == QMetaType::LongLong) {
                 const double d = cell.value.toDouble();
-                if (!std::isfinite(d)) continue;
+                if (!std::isfinite(d))
+                    continue;
                 ref.number = true;
                 ref.num = d;
                 ref.xf = xfIndex(XfKey{formatIndex(cell.numberFormat), cell.bold, 0, false, paletteIndex(cell.color)});
             } else {
                 const QString text = cell.value.toString().left(kXlsMaxText);
-                if (text.isEmpty()) continue;
+                if (text.isEmpty())
+                    continue;
                 auto it = sstIndex.constFind(text);
                 if (it == sstIndex.constEnd()) {
                     it = sstIndex.insert(text, int(sst.size()));
@@ -261,31 +294,51 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     // Heading rows repeated on further worksheets refer to their strings again.
     for (size_t k = 1; k < sheets.size(); ++k)
         for (int h = 0; h < heading; ++h)
-            for (const auto& [c, ref] : cells[size_t(h)]) sstTotal += ref.number ? 0 : 1;
+            for (const auto& [c, ref] : cells[size_t(h)])
+                sstTotal += ref.number ? 0 : 1;
 
     Biff w;
     auto bof = [&](unsigned type) {
         Bytes b;
-        b.u16(0x0600);  // BIFF8
+        b.u16(0x0600); // BIFF8
         b.u16(type);
-        b.u16(0x0DBB);  // build
-        b.u16(0x07CC);  // year
-        b.u32(0);       // file history
+        b.u16(0x0DBB); // build
+        b.u16(0x07CC); // year
+        b.u32(0); // file history
         b.u32(0x00000006);
         w.record(0x0809, b.data);
     };
 
     // ---- workbook globals ----
     bof(0x0005);
-    { Bytes b; b.u16(0x04B0); w.record(0x00E1, b.data); }  // INTERFACEHDR: UTF-16
-    { Bytes b; b.u16(0x04B0); w.record(0x0042, b.data); }  // CODEPAGE: UTF-16
     {
-        Bytes b;  // WINDOW1
-        b.u16(0); b.u16(0); b.u16(0x3A5C); b.u16(0x2328);
-        b.u16(0x0038); b.u16(0); b.u16(0); b.u16(1); b.u16(0x0258);
+        Bytes b;
+        b.u16(0x04B0);
+        w.record(0x00E1, b.data);
+    } // INTERFACEHDR: UTF-16
+    {
+        Bytes b;
+        b.u16(0x04B0);
+        w.record(0x0042, b.data);
+    } // CODEPAGE: UTF-16
+    {
+        Bytes b; // WINDOW1
+        b.u16(0);
+        b.u16(0);
+        b.u16(0x3A5C);
+        b.u16(0x2328);
+        b.u16(0x0038);
+        b.u16(0);
+        b.u16(0);
+        b.u16(1);
+        b.u16(0x0258);
         w.record(0x003D, b.data);
     }
-    { Bytes b; b.u16(0); w.record(0x0022, b.data); }  // DATEMODE: 1900 system
+    {
+        Bytes b;
+        b.u16(0);
+        w.record(0x0022, b.data);
+    } // DATEMODE: 1900 system
     // Fonts 0-3 (index 4 is never used in BIFF): 0 normal, 1 bold.
     w.record(0x0031, fontRecord(200, false, false));
     w.record(0x0031, fontRecord(200, true, false));
@@ -307,21 +360,28 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     }
     // 15 style XFs, the default cell XF (15), then the cells' own.
     w.record(0x00E0, xfRecord(0, 0, true, 0));
-    for (int i = 1; i < 15; ++i) w.record(0x00E0, xfRecord(0, 0, true, 0));
+    for (int i = 1; i < 15; ++i)
+        w.record(0x00E0, xfRecord(0, 0, true, 0));
     w.record(0x00E0, xfRecord(0, 0, false, 0));
     for (const XfKey& k : xfOrder) {
         const int font = k.color != 0x7FFF ? colorFonts[{k.color, k.bold}] : (k.bold ? 1 : 0);
         w.record(0x00E0, xfRecord(font, k.format, false, k.align, k.wrap));
     }
-    { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); w.record(0x0293, b.data); }  // STYLE: Normal
+    {
+        Bytes b;
+        b.u16(0x8000);
+        b.u8(0);
+        b.u8(0xFF);
+        w.record(0x0293, b.data);
+    } // STYLE: Normal
 
     std::vector<int> boundSheetAt;
     for (size_t k = 0; k < sheets.size(); ++k) {
         boundSheetAt.push_back(w.pos());
-        Bytes b;  // BOUNDSHEET; the sheet's position is filled in below
+        Bytes b; // BOUNDSHEET; the sheet's position is filled in below
         b.u32(0);
-        b.u8(0);  // visible
-        b.u8(0);  // worksheet
+        b.u8(0); // visible
+        b.u8(0); // worksheet
         QString name = safeSheetName(sheetName);
         if (k > 0) {
             const QString suffix = QStringLiteral(" (%1)").arg(k + 1);
@@ -334,10 +394,13 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     // SST with CONTINUE records; strings are split only between characters, and a continued
     // string's characters start with a new option byte. EXTSST points into it.
     const int bucket = std::max(8, int(std::ceil(sst.size() / 128.0)));
-    struct Ext { quint32 streamPos; unsigned offset; };
+    struct Ext {
+        quint32 streamPos;
+        unsigned offset;
+    };
     std::vector<Ext> ext;
     {
-        QByteArray rec;  // body of the record being filled
+        QByteArray rec; // body of the record being filled
         int recStart = w.pos();
         bool first = true;
         auto flush = [&]() {
@@ -358,10 +421,11 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
             // than two records (readers such as libfreexl go wrong past one continuation).
             const int bytes = 3 + int(s.size()) * charSize;
             const int fresh = first ? 8 : 0;
-            if (rec.size() + 3 + charSize > kMaxRecordData
-                || (int(rec.size()) > fresh && int(rec.size()) + bytes > 2 * kMaxRecordData - 1))
+            if (rec.size() + 3 + charSize > kMaxRecordData ||
+                (int(rec.size()) > fresh && int(rec.size()) + bytes > 2 * kMaxRecordData - 1))
                 flush();
-            if (i % bucket == 0) ext.push_back(Ext{quint32(recStart + 4 + rec.size()), unsigned(4 + rec.size())});
+            if (i % bucket == 0)
+                ext.push_back(Ext{quint32(recStart + 4 + rec.size()), unsigned(4 + rec.size())});
             Bytes h;
             h.u16(unsigned(s.size()));
             h.u8(c ? 0 : 1);
@@ -385,7 +449,11 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
     {
         Bytes b;
         b.u16(unsigned(bucket));
-        for (const Ext& e : ext) { b.u32(e.streamPos); b.u16(e.offset); b.u16(0); }
+        for (const Ext& e : ext) {
+            b.u32(e.streamPos);
+            b.u16(e.offset);
+            b.u16(0);
+        }
         w.record(0x00FF, b.data);
     }
     w.record(0x000A, QByteArray());
@@ -396,16 +464,25 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
         const quint32 sheetPos = quint32(w.pos());
         qToLittleEndian<quint32>(sheetPos, w.out.data.data() + boundSheetAt[k] + 4);
         bof(0x0010);
-        { Bytes b; b.u16(8); w.record(0x0055, b.data); }  // DEFCOLWIDTH
+        {
+            Bytes b;
+            b.u16(8);
+            w.record(0x0055, b.data);
+        } // DEFCOLWIDTH
         for (int c = 0; c < sheet.columnCount(); ++c) {
             // Column width in 1/256 of a character (a character is about 1.9 mm of Arial 10).
             const int width = std::clamp(int(std::lround(sheet.columnWidthsMm[size_t(c)] / 1.9 * 256)), 256, 255 * 256);
             Bytes b;
-            b.u16(unsigned(c)); b.u16(unsigned(c)); b.u16(unsigned(width)); b.u16(15); b.u16(0); b.u16(0);
+            b.u16(unsigned(c));
+            b.u16(unsigned(c));
+            b.u16(unsigned(width));
+            b.u16(15);
+            b.u16(0);
+            b.u16(0);
             w.record(0x007D, b.data);
         }
         {
-            Bytes b;  // DIMENSIONS
+            Bytes b; // DIMENSIONS
             b.u32(0);
             b.u32(quint32(rowsOf.size()));
             b.u16(0);
@@ -421,16 +498,22 @@ QByteArray xlsWorkbookStream(const Sheet& sheet, const QString& sheetName)
                 b.u16(unsigned(ref.xf));
                 if (ref.number) {
                     b.f64(ref.num);
-                    w.record(0x0203, b.data);  // NUMBER
+                    w.record(0x0203, b.data); // NUMBER
                 } else {
                     b.u32(quint32(ref.sst));
-                    w.record(0x00FD, b.data);  // LABELSST
+                    w.record(0x00FD, b.data); // LABELSST
                 }
             }
         }
         {
-            Bytes b;  // WINDOW2 (the first worksheet selected)
-            b.u16(k == 0 ? 0x06B6 : 0x00B6); b.u16(0); b.u16(0); b.u32(0x40); b.u16(0); b.u16(0); b.u32(0);
+            Bytes b; // WINDOW2 (the first worksheet selected)
+            b.u16(k == 0 ? 0x06B6 : 0x00B6);
+            b.u16(0);
+            b.u16(0);
+            b.u32(0x40);
+            b.u16(0);
+            b.u16(0);
+            b.u32(0);
             w.record(0x023E, b.data);
         }
         w.record(0x000A, QByteArray());
@@ -443,7 +526,8 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
     constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD, kDif = 0xFFFFFFFC;
     constexpr int kSector = 512;
     QByteArray stream = streamIn;
-    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
     const quint32 dataSectors = quint32((stream.size() + kSector - 1) / kSector);
     const quint32 dirSectors = 1;
     // FAT sectors (128 entries each) and DIFAT sectors (127 each, beyond the header's 109).
@@ -452,7 +536,8 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
         const quint32 total = dataSectors + dirSectors + fat + dif;
         const quint32 needFat = (total + 127) / 128;
         const quint32 needDif = needFat > 109 ? (needFat - 109 + 126) / 127 : 0;
-        if (needFat == fat && needDif == dif) break;
+        if (needFat == fat && needDif == dif)
+            break;
         fat = needFat;
         dif = needDif;
     }
@@ -462,10 +547,13 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
     const quint32 total = difStart + dif;
 
     std::vector<quint32> table(size_t(fat) * 128, kFree);
-    for (quint32 i = 0; i < dataSectors; ++i) table[i] = i + 1 < dataSectors ? i + 1 : kEnd;
+    for (quint32 i = 0; i < dataSectors; ++i)
+        table[i] = i + 1 < dataSectors ? i + 1 : kEnd;
     table[dirStart] = kEnd;
-    for (quint32 i = 0; i < fat; ++i) table[fatStart + i] = kFat;
-    for (quint32 i = 0; i < dif; ++i) table[difStart + i] = kDif;
+    for (quint32 i = 0; i < fat; ++i)
+        table[fatStart + i] = kFat;
+    for (quint32 i = 0; i < dif; ++i)
+        table[difStart + i] = kDif;
 
     Bytes out;
     out.data.reserve(int((total + 1) * kSector));
@@ -478,38 +566,43 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
     out.u16(0x0009);
     out.u16(0x0006);
     out.raw(QByteArray(6, '\0'));
-    out.u32(0);           // directory sectors (version 3: 0)
+    out.u32(0); // directory sectors (version 3: 0)
     out.u32(fat);
     out.u32(dirStart);
-    out.u32(0);           // transaction signature
-    out.u32(0x1000);      // mini stream cut-off
-    out.u32(kEnd);        // no mini FAT
+    out.u32(0); // transaction signature
+    out.u32(0x1000); // mini stream cut-off
+    out.u32(kEnd); // no mini FAT
     out.u32(0);
     out.u32(dif ? difStart : kEnd);
     out.u32(dif);
-    for (quint32 i = 0; i < 109; ++i) out.u32(i < fat ? fatStart + i : kFree);
+    for (quint32 i = 0; i < 109; ++i)
+        out.u32(i < fat ? fatStart + i : kFree);
 
     // Stream sectors
     out.raw(stream);
-    if (stream.size() % kSector) out.raw(QByteArray(kSector - stream.size() % kSector, '\0'));
+    if (stream.size() % kSector)
+        out.raw(QByteArray(kSector - stream.size() % kSector, '\0'));
 
     // Directory: root, the stream, two unused entries
     auto entry = [&](const QString& name, unsigned type, quint32 child, quint32 start, quint32 size) {
         Bytes e;
         QByteArray n;
         const QString t = name.left(31);
-        for (QChar c : t) { n.append(char(c.unicode() & 0xFF)); n.append(char(c.unicode() >> 8)); }
+        for (QChar c : t) {
+            n.append(char(c.unicode() & 0xFF));
+            n.append(char(c.unicode() >> 8));
+        }
         n.append(QByteArray(64 - n.size(), '\0'));
         e.raw(n);
         e.u16(t.isEmpty() ? 0 : unsigned((t.size() + 1) * 2));
         e.u8(type);
-        e.u8(type ? 1 : 0);  // black
-        e.u32(kFree);        // left sibling
-        e.u32(kFree);        // right sibling
+        e.u8(type ? 1 : 0); // black
+        e.u32(kFree); // left sibling
+        e.u32(kFree); // right sibling
         e.u32(child);
-        e.raw(QByteArray(16, '\0'));  // CLSID
-        e.u32(0);                     // state
-        e.raw(QByteArray(16, '\0'));  // times
+        e.raw(QByteArray(16, '\0')); // CLSID
+        e.u32(0); // state
+        e.raw(QByteArray(16, '\0')); // times
         e.u32(start);
         e.u32(size);
         e.u32(0);
@@ -521,7 +614,8 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
     entry(QString(), 0, kFree, 0, 0);
 
     // FAT
-    for (quint32 v : table) out.u32(v);
+    for (quint32 v : table)
+        out.u32(v);
     // DIFAT sectors
     for (quint32 d = 0; d < dif; ++d) {
         for (quint32 k = 0; k < 127; ++k) {
@@ -535,7 +629,8 @@ QByteArray compoundFile(const QByteArray& streamIn, const QString& streamName)
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    if (path.trimmed().isEmpty()) throw ReportError(QStringLiteral("No file name was given for the export."));
+    if (path.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("No file name was given for the export."));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, f.errorString()));

@@ -43,12 +43,14 @@ template<std::size_t N, class W, class H, class Tuple>
 void callFirst(W* window, H& handler, Tuple& args)
 {
     if constexpr (takes<W, H, Tuple>(std::make_index_sequence<N>{})) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             if constexpr (std::is_member_function_pointer_v<H>)
                 std::invoke(handler, window, std::get<I>(args)...);
             else
                 std::invoke(handler, std::get<I>(args)...);
-        }(std::make_index_sequence<N>{});
+        }
+        (std::make_index_sequence<N>{});
     } else {
         static_assert(N > 0, "the handler takes neither the signal's arguments nor none");
         if constexpr (N > 0)
@@ -68,8 +70,7 @@ void callHandler(W* window, H& handler, A&&... args)
 // Connects sender's signal to handler, run inside qui::guard(window, action, ...). The connection
 // ends with the window (or the sender).
 template<class Sender, class Signal, class Window, class Handler>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Window* window, const QString& action,
-                                       Handler handler)
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Window* window, const QString& action, Handler handler)
 {
     static_assert(std::is_base_of_v<QWidget, Window>, "the guard tells failures over a window");
     return QObject::connect(sender, signal, window, [window, action, handler](auto&&... args) mutable {

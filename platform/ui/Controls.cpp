@@ -35,10 +35,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const T
     return made(new QLabel(caption, parent), name, at);
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at)
-{
-    return made(new QLineEdit(parent), name, at);
-}
+QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at) { return made(new QLineEdit(parent), name, at); }
 
 QTextEdit* textArea(QWidget* parent, const char* name, const Tw& at)
 {
@@ -88,10 +85,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, cons
     return made(new QGroupBox(caption, parent), name, at);
 }
 
-ListGrid* grid(QWidget* parent, const char* name, const Tw& at)
-{
-    return made(new ListGrid(parent), name, at);
-}
+ListGrid* grid(QWidget* parent, const char* name, const Tw& at) { return made(new ListGrid(parent), name, at); }
 
 QString actionText(const QWidget* control)
 {

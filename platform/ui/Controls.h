@@ -36,13 +36,13 @@ struct Tw {
 
 // How a combo box takes typed text.
 enum class ComboStyle {
-    DropDownList,   // only its entries can be chosen
-    DropDownCombo,  // an entry or typed text (nothing is added to the list by typing)
+    DropDownList, // only its entries can be chosen
+    DropDownCombo, // an entry or typed text (nothing is added to the list by typing)
 };
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const Tw& at = {});
 QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at = {});
-QTextEdit* textArea(QWidget* parent, const char* name, const Tw& at = {});  // a multi-line text box
+QTextEdit* textArea(QWidget* parent, const char* name, const Tw& at = {}); // a multi-line text box
 // Push buttons are never "auto default": Enter in a text box does not press a button by itself.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const Tw& at = {});
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& toolTip, const Tw& at = {});

@@ -83,7 +83,7 @@ void DateBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return;  // the calendar, a menu or another window: the user has not left the box
+        return; // the calendar, a menu or another window: the user has not left the box
     QWidget* next = QApplication::focusWidget();
     if (!next || next == m_calendar || next->window() != window())
         return;

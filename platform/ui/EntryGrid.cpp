@@ -19,23 +19,26 @@ namespace {
 
 bool isEnter(const QKeyEvent* k)
 {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isDropKey(const QKeyEvent* k)
 {
-    return (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier)
-        || (k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier);
+    return (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier) ||
+           (k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier);
 }
 
 // A key code as the window gives it (27 Esc, 112 F1 ...) to Qt's key.
 int qtKey(int code)
 {
-    if (code == 27) return Qt::Key_Escape;
-    if (code == 13) return Qt::Key_Return;
-    if (code == 9) return Qt::Key_Tab;
-    if (code >= 112 && code <= 123) return Qt::Key_F1 + (code - 112);
+    if (code == 27)
+        return Qt::Key_Escape;
+    if (code == 13)
+        return Qt::Key_Return;
+    if (code == 9)
+        return Qt::Key_Tab;
+    if (code >= 112 && code <= 123)
+        return Qt::Key_F1 + (code - 112);
     return code;
 }
 
@@ -50,10 +53,7 @@ public:
     {
         return parent.isValid() ? 0 : qMax(0, m_g->m_rows - m_g->m_fixedRows);
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_g->m_cols;
-    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_g->m_cols; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -63,10 +63,8 @@ public:
         const int col = index.column();
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            return m_g->m_lines[size_t(row)].cells[size_t(col)].text;
-        case Qt::BackgroundRole:
-            return QBrush(col < m_g->m_fixedCols ? m_g->m_fixedBack : m_g->m_cellBack);
+        case Qt::EditRole: return m_g->m_lines[size_t(row)].cells[size_t(col)].text;
+        case Qt::BackgroundRole: return QBrush(col < m_g->m_fixedCols ? m_g->m_fixedBack : m_g->m_cellBack);
         case Qt::ForegroundRole:
             if (col < m_g->m_fixedCols)
                 return QBrush(m_g->m_fixedFore);
@@ -75,8 +73,7 @@ public:
             if (m_g->ColumnKind(col) == EntryGrid::NumbersOnly)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -232,8 +229,8 @@ protected:
                 m_g->buttonKey();
                 return true;
             }
-            if (!isDropKey(k) && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down
-                                  || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+            if (!isDropKey(k) && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_PageUp ||
+                                  k->key() == Qt::Key_PageDown)) {
                 // Up and down leave the cell: the grid stores the edit and moves.
                 QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text());
                 QApplication::sendEvent(m_g, &copy);
@@ -267,8 +264,7 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
     m_delegate = new EntryGridDelegate(this);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
@@ -290,7 +286,7 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
             return w && (w == this || isAncestorOf(w) || (m_editor && (w == m_editor || m_editor->isAncestorOf(w))));
         };
         if (old && old->window()->windowType() == Qt::Popup)
-            return;  // back from a list's popup
+            return; // back from a list's popup
         if (inside(now) && !inside(old)) {
             Dispatch d(this);
             emit GotFocus();
@@ -317,7 +313,7 @@ void EntryGrid::reshape(int rows, int cols, int fixedRows, int fixedCols)
     m_colKind.resize(size_t(cols), 0);
     m_rows = rows;
     m_cols = cols;
-    m_fixedRows = qMax(0, fixedRows);  // kept as given: the shape may come after
+    m_fixedRows = qMax(0, fixedRows); // kept as given: the shape may come after
     m_fixedCols = qMax(0, fixedCols);
     m_model->endReset();
     horizontalHeader()->setVisible(m_fixedRows > 0);
@@ -408,7 +404,7 @@ void EntryGrid::SetCol(int col)
 
 void EntryGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);  // stores an open edit of the cell left
+    QTableView::currentChanged(current, previous); // stores an open edit of the cell left
     if (m_depth == 0)
         scheduleFlush();
 }
@@ -418,11 +414,14 @@ void EntryGrid::scheduleFlush()
     if (m_flushQueued)
         return;
     m_flushQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_flushQueued = false;
-        if (m_depth == 0)
-            flushEnterCell();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushQueued = false;
+            if (m_depth == 0)
+                flushEnterCell();
+        },
+        Qt::QueuedConnection);
 }
 
 void EntryGrid::flushEnterCell()
@@ -470,10 +469,8 @@ QString EntryGrid::textOf(const QVariant& v)
             return d->toString();
         return QString::number(v.toDouble(), 'g', 15);
     }
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
     }
 }
 
@@ -489,7 +486,7 @@ void EntryGrid::SetCellText(int row, int col, const QVariant& value)
         return;
     }
     if (m_editor && currentIndex() == m_model->cell(row, col))
-        dropEdit();  // the written value wins over the edit
+        dropEdit(); // the written value wins over the edit
     store(row, col, textOf(value));
 }
 
@@ -581,10 +578,7 @@ void EntryGrid::SetColumnKind(int col, int kind)
         m_colKind[size_t(col)] = qint8(kind == NumbersOnly ? NumbersOnly : AnyText);
 }
 
-int EntryGrid::ColumnKind(int col) const
-{
-    return col >= 0 && col < m_cols ? m_colKind[size_t(col)] : AnyText;
-}
+int EntryGrid::ColumnKind(int col) const { return col >= 0 && col < m_cols ? m_colKind[size_t(col)] : AnyText; }
 
 void EntryGrid::LockColumn(int col)
 {
@@ -598,10 +592,7 @@ void EntryGrid::UnlockColumn(int col)
         m_colLocked[size_t(col)] = 0;
 }
 
-bool EntryGrid::IsColumnLocked(int col) const
-{
-    return col >= 0 && col < m_cols && m_colLocked[size_t(col)] != 0;
-}
+bool EntryGrid::IsColumnLocked(int col) const { return col >= 0 && col < m_cols && m_colLocked[size_t(col)] != 0; }
 
 void EntryGrid::LockCell(int row, int col)
 {
@@ -703,8 +694,7 @@ void EntryGrid::applyStyle()
                                  "QHeaderView::section { background-color: %4; color: %5; "
                                  "border: 0px; border-right: 1px solid %1; border-bottom: 1px solid %1; "
                                  "padding: 1px 3px; }")
-                      .arg(m_gridColor.name(), m_selBack.name(), m_selFore.name(), m_fixedBack.name(),
-                           m_fixedFore.name()));
+                      .arg(m_gridColor.name(), m_selBack.name(), m_selFore.name(), m_fixedBack.name(), m_fixedFore.name()));
 }
 
 QRect EntryGrid::buttonRect(const QRect& cell) const
@@ -756,7 +746,7 @@ void EntryGrid::enterKey()
     const quint64 serial = m_moveSerial;
     emit KeyPress(13);
     if (serial != m_moveSerial)
-        return;  // the handler placed the cursor
+        return; // the handler placed the cursor
     const int r = Row();
     for (int c = Col() + 1; c < m_cols; ++c) {
         if (!isHiddenColumn(c) && !IsCellLocked(r, c)) {
@@ -894,9 +884,8 @@ void EntryGrid::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
-    if (i.isValid() && e->button() == Qt::LeftButton
-        && CellEditorKind(i.row() + m_fixedRows, i.column()) == ButtonEditor
-        && buttonRect(visualRect(i)).contains(e->position().toPoint())) {
+    if (i.isValid() && e->button() == Qt::LeftButton && CellEditorKind(i.row() + m_fixedRows, i.column()) == ButtonEditor &&
+        buttonRect(visualRect(i)).contains(e->position().toPoint())) {
         e->accept();
         CommitEdit();
         setCurrent(i.row() + m_fixedRows, i.column());

@@ -144,9 +144,9 @@ public:
     QVariant RowValue(int row, const QString& key) const;
 
     // ---- settings
-    void SetHelpKey(int keyCode) { m_helpKey = keyCode; }      // 112: kept, no effect
+    void SetHelpKey(int keyCode) { m_helpKey = keyCode; } // 112: kept, no effect
     int HelpKey() const { return m_helpKey; }
-    void SetCancelKey(int keyCode) { m_cancelKey = keyCode; }  // 27: Esc drops an open edit
+    void SetCancelKey(int keyCode) { m_cancelKey = keyCode; } // 27: Esc drops an open edit
     int CancelKey() const { return m_cancelKey; }
     void SetSaveButton(QWidget* button) { m_saveButton = button; }
     QWidget* SaveButton() const { return m_saveButton; }
@@ -189,8 +189,8 @@ private:
 
     struct Cell {
         QString text;
-        qint8 lock = 0;    // 0 the column's, 1 locked, -1 unlocked
-        qint8 editor = 0;  // EditorKind
+        qint8 lock = 0; // 0 the column's, 1 locked, -1 unlocked
+        qint8 editor = 0; // EditorKind
         QStringList items;
     };
     struct Line {

@@ -44,8 +44,7 @@ public:
             if (!e->spontaneous())
                 m_awaitingActivation = false;
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -53,8 +52,8 @@ public:
 private:
     bool usable() const
     {
-        return m_control && m_window && m_control->isEnabled() && m_control->isVisibleTo(m_window)
-               && m_control->focusPolicy() != Qt::NoFocus;
+        return m_control && m_window && m_control->isEnabled() && m_control->isVisibleTo(m_window) &&
+               m_control->focusPolicy() != Qt::NoFocus;
     }
 
     void place()
@@ -84,8 +83,7 @@ private:
 
 FocusOnShow* filterOf(const QWidget* window)
 {
-    QObject* o = window ? window->findChild<QObject*>(QString::fromLatin1(kFilterName), Qt::FindDirectChildrenOnly)
-                        : nullptr;
+    QObject* o = window ? window->findChild<QObject*>(QString::fromLatin1(kFilterName), Qt::FindDirectChildrenOnly) : nullptr;
     return static_cast<FocusOnShow*>(o);
 }
 

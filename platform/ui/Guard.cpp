@@ -37,10 +37,7 @@ void countPasses()
 }
 } // namespace
 
-quint64 eventPass()
-{
-    return g_pass;
-}
+quint64 eventPass() { return g_pass; }
 
 } // namespace detail
 

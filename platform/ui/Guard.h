@@ -46,10 +46,11 @@ public:
     {
         guardFrames() = m_saved;
         if (!guardFrames().isEmpty())
-            guardFrames().last() = eventPass();  // the outer action carries on where it was
+            guardFrames().last() = eventPass(); // the outer action carries on where it was
     }
     GuardBoundary(const GuardBoundary&) = delete;
     GuardBoundary& operator=(const GuardBoundary&) = delete;
+
 private:
     QList<quint64> m_saved;
 };

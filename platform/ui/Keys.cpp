@@ -17,14 +17,10 @@ const char* const kKeepEnter = "qui_keepEnter";
 
 bool isEnter(const QKeyEvent* k)
 {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-bool commandModifiers(const QKeyEvent* k)
-{
-    return k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
+bool commandModifiers(const QKeyEvent* k) { return k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier); }
 
 // Upper-cases printable text typed into one box.
 class UpperCaseFilter : public QObject {
@@ -46,7 +42,7 @@ public:
         const QString upper = text.toUpper();
         if (upper == text)
             return false;
-        box->insert(upper);  // replaces the selection, keeps the caret after the text, obeys limits
+        box->insert(upper); // replaces the selection, keeps the caret after the text, obeys limits
         return true;
     }
 };
@@ -63,8 +59,7 @@ public:
 
     static WindowKeys* of(QWidget* window)
     {
-        if (auto* k = window->findChild<WindowKeys*>(QStringLiteral("qui_windowKeys"),
-                                                     Qt::FindDirectChildrenOnly))
+        if (auto* k = window->findChild<WindowKeys*>(QStringLiteral("qui_windowKeys"), Qt::FindDirectChildrenOnly))
             return k;
         return new WindowKeys(window);
     }
@@ -82,8 +77,8 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
 
         if (apostrophe && k->text() == QLatin1String("'") && w != m_window) {
-            QKeyEvent back(QEvent::KeyPress, Qt::Key_QuoteLeft, k->modifiers(),
-                           QStringLiteral("`"), k->isAutoRepeat(), ushort(k->count()));
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_QuoteLeft, k->modifiers(), QStringLiteral("`"), k->isAutoRepeat(),
+                           ushort(k->count()));
             QApplication::sendEvent(w, &back);
             return true;
         }
@@ -112,8 +107,8 @@ public:
 private:
     bool moveOn(QWidget* from)
     {
-        if (from->property(kKeepEnter).toBool() || qobject_cast<QTextEdit*>(from)
-            || qobject_cast<QPlainTextEdit*>(from) || qobject_cast<QAbstractItemView*>(from))
+        if (from->property(kKeepEnter).toBool() || qobject_cast<QTextEdit*>(from) || qobject_cast<QPlainTextEdit*>(from) ||
+            qobject_cast<QAbstractItemView*>(from))
             return false;
         if (auto* b = qobject_cast<QAbstractButton*>(from)) {
             b->click();

@@ -23,10 +23,8 @@ bool isNumber(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -42,10 +40,7 @@ quint64 cellKey(int row, int col) { return (quint64(quint32(row)) << 32) | quint
 // Down arrow from a search box into its list.
 class SearchBoxLink : public QObject {
 public:
-    SearchBoxLink(QLineEdit* box, ListGrid* grid) : QObject(box), m_grid(grid)
-    {
-        box->installEventFilter(this);
-    }
+    SearchBoxLink(QLineEdit* box, ListGrid* grid) : QObject(box), m_grid(grid) { box->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress || !m_grid)
@@ -59,6 +54,7 @@ public:
         m_grid->setFocus(Qt::OtherFocusReason);
         return true;
     }
+
 private:
     QPointer<ListGrid> m_grid;
 };
@@ -86,8 +82,7 @@ public:
         const int row = index.row();
         const int col = index.column();
         switch (role) {
-        case Qt::DisplayRole:
-            return text(row, col);
+        case Qt::DisplayRole: return text(row, col);
         case Qt::TextAlignmentRole: {
             const int sc = sourceColumn(col);
             if (!m_empty && sc >= 0 && isNumber(m_rs.value(row, sc)))
@@ -102,8 +97,7 @@ public:
             const QColor c = foreColor(row, col);
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -112,7 +106,7 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
-            return m_headers.value(section);  // blank, never numbered
+            return m_headers.value(section); // blank, never numbered
         return QString::number(section + 1);
     }
 
@@ -121,7 +115,7 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         if (m_fixed && index.column() == 0)
-            return Qt::ItemIsEnabled;  // not selectable, not part of the row's highlight
+            return Qt::ItemIsEnabled; // not selectable, not part of the row's highlight
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
@@ -226,7 +220,7 @@ public:
             beginRemoveColumns(QModelIndex(), n, m_cols - 1);
             m_cols = n;
             m_headers.resize(n);
-            m_shownFields = qMin(m_shownFields, qMax(0, n - (m_fixed ? 1 : 0)));  // a dropped field stays out
+            m_shownFields = qMin(m_shownFields, qMax(0, n - (m_fixed ? 1 : 0))); // a dropped field stays out
             dropColors([n](int, int c) { return c >= n; });
             endRemoveColumns();
         } else if (n > m_cols) {
@@ -288,7 +282,7 @@ private:
         }
     }
 
-    template <class Pred>
+    template<class Pred>
     void dropColors(Pred gone)
     {
         if (m_colors.empty())
@@ -306,7 +300,7 @@ private:
     }
 
     qdb::RecordSet m_rs;
-    int m_shownFields = 0;  // the result's fields in the grid (a column dropped since the bind takes its field)
+    int m_shownFields = 0; // the result's fields in the grid (a column dropped since the bind takes its field)
     int m_rows = 0;
     int m_cols = 0;
     bool m_empty = true;
@@ -324,7 +318,7 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setTabKeyNavigation(false);  // Tab leaves the list for the next control
+    setTabKeyNavigation(false); // Tab leaves the list for the next control
     setWordWrap(false);
     setSortingEnabled(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -348,10 +342,7 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
 
 ListGrid::~ListGrid() = default;
 
-void ListGrid::bind(const qdb::RecordSet& rs, bool fixedFirstColumn)
-{
-    bind(qdb::RecordSet(rs), fixedFirstColumn);
-}
+void ListGrid::bind(const qdb::RecordSet& rs, bool fixedFirstColumn) { bind(qdb::RecordSet(rs), fixedFirstColumn); }
 
 void ListGrid::bind(qdb::RecordSet&& rs, bool fixedFirstColumn)
 {
@@ -367,10 +358,7 @@ void ListGrid::bind(qdb::RecordSet&& rs, bool fixedFirstColumn)
     setUpdatesEnabled(updates);
 }
 
-void ListGrid::clearList(int columns)
-{
-    setEmptyState(columns < 0 ? columnCount() : columns);
-}
+void ListGrid::clearList(int columns) { setEmptyState(columns < 0 ? columnCount() : columns); }
 
 void ListGrid::setEmptyState(int columns)
 {
@@ -400,10 +388,7 @@ void ListGrid::keepHeaders(const QStringList& labels)
     applyKeptHeaders();
 }
 
-void ListGrid::applyKeptHeaders()
-{
-    m_model->setHeaders(m_keptHeaders);
-}
+void ListGrid::applyKeptHeaders() { m_model->setHeaders(m_keptHeaders); }
 
 QString ListGrid::headerText(int col) const { return m_model->header(col); }
 
@@ -427,7 +412,7 @@ void ListGrid::setColumnWidthTw(int col, int twips)
     if (col < 0)
         return;
     while (m_widthsTw.size() <= col)
-        m_widthsTw.append(-1);  // not given: the column keeps its width
+        m_widthsTw.append(-1); // not given: the column keeps its width
     m_widthsTw[col] = twips;
     applyWidths();
 }
@@ -475,10 +460,7 @@ void ListGrid::setColumnCount(int columns)
     applyWidths();
 }
 
-void ListGrid::setCurrentCell(int row, int col)
-{
-    setCurrentIndex(m_model->index(row, col));
-}
+void ListGrid::setCurrentCell(int row, int col) { setCurrentIndex(m_model->index(row, col)); }
 
 bool ListGrid::setCurrentRowIndex(int row)
 {
@@ -566,9 +548,8 @@ void ListGrid::dropSnapshots() const { m_snapshots.clear(); }
 
 void ListGrid::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        e->accept();  // the list's own key: never a move to the next field
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept(); // the list's own key: never a move to the next field
         const int row = currentRow();
         if (row >= 0)
             emit activated(row);

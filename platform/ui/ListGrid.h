@@ -115,12 +115,12 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void bindModel();  // after the model took the result
+    void bindModel(); // after the model took the result
     void setEmptyState(int columns);
     void applyWidths();
     void applyKeptHeaders();
     void dropSnapshots() const;
-    const QTableWidgetItem* snapshot(int row, int col) const;  // row -1: the header
+    const QTableWidgetItem* snapshot(int row, int col) const; // row -1: the header
 
     ListGridModel* m_model = nullptr;
     bool m_fixedFirst = false;

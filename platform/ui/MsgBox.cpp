@@ -29,10 +29,7 @@ ScriptState& script()
     return s;
 }
 
-QString shownTitle(const QString& title)
-{
-    return title.isEmpty() ? QCoreApplication::applicationName() : title;
-}
+QString shownTitle(const QString& title) { return title.isEmpty() ? QCoreApplication::applicationName() : title; }
 
 QMessageBox::StandardButton toStandard(int answer)
 {
@@ -69,8 +66,7 @@ int scriptedAnswer(const QString& text, int style)
     if (a == MsgScript::CloseBox)
         return msgCloseAnswer(style);
     if (!msgAnswers(style).contains(a))
-        qFatal("MsgScript: answer %d is not a button of the message box \"%s\" (style %d)", a,
-               qPrintable(text), style);
+        qFatal("MsgScript: answer %d is not a button of the message box \"%s\" (style %d)", a, qPrintable(text), style);
     return a;
 }
 
@@ -105,7 +101,7 @@ int showBox(QWidget* parent, const QString& text, int style, const QString& titl
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     {
-        detail::GuardBoundary boundary;  // handlers running while the box is up act on their own
+        detail::GuardBoundary boundary; // handlers running while the box is up act on their own
         box.exec();
     }
     if (busy)
@@ -132,7 +128,7 @@ QList<int> msgAnswers(int style)
 int msgDefaultAnswer(int style)
 {
     const QList<int> answers = msgAnswers(style);
-    const int index = (style & 0x300) >> 8;  // 0, 1 or 2
+    const int index = (style & 0x300) >> 8; // 0, 1 or 2
     return answers.value(index, answers.first());
 }
 
@@ -143,13 +139,10 @@ int msgCloseAnswer(int style)
         return vbCancel;
     if (answers.contains(vbNo))
         return vbNo;
-    return answers.first();  // OK for OK only, Abort for Abort/Retry/Ignore
+    return answers.first(); // OK for OK only, Abort for Abort/Retry/Ignore
 }
 
-int msgBox(const QString& text, int buttons, const QString& title)
-{
-    return msgBox(nullptr, text, buttons, title);
-}
+int msgBox(const QString& text, int buttons, const QString& title) { return msgBox(nullptr, text, buttons, title); }
 
 int msgBox(QWidget* parent, const QString& text, int buttons, const QString& title)
 {

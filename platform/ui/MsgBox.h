@@ -60,9 +60,9 @@ int msgCloseAnswer(int style);
 // One message box as the scripted mode recorded it.
 struct ShownMessage {
     QString text;
-    QString title;   // as shown: the application title when none was given
+    QString title; // as shown: the application title when none was given
     int buttons = 0; // the whole style value (buttons + icon + default)
-    int answer = 0;  // what msgBox returned
+    int answer = 0; // what msgBox returned
 };
 
 // Test scripting of message boxes. While scripted mode is on, msgBox() shows no window: it records
@@ -71,19 +71,19 @@ struct ShownMessage {
 // message naming the box: the test is wrong.
 class MsgScript {
 public:
-    static constexpr int CloseBox = -1;  // a queued "close box" (X / Esc) answer
+    static constexpr int CloseBox = -1; // a queued "close box" (X / Esc) answer
 
-    static void enable();            // turns scripted mode on
-    static void disable();           // turns it off (boxes are shown again)
+    static void enable(); // turns scripted mode on
+    static void disable(); // turns it off (boxes are shown again)
     static bool enabled();
 
-    static void push(int answer);    // queue an answer for the next box
-    static void pushClose();         // the next box is closed with its close box
-    static int pending();            // answers still queued
+    static void push(int answer); // queue an answer for the next box
+    static void pushClose(); // the next box is closed with its close box
+    static int pending(); // answers still queued
 
     static const QList<ShownMessage>& shown();
-    static QStringList texts();      // texts of the boxes shown, in order
-    static void reset();             // forget the boxes shown and the queued answers
+    static QStringList texts(); // texts of the boxes shown, in order
+    static void reset(); // forget the boxes shown and the queued answers
 };
 
 } // namespace qui

@@ -6,14 +6,8 @@ namespace {
 bool g_scripted = false;
 } // namespace
 
-bool scriptedMode()
-{
-    return g_scripted;
-}
+bool scriptedMode() { return g_scripted; }
 
-void setScriptedMode(bool on)
-{
-    g_scripted = on;
-}
+void setScriptedMode(bool on) { g_scripted = on; }
 
 } // namespace qui

@@ -12,10 +12,7 @@ namespace qui {
 // Twips (1/1440 inch) to pixels: 15 twips are one pixel at 96 dpi, rounded to the nearest pixel.
 // (Qt's device-independent pixels take care of screens with other densities.)
 inline int tw(int twips) { return qRound(twips / 15.0); }
-inline QRect twRect(int left, int top, int width, int height)
-{
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
+inline QRect twRect(int left, int top, int width, int height) { return QRect(tw(left), tw(top), tw(width), tw(height)); }
 inline QSize twSize(int width, int height) { return QSize(tw(width), tw(height)); }
 
 // Places a control inside its parent (or a window on the screen) at a twips rectangle.

@@ -53,6 +53,7 @@ public:
             m_loop->quit();
         return false;
     }
+
 private:
     QEventLoop* m_loop;
 };
@@ -62,8 +63,7 @@ private:
     w->raise();
     w->activateWindow();
     const QString title = w->windowTitle().isEmpty() ? windowClassName(w) : w->windowTitle();
-    throw std::runtime_error(
-        QStringLiteral("the window \"%1\" is already open").arg(title).toStdString());
+    throw std::runtime_error(QStringLiteral("the window \"%1\" is already open").arg(title).toStdString());
 }
 
 ModalScript::Action takeAction(const QString& cls)
@@ -83,8 +83,7 @@ int scriptedModal(QWidget* w, const QString& cls)
 {
     ModalScript::Action action = takeAction(cls);
     if (!action)
-        qFatal("ModalScript: the window %s was shown modally with no script registered for it",
-               qPrintable(cls));
+        qFatal("ModalScript: the window %s was shown modally with no script registered for it", qPrintable(cls));
 
     QPointer<QWidget> win(w);
     const Qt::WindowModality before = w->windowModality();
@@ -93,7 +92,7 @@ int scriptedModal(QWidget* w, const QString& cls)
         if (!win)
             return;
         if (win->isVisible()) {
-            win->close();  // as the close box
+            win->close(); // as the close box
             if (win && win->isVisible()) {
                 qWarning("ModalScript: %s refused to close; hidden", qPrintable(cls));
                 win->hide();
@@ -104,7 +103,7 @@ int scriptedModal(QWidget* w, const QString& cls)
     };
 
     try {
-        w->show();  // load and show handlers run now
+        w->show(); // load and show handlers run now
         // What they queued runs before the person would act (a window closing itself at once).
         QCoreApplication::sendPostedEvents();
         if (win && win->isVisible())
@@ -150,17 +149,14 @@ QWidget* registeredWindow(std::type_index type)
     auto it = inst.find(type);
     if (it == inst.end())
         return nullptr;
-    if (!it->second) {  // deleted by someone else
+    if (!it->second) { // deleted by someone else
         inst.erase(it);
         return nullptr;
     }
     return it->second.data();
 }
 
-void registerWindow(std::type_index type, QWidget* w)
-{
-    registry().instances[type] = w;
-}
+void registerWindow(std::type_index type, QWidget* w) { registry().instances[type] = w; }
 
 void unloadWindow(std::type_index type)
 {
@@ -210,7 +206,7 @@ int showModal(QWidget* w)
     if (w->isVisible())
         refuseSecondShowing(w);
     scripts().shownModal.append(cls);
-    detail::GuardBoundary boundary;  // the window's own handlers guard their own actions
+    detail::GuardBoundary boundary; // the window's own handlers guard their own actions
     return scriptedMode() ? scriptedModal(w, cls) : realModal(w);
 }
 
@@ -234,15 +230,9 @@ void showModeless(QWidget* w)
 void ModalScript::enable() { setScriptedMode(true); }
 bool ModalScript::enabled() { return scriptedMode(); }
 
-void ModalScript::on(const QString& className, Action action)
-{
-    scripts().persistent.insert(className, std::move(action));
-}
+void ModalScript::on(const QString& className, Action action) { scripts().persistent.insert(className, std::move(action)); }
 
-void ModalScript::once(const QString& className, Action action)
-{
-    scripts().oneShot[className].enqueue(std::move(action));
-}
+void ModalScript::once(const QString& className, Action action) { scripts().oneShot[className].enqueue(std::move(action)); }
 
 int ModalScript::pending(const QString& className)
 {

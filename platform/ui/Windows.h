@@ -99,11 +99,11 @@ class ModalScript {
 public:
     using Action = std::function<void(QWidget*)>;
 
-    static void enable();  // turns scripted mode on (the same switch as MsgScript::enable)
+    static void enable(); // turns scripted mode on (the same switch as MsgScript::enable)
     static bool enabled();
 
-    static void on(const QString& className, Action action);    // persistent
-    static void once(const QString& className, Action action);  // one-shot
+    static void on(const QString& className, Action action); // persistent
+    static void once(const QString& className, Action action); // one-shot
 
     template<class W>
     static void on(std::function<void(W*)> action)
@@ -126,7 +126,7 @@ public:
     // Classes of the windows shown or brought to the front by showModeless(), in order.
     static QStringList shownModeless();
 
-    static void reset();  // drops every action and forgets the windows shown
+    static void reset(); // drops every action and forgets the windows shown
 };
 
 } // namespace qui

@@ -4,8 +4,8 @@
 #include "support/TestDb.h"
 
 #include "billing/Openers.h"
-#include "core/CoreOpeners.h"
 #include "core/ActivityTrail.h"
+#include "core/CoreOpeners.h"
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/frmshow.h"
@@ -31,12 +31,12 @@ public:
     // Windows of other subsystems the main window may open: a scripted showing just closes them.
     static QStringList otherWindows()
     {
-        return {"frmAssessment", "frmListAssessment", "frmPatientLedger", "frmPHEntry", "frmCSEntry",
-                "frmPHStatus", "frmCSRStatus", "frmNebulization", "frmResultEntry", "frmResultInquiry",
-                "frmCancelResult", "frmRePrinting", "frmChargeslipsetting", "frmChargeSlipSearch",
-                "frmTransaction", "frmListCashComm", "frmUserRights", "frmStandBy", "frmPassEntry",
-                "frmListPatient", "frmOutRequest", "frmDischargeNotice", "frmClearPatient",
-                "frmRegisteredOPD", "frmDateEntry", "frmDailyReport"};
+        return {"frmAssessment",   "frmListAssessment",  "frmPatientLedger",     "frmPHEntry",          "frmCSEntry",
+                "frmPHStatus",     "frmCSRStatus",       "frmNebulization",      "frmResultEntry",      "frmResultInquiry",
+                "frmCancelResult", "frmRePrinting",      "frmChargeslipsetting", "frmChargeSlipSearch", "frmTransaction",
+                "frmListCashComm", "frmUserRights",      "frmStandBy",           "frmPassEntry",        "frmListPatient",
+                "frmOutRequest",   "frmDischargeNotice", "frmClearPatient",      "frmRegisteredOPD",    "frmDateEntry",
+                "frmDailyReport"};
     }
 
     // The windows every subsystem registers, as start-up registers them.
@@ -95,7 +95,8 @@ public:
     {
         modGlobals::gstrClientName = client;
         modGlobals::gobjDrug.reset(new clsDrug);
-        modGlobals::glngLogSequence = ActivityTrail::OpenSession(db(), modMain::GetNextLogSequence(), kUser, "LogIn:", "1/1/2025 8:00:00 AM");
+        modGlobals::glngLogSequence =
+            ActivityTrail::OpenSession(db(), modMain::GetNextLogSequence(), kUser, "LogIn:", "1/1/2025 8:00:00 AM");
         qui::ModalScript::on("frmshow", [](QWidget* w) { static_cast<frmshow*>(w)->Timer1_Timer(); });
         for (const QString& cls : otherWindows())
             qui::ModalScript::on(cls, [](QWidget* w) { w->close(); });
@@ -131,8 +132,8 @@ public:
         const QString cls = shown.isEmpty() ? window : shown;
         const bool notAvailable = qui::MsgScript::texts().contains(openers::notAvailableText(caption));
         if (openers::isRegistered(window))
-            return !notAvailable
-                   && (qui::ModalScript::shownClasses().contains(cls) || qui::ModalScript::shownModeless().contains(cls));
+            return !notAvailable &&
+                   (qui::ModalScript::shownClasses().contains(cls) || qui::ModalScript::shownModeless().contains(cls));
         return notAvailable;
     }
 

@@ -1,11 +1,11 @@
 // The department's charge slip as the program prints it: the shipped template on the demo hospital,
 // through the program's report calls, to paper (here: the PDF that stands in for a missing printer).
-#include "support/TestDb.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,13 +21,14 @@ QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
+    if (!p.waitForFinished(30000))
+        return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-const QString kLongParticular = QStringLiteral(
-    "MECHANICAL VENTILATOR CARE INCLUDING CIRCUIT CHANGE, HUMIDIFIER WATER, BACTERIAL FILTERS AND "
-    "CLOSED SUCTION CATHETER FOR THE FIRST TWENTY FOUR HOURS OF CARE IN THE INTENSIVE CARE UNIT");
+const QString kLongParticular =
+    QStringLiteral("MECHANICAL VENTILATOR CARE INCLUDING CIRCUIT CHANGE, HUMIDIFIER WATER, BACTERIAL FILTERS AND "
+                   "CLOSED SUCTION CATHETER FOR THE FIRST TWENTY FOUR HOURS OF CARE IN THE INTENSIVE CARE UNIT");
 
 } // namespace
 
@@ -65,9 +66,9 @@ private slots:
         line("C2002R", "PFT", "PULMONARY FUNCTION TEST OF ANOTHER SLIP", 1, 5200);
 
         qui::MsgScript::reset();
-        modMain::OpenReport(m_dir.filePath("program") + "\\Reports\\ChargeSlipNew.rpt", "CLINICAL_AREA",
-                            {"ST. LUKE'S GENERAL HOSPITAL", "12 O'Brien Street, Cebu City", "BELMONTE, CLARISSA D.",
-                             "C2001R", "300001", "PA"});
+        modMain::OpenReport(
+            m_dir.filePath("program") + "\\Reports\\ChargeSlipNew.rpt", "CLINICAL_AREA",
+            {"ST. LUKE'S GENERAL HOSPITAL", "12 O'Brien Street, Cebu City", "BELMONTE, CLARISSA D.", "C2001R", "300001", "PA"});
         modMain::ShowReport(false, "Charge Slip Printing", true);
 
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -84,14 +85,14 @@ private slots:
         QVERIFY(words.contains("ST. LUKE'S GENERAL HOSPITAL"));
         QVERIFY(words.contains("C2001R"));
         QVERIFY(words.contains("300001"));
-        QVERIFY(words.contains("5,547.15"));  // 1,850 + 3,500 + 197.15, to the centavo
+        QVERIFY(words.contains("5,547.15")); // 1,850 + 3,500 + 197.15, to the centavo
         QVERIFY(!words.contains("ANOTHER SLIP"));
         QVERIFY(words.contains("BELMONTE, CLARISSA D."));
 
         const QString info = run("pdfinfo", {pdf});
-        QVERIFY2(info.contains("396 x 612 pts"), qPrintable(info));  // 5.5 x 8.5 inches
+        QVERIFY2(info.contains("396 x 612 pts"), qPrintable(info)); // 5.5 x 8.5 inches
         const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
-        QVERIFY2(images.size() >= 3, qPrintable(images.join('\n')));  // two heading lines, then the logo
+        QVERIFY2(images.size() >= 3, qPrintable(images.join('\n'))); // two heading lines, then the logo
         QFile::remove(pdf);
     }
 

@@ -90,14 +90,12 @@ void TstMainMenu::outlookArithmetic_data()
     QTest::addColumn<QList<int>>("iconTops");
     QTest::addColumn<QList<int>>("labelTops");
     // The worked example: File Maintenance open.
-    QTest::newRow("File Maintenance") << 2 << QList<int>{0, 375, 750, 7485, 7860}
-                                      << QList<int>{1350, 2150, 2950, 3750, 4550}
+    QTest::newRow("File Maintenance") << 2 << QList<int>{0, 375, 750, 7485, 7860} << QList<int>{1350, 2150, 2950, 3750, 4550}
                                       << QList<int>{1950, 2750, 3550, 4350, 5150};
-    QTest::newRow("Data Entry") << 0 << QList<int>{0, 6735, 7110, 7485, 7860}
-                                << QList<int>{600, 1400, 2200, 3000, 3800, 4600}
+    QTest::newRow("Data Entry") << 0 << QList<int>{0, 6735, 7110, 7485, 7860} << QList<int>{600, 1400, 2200, 3000, 3800, 4600}
                                 << QList<int>{1200, 2000, 2800, 3600, 4400, 5200};
-    QTest::newRow("Quit Application, the last") << 4 << QList<int>{0, 375, 750, 1125, 1500}
-                                                << QList<int>{2100, 2900} << QList<int>{2700, 3500};
+    QTest::newRow("Quit Application, the last")
+        << 4 << QList<int>{0, 375, 750, 1125, 1500} << QList<int>{2100, 2900} << QList<int>{2700, 3500};
 }
 
 void TstMainMenu::outlookArithmetic()
@@ -125,7 +123,7 @@ void TstMainMenu::outlookBarOpensOneGroupAtATime()
     QCOMPARE(visibleIcons(w), outlook::captions(outlook::DataEntry));
     QCOMPARE(w->iconBase(), 1);
 
-    w->cmdMainMenu_Click(2);  // the worked example, on the widgets
+    w->cmdMainMenu_Click(2); // the worked example, on the widgets
     QCOMPARE(w->iconBase(), 20);
     QCOMPARE(visibleIcons(w), outlook::captions(outlook::FileMaintenance));
     const QList<int> groupTops{0, 375, 750, 7485, 7860};
@@ -180,7 +178,7 @@ void TstMainMenu::iconsAndCursorResources()
 void TstMainMenu::logoFilesBesideTheProgram()
 {
     const QImage logo(outlook::besideProgram("VisualQEL.JPG"));
-    QCOMPARE(logo.size(), qui::twSize(9615, 7395));  // the size of picLogo
+    QCOMPARE(logo.size(), qui::twSize(9615, 7395)); // the size of picLogo
     const QImage background(outlook::besideProgram("QEL_GOLNEX.jpg"));
     QVERIFY(background.width() >= 1280 && background.height() >= 800);
 }
@@ -190,27 +188,28 @@ void TstMainMenu::logoFilesBesideTheProgram()
 void TstMainMenu::clientSwitches_data()
 {
     QTest::addColumn<QString>("client");
-    QTest::addColumn<bool>("logo");          // picLogo shown (else the background picture)
+    QTest::addColumn<bool>("logo"); // picLogo shown (else the background picture)
     QTest::addColumn<QStringList>("titles"); // visible titles of the menu bar
     QTest::addColumn<QStringList>("monthly");
-    QTest::addColumn<bool>("pending");       // cmdPending
-    QTest::addColumn<bool>("transaction");   // btnTransaction with "Print Request Form"
+    QTest::addColumn<bool>("pending"); // cmdPending
+    QTest::addColumn<bool>("transaction"); // btnTransaction with "Print Request Form"
     QTest::addColumn<int>("dailyItems");
-    QTest::addColumn<bool>("auditPopup");    // Audit Report pops up without right 14
+    QTest::addColumn<bool>("auditPopup"); // Audit Report pops up without right 14
 
     const QStringList bar{"Monthly Report", "User Log", "Others", "File Maintenance"};
-    const QStringList common{"Monthly Report", "Income Report", "Monthly ABG Report",
-                             "Pulmonary Monthly Report Supplies", "Patient Ledger"};
-    const QStringList gol{"Procedures", "Medicines and Supplies", "Monthly ABG Report",
-                          "Pulmonary Monthly Report Supplies", "Patient Ledger"};
+    const QStringList common{"Monthly Report", "Income Report", "Monthly ABG Report", "Pulmonary Monthly Report Supplies",
+                             "Patient Ledger"};
+    const QStringList gol{"Procedures", "Medicines and Supplies", "Monthly ABG Report", "Pulmonary Monthly Report Supplies",
+                          "Patient Ledger"};
     QTest::newRow("GOLNEX") << "GOLNEX" << false << bar << gol << false << false << 2 << true;
     QTest::newRow("GOLVEX") << "GOLVEX" << false << bar << gol << false << false << 2 << true;
     QTest::newRow("BEZ") << "BEZ" << true << QStringList{"AuditReport", "User Log", "Others", "File Maintenance"}
-                         << QStringList{"Monthly Report", "Income Report", "Monthly Census Report", "Patient Ledger"}
-                         << false << false << 2 << false;
-    QTest::newRow("VOKA") << "VOKA" << true << bar
-                          << QStringList{"Monthly Report", "Income Report", "Monthly ABG Report", "Pulmonary Summary Report",
-                                         "Equipment Rental Report", "Pulmonary Monthly Report Supplies", "Patient Ledger"}
+                         << QStringList{"Monthly Report", "Income Report", "Monthly Census Report", "Patient Ledger"} << false
+                         << false << 2 << false;
+    QTest::newRow("VOKA") << "VOKA" << true << bar << QStringList{"Monthly Report",          "Income Report",
+                                                                  "Monthly ABG Report",      "Pulmonary Summary Report",
+                                                                  "Equipment Rental Report", "Pulmonary Monthly Report Supplies",
+                                                                  "Patient Ledger"}
                           << false << false << 2 << false;
     QTest::newRow("VUL") << "VUL" << true << bar << common << true << false << 3 << false;
     QTest::newRow("TRAVO") << "TRAVO" << true << bar << common << false << true << 2 << false;
@@ -235,7 +234,7 @@ void TstMainMenu::clientSwitches()
     f.setRights({});
     frmMainMenu* w = f.openMainWindow(client);
     QCOMPARE(w->picLogo->isVisibleTo(w), logo);
-    QCOMPARE(w->picLogo->pixmap().isNull(), !logo);  // the logo file beside the program was read
+    QCOMPARE(w->picLogo->pixmap().isNull(), !logo); // the logo file beside the program was read
     const QColor bar = w->picMainMenu->palette().color(QPalette::Window);
     QCOMPARE(bar, logo ? qui::vbColor(0x00832C16) : qui::vbColor(0x80FF80));
     QCOMPARE(w->Label1->palette().color(QPalette::WindowText), logo ? QColor(Qt::white) : QColor(Qt::black));
@@ -273,9 +272,14 @@ void TstMainMenu::dispatcherChecksRights_data()
     QTest::addColumn<QStringList>("rights");
     QTest::addColumn<int>("group");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("expect");  // "denied", "window:<class>", "popup:<menu>", "message:<text>"
+    QTest::addColumn<QString>("expect"); // "denied", "window:<class>", "popup:<menu>", "message:<text>"
 
-    struct Row { const char* name; int group, index; const char* right; const char* window; };
+    struct Row {
+        const char* name;
+        int group, index;
+        const char* right;
+        const char* window;
+    };
     const Row rows[] = {
         {"Assessment", 0, 0, "1", "window:frmAssessment"},
         {"Charge Entry", 0, 1, "2", "window:clsOutpatientSearch/frmRegisteredOPD"},
@@ -311,8 +315,7 @@ void TstMainMenu::dispatcherChecksRights_data()
     QTest::newRow("Monthly Report BEZ, right 16") << "BEZ" << QStringList{"16"} << 3 << 2 << "popup:mnuReportMonthly";
     QTest::newRow("User Rights without the permission") << "" << QStringList{"1", "2", "3"} << 4 << 1 << "denied";
     QTest::newRow("User Rights with the permission") << "" << QStringList{"userSettings"} << 4 << 1 << "window:frmUserRights";
-    QTest::newRow("cash link, no waiting cash request") << "" << QStringList{"nocash"} << 0 << 6
-                                                        << "message:No Data to Process.";
+    QTest::newRow("cash link, no waiting cash request") << "" << QStringList{"nocash"} << 0 << 6 << "message:No Data to Process.";
     QTest::newRow("cash link with a waiting cash request") << "" << QStringList{} << 0 << 6 << "window:frmListCashComm";
 }
 
@@ -330,7 +333,7 @@ void TstMainMenu::dispatcherChecksRights()
     else
         f.db().exec("UPDATE STATION..tbNurseCommunicationFile SET IsCash = 'Y' WHERE RequestCode = '00'");
     f.setRights(rights, userSettings);
-    gblnCancellationMode = group == outlook::Results;  // the entries set it themselves
+    gblnCancellationMode = group == outlook::Results; // the entries set it themselves
     frmMainMenu* w = f.openMainWindow(client);
     w->cmdMainMenu_Click(group);
     w->fltSubMenu_Click(index);
@@ -353,7 +356,7 @@ void TstMainMenu::dispatcherChecksRights()
         QVERIFY(w->lastPopup());
         QCOMPARE(w->lastPopup()->objectName(), expect.mid(6));
         QVERIFY(w->lastPopup()->isVisible());
-        QVERIFY(w->lastPopup()->isEnabled());  // its entries can be chosen
+        QVERIFY(w->lastPopup()->isEnabled()); // its entries can be chosen
         QVERIFY(MsgScript::texts().isEmpty());
         w->lastPopup()->close();
     } else {
@@ -369,13 +372,19 @@ void TstMainMenu::dispatcherChecksRights()
 // The windows still to be built are the rows marked false; each lands with its own window.
 void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
 {
-    QTest::addColumn<QString>("entry");    // "bar:<group>:<index>", "menu:<action>", "notice:<opener>"
-    QTest::addColumn<QString>("window");   // the window the registry opens ("" for a report)
-    QTest::addColumn<QString>("shown");    // what a person sees open first ("" the window itself)
-    QTest::addColumn<QString>("caption");  // of the "not available yet" message
+    QTest::addColumn<QString>("entry"); // "bar:<group>:<index>", "menu:<action>", "notice:<opener>"
+    QTest::addColumn<QString>("window"); // the window the registry opens ("" for a report)
+    QTest::addColumn<QString>("shown"); // what a person sees open first ("" the window itself)
+    QTest::addColumn<QString>("caption"); // of the "not available yet" message
     QTest::addColumn<bool>("available");
 
-    struct Row { const char* entry; const char* window; const char* shown; const char* caption; bool available; };
+    struct Row {
+        const char* entry;
+        const char* window;
+        const char* shown;
+        const char* caption;
+        bool available;
+    };
     const Row rows[] = {
         {"bar:0:0", "frmAssessment", "", "Assessment", false},
         {"bar:0:1", "clsOutpatientSearch", "frmRegisteredOPD", "Charge Entry", true},
@@ -419,14 +428,39 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
     for (const Row& r : rows)
         QTest::newRow(r.entry) << r.entry << r.window << r.shown << r.caption << r.available;
     // The report entries of the menus: reports of the catalogue, none built yet.
-    for (const char* item : {"mnuProcedureStatistical", "mnuMedsStat", "mnuInPatient", "mnuOutPatient", "mnuABGMonth",
-                             "mnuABGDaily", "mnuProcedureStat", "mnuMedsSuppliesDaily", "mnuMedsSuppliesStat",
-                             "mnuDoctorContribution", "mnuMonthRepMonth", "mnuMonthDiagnostic",
-                             "menuIncomeReportDetailed", "menuIncomeReportSummary", "mnuCommission", "mnuPharmaRequest",
-                             "mnuABGReport", "mnuABGExam", "mnuProcedureCensus", "mnuSuppliesCensus", "mnuPromissory",
-                             "mnuInSummary", "mnuOutSummary", "mnuCashSummary", "mnuPrepaid", "menuRental",
-                             "mnuMonthlyReportSupplies", "mnuCharge", "mnuCash", "mnuAll"})
-        QTest::newRow(item) << QString("report:") + item << "" << "" << "" << false;
+    for (const char* item : {"mnuProcedureStatistical",
+                             "mnuMedsStat",
+                             "mnuInPatient",
+                             "mnuOutPatient",
+                             "mnuABGMonth",
+                             "mnuABGDaily",
+                             "mnuProcedureStat",
+                             "mnuMedsSuppliesDaily",
+                             "mnuMedsSuppliesStat",
+                             "mnuDoctorContribution",
+                             "mnuMonthRepMonth",
+                             "mnuMonthDiagnostic",
+                             "menuIncomeReportDetailed",
+                             "menuIncomeReportSummary",
+                             "mnuCommission",
+                             "mnuPharmaRequest",
+                             "mnuABGReport",
+                             "mnuABGExam",
+                             "mnuProcedureCensus",
+                             "mnuSuppliesCensus",
+                             "mnuPromissory",
+                             "mnuInSummary",
+                             "mnuOutSummary",
+                             "mnuCashSummary",
+                             "mnuPrepaid",
+                             "menuRental",
+                             "mnuMonthlyReportSupplies",
+                             "mnuCharge",
+                             "mnuCash",
+                             "mnuAll"})
+        QTest::newRow(item) << QString("report:") + item << ""
+                            << ""
+                            << "" << false;
 }
 
 void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable()
@@ -473,8 +507,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable()
     if (available) {
         QVERIFY2(MainWindowFixture::opened(window, caption, shown), qPrintable(MsgScript::texts().join(" | ")));
     } else {
-        QVERIFY2(MsgScript::texts().contains(openers::notAvailableText(caption)),
-                 qPrintable(MsgScript::texts().join(" | ")));
+        QVERIFY2(MsgScript::texts().contains(openers::notAvailableText(caption)), qPrintable(MsgScript::texts().join(" | ")));
     }
 }
 
@@ -485,17 +518,17 @@ void TstMainMenu::inPatientListIsPrepared()
     frmMainMenu* w = f.openMainWindow();
     bool checked = false;
     qui::ModalScript::once<frmListPatient>([&](frmListPatient* l) {
-        checked = !l->cboPatientType->isEnabled() && l->cboPatientType->currentIndex() == 0
-                  && !l->cmdAddCashPatient->isVisible() && l->lblCashPatient[0]->text().isEmpty()
-                  && l->lblCashPatient[1]->text().isEmpty();
+        checked = !l->cboPatientType->isEnabled() && l->cboPatientType->currentIndex() == 0 &&
+                  !l->cmdAddCashPatient->isVisible() && l->lblCashPatient[0]->text().isEmpty() &&
+                  l->lblCashPatient[1]->text().isEmpty();
         l->close();
     });
-    auto* list = qui::instance<frmListPatient>();  // left as another opener could leave it
+    auto* list = qui::instance<frmListPatient>(); // left as another opener could leave it
     list->cboPatientType->setEnabled(true);
     list->cboPatientType->setCurrentIndex(1);
     list->lblCashPatient[0]->setText("DOE, JANE");
     list->lblCashPatient[1]->setText("OR-1");
-    w->mnuInRequest->trigger();  // F2: prepared as by the outlook bar
+    w->mnuInRequest->trigger(); // F2: prepared as by the outlook bar
     QVERIFY(checked);
     QVERIFY(MsgScript::texts().isEmpty());
 }
@@ -557,13 +590,13 @@ void TstMainMenu::menuEntriesCheckRights_data()
     QTest::newRow("Result Cancellation, no right 20") << "mnuCancelResult" << QStringList{"8"} << QStringList{"Access denied"};
     QTest::newRow("In-Patient Request Entry, no right 3") << "mnuInRequest" << QStringList{} << QStringList{"Access denied"};
     QTest::newRow("Request Cancellation, no right 8") << "mnuCancellation" << QStringList{} << QStringList{"Access denied"};
-    QTest::newRow("Request Cancellation, nothing to cancel") << "mnuCancellation" << QStringList{"8"}
-                                                             << QStringList{"No Patient Found."};
+    QTest::newRow("Request Cancellation, nothing to cancel")
+        << "mnuCancellation" << QStringList{"8"} << QStringList{"No Patient Found."};
     QTest::newRow("Monthly Report entry, no right 16") << "mnuMonthRepMonth" << QStringList{} << QStringList{"Access denied"};
-    QTest::newRow("Monthly Report entry, right 16") << "mnuMonthRepMonth" << QStringList{"16"}
-                                                    << QStringList{"Monthly Report is not available yet."};
-    QTest::newRow("Monthly ABG Report checks no right") << "mnuABGReport" << QStringList{}
-                                                        << QStringList{"Monthly ABG Report is not available yet."};
+    QTest::newRow("Monthly Report entry, right 16")
+        << "mnuMonthRepMonth" << QStringList{"16"} << QStringList{"Monthly Report is not available yet."};
+    QTest::newRow("Monthly ABG Report checks no right")
+        << "mnuABGReport" << QStringList{} << QStringList{"Monthly ABG Report is not available yet."};
     QTest::newRow("Nebulization checks no right") << "mnuNebulization" << QStringList{} << QStringList{"window:frmNebulization"};
     QTest::newRow("Pending Request checks no right") << "mnuPending" << QStringList{} << QStringList{"window:frmCommunication"};
     QTest::newRow("Pharmacy Request Entry (F3)") << "mnuPHEntry" << QStringList{} << QStringList{"window:frmPHEntry"};
@@ -578,7 +611,7 @@ void TstMainMenu::menuEntriesCheckRights()
     QFETCH(QStringList, rights);
     QFETCH(QStringList, messages);
     f.setRights(rights);
-    if (QString(QTest::currentDataTag()).contains("nothing to cancel"))  // the demo's charged requests are resulted
+    if (QString(QTest::currentDataTag()).contains("nothing to cancel")) // the demo's charged requests are resulted
         f.db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestStatus = 'X'");
     frmMainMenu* w = f.openMainWindow();
     auto* action = w->findChild<QAction*>(item);
@@ -602,14 +635,13 @@ void TstMainMenu::pressWhileEntryRunsDoesNothing()
     const qdb::Procedure original = *qdb::ProcedureRegistry::find("CLINICAL_AREA..spPulmo_GetSavedUserRights");
     int checks = 0;
     bool disabledWhileRunning = false;
-    qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_GetSavedUserRights",
-                                [&](qdb::Database& db, const QStringList& a) {
-                                    if (++checks == 1) {
-                                        disabledWhileRunning = !w->fltSubMenu[0]->isEnabled();
-                                        w->fltSubMenu_Click(0);  // the second press
-                                    }
-                                    return original(db, a);
-                                });
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_GetSavedUserRights", [&](qdb::Database& db, const QStringList& a) {
+        if (++checks == 1) {
+            disabledWhileRunning = !w->fltSubMenu[0]->isEnabled();
+            w->fltSubMenu_Click(0); // the second press
+        }
+        return original(db, a);
+    });
     w->fltSubMenu_Click(0);
     qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_GetSavedUserRights", original);
     QCOMPARE(checks, 1);
@@ -633,12 +665,12 @@ void TstMainMenu::shortcutsOfHiddenItemsDoNotAct()
     QCOMPARE(w->mnuInRequest->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(w->mnuChargeslipSetting->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 
-    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);  // hidden "Change Chargeslip Settings"
-    QTest::keyClick(w, Qt::Key_F6);                      // hidden "Search ChargeSlip"
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier); // hidden "Change Chargeslip Settings"
+    QTest::keyClick(w, Qt::Key_F6); // hidden "Search ChargeSlip"
     QVERIFY(MsgScript::texts().isEmpty());
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmChargeslipsetting"));
 
-    QTest::keyClick(w, Qt::Key_F2);  // a user without right 3
+    QTest::keyClick(w, Qt::Key_F2); // a user without right 3
     QCOMPARE(MsgScript::texts(), QStringList{"Access denied"});
     MsgScript::reset();
     QTest::keyClick(w, Qt::Key_F5);
@@ -658,7 +690,7 @@ void TstMainMenu::quitQuestion_data()
 void TstMainMenu::quitQuestion()
 {
     QFETCH(int, answer);
-    f.setRights({});  // Quit needs no right
+    f.setRights({}); // Quit needs no right
     frmMainMenu* w = f.openMainWindow();
     const qlonglong session = glngLogSequence;
     w->cmdMainMenu_Click(outlook::QuitApplication);
@@ -682,10 +714,10 @@ void TstMainMenu::sessionEndsWithTheLastWindow()
     f.setRights({});
     frmMainMenu* w = f.openMainWindow();
     const qlonglong session = glngLogSequence;
-    QDialog other;  // a window opened modeless from the menus
+    QDialog other; // a window opened modeless from the menus
     other.setWindowTitle("Communication File");
     other.show();
-    w->close();  // the close box asks nothing
+    w->close(); // the close box asks nothing
     QVERIFY(MsgScript::texts().isEmpty());
     QVERIFY(other.isVisible());
     QVERIFY(!f.sessionClosed(session));
@@ -703,15 +735,17 @@ void TstMainMenu::drugComponentsThatCannotConnect_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("message");
-    QTest::newRow("drug list") << "INVENTORY..tbInvent" << "Cannot load supplies list.";
-    QTest::newRow("drug component") << "INVENTORY..tbInvStockCard" << "Cannot load supplies information.";
+    QTest::newRow("drug list") << "INVENTORY..tbInvent"
+                               << "Cannot load supplies list.";
+    QTest::newRow("drug component") << "INVENTORY..tbInvStockCard"
+                                    << "Cannot load supplies information.";
 }
 
 void TstMainMenu::drugComponentsThatCannotConnect()
 {
     QFETCH(QString, table);
     QFETCH(QString, message);
-    MainWindowFixture g;  // a database of its own: a table goes
+    MainWindowFixture g; // a database of its own: a table goes
     g.setUp();
     g.db().execScript(QString("DROP TABLE %1").arg(table));
     g.setRights({});
@@ -731,20 +765,21 @@ void TstMainMenu::drugComponentsThatCannotConnect()
     QVERIFY(g.sessionClosed(session));
     QVERIFY(!gobjDrugList);
     g.tearDown();
-    f.setUp();  // the shared fixture again
+    f.setUp(); // the shared fixture again
 }
 
 void TstMainMenu::captionAndStatusBar()
 {
     f.setRights({});
     frmMainMenu* w = f.openMainWindow();
-    QCOMPARE(w->windowTitle(), QString("Quellora. Version: ") + QUELLORA_VERSION);  // the project's version
+    QCOMPARE(w->windowTitle(), QString("Quellora. Version: ") + QUELLORA_VERSION); // the project's version
     QCOMPARE(w->StatusBarPanels[0]->text(), QString("USER: DELA CRUZ, MARIA SANTOS"));
     QVERIFY(w->StatusBarPanels[1]->text().startsWith("SERVER: "));
-    QCOMPARE(w->StatusBarPanels[2]->text(), QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), "M/d/yyyy"));
+    QCOMPARE(w->StatusBarPanels[2]->text(),
+             QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), "M/d/yyyy"));
     QVERIFY(w->StatusBarPanels[3]->text().contains(':'));
     QVERIFY(w->tmrClock.isActive());
-    QVERIFY(!w->labelnext->isVisible());  // hidden by the splash window
+    QVERIFY(!w->labelnext->isVisible()); // hidden by the splash window
     QVERIFY(w->isMaximized());
     // a fixed single border: no maximise button
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -770,7 +805,13 @@ void TstMainMenu::screenshots()
                 }
         return !img.isNull() && opaque * 100 >= img.width() * img.height() * minOpaquePercent && colours.size() >= 3;
     };
-    struct Picture { QString what; QPixmap pm; QSize pixels; qreal ratio; int opaquePercent; };
+    struct Picture {
+        QString what;
+        QPixmap pm;
+        QSize pixels;
+        qreal ratio;
+        int opaquePercent;
+    };
     QList<Picture> pictures;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41})
         pictures.append({QString("icon %1").arg(n), outlook::icon(n), QSize(64, 64), 2.0, 10});
@@ -789,7 +830,8 @@ void TstMainMenu::screenshots()
     QSet<QByteArray> seen;
     for (const Picture& p : pictures) {
         const QImage img = p.pm.toImage().convertToFormat(QImage::Format_ARGB32);
-        QVERIFY2(!seen.contains(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())), qPrintable(p.what));
+        QVERIFY2(!seen.contains(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())),
+                 qPrintable(p.what));
         seen.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
     }
 
@@ -808,7 +850,7 @@ void TstMainMenu::screenshots()
         } else {
             QCOMPARE(splash.lblVersion->text(), QString("Version 1.2.3"));
             QCOMPARE(shot.copy(0, 0, shot.width(), 160), picture.copy(0, 0, shot.width(), 160));
-            QVERIFY(shot != picture);  // the line is written on it
+            QVERIFY(shot != picture); // the line is written on it
         }
     }
 
@@ -836,7 +878,8 @@ void TstMainMenu::screenshots()
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
                     colours.insert(shot.pixel(x, y));
-            QVERIFY2(colours.size() > 20, qPrintable(QString("%1 %2: %3 colours").arg(client, entries[i].caption).arg(colours.size())));
+            QVERIFY2(colours.size() > 20,
+                     qPrintable(QString("%1 %2: %3 colours").arg(client, entries[i].caption).arg(colours.size())));
         }
         QCOMPARE(w->cmdCommunication->icon().pixmap(QSize(32, 32), 2.0).toImage(), outlook::communicationPicture().toImage());
         f.closeWindows();

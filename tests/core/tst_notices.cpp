@@ -78,7 +78,7 @@ void TstNotices::demoHospitalHasNotices()
 
 void TstNotices::stationProcedures()
 {
-    TestDb t(false);  // schema only
+    TestDb t(false); // schema only
     qdb::Database& db = t.db();
     db.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName) VALUES('H7', 'O''BRIEN', 'ANNE', 'C')");
     db.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID) VALUES('A7', 'H7', '2025-01-01', '305')");
@@ -90,19 +90,20 @@ void TstNotices::stationProcedures()
                 "'SOB', 'NR9', 'CF-1', '00', ?, ?, ?)",
                 {num, dept, item, item, type, cash, printed, status});
     };
-    add("1", "ABG", "STAT", QVariant(), "PA", "N", "P");   // null status: waiting
-    add("2", "NEB", "ROUTINE", "", "PA", "Y");              // waiting, paid at the cashier
-    add("3", "PEF", "ROUTINE", "X");                        // charged
-    add("4", "CBC", "ROUTINE", "", "LB");                   // for another department
+    add("1", "ABG", "STAT", QVariant(), "PA", "N", "P"); // null status: waiting
+    add("2", "NEB", "ROUTINE", "", "PA", "Y"); // waiting, paid at the cashier
+    add("3", "PEF", "ROUTINE", "X"); // charged
+    add("4", "CBC", "ROUTINE", "", "LB"); // for another department
     db.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, ItemID, "
             "ItemName, RequestDate) VALUES('5', 'A7', 'H7', 'I', 'PA', 'O2', 'OXYGEN', '2025-02-03 09:15:00')");
     db.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE RequestNum = '5'");
 
     QCOMPARE(db.call("Clinical_area..sp_PulmoCheckPending").number("TotalPending"), 2.0);
     const qdb::RecordSet rs = db.call("Clinical_Area..sp_PulmoCommunication");
-    QCOMPARE(rs.rowCount(), 1);  // one row per request, its lines together
-    const QStringList expected{"A7", "O'BRIEN, ANNE C", "H7", "305", "ABG, NEB", "02/03/2025 09:15", "SOB",
-                               "NURSE A", "I", "00", "NR9", "CF-1", "P", "Y"};
+    QCOMPARE(rs.rowCount(), 1); // one row per request, its lines together
+    const QStringList expected{
+        "A7", "O'BRIEN, ANNE C", "H7", "305", "ABG, NEB", "02/03/2025 09:15", "SOB", "NURSE A", "I", "00", "NR9", "CF-1", "P",
+        "Y"};
     for (int c = 0; c < expected.size(); ++c)
         QCOMPARE(rs.text(0, c), expected[c]);
 
@@ -125,9 +126,10 @@ void TstNotices::stationProcedures()
 
 void TstNotices::pendingCountUsesItsIndex()
 {
-    const qdb::RecordSet plan = f.db().query(
-        "EXPLAIN QUERY PLAN SELECT count(*) AS TotalPending FROM STATION..tbNurseCommunicationFile "
-        "WHERE RevenueID = ? AND coalesce(RecordStatus, '') = ''", {"PA"});
+    const qdb::RecordSet plan =
+        f.db().query("EXPLAIN QUERY PLAN SELECT count(*) AS TotalPending FROM STATION..tbNurseCommunicationFile "
+                     "WHERE RevenueID = ? AND coalesce(RecordStatus, '') = ''",
+                     {"PA"});
     QString text;
     for (int r = 0; r < plan.rowCount(); ++r)
         text += plan.text(r, plan.columnCount() - 1) + "\n";
@@ -156,7 +158,7 @@ void TstNotices::pendingPoll()
     gblnAllowVedid = vedid;
     frmMainMenu* w = f.openMainWindow();
     QVERIFY(w->Vedid);
-    w->Vedid->Show();  // shown from before: a tick with nothing pending sends it away
+    w->Vedid->Show(); // shown from before: a tick with nothing pending sends it away
     w->Timer1_Timer();
 
     QCOMPARE(w->Label1->isVisibleTo(w), pending > 0);
@@ -169,9 +171,9 @@ void TstNotices::pendingPoll()
         QCOMPARE(w->Vedid->playing().value_or(qagent::Character::Kind::Hide), qagent::Character::Kind::Hide);
     } else if (vedid) {
         QVERIFY(w->Vedid->busy());
-        QVERIFY(w->Vedid->waitingCount() >= 8);  // the announcement
+        QVERIFY(w->Vedid->waitingCount() >= 8); // the announcement
     } else {
-        QCOMPARE(w->Vedid->waitingCount(), 1);  // only the Show of this test: Vedid is left alone
+        QCOMPARE(w->Vedid->waitingCount(), 1); // only the Show of this test: Vedid is left alone
     }
     QVERIFY(MsgScript::texts().isEmpty());
 }
@@ -196,8 +198,8 @@ void TstNotices::blinkFollowsTheTable()
     for (int tick = 0; tick < 14; ++tick) {
         QCOMPARE(w->blinkStep(), tick % 12);
         w->Timer2_Timer();
-        const QColor shown = button ? w->cmdCommunication->palette().color(QPalette::Button)
-                                    : w->Label1->palette().color(QPalette::Window);
+        const QColor shown =
+            button ? w->cmdCommunication->palette().color(QPalette::Button) : w->Label1->palette().color(QPalette::Window);
         QCOMPARE(shown, qui::vbColor(table[tick % 12]));
     }
     // The other control keeps its colour.
@@ -209,8 +211,8 @@ void TstNotices::blinkFollowsTheTable()
     setPending(0);
     w->Timer1_Timer();
     QVERIFY(!w->Timer2.isActive());
-    const QColor last = button ? w->cmdCommunication->palette().color(QPalette::Button)
-                               : w->Label1->palette().color(QPalette::Window);
+    const QColor last =
+        button ? w->cmdCommunication->palette().color(QPalette::Button) : w->Label1->palette().color(QPalette::Window);
     QCOMPARE(last, qui::vbColor(table[1]));
 }
 
@@ -227,7 +229,7 @@ void TstNotices::vedidSequenceIsNotRepeatedWhilePlaying()
         w->Timer1_Timer();
     QCOMPARE(w->Vedid->waitingCount(), queued);
     w->Vedid->StopAll();
-    w->Timer1_Timer();  // played out: the next tick announces again
+    w->Timer1_Timer(); // played out: the next tick announces again
     QCOMPARE(w->Vedid->waitingCount(), queued);
 }
 
@@ -242,21 +244,22 @@ void TstNotices::dischargePoll()
 {
     QFETCH(bool, notices);
     f.db().exec("UPDATE STATION..tbNurseDischargeNotice SET PAClearDate = CASE WHEN ? THEN NULL ELSE '2025-01-01 00:00:00' END "
-                "WHERE IdNum = (SELECT min(IdNum) FROM STATION..tbNurseDischargeNotice)", {notices});
+                "WHERE IdNum = (SELECT min(IdNum) FROM STATION..tbNurseDischargeNotice)",
+                {notices});
     f.db().exec("UPDATE STATION..tbNurseDischargeNotice SET PAClearDate = '2025-01-01 00:00:00' "
                 "WHERE IdNum <> (SELECT min(IdNum) FROM STATION..tbNurseDischargeNotice)");
-    frmMainMenu* w = f.openMainWindow();  // the load polls once
+    frmMainMenu* w = f.openMainWindow(); // the load polls once
     qagent::Character* merlin = w->merlin();
     QVERIFY(merlin);
     QCOMPARE(w->tmrMerlin.isActive(), notices);
     QVERIFY(w->tmrNotice.isActive());
     if (notices)
-        QVERIFY(merlin->waitingCount() >= 3);  // Show, MoveTo, "announce", Speak
+        QVERIFY(merlin->waitingCount() >= 3); // Show, MoveTo, "announce", Speak
     else
-        QVERIFY(merlin->waitingCount() <= 1 && !merlin->visible());  // at most a Hide
+        QVERIFY(merlin->waitingCount() <= 1 && !merlin->visible()); // at most a Hide
     if (notices) {
         const int queued = merlin->waitingCount();
-        w->tmrMerlin_Timer();  // the repeat waits for the announcement to have played
+        w->tmrMerlin_Timer(); // the repeat waits for the announcement to have played
         QCOMPARE(merlin->waitingCount(), queued);
     }
     w->tmrNotice_Timer();
@@ -267,7 +270,7 @@ void TstNotices::dischargePoll()
 
 void TstNotices::listOpeners_data()
 {
-    QTest::addColumn<int>("opener");  // 0 A (Vedid click), 1 B (button, label), 2 C (pending button)
+    QTest::addColumn<int>("opener"); // 0 A (Vedid click), 1 B (button, label), 2 C (pending button)
     QTest::addColumn<bool>("rows");
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("vedidStopped");
@@ -290,8 +293,7 @@ void TstNotices::listOpeners()
     frmMainMenu* w = f.openMainWindow();
     // The character announces something, whatever the poll found.
     w->Vedid->StopAll();
-    w->Vedid->queue({qagent::Character::Step::show(), qagent::Character::Step::speak("x"),
-                     qagent::Character::Step::speak("y")});
+    w->Vedid->queue({qagent::Character::Step::show(), qagent::Character::Step::speak("x"), qagent::Character::Step::speak("y")});
     const int before = w->Vedid->waitingCount();
     QVERIFY(before >= 3);
 
@@ -301,8 +303,7 @@ void TstNotices::listOpeners()
     case 2: w->cmdPending_Click(); break;
     }
     if (rows) {
-        QVERIFY2(MainWindowFixture::opened("frmCommunication", "Communication File"),
-                 qPrintable(MsgScript::texts().join(" | ")));
+        QVERIFY2(MainWindowFixture::opened("frmCommunication", "Communication File"), qPrintable(MsgScript::texts().join(" | ")));
         QCOMPARE(w->Vedid->waitingCount(), before);
         return;
     }
@@ -311,7 +312,7 @@ void TstNotices::listOpeners()
     QCOMPARE(MsgScript::shown().first().buttons, style);
     QCOMPARE(w->Vedid->waitingCount() < before, vedidStopped);
     if (vedidStopped)
-        QCOMPARE(w->Vedid->waitingCount(), 1);  // Stop emptied the queue, then Hide
+        QCOMPARE(w->Vedid->waitingCount(), 1); // Stop emptied the queue, then Hide
 }
 
 void TstNotices::dischargeNoticeOpener()
@@ -319,11 +320,11 @@ void TstNotices::dischargeNoticeOpener()
     f.setRights({"4"});
     f.db().exec("UPDATE STATION..tbNurseDischargeNotice SET PAClearDate = NULL");
     frmMainMenu* w = f.openMainWindow();
-    w->OpenDischargeNotice();  // the list is closed without a choice
+    w->OpenDischargeNotice(); // the list is closed without a choice
     QVERIFY2(MainWindowFixture::opened("frmDischargeNotice", "Discharge Notice"), qPrintable(MsgScript::texts().join(" | ")));
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmClearPatient"));
-    QVERIFY(w->tmrNotice.isActive());  // polled again at once
-    QVERIFY(w->tmrMerlin.isActive());  // the demo's notice still waits
+    QVERIFY(w->tmrNotice.isActive()); // polled again at once
+    QVERIFY(w->tmrMerlin.isActive()); // the demo's notice still waits
 }
 
 void TstNotices::merlinClickAsksRightFour_data()
@@ -361,7 +362,7 @@ void TstNotices::failingPollIsToldOnce()
     QCOMPARE(MsgScript::texts().size(), 1);
     QVERIFY(MsgScript::texts().first().startsWith("Checking the pending requests failed: "));
     QVERIFY(w->Timer1.isActive());
-    w->Timer1_Timer();  // works again: told again at the next failure
+    w->Timer1_Timer(); // works again: told again at the next failure
     QCOMPARE(MsgScript::texts().size(), 1);
 }
 

@@ -24,7 +24,7 @@ private slots:
             h.IDNum = "300001";
         });
         openers::DischargeNotice list;
-        QVERIFY(openers::open("FRMDISCHARGENOTICE ", list));  // names compare without case or blanks
+        QVERIFY(openers::open("FRMDISCHARGENOTICE ", list)); // names compare without case or blanks
         QVERIFY(list.Valid);
         QCOMPARE(list.IDNum, QString("300001"));
         QVERIFY(qui::MsgScript::texts().isEmpty());

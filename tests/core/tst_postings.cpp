@@ -1,12 +1,12 @@
 // The postings that run inside a caller's save: the stock-card movement, the charge slip number and
 // the keyed clearing of the charge slip print buffer.
-#include "support/TestDb.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modStoredProcs.h"
 #include "platform/components/Drug.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/DateText.h"
+#include "support/TestDb.h"
 
 #include <QProcess>
 #include <QSet>
@@ -16,7 +16,7 @@ using namespace modGlobals;
 
 namespace {
 
-const char* kWorkerEnv = "QUELLORA_TEST_SLIP_WORKER";  // the database file a worker process takes numbers from
+const char* kWorkerEnv = "QUELLORA_TEST_SLIP_WORKER"; // the database file a worker process takes numbers from
 const int kWorkerNumbers = 500;
 
 // A workstation taking charge slip numbers: half of them inside a save that also writes a print
@@ -53,7 +53,7 @@ private slots:
         gobjCurrentUser->setPasswordDeptcode("PA");
         QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
         gstrEmployeeCode = "1002";
-        gstrServerDate = "1/2/2020 7:00:00 AM";  // start-up's time: never the posting's
+        gstrServerDate = "1/2/2020 7:00:00 AM"; // start-up's time: never the posting's
     }
     void cleanup()
     {
@@ -86,7 +86,10 @@ private:
     {
         return db().scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '20' ORDER BY ItemID LIMIT 1").toString();
     }
-    int count(const char* table) { return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    int count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
 };
 
 void TstPostings::stockCardIsDatedByTheServerAtEachPosting()
@@ -108,8 +111,8 @@ void TstPostings::stockCardIsDatedByTheServerAtEachPosting()
     QCOMPARE(rs.text(0, "StatedDate"), QString("03/12/2026 09:15"));
     QCOMPARE(rs.text(1, "StatedDate"), QString("03/12/2026 09:17"));
     QCOMPARE(rs.row(0).mid(2),
-             (QVariantList{"100001", "300001", item, "C2001R", 2.0, 0.0, 224.5, "1002", "PRN", "", "20", "", "2S-211", 0.0,
-                           "PH", "PH", "", QVariant(), QVariant(), QVariant(), "O"}));
+             (QVariantList{"100001", "300001", item, "C2001R", 2.0,  0.0, 224.5,      "1002",     "PRN",      "", "20",
+                           "",       "2S-211", 0.0,  "PH",     "PH", "",  QVariant(), QVariant(), QVariant(), "O"}));
     QCOMPARE(onHand(item, "20"), before - 3);
 }
 
@@ -140,8 +143,10 @@ void TstPostings::failingPostingLeavesNothingOfTheSave()
     QFETCH(double, quantity);
     QFETCH(bool, drug);
     const QString good = stockedItem();
-    if (item.isEmpty()) item = good;
-    if (!drug) gobjDrug.reset();
+    if (item.isEmpty())
+        item = good;
+    if (!drug)
+        gobjDrug.reset();
     const double before = onHand(good, "20");
     bool thrown = false;
     try {
@@ -226,7 +231,8 @@ void TstPostings::chargeSlipNumbersAreUniqueAcrossProcesses()
         const QStringList lines = QString::fromLatin1(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), kWorkerNumbers);
         total += int(lines.size());
-        for (const QString& l : lines) numbers.insert(l);
+        for (const QString& l : lines)
+            numbers.insert(l);
     }
     QCOMPARE(total, workers * kWorkerNumbers);
     QCOMPARE(int(numbers.size()), workers * kWorkerNumbers);
@@ -238,7 +244,7 @@ void TstPostings::chargeSlipNumbersAreUniqueAcrossProcesses()
 
 void TstPostings::keyedPrintsKeepEachOthersRows()
 {
-    qdb::Database other(m_t->path());  // a second workstation
+    qdb::Database other(m_t->path()); // a second workstation
     auto write = [](qdb::Database& d, const QString& ref, int lines) {
         qdb::Transaction tx(d);
         modStoredProcs::ClearPulmoChargeSlip(d, ref);
@@ -250,7 +256,9 @@ void TstPostings::keyedPrintsKeepEachOthersRows()
     write(db(), "C2001R", 3);
     write(other, "C2002R", 2);
     auto lines = [&](const char* ref) {
-        return db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {QString::fromLatin1(ref)}).toInt();
+        return db()
+            .scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {QString::fromLatin1(ref)})
+            .toInt();
     };
     QCOMPARE(lines("C2001R"), 3);
     QCOMPARE(lines("C2002R"), 2);

@@ -1,6 +1,5 @@
 // The report calls of the program: opening a template into gobjReport (log-on, parameters by
 // position, relocation), showing it, the export offer, and the three period dialogs.
-#include "support/TestDb.h"
 #include "core/frmDailyReport.h"
 #include "core/frmDateEntry.h"
 #include "core/frmExport.h"
@@ -11,6 +10,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,7 +162,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QTemporaryDir m_dir;  // the program's folder and the home folder of the tests
+    QTemporaryDir m_dir; // the program's folder and the home folder of the tests
     QString plainPath() const { return modMain::ReportPath("Plain.rpt"); }
     QString movedPath() const { return modMain::ReportPath("Moved.rpt"); }
 };
@@ -211,7 +211,7 @@ void TstReportCalls::cleanup()
 void TstReportCalls::openFillsParametersByPosition_data()
 {
     QTest::addColumn<QVariantList>("params");
-    QTest::addColumn<QStringList>("values");  // the three fields afterwards; "-" = no value
+    QTest::addColumn<QStringList>("values"); // the three fields afterwards; "-" = no value
 
     QTest::newRow("five for three") << QVariantList{"a", "b", "c", "d", "e"} << QStringList{"a", "b", "c"};
     QTest::newRow("three for three") << QVariantList{"a", "b", "c"} << QStringList{"a", "b", "c"};
@@ -229,7 +229,8 @@ void TstReportCalls::openFillsParametersByPosition()
     QCOMPARE(gobjReport->parameterCount(), 3);
     for (int k = 0; k < 3; ++k) {
         QCOMPARE(gobjReport->parameterHasValue(k), values[k] != "-");
-        if (values[k] != "-") QCOMPARE(gobjReport->parameterValue(k).toString(), values[k]);
+        if (values[k] != "-")
+            QCOMPARE(gobjReport->parameterValue(k).toString(), values[k]);
     }
 }
 
@@ -263,8 +264,8 @@ void TstReportCalls::relocatedOpenAndOneTable()
     QCOMPARE(r.logOnDatabase(0), QString("CLINICAL_AREA"));
     // The relocated report reads its rows, with title, comments and parameters in place.
     const QString text = r.toText();
-    for (const QString& s : {gstrCompany, gstrAddress, QString("a / b / c"), QString("NEBULIZER KIT ADULT"),
-                             QString("7,148.50"), QString("Checked by the ward")})
+    for (const QString& s : {gstrCompany, gstrAddress, QString("a / b / c"), QString("NEBULIZER KIT ADULT"), QString("7,148.50"),
+                             QString("Checked by the ward")})
         QVERIFY2(text.contains(s), qPrintable(s + " missing from:\n" + text));
 
     // One table at a time, by position or by name, as the ledger window does.
@@ -305,14 +306,14 @@ void TstReportCalls::failuresRaiseToTheCaller()
 void TstReportCalls::templatePathsIgnoreCase()
 {
     const QString program = modMain::AppPath();
-    for (const QString& p : {program + "\\Reports\\Plain.rpt", program + "\\reports\\PLAIN.RPT",
-                             program + "/REPORTS/plain.Rpt", program + "\\reports\\PulmoMonthly.rpt"}) {
+    for (const QString& p : {program + "\\Reports\\Plain.rpt", program + "\\reports\\PLAIN.RPT", program + "/REPORTS/plain.Rpt",
+                             program + "\\reports\\PulmoMonthly.rpt"}) {
         QVERIFY2(modMain::FileExists(p), qPrintable(p));
         modMain::OpenReport(p, "CLINICAL_AREA", {});
         QVERIFY(gobjReport);
     }
     QVERIFY(!modMain::FileExists(program + "\\Reports\\Plain.rp"));
-    QVERIFY(!modMain::FileExists(program + "\\Reports"));  // a folder is not a file
+    QVERIFY(!modMain::FileExists(program + "\\Reports")); // a folder is not a file
     QCOMPARE(modMain::ReportPath("X.RPT"), program + "/Reports/X.RPT");
 }
 
@@ -327,8 +328,8 @@ void TstReportCalls::showReportInAViewer()
         seen = true;
         QCOMPARE(v->windowTitle(), QString("Monthly Report"));
         QVERIFY(v->windowState() & Qt::WindowMaximized);
-        QCOMPARE(v->report().get(), opened);  // the viewer shows gobjReport itself
-        QCOMPARE(gobjReport.get(), opened);   // which lives while the window is open
+        QCOMPARE(v->report().get(), opened); // the viewer shows gobjReport itself
+        QCOMPARE(gobjReport.get(), opened); // which lives while the window is open
         QVERIFY(!v->showGroupTree());
         QVERIFY(!v->CRViewer1->displayGroupTree());
         QCOMPARE(v->CRViewer1->zoomLevel(), int(qrep::ReportView::PageWidth));
@@ -339,16 +340,17 @@ void TstReportCalls::showReportInAViewer()
     modMain::ShowReport(false, "Monthly Report", false);
     QVERIFY(seen);
     QCOMPARE(qui::ModalScript::shownClasses(), QStringList{"frmReportViewer"});
-    QVERIFY(!gobjReport);  // emptied when the window unloaded
+    QVERIFY(!gobjReport); // emptied when the window unloaded
     QVERIFY(qui::MsgScript::texts().isEmpty());
 }
 
 void TstReportCalls::showReportDirectPrint()
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed: the print would go to it");
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("a printer is installed: the print would go to it");
     modMain::OpenReportRelocated(movedPath(), "CLINICAL_AREA", {"a", "b", "c"});
     modMain::ShowReport(false, "Monthly Report", true);
-    QVERIFY(qui::ModalScript::shownClasses().isEmpty());  // no window of any kind
+    QVERIFY(qui::ModalScript::shownClasses().isEmpty()); // no window of any kind
     QVERIFY(!gobjReport);
     // No printer: the pages went to a PDF in the documents folder, and the user was told where.
     QCOMPARE(qui::MsgScript::shown().size(), 1);
@@ -380,7 +382,7 @@ void TstReportCalls::exportOffer()
     QCOMPARE(modMain::ExportFileName("C:\\App\\Reports\\CensusReport_Exams.RPT", when),
              QDir(docs).filePath("CensusReport_Exams.2017.03.03.14.05.09.xls"));
     QCOMPARE(modMain::ExportFileName("x\\Reports\\R.rpt", QDateTime(QDate(2017, 12, 31), QTime(23, 0, 0))),
-             QDir(docs).filePath("R.2017.12.31.23.00.00.xls"));  // hours 00 to 23
+             QDir(docs).filePath("R.2017.12.31.23.00.00.xls")); // hours 00 to 23
     QFile::remove(file);
 
     answer == qui::MsgScript::CloseBox ? qui::MsgScript::pushClose() : qui::MsgScript::push(answer);
@@ -393,7 +395,7 @@ void TstReportCalls::exportOffer()
     QCOMPARE(shown[0].buttons, int(qui::vbYesNo));
     QCOMPARE(exported, answer == qui::vbYes);
     QCOMPARE(QFile::exists(file), answer == qui::vbYes);
-    QVERIFY(gobjReport);  // the caller goes on to show it
+    QVERIFY(gobjReport); // the caller goes on to show it
     if (answer != qui::vbYes) {
         QCOMPARE(shown.size(), 1);
         return;
@@ -455,14 +457,22 @@ void TstReportCalls::missingFileMessage()
 
 void TstReportCalls::dateEntry_data()
 {
-    QTest::addColumn<QString>("how");  // "ok", "cancel", "close box", "esc then ok"
+    QTest::addColumn<QString>("how"); // "ok", "cancel", "close box", "esc then ok"
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("ok writes both dates") << "ok" << "3/1/2017" << "12/31/2017";
-    QTest::newRow("cancel keeps the end") << "cancel" << "CANCEL" << "old to";
-    QTest::newRow("close box is cancel") << "close box" << "CANCEL" << "old to";
-    QTest::newRow("esc and enter do nothing") << "keys then ok" << "3/1/2017" << "12/31/2017";
+    QTest::newRow("ok writes both dates") << "ok"
+                                          << "3/1/2017"
+                                          << "12/31/2017";
+    QTest::newRow("cancel keeps the end") << "cancel"
+                                          << "CANCEL"
+                                          << "old to";
+    QTest::newRow("close box is cancel") << "close box"
+                                         << "CANCEL"
+                                         << "old to";
+    QTest::newRow("esc and enter do nothing") << "keys then ok"
+                                              << "3/1/2017"
+                                              << "12/31/2017";
 }
 
 void TstReportCalls::dateEntry()
@@ -476,14 +486,16 @@ void TstReportCalls::dateEntry()
     qui::ModalScript::once<frmDateEntry>([&](frmDateEntry* w) {
         ran = true;
         QCOMPARE(w->windowTitle(), QString("Date Entry"));
-        QCOMPARE(w->dtStart->date(), QDate::currentDate());  // both today at load
+        QCOMPARE(w->dtStart->date(), QDate::currentDate()); // both today at load
         QCOMPARE(w->dtEnd->date(), QDate::currentDate());
         QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(w->cmdDate[0]->text().isEmpty() && w->cmdDate[1]->text().isEmpty());
         w->dtStart->setDate(QDate(2017, 3, 1));
         w->dtEnd->setDate(QDate(2017, 12, 31));
-        if (how == "ok") QTest::mouseClick(w->cmdDate[0], Qt::LeftButton);
-        if (how == "cancel") QTest::mouseClick(w->cmdDate[1], Qt::LeftButton);
+        if (how == "ok")
+            QTest::mouseClick(w->cmdDate[0], Qt::LeftButton);
+        if (how == "cancel")
+            QTest::mouseClick(w->cmdDate[1], Qt::LeftButton);
         if (how == "keys then ok") {
             QTest::keyClick(w, Qt::Key_Escape);
             QTest::keyClick(w, Qt::Key_Return);
@@ -491,7 +503,8 @@ void TstReportCalls::dateEntry()
             QCOMPARE(gstrDateFrom, QString("old from"));
             QTest::mouseClick(w->cmdDate[0], Qt::LeftButton);
         }
-        if (how == "ok") QVERIFY(painted(w));
+        if (how == "ok")
+            QVERIFY(painted(w));
     });
     qui::showModal(qui::instance<frmDateEntry>());
     QVERIFY(ran);
@@ -523,7 +536,8 @@ void TstReportCalls::dailyReportList()
     // The department's active exams, then the active supplies, each by name.
     const qdb::RecordSet rs = m_t->db().call("Clinical_Area..spPulmo_ListofExamsSupply", {});
     QStringList ids;
-    for (int r = 0; r < rs.rowCount(); ++r) ids << rs.text(r, "ItemID");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        ids << rs.text(r, "ItemID");
     QCOMPARE(ids, (QStringList{"ABG", "MIPMEP", "200203", "200201"}));
 
     qui::ModalScript::once<frmDailyReport>([&](frmDailyReport* w) {
@@ -536,7 +550,8 @@ void TstReportCalls::dailyReportList()
         QCOMPARE(w->dtpReportDate->date(), QDate::currentDate());
         QCOMPARE(w->dtpEndDate->date(), QDate::currentDate());
         QStringList captions;
-        for (QPushButton* b : w->cmdOptions) captions << b->text();
+        for (QPushButton* b : w->cmdOptions)
+            captions << b->text();
         QCOMPARE(captions, (QStringList{"&IN Patients", "&OUT Patients", "&CASH Patients", "&ALL Patients", "E&xit"}));
 
         // The check box shows and hides the list, and says so in gstrPerExam at once.
@@ -556,21 +571,49 @@ void TstReportCalls::dailyReportList()
 
 void TstReportCalls::dailyReport_data()
 {
-    QTest::addColumn<int>("button");      // -1: the close box
-    QTest::addColumn<bool>("perExam");    // check box ticked
-    QTest::addColumn<QString>("choice");  // an entry's code, typed text ("=text"), or "" for none
+    QTest::addColumn<int>("button"); // -1: the close box
+    QTest::addColumn<bool>("perExam"); // check box ticked
+    QTest::addColumn<QString>("choice"); // an entry's code, typed text ("=text"), or "" for none
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("patientClass");
     QTest::addColumn<QString>("itemCode");
     QTest::addColumn<QString>("perExamOut");
 
-    QTest::newRow("in-patients") << 0 << false << "" << "3/1/2017" << "0" << "List" << "NO";
-    QTest::newRow("out-patients per exam") << 1 << true << "ABG" << "3/1/2017" << "1" << "ABG" << "OK";
-    QTest::newRow("cash, long code kept whole") << 2 << true << "MIPMEP" << "3/1/2017" << "2" << "MIPMEP" << "OK";
-    QTest::newRow("all, a supply") << 3 << true << "200201" << "3/1/2017" << "3" << "200201" << "OK";
-    QTest::newRow("typed text: five characters") << 3 << true << "=PFT   lung" << "3/1/2017" << "3" << "PFT" << "OK";
-    QTest::newRow("exit") << 4 << true << "ABG" << "CANCEL" << "4" << "ABG" << "OK";
-    QTest::newRow("close box is exit") << -1 << false << "" << "CANCEL" << "4" << "List" << "NO";
+    QTest::newRow("in-patients") << 0 << false << ""
+                                 << "3/1/2017"
+                                 << "0"
+                                 << "List"
+                                 << "NO";
+    QTest::newRow("out-patients per exam") << 1 << true << "ABG"
+                                           << "3/1/2017"
+                                           << "1"
+                                           << "ABG"
+                                           << "OK";
+    QTest::newRow("cash, long code kept whole") << 2 << true << "MIPMEP"
+                                                << "3/1/2017"
+                                                << "2"
+                                                << "MIPMEP"
+                                                << "OK";
+    QTest::newRow("all, a supply") << 3 << true << "200201"
+                                   << "3/1/2017"
+                                   << "3"
+                                   << "200201"
+                                   << "OK";
+    QTest::newRow("typed text: five characters") << 3 << true << "=PFT   lung"
+                                                 << "3/1/2017"
+                                                 << "3"
+                                                 << "PFT"
+                                                 << "OK";
+    QTest::newRow("exit") << 4 << true << "ABG"
+                          << "CANCEL"
+                          << "4"
+                          << "ABG"
+                          << "OK";
+    QTest::newRow("close box is exit") << -1 << false << ""
+                                       << "CANCEL"
+                                       << "4"
+                                       << "List"
+                                       << "NO";
 }
 
 void TstReportCalls::dailyReport()
@@ -588,7 +631,8 @@ void TstReportCalls::dailyReport()
     qui::ModalScript::once<frmDailyReport>([&](frmDailyReport* w) {
         w->dtpReportDate->setDate(QDate(2017, 3, 1));
         w->dtpEndDate->setDate(QDate(2017, 3, 31));
-        if (perExam) QTest::mouseClick(w->chkOption, Qt::LeftButton, {}, tickPoint(w->chkOption));
+        if (perExam)
+            QTest::mouseClick(w->chkOption, Qt::LeftButton, {}, tickPoint(w->chkOption));
         if (choice.startsWith('=')) {
             w->cboProcedure->lineEdit()->clear();
             QTest::keyClicks(w->cboProcedure->lineEdit(), choice.mid(1));
@@ -597,7 +641,8 @@ void TstReportCalls::dailyReport()
             QVERIFY(i >= 0);
             w->cboProcedure->setCurrentIndex(i);
         }
-        if (button >= 0) QTest::mouseClick(w->cmdOptions[size_t(button)], Qt::LeftButton);
+        if (button >= 0)
+            QTest::mouseClick(w->cmdOptions[size_t(button)], Qt::LeftButton);
     });
     qui::showModal(qui::instance<frmDailyReport>());
     QCOMPARE(gstrDateFrom, from);
@@ -612,7 +657,7 @@ void TstReportCalls::dailyReport()
 
 void TstReportCalls::exportDialog_data()
 {
-    QTest::addColumn<int>("startDays");  // from today
+    QTest::addColumn<int>("startDays"); // from today
     QTest::addColumn<int>("endDays");
     QTest::addColumn<bool>("valid");
 
@@ -641,8 +686,8 @@ void TstReportCalls::exportDialog()
         QCOMPARE(r.parameterValue(1).toString(), gstrCompany);
         QCOMPARE(r.parameterValue(2).toString(), end.toString("MM/dd/yyyy"));
         QVERIFY(r.toText().contains("NEBULIZER KIT ADULT"));
-        QVERIFY(!qui::instance<frmExport>()->isVisible());  // the dialog unloaded first
-        QVERIFY(!QGuiApplication::overrideCursor());        // the pointer is normal again
+        QVERIFY(!qui::instance<frmExport>()->isVisible()); // the dialog unloaded first
+        QVERIFY(!QGuiApplication::overrideCursor()); // the pointer is normal again
         v->resize(1100, 800);
         QVERIFY(painted(v));
     });
@@ -652,16 +697,17 @@ void TstReportCalls::exportDialog()
         QCOMPARE(w->dtEnd->date(), today);
         w->dtStart->setDate(today.addDays(startDays));
         w->dtEnd->setDate(end);
-        if (startDays == 0 && endDays == 0) QVERIFY(painted(w));
+        if (startDays == 0 && endDays == 0)
+            QVERIFY(painted(w));
         QTest::mouseClick(w->cmdOk, Qt::LeftButton);
-        QCOMPARE(w->isVisible(), !valid);  // an invalid period keeps the window open
+        QCOMPARE(w->isVisible(), !valid); // an invalid period keeps the window open
     });
     qui::showModal(qui::instance<frmExport>());
     QCOMPARE(viewerShown, valid);
     QCOMPARE(qui::MsgScript::texts(), valid ? QStringList{} : QStringList{"Invalid Report Period..."});
     if (!valid) {
         QCOMPARE(qui::MsgScript::shown()[0].buttons, int(qui::vbOKOnly));
-        qui::ModalScript::reset();  // the unused viewer script
+        qui::ModalScript::reset(); // the unused viewer script
     }
     QVERIFY(!gobjReport);
 }
@@ -694,9 +740,12 @@ void TstReportCalls::periodDialogsFocusTheirFirstDate_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
-    QTest::newRow("Date Entry") << "frmDateEntry" << "dtStart";
-    QTest::newRow("Daily Transaction Report") << "frmDailyReport" << "dtpReportDate";
-    QTest::newRow("Date Entry of the monthly report") << "frmExport" << "dtStart";
+    QTest::newRow("Date Entry") << "frmDateEntry"
+                                << "dtStart";
+    QTest::newRow("Daily Transaction Report") << "frmDailyReport"
+                                              << "dtpReportDate";
+    QTest::newRow("Date Entry of the monthly report") << "frmExport"
+                                                      << "dtStart";
 }
 
 void TstReportCalls::periodDialogsFocusTheirFirstDate()
@@ -713,7 +762,7 @@ void TstReportCalls::periodDialogsFocusTheirFirstDate()
     qui::ModalScript::once(window, [&](QWidget* w) { look(static_cast<QDialog*>(w)); });
     if (window == "frmDateEntry") {
         frmDateEntry* w = qui::instance<frmDateEntry>();
-        w->cmdDate[1]->setFocus();  // where the focus was left last time does not count
+        w->cmdDate[1]->setFocus(); // where the focus was left last time does not count
         qui::showModal(w);
     } else if (window == "frmDailyReport") {
         qui::showModal(qui::instance<frmDailyReport>());

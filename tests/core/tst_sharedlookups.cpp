@@ -1,12 +1,12 @@
 // The shared look-ups of request pricing, the age, the ward-line checks, the server clock, the
 // stock-card revenue codes and the receivable entry's look-ups.
-#include "support/TestDb.h"
 #include "core/SharedLookupRules.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 
@@ -53,18 +53,20 @@ private:
     // Admissions T1..T6 and out-patients T7B..T9B with known types, accounts and plans.
     void addPatients()
     {
-        const QList<QVariantList> adm = {
-            {"T1", "2S-211", "C0001", QVariant()}, {"T2", "2S-211", "C0005", ""}, {"T3", "2S-211", "100001", "1"},
-            {"T4", "2S-211", "C0002", "9"},        {"T5", "2S-211", QVariant(), "3"}, {"T6", "NOROOM", QVariant(), "0"}};
+        const QList<QVariantList> adm = {{"T1", "2S-211", "C0001", QVariant()}, {"T2", "2S-211", "C0005", ""},
+                                         {"T3", "2S-211", "100001", "1"},       {"T4", "2S-211", "C0002", "9"},
+                                         {"T5", "2S-211", QVariant(), "3"},     {"T6", "NOROOM", QVariant(), "0"}};
         for (const QVariantList& a : adm) {
             db().exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum) "
-                      "VALUES(?, '100001', '2026-01-01 08:00:00', ?, ?)", {a[0], a[1], a[2]});
+                      "VALUES(?, '100001', '2026-01-01 08:00:00', ?, ?)",
+                      {a[0], a[1], a[2]});
             db().exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID) VALUES(?, ?)", {a[0], a[3]});
         }
         const QList<QVariantList> opd = {{"T7B", "C", "C0009"}, {"T8B", "I", "C0010"}, {"T9B", QVariant(), QVariant()}};
         for (const QVariantList& o : opd)
             db().exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, HosPlan, AccountNum) "
-                      "VALUES(?, '100002', '2026-01-01 08:00:00', ?, ?)", o);
+                      "VALUES(?, '100002', '2026-01-01 08:00:00', ?, ?)",
+                      o);
     }
 };
 
@@ -73,17 +75,27 @@ void TstSharedLookups::priceClassRule_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QVariant>("isSpecial");
     QTest::addColumn<QString>("patientType");
-    QTest::addColumn<QString>("letter");  // "room": the room's class
-    QTest::newRow("no row: A without the room") << false << QVariant() << "I" << "A";
-    QTest::newRow("0, out-patient") << true << QVariant("0") << "O" << "A";
-    QTest::newRow("0 number, out-patient") << true << QVariant(0) << "O" << "A";
-    QTest::newRow("0, in-patient: room") << true << QVariant("0") << "I" << "room";
-    QTest::newRow("0, out-patient with a blank: room") << true << QVariant("0") << "O " << "room";
-    QTest::newRow("1") << true << QVariant("1") << "I" << "F";
-    QTest::newRow("1 number, out-patient") << true << QVariant(1) << "O" << "F";
-    QTest::newRow("text 9") << true << QVariant("9") << "O" << "F";
-    QTest::newRow("other type: room") << true << QVariant("3") << "O" << "room";
-    QTest::newRow("text that is no number: room") << true << QVariant("X") << "I" << "room";
+    QTest::addColumn<QString>("letter"); // "room": the room's class
+    QTest::newRow("no row: A without the room") << false << QVariant() << "I"
+                                                << "A";
+    QTest::newRow("0, out-patient") << true << QVariant("0") << "O"
+                                    << "A";
+    QTest::newRow("0 number, out-patient") << true << QVariant(0) << "O"
+                                           << "A";
+    QTest::newRow("0, in-patient: room") << true << QVariant("0") << "I"
+                                         << "room";
+    QTest::newRow("0, out-patient with a blank: room") << true << QVariant("0") << "O "
+                                                       << "room";
+    QTest::newRow("1") << true << QVariant("1") << "I"
+                       << "F";
+    QTest::newRow("1 number, out-patient") << true << QVariant(1) << "O"
+                                           << "F";
+    QTest::newRow("text 9") << true << QVariant("9") << "O"
+                            << "F";
+    QTest::newRow("other type: room") << true << QVariant("3") << "O"
+                                      << "room";
+    QTest::newRow("text that is no number: room") << true << QVariant("X") << "I"
+                                                  << "room";
 }
 
 void TstSharedLookups::priceClassRule()
@@ -105,11 +117,16 @@ void TstSharedLookups::laserFeeRule_data()
         const qint64 expected = QMap<QString, qint64>{{"A", 150000}, {"B", 135050}, {"D", 100000}, {"E", 80001}}[c];
         QTest::addRow("class %s", c) << "LR" << c << expected;
     }
-    QTest::newRow("null fee of class C") << "LR" << "C" << qint64(0);
-    QTest::newRow("class G takes A") << "LR" << "G" << qint64(150000);
-    QTest::newRow("empty class takes A") << "LR" << "" << qint64(150000);
-    QTest::newRow("lower-case b takes A") << "LR" << "b" << qint64(150000);
-    QTest::newRow("other exam type") << "HS" << "B" << qint64(0);
+    QTest::newRow("null fee of class C") << "LR"
+                                         << "C" << qint64(0);
+    QTest::newRow("class G takes A") << "LR"
+                                     << "G" << qint64(150000);
+    QTest::newRow("empty class takes A") << "LR"
+                                         << "" << qint64(150000);
+    QTest::newRow("lower-case b takes A") << "LR"
+                                          << "b" << qint64(150000);
+    QTest::newRow("other exam type") << "HS"
+                                     << "B" << qint64(0);
 }
 
 void TstSharedLookups::laserFeeRule()
@@ -174,17 +191,25 @@ void TstSharedLookups::lookupDefaults()
                   "VALUES('FIX', 'F', 'PA', 'Y'), ('VAR', 'V', 'PA', 'N')");
     }
     const QString room = db().scalar("SELECT RoomClassID FROM BUILD_FILE..tbCoRoom WHERE RoomID = '2S-211'").toString();
-    QCOMPARE(room, QString("B"));  // the demo hospital's room 2S-211
+    QCOMPARE(room, QString("B")); // the demo hospital's room 2S-211
     auto b = [](bool v) { return v ? QString("true") : QString("false"); };
     QString got;
-    if (lookup == "price") got = GetPatientPriceClass(args[0], args[1], args[2]);
-    else if (lookup == "special") got = b(IsSpecialAdmission(args[0]));
-    else if (lookup == "plan") got = b(IsOutPatientPlanCI(args[0]));
-    else if (lookup == "hmo") got = b(IsHMOPatient(args[0]));
-    else if (lookup == "room") got = GetRoomClass(args[0]);
-    else if (lookup == "roomid") got = modStoredProcs::GetRoomClassID(args[0]);
-    else if (lookup == "fixed") got = b(modStoredProcs::IsFixedRate(args[0]));
-    else if (lookup == "laser") got = modStoredProcs::GetLaserExamProfFee(args[0], args[1], args[2]).toString();
+    if (lookup == "price")
+        got = GetPatientPriceClass(args[0], args[1], args[2]);
+    else if (lookup == "special")
+        got = b(IsSpecialAdmission(args[0]));
+    else if (lookup == "plan")
+        got = b(IsOutPatientPlanCI(args[0]));
+    else if (lookup == "hmo")
+        got = b(IsHMOPatient(args[0]));
+    else if (lookup == "room")
+        got = GetRoomClass(args[0]);
+    else if (lookup == "roomid")
+        got = modStoredProcs::GetRoomClassID(args[0]);
+    else if (lookup == "fixed")
+        got = b(modStoredProcs::IsFixedRate(args[0]));
+    else if (lookup == "laser")
+        got = modStoredProcs::GetLaserExamProfFee(args[0], args[1], args[2]).toString();
     QCOMPARE(got, expected);
     QVERIFY(qui::MsgScript::texts().isEmpty());
 }
@@ -249,7 +274,7 @@ void TstSharedLookups::alreadyRequested()
     QCOMPARE(m.title, QString("Message"));
     QCOMPARE(m.buttons, int(qui::vbOKOnly));
     qui::MsgScript::reset();
-    QVERIFY(!modMain::IsAlreadyRequested(w.text(0, 0), w.text(0, 1), "CS"));  // other department
+    QVERIFY(!modMain::IsAlreadyRequested(w.text(0, 0), w.text(0, 1), "CS")); // other department
     QVERIFY(!modMain::IsAlreadyRequested("NOPE", w.text(0, 1), "PH"));
     QVERIFY(qui::MsgScript::texts().isEmpty());
 }
@@ -270,13 +295,15 @@ void TstSharedLookups::repeatOfAProcessedLine()
     const qdb::RecordSet p = db().query("SELECT IdNum, ItemID, processdate FROM STATION..tbNurseLogBook "
                                         "WHERE RevenueID = 'CS' AND RecordStatus = 'X' ORDER BY IdNum LIMIT 1");
     QVERIFY(!p.isEmpty());
-    if (answer == qui::MsgScript::CloseBox) qui::MsgScript::pushClose();
-    else qui::MsgScript::push(answer);
+    if (answer == qui::MsgScript::CloseBox)
+        qui::MsgScript::pushClose();
+    else
+        qui::MsgScript::push(answer);
     QCOMPARE(modMain::ConfirmRepeatPostedExam(p.text(0, 0), p.text(0, 1), "CS"), declined);
     QCOMPARE(qui::MsgScript::shown().size(), 1);
     const qui::ShownMessage m = qui::MsgScript::shown().first();
-    QCOMPARE(m.text, "This Request has been PROCCESSED TODAY AT " + qdt::saveStamp(qdt::parse(p.text(0, 2)))
-                         + "! Do you wish to REPEAT it ?");
+    QCOMPARE(m.text, "This Request has been PROCCESSED TODAY AT " + qdt::saveStamp(qdt::parse(p.text(0, 2))) +
+                         "! Do you wish to REPEAT it ?");
     QCOMPARE(m.title, QString("Message "));
     QCOMPARE(m.buttons, int(qui::vbYesNo | qui::vbCritical));
 
@@ -311,12 +338,12 @@ void TstSharedLookups::serverDateAndRevenueCodes()
 void TstSharedLookups::currentChargesWarning()
 {
     const qdb::RecordSet c = db().query("SELECT IdNum, ItemID, Amount, TransDate FROM BILLING..tbBillTransaction LIMIT 1");
-    QVERIFY(!c.isEmpty());  // the demo's posted charge
+    QVERIFY(!c.isEmpty()); // the demo's posted charge
     modStoredProcs::WarnCurrentCharges(c.text(0, 0), "PA", c.text(0, 1), "AN EXAM");
     QCOMPARE(qui::MsgScript::shown().size(), 1);
     const qui::ShownMessage m = qui::MsgScript::shown().first();
-    QCOMPARE(m.text, "Patient was already charged with (" + c.text(0, 1) + ") AN EXAM at "
-                         + qdt::saveStamp(qdt::parse(c.text(0, 3))));
+    QCOMPARE(m.text,
+             "Patient was already charged with (" + c.text(0, 1) + ") AN EXAM at " + qdt::saveStamp(qdt::parse(c.text(0, 3))));
     QCOMPARE(m.title, QString("WARNING!"));
     QCOMPARE(m.buttons, int(qui::vbInformation | qui::vbOKOnly));
 
@@ -333,7 +360,7 @@ void TstSharedLookups::currentChargesWarning()
 
 void TstSharedLookups::showNextChargeSlipWithoutMainWindow()
 {
-    modStoredProcs::ShowNextChargeSlip();  // no main window: nothing made, nothing fails
+    modStoredProcs::ShowNextChargeSlip(); // no main window: nothing made, nothing fails
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

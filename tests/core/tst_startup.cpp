@@ -1,6 +1,5 @@
 // Start-up: its outcomes, the settings, the holiday of today, the department, the login component
 // and its passwords.
-#include "support/TestDb.h"
 #include "core/frmMainMenu.h"
 #include "core/frmshow.h"
 #include "core/modGlobals.h"
@@ -12,6 +11,7 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,10 +41,7 @@ void scriptCancel()
     qui::ModalScript::once<frmLogin>([](frmLogin* d) { d->cmdCancel->click(); });
 }
 
-int sessionRows(qdb::Database& db)
-{
-    return db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toInt();
-}
+int sessionRows(qdb::Database& db) { return db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toInt(); }
 
 } // namespace
 
@@ -102,7 +99,7 @@ void TstStartup::startupOutcomes_data()
     QTest::addColumn<StartupOutcome>("outcome");
     QTest::addColumn<int>("messages");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("number");  // the session row written (0: none)
+    QTest::addColumn<int>("number"); // the session row written (0: none)
 
     QTest::newRow("login cancelled") << "" << false << StartupOutcome::NotLoggedIn << 0 << 0 << 0;
     QTest::newRow("first session") << "" << true << StartupOutcome::Started << 0 << 1 << 1;
@@ -132,21 +129,26 @@ void TstStartup::startupOutcomes()
     } else if (setup == "no department settings") {
         db().exec("DELETE FROM Clinical_area..tbHospitalInfo");
     }
-    if (login) scriptLogin("1002", "therapy1002");
-    else scriptCancel();
+    if (login)
+        scriptLogin("1002", "therapy1002");
+    else
+        scriptCancel();
 
     QCOMPARE(modMain::Main(), outcome);
     QCOMPARE(qui::MsgScript::shown().size(), messages);
-    if (messages) QVERIFY(qui::MsgScript::texts().first().contains(setup == "no settings" ? "PATIENT_DATA..tbHospitalInfo"
-                                                                                           : "Clinical_area..tbHospitalInfo"));
+    if (messages)
+        QVERIFY(qui::MsgScript::texts().first().contains(setup == "no settings" ? "PATIENT_DATA..tbHospitalInfo"
+                                                                                : "Clinical_area..tbHospitalInfo"));
     QCOMPARE(qui::ModalScript::shownModeless().contains("frmMainMenu"), outcome == StartupOutcome::Started);
     QCOMPARE(sessionRows(db()), rows);
     QCOMPARE(glngLogSequence, qlonglong(number));
     if (number) {
-        const qdb::RecordSet r = db().query("SELECT EmployeeID, LogoutDate, Remarks, LoginDate FROM CLINICAL_AREA..tbQEL_UserLogin "
-                                            "WHERE logsequence = ?", {number});
+        const qdb::RecordSet r =
+            db().query("SELECT EmployeeID, LogoutDate, Remarks, LoginDate FROM CLINICAL_AREA..tbQEL_UserLogin "
+                       "WHERE logsequence = ?",
+                       {number});
         QCOMPARE(r.text(0, "EmployeeID"), QString("1002"));
-        QVERIFY(r.value(0, "LogoutDate").isNull());  // open (also when the patient search failed)
+        QVERIFY(r.value(0, "LogoutDate").isNull()); // open (also when the patient search failed)
         QCOMPARE(r.text(0, "Remarks"), QString("LogIn:"));
         QVERIFY(qAbs(qdt::parse(r.text(0, "LoginDate")).secsTo(QDateTime::currentDateTime())) < 60);
     }
@@ -157,7 +159,7 @@ void TstStartup::wrongPasswordKeepsTheDialog()
     bool stayedOpen = false;
     qui::ModalScript::once<frmLogin>([&](frmLogin* d) {
         d->txtUserID->setText(" 1002 ");
-        d->txtPassword->setText("therapy1003");  // another user's password
+        d->txtPassword->setText("therapy1003"); // another user's password
         d->cmdOK->click();
         stayedOpen = d->isVisible();
         QVERIFY(d->txtPassword->text().isEmpty());
@@ -186,7 +188,7 @@ void TstStartup::normalStartWritesTheSessionAndExitClosesIt()
     QCOMPARE(gstrLoginRemarks, QString("LogIn:"));
     QVERIFY(gobjKeyPress && gobjPatient && gobjPatientSearch && gobjCodeSearch && gobjDeptSearch && gobjDrug && gobjFSO);
     QVERIFY(gobjAdmission && gobjPatientMaster);
-    QVERIFY(gobjDrugList);  // made by the main window's load
+    QVERIFY(gobjDrugList); // made by the main window's load
     QCOMPARE(gobjCodeSearch->CompanyName(), QString("SAINT ANSELM GENERAL HOSPITAL"));
     QVERIFY(gobjCodeSearch->SearchMode());
     QCOMPARE(gobjDeptSearch->Hospital(), QString("SAINT ANSELM GENERAL HOSPITAL"));
@@ -283,7 +285,7 @@ void TstStartup::clientCodeIsComparedExactly()
     QFETCH(bool, isVul);
     db().exec("UPDATE PATIENT_DATA..tbHospitalInfo SET ClientName = ?", {stored});
     QVERIFY(modMain::ReadHospitalSettings(db()));
-    QCOMPARE(gstrClientName, stored);  // kept as stored
+    QCOMPARE(gstrClientName, stored); // kept as stored
     QCOMPARE(modMain::IsClient("VUL"), isVul);
     QVERIFY(!modMain::IsClient("JAT"));
 }
@@ -291,21 +293,25 @@ void TstStartup::clientCodeIsComparedExactly()
 void TstStartup::greeting_data()
 {
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("holiday");  // "date|name|greeting|yearly", or empty
+    QTest::addColumn<QString>("holiday"); // "date|name|greeting|yearly", or empty
     QTest::addColumn<QString>("expected");
     // 2024-06-12 is a Wednesday, 2024-06-16 a Sunday.
     QTest::newRow("holiday with greeting") << QDate(2024, 6, 12) << "2024-06-12|Founders' Day|Happy Founders' Day!|0"
                                            << "Happy Founders' Day!";
     QTest::newRow("holiday without greeting") << QDate(2024, 6, 12) << "2024-06-12|Founders' Day||0"
                                               << "Today is Founders' Day.";
-    QTest::newRow("holiday without name or greeting") << QDate(2024, 6, 12) << "2024-06-12|||0" << "Today is .";
+    QTest::newRow("holiday without name or greeting") << QDate(2024, 6, 12) << "2024-06-12|||0"
+                                                      << "Today is .";
     QTest::newRow("holiday on a Sunday") << QDate(2024, 6, 16) << "2024-06-16|Flag Day|Hoist the flag!|0"
                                          << "Hoist the flag!";
     QTest::newRow("yearly holiday") << QDate(2024, 6, 12) << "1999-06-12|Founders' Day|Happy Founders' Day!|1"
                                     << "Happy Founders' Day!";
-    QTest::newRow("one-off holiday of another year") << QDate(2024, 6, 12) << "1999-06-12|Founders' Day|Happy!|0" << "";
-    QTest::newRow("Sunday") << QDate(2024, 6, 16) << "" << "Today is Sunday.";
-    QTest::newRow("ordinary day") << QDate(2024, 6, 12) << "" << "";
+    QTest::newRow("one-off holiday of another year") << QDate(2024, 6, 12) << "1999-06-12|Founders' Day|Happy!|0"
+                                                     << "";
+    QTest::newRow("Sunday") << QDate(2024, 6, 16) << ""
+                            << "Today is Sunday.";
+    QTest::newRow("ordinary day") << QDate(2024, 6, 12) << ""
+                                  << "";
 }
 
 void TstStartup::greeting()
@@ -322,22 +328,23 @@ void TstStartup::greeting()
     db().setClock([today] { return QDateTime(today, QTime(10, 0)); });
     QCOMPARE(modMain::GetHolidayGreeting(), expected);
     QCOMPARE(modMain::IsSunday(), today.dayOfWeek() == Qt::Sunday);
-    QVERIFY(!gblnHolidayToday);  // the greeting leaves the holiday globals alone
+    QVERIFY(!gblnHolidayToday); // the greeting leaves the holiday globals alone
 }
 
 void TstStartup::holidayStatusKeepsTheStartDay()
 {
     db().exec("DELETE FROM BUILD_FILE..tbHoliday");
-    db().exec("INSERT INTO BUILD_FILE..tbHoliday(HolidayDate, HolidayName, HolidayGreeting) VALUES('2024-06-12', 'Founders'' Day', 'Hi!')");
+    db().exec("INSERT INTO BUILD_FILE..tbHoliday(HolidayDate, HolidayName, HolidayGreeting) VALUES('2024-06-12', 'Founders'' "
+              "Day', 'Hi!')");
     QDateTime now(QDate(2024, 6, 11), QTime(23, 59));
     db().setClock([&now] { return now; });
 
-    QVERIFY(!modMain::CheckHolidayToday());  // the day before
-    now = now.addSecs(120);                  // past midnight: the holiday
+    QVERIFY(!modMain::CheckHolidayToday()); // the day before
+    now = now.addSecs(120); // past midnight: the holiday
     QVERIFY(modMain::CheckHolidayToday());
     QCOMPARE(gstrHolidayName, QString("Founders' Day"));
     QCOMPARE(gstrHolidayGreeting, QString("Hi!"));
-    now = now.addDays(1);                    // the day after: still the start day's status
+    now = now.addDays(1); // the day after: still the start day's status
     QVERIFY(modMain::CheckHolidayToday());
     QCOMPARE(gstrHolidayName, QString("Founders' Day"));
 }
@@ -370,18 +377,21 @@ void TstStartup::setDepartment()
 void TstStartup::nextLogSequence()
 {
     QVERIFY(modMain::GetNextLogSequence().isNull());
-    db().exec("INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID, Remarks) VALUES(9, '1001', ''), (4, '1002', '')");
+    db().exec(
+        "INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID, Remarks) VALUES(9, '1001', ''), (4, '1002', '')");
     QCOMPARE(modMain::GetNextLogSequence().toLongLong(), 10LL);
 }
 
 void TstStartup::passwordsAreHashed()
 {
-    const QString stored = db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1004'").toString();
+    const QString stored =
+        db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1004'").toString();
     QVERIFY(stored.startsWith("$argon2id$"));
     QVERIFY(!stored.contains("clerk1004"));
     // No column anywhere holds the password.
     const qdb::RecordSet all = db().query("SELECT * FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1004'");
-    for (int c = 0; c < all.columnCount(); ++c) QVERIFY(all.text(0, c) != "clerk1004");
+    for (int c = 0; c < all.columnCount(); ++c)
+        QVERIFY(all.text(0, c) != "clerk1004");
 
     QVERIFY(hdb::verifyPassword(db(), "1004", "clerk1004"));
     QVERIFY(!hdb::verifyPassword(db(), "1004", "CLERK1004"));
@@ -422,7 +432,8 @@ void TstStartup::weakHashIsRenewedAtLogin()
     clsCurrentUser user;
     user.setPasswordDeptcode("PA");
     QVERIFY(user.login("1005", "trainee1005"));
-    const QString renewed = db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1005'").toString();
+    const QString renewed =
+        db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1005'").toString();
     QVERIFY(renewed != QString::fromLatin1(weak));
     QVERIFY(renewed.contains("m=65536,t=2"));
     QVERIFY(hdb::verifyPassword(db(), "1005", "trainee1005"));
@@ -449,12 +460,13 @@ void TstStartup::unlockKeepsTheConnectionAndSwitchesTheSession()
     QCOMPARE(glngLogSequence, first + 1);
     QVERIFY(!db().scalar("SELECT LogoutDate FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {first}).isNull());
     const qdb::RecordSet r = db().query("SELECT EmployeeID, LogoutDate, Remarks FROM CLINICAL_AREA..tbQEL_UserLogin "
-                                        "WHERE logsequence = ?", {glngLogSequence});
+                                        "WHERE logsequence = ?",
+                                        {glngLogSequence});
     QCOMPARE(r.text(0, "EmployeeID"), QString("1003"));
     QVERIFY(r.value(0, "LogoutDate").isNull());
     QCOMPARE(r.text(0, "Remarks"), QString("LogIn:"));
 
-    modMain::SwitchSession("1003");  // the same user again: nothing changes
+    modMain::SwitchSession("1003"); // the same user again: nothing changes
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toInt(), 2);
 }
 

@@ -1,9 +1,9 @@
 // The activity trail and the session rows it lives in.
-#include "support/TestDb.h"
 #include "core/ActivityTrail.h"
 #include "core/modGlobals.h"
-#include "platform/db/DateText.h"
 #include "patients/clsCashPatientSearch.h"
+#include "platform/db/DateText.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 
@@ -12,10 +12,7 @@ using namespace modGlobals;
 class TstTrail : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_t = std::make_unique<TestDb>();
-    }
+    void init() { m_t = std::make_unique<TestDb>(); }
     void cleanup()
     {
         modGlobals::ReleaseAll();
@@ -86,9 +83,12 @@ void TstTrail::textIsLostWithoutThisRunsOpenRow()
     startSession("1002");
     QCOMPARE(glngLogSequence, 6LL);
     QString employee = "1002";
-    if (situation == "closed") ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
-    if (situation == "none") glngLogSequence = 0;
-    if (situation == "other") employee = "1003";
+    if (situation == "closed")
+        ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
+    if (situation == "none")
+        glngLogSequence = 0;
+    if (situation == "other")
+        employee = "1003";
     if (situation == "no connection") {
         qdb::Database::setCurrent(nullptr);
     }
@@ -120,7 +120,7 @@ void TstTrail::trailFailureNeverFailsTheAction()
         tx.commit();
     }
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestSave").toInt(), 2);
-    gobjCashPatientSearch->Update_LogFile("1002", "Click Close; ");  // outside a transaction too
+    gobjCashPatientSearch->Update_LogFile("1002", "Click Close; "); // outside a transaction too
     QCOMPARE(remarks(1), QString("LogIn:"));
 }
 
@@ -149,7 +149,8 @@ void TstTrail::sessionNumbersAreUniqueAcrossWorkstations()
     QCOMPARE(b, 2LL);
     QVERIFY_THROWS_EXCEPTION(qdb::DbError,
                              db().exec("INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID) VALUES(2, 'x')"));
-    QCOMPARE(db().scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = 2").toString(), QString("1003"));
+    QCOMPARE(db().scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = 2").toString(),
+             QString("1003"));
 }
 
 void TstTrail::closingNeedsTheNumber()
@@ -169,7 +170,8 @@ void TstTrail::changeLogRowCarriesItsOwnSaveTime()
     db().call("BUILD_FILE..spBuild_LogUserUpdate", {"1002", "PA", "IPD SAVE REQUEST 0001'23"});
     now = now.addSecs(75);
     db().call("BUILD_FILE..spBuild_LogUserUpdate", {"1001", "User Rights", "SAVE/EDIT USER RIGHTS; EmployeeCode:1002"});
-    const qdb::RecordSet rs = db().query("SELECT EmployeeID, Module, Action, LogDate FROM BUILD_FILE..tbUserUpdateLog ORDER BY LogID");
+    const qdb::RecordSet rs =
+        db().query("SELECT EmployeeID, Module, Action, LogDate FROM BUILD_FILE..tbUserUpdateLog ORDER BY LogID");
     QCOMPARE(rs.rowCount(), 2);
     QCOMPARE(rs.text(0, "Action"), QString("IPD SAVE REQUEST 0001'23"));
     QCOMPARE(rs.text(0, "LogDate"), QString("2024-02-03 09:00:00"));

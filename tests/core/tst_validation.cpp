@@ -21,15 +21,17 @@ namespace {
 struct Typing {
     QString user;
     QString password;
-    Qt::Key finish = Qt::Key_Return;  // in the password box; Key_Escape: Esc there
+    Qt::Key finish = Qt::Key_Return; // in the password box; Key_Escape: Esc there
 };
 
 // Keys typed; a character beyond Latin-1 (no key event of QTest carries it) arrives as an input method would put it.
 void keys(QLineEdit* box, const QString& text)
 {
     for (QChar c : text) {
-        if (c.unicode() > 0xFF) box->insert(QString(c));
-        else QTest::keyClicks(box, QString(c));
+        if (c.unicode() > 0xFF)
+            box->insert(QString(c));
+        else
+            QTest::keyClicks(box, QString(c));
     }
 }
 
@@ -90,16 +92,35 @@ void TstValidation::coSigner_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("id");    // gstrValidatorID after
-    QTest::addColumn<QString>("name");  // gstrValidatorName after
+    QTest::addColumn<QString>("id"); // gstrValidatorID after
+    QTest::addColumn<QString>("name"); // gstrValidatorName after
     QTest::addColumn<bool>("refused");
-    QTest::newRow("accepted") << "1003" << "therapy1003" << "1003" << "CUNANAN, JOEL PANGAN" << false;
-    QTest::newRow("blanks around both") << "  1003 " << " therapy1003  " << "1003" << "CUNANAN, JOEL PANGAN" << false;
-    QTest::newRow("apostrophes dropped") << "10'03" << "therapy'1003" << "1003" << "CUNANAN, JOEL PANGAN" << false;
-    QTest::newRow("wrong password") << "1003" << "therapy1002" << "" << "" << true;
-    QTest::newRow("unknown user") << "7777" << "therapy1003" << "" << "" << true;
-    QTest::newRow("another department") << "XR01" << "xray-01" << "" << "" << true;
-    QTest::newRow("character outside the code page") << "1003" << QString::fromUtf8("therapy1003\xE6\x97\xA5") << "" << "" << true;
+    QTest::newRow("accepted") << "1003"
+                              << "therapy1003"
+                              << "1003"
+                              << "CUNANAN, JOEL PANGAN" << false;
+    QTest::newRow("blanks around both") << "  1003 "
+                                        << " therapy1003  "
+                                        << "1003"
+                                        << "CUNANAN, JOEL PANGAN" << false;
+    QTest::newRow("apostrophes dropped") << "10'03"
+                                         << "therapy'1003"
+                                         << "1003"
+                                         << "CUNANAN, JOEL PANGAN" << false;
+    QTest::newRow("wrong password") << "1003"
+                                    << "therapy1002"
+                                    << ""
+                                    << "" << true;
+    QTest::newRow("unknown user") << "7777"
+                                  << "therapy1003"
+                                  << ""
+                                  << "" << true;
+    QTest::newRow("another department") << "XR01"
+                                        << "xray-01"
+                                        << ""
+                                        << "" << true;
+    QTest::newRow("character outside the code page") << "1003" << QString::fromUtf8("therapy1003\xE6\x97\xA5") << ""
+                                                     << "" << true;
 }
 
 void TstValidation::coSigner()
@@ -114,7 +135,7 @@ void TstValidation::coSigner()
     bool openAfter = false;
     QString typedUser, typedPassword;
     ModalScript::once<frmTransaction_UserValidation>([&](frmTransaction_UserValidation* w) {
-        QCOMPARE(gstrValidatorID, QString(""));  // emptied at load
+        QCOMPARE(gstrValidatorID, QString("")); // emptied at load
         QCOMPARE(gstrValidatorName, QString(""));
         type(w->txtUserID, w->txtAccessCode, {user, password});
         openAfter = w->isVisible();
@@ -128,7 +149,7 @@ void TstValidation::coSigner()
     QCOMPARE(openAfter, refused);
     QVERIFY(!typedUser.contains('\'') && !typedPassword.contains('\''));
     if (refused) {
-        QCOMPARE(typedUser, user.remove('\''));  // kept as typed
+        QCOMPARE(typedUser, user.remove('\'')); // kept as typed
         QCOMPARE(MsgScript::shown().size(), 1);
         QCOMPARE(MsgScript::shown()[0].text, QString("Unauthorized User for this department"));
         QCOMPARE(MsgScript::shown()[0].title, QString("Message"));
@@ -162,11 +183,16 @@ void TstValidation::passCode_data()
     QTest::addColumn<int>("finish");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("message");
-    QTest::newRow("granted") << " 1002 " << " therapy1002 " << int(Qt::Key_Return) << true << false;
-    QTest::newRow("not granted module 29") << "1003" << "therapy1003" << int(Qt::Key_Return) << false << true;
-    QTest::newRow("wrong password") << "1001" << "therapy1002" << int(Qt::Key_Return) << false << true;
-    QTest::newRow("apostrophe taken as typed") << "10'02" << "x'y" << int(Qt::Key_Return) << false << true;
-    QTest::newRow("Esc") << "1002" << "therapy1002" << int(Qt::Key_Escape) << false << false;
+    QTest::newRow("granted") << " 1002 "
+                             << " therapy1002 " << int(Qt::Key_Return) << true << false;
+    QTest::newRow("not granted module 29") << "1003"
+                                           << "therapy1003" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("wrong password") << "1001"
+                                    << "therapy1002" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("apostrophe taken as typed") << "10'02"
+                                               << "x'y" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Esc") << "1002"
+                         << "therapy1002" << int(Qt::Key_Escape) << false << false;
 }
 
 void TstValidation::passCode()
@@ -200,16 +226,30 @@ void TstValidation::deletePassword_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("how");  // "enter", "button", "esc", "close"
+    QTest::addColumn<QString>("how"); // "enter", "button", "esc", "close"
     QTest::addColumn<bool>("proceed");
     QTest::addColumn<bool>("message");
-    QTest::newRow("right 8, Enter") << " 1002" << "therapy1002 " << "enter" << true << false;
-    QTest::newRow("right 8, the Enter button") << "1001" << "chief1001" << "button" << true << false;
-    QTest::newRow("no right 8") << "1003" << "therapy1003" << "enter" << false << true;
-    QTest::newRow("wrong password") << "1002" << "therapy1003" << "button" << false << true;
-    QTest::newRow("apostrophe taken as typed") << "O'NEIL" << "it's" << "enter" << false << true;
-    QTest::newRow("Esc") << "1002" << "therapy1002" << "esc" << false << false;
-    QTest::newRow("close box") << "1002" << "therapy1002" << "close" << false << false;
+    QTest::newRow("right 8, Enter") << " 1002"
+                                    << "therapy1002 "
+                                    << "enter" << true << false;
+    QTest::newRow("right 8, the Enter button") << "1001"
+                                               << "chief1001"
+                                               << "button" << true << false;
+    QTest::newRow("no right 8") << "1003"
+                                << "therapy1003"
+                                << "enter" << false << true;
+    QTest::newRow("wrong password") << "1002"
+                                    << "therapy1003"
+                                    << "button" << false << true;
+    QTest::newRow("apostrophe taken as typed") << "O'NEIL"
+                                               << "it's"
+                                               << "enter" << false << true;
+    QTest::newRow("Esc") << "1002"
+                         << "therapy1002"
+                         << "esc" << false << false;
+    QTest::newRow("close box") << "1002"
+                               << "therapy1002"
+                               << "close" << false << false;
 }
 
 void TstValidation::deletePassword()
@@ -225,10 +265,14 @@ void TstValidation::deletePassword()
         QTest::keyClicks(w->txtUserID, user);
         QTest::keyClick(w->txtUserID, Qt::Key_Return);
         QTest::keyClicks(w->txtPassword, password);
-        if (how == "enter") QTest::keyClick(w->txtPassword, Qt::Key_Return);
-        else if (how == "button") QTest::mouseClick(w->cmdEnter, Qt::LeftButton);
-        else if (how == "esc") QTest::keyClick(w->txtPassword, Qt::Key_Escape);
-        else w->close();
+        if (how == "enter")
+            QTest::keyClick(w->txtPassword, Qt::Key_Return);
+        else if (how == "button")
+            QTest::mouseClick(w->cmdEnter, Qt::LeftButton);
+        else if (how == "esc")
+            QTest::keyClick(w->txtPassword, Qt::Key_Escape);
+        else
+            w->close();
         openAfter = w->isVisible();
     });
     QCOMPARE(frmDeletePassword::Run(), proceed);
@@ -236,7 +280,8 @@ void TstValidation::deletePassword()
     QCOMPARE(w->OKProceed, proceed);
     QCOMPARE(w->VerifyID, proceed ? user.trimmed() : QString(""));
     if (proceed)
-        QCOMPARE(w->VerifyName, user.trimmed() == "1002" ? QString("BELMONTE, CLARISSA DIZON") : QString("ALMAZAN, RICARDO TUAZON"));
+        QCOMPARE(w->VerifyName,
+                 user.trimmed() == "1002" ? QString("BELMONTE, CLARISSA DIZON") : QString("ALMAZAN, RICARDO TUAZON"));
     QCOMPARE(openAfter, message);
     QCOMPARE(MsgScript::texts(), message ? QStringList{"Password not valid!"} : QStringList{});
     if (message) {
@@ -273,11 +318,14 @@ void TstValidation::unlock_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("cancel");
-    QTest::addColumn<QString>("employee");  // gstrEmployeeCode after; "" : the lock stays
+    QTest::addColumn<QString>("employee"); // gstrEmployeeCode after; "" : the lock stays
     QTest::newRow("the same user") << MainWindowFixture::kUser << "Breathe-42" << false << MainWindowFixture::kUser;
-    QTest::newRow("another user") << "1002" << "therapy1002" << false << "1002";
-    QTest::newRow("wrong password") << "1002" << "therapy1003" << false << "";
-    QTest::newRow("cancelled login") << "1002" << "therapy1002" << true << "";
+    QTest::newRow("another user") << "1002"
+                                  << "therapy1002" << false << "1002";
+    QTest::newRow("wrong password") << "1002"
+                                    << "therapy1003" << false << "";
+    QTest::newRow("cancelled login") << "1002"
+                                     << "therapy1002" << true << "";
 }
 
 void TstValidation::unlock()
@@ -306,10 +354,10 @@ void TstValidation::unlock()
     ModalScript::once<frmStandBy>([&](frmStandBy* w) {
         QCOMPARE(w->cmdOK->text(), QString("&UNLOCK"));
         QVERIFY(w->isModal());
-        QTest::keyClick(w->cmdOK, Qt::Key_Space);  // "&UNLOCK" by the keyboard
+        QTest::keyClick(w->cmdOK, Qt::Key_Space); // "&UNLOCK" by the keyboard
         lockedAfterLogin = w->isVisible();
     });
-    m->mnuLock->trigger();  // Ctrl+L
+    m->mnuLock->trigger(); // Ctrl+L
     QVERIFY(ModalScript::shownClasses().contains("frmStandBy"));
     QVERIFY(ModalScript::shownClasses().contains("frmLogin"));
     QCOMPARE(lockedAfterLogin, employee.isEmpty());
@@ -331,7 +379,9 @@ void TstValidation::unlock()
     QVERIFY(glngLogSequence != first);
     QVERIFY(!f.sessionClosed(glngLogSequence));
     QCOMPARE(sessions, sessionsBefore + 1);
-    QCOMPARE(f.db().scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence}).toString(),
+    QCOMPARE(f.db()
+                 .scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+                 .toString(),
              employee);
     QCOMPARE(gstrEmployeeCode, employee);
     QCOMPARE(gobjCurrentUser->EmployeeCode(), employee);
@@ -340,8 +390,10 @@ void TstValidation::unlock()
     ActivityTrail::Write(gstrEmployeeCode, "Open Request Entry Form; ");
     QVERIFY(f.trail(glngLogSequence).endsWith("Open Request Entry Form; "));
     QCOMPARE(f.trail(first), firstTrail);
-    QVERIFY(f.db().query("SELECT 1 FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ? AND EmployeeID = ?",
-                         {first, QString(MainWindowFixture::kUser)}).rowCount() == 1);
+    QVERIFY(f.db()
+                .query("SELECT 1 FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ? AND EmployeeID = ?",
+                       {first, QString(MainWindowFixture::kUser)})
+                .rowCount() == 1);
     // The connection is the application's: it stays open and usable.
     QVERIFY(f.db().scalar("SELECT 1").toInt() == 1);
 }
@@ -379,13 +431,24 @@ void TstValidation::chargeSlipLabelShowsTheNextNumber()
 void TstValidation::dischargeClearanceFollowsTheAccessCode_data()
 {
     QTest::addColumn<QString>("client");
-    QTest::addColumn<QString>("user");  // "" : Esc in the access code dialog
+    QTest::addColumn<QString>("user"); // "" : Esc in the access code dialog
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("clearedBy");  // "" : no clearance shown
-    QTest::newRow("JAT, accepted") << "JAT" << "1002" << "therapy1002" << "1002";
-    QTest::newRow("JAT, refused then Esc") << "JAT" << "1003" << "therapy1003" << "";
-    QTest::newRow("JAT, Esc") << "JAT" << "" << "" << "";
-    QTest::newRow("other client: the login's user") << "VUL" << "" << "" << MainWindowFixture::kUser;
+    QTest::addColumn<QString>("clearedBy"); // "" : no clearance shown
+    QTest::newRow("JAT, accepted") << "JAT"
+                                   << "1002"
+                                   << "therapy1002"
+                                   << "1002";
+    QTest::newRow("JAT, refused then Esc") << "JAT"
+                                           << "1003"
+                                           << "therapy1003"
+                                           << "";
+    QTest::newRow("JAT, Esc") << "JAT"
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("other client: the login's user") << "VUL"
+                                                    << ""
+                                                    << "" << MainWindowFixture::kUser;
 }
 
 void TstValidation::dischargeClearanceFollowsTheAccessCode()
@@ -401,12 +464,13 @@ void TstValidation::dischargeClearanceFollowsTheAccessCode()
         h.IDNum = "300001";
     });
     QStringList cleared;
-    openers::add<openers::ClearPatient>("frmClearPatient", [&](openers::ClearPatient& h) {
-        cleared << h.IDNum + "/" + h.UserID + "/" + gstrValidatorName;
-    });
+    openers::add<openers::ClearPatient>(
+        "frmClearPatient", [&](openers::ClearPatient& h) { cleared << h.IDNum + "/" + h.UserID + "/" + gstrValidatorName; });
     ModalScript::once<frmPassCode>([&](frmPassCode* w) {
-        if (!user.isEmpty()) type(w->txtUserID, w->txtAccessCode, {user, password});
-        if (w->isVisible()) QTest::keyClick(w->txtAccessCode, Qt::Key_Escape);
+        if (!user.isEmpty())
+            type(w->txtUserID, w->txtAccessCode, {user, password});
+        if (w->isVisible())
+            QTest::keyClick(w->txtAccessCode, Qt::Key_Escape);
     });
     m->OpenDischargeNotice();
     QCOMPARE(ModalScript::shownClasses().contains("frmPassCode"), client == "JAT");
@@ -416,7 +480,8 @@ void TstValidation::dischargeClearanceFollowsTheAccessCode()
     }
     QCOMPARE(cleared.size(), 1);
     QCOMPARE(cleared[0].section('/', 0, 1), "300001/" + clearedBy);
-    if (client == "JAT") QCOMPARE(cleared[0].section('/', 2), QString("BELMONTE, CLARISSA DIZON"));
+    if (client == "JAT")
+        QCOMPARE(cleared[0].section('/', 2), QString("BELMONTE, CLARISSA DIZON"));
 }
 
 QTEST_MAIN(TstValidation)

@@ -1,7 +1,7 @@
 // The password scrambler and the database's checks behind the validation dialogs.
-#include "support/TestDb.h"
 #include "hospitaldb/Passwords.h"
 #include "platform/db/Scrambler.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 
@@ -9,17 +9,18 @@ namespace {
 
 const QString kKey = QString::fromLatin1(qdb::kScramblerKey);
 
-QString scramble(const QString& text)
-{
-    return qdb::scrambleText("E", kKey, text);
-}
+QString scramble(const QString& text) { return qdb::scrambleText("E", kKey, text); }
 
 } // namespace
 
 class TstAccessProcs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_t = std::make_unique<TestDb>(true); addOtherDepartmentUser(); }
+    void initTestCase()
+    {
+        m_t = std::make_unique<TestDb>(true);
+        addOtherDepartmentUser();
+    }
     void cleanupTestCase() { m_t.reset(); }
 
     void knownScrambles_data();
@@ -54,13 +55,18 @@ void TstAccessProcs::knownScrambles_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("scrambled");
-    QTest::newRow("empty: the start digits alone") << "" << "4B";
-    QTest::newRow("one character") << "A" << "4BDA";
-    QTest::newRow("a value below 16 is a blank and a digit") << "5i" << "4BD6 5";
-    QTest::newRow("a demo password") << "therapy1002" << "4BE91732F01BC7 07CEE50D0";
+    QTest::newRow("empty: the start digits alone") << ""
+                                                   << "4B";
+    QTest::newRow("one character") << "A"
+                                   << "4BDA";
+    QTest::newRow("a value below 16 is a blank and a digit") << "5i"
+                                                             << "4BD6 5";
+    QTest::newRow("a demo password") << "therapy1002"
+                                     << "4BE91732F01BC7 07CEE50D0";
     QTest::newRow("14th character takes the first key letter again") << "AAAAAAAAAAAAAA"
-                                                                       << "4BDA59D442CA40C04FD25BCE55CE46";
-    QTest::newRow("several small values") << "ABCDEFGHIJKLMN" << "4BDA58D54EDA6DF573FE 6 3 A F B";
+                                                                     << "4BDA59D442CA40C04FD25BCE55CE46";
+    QTest::newRow("several small values") << "ABCDEFGHIJKLMN"
+                                          << "4BDA58D54EDA6DF573FE 6 3 A F B";
 }
 
 void TstAccessProcs::knownScrambles()
@@ -76,7 +82,8 @@ void TstAccessProcs::knownScrambles()
 void TstAccessProcs::keyIsThirteenCapitals()
 {
     QCOMPARE(kKey.size(), 13);
-    for (QChar c : kKey) QVERIFY(c >= 'A' && c <= 'Z');
+    for (QChar c : kKey)
+        QVERIFY(c >= 'A' && c <= 'Z');
 }
 
 void TstAccessProcs::unscrambleInvertsEveryCode()
@@ -84,7 +91,8 @@ void TstAccessProcs::unscrambleInvertsEveryCode()
     // Every Windows-1252 code, in one text (the running value carries from each to the next), and
     // each code alone after a fixed lead.
     QByteArray all;
-    for (int c = 1; c < 255; ++c) all.append(char(c));
+    for (int c = 1; c < 255; ++c)
+        all.append(char(c));
     const QString text = qdb::fromCp1252(all);
     QCOMPARE(qdb::scrambleText("D", kKey, scramble(text)), text);
     for (int c = 1; c < 255; ++c) {
@@ -115,8 +123,8 @@ void TstAccessProcs::otherModesGiveEmptyText()
 
 void TstAccessProcs::textOutsideTheCodePageCannotBeCarried()
 {
-    QVERIFY(scramble(QString::fromUtf8("pass\xE2\x82\xAC")).size() == 2 + 10);  // the euro sign has a code
-    QVERIFY(scramble(QString::fromUtf8("pass\xE6\x97\xA5")).isNull());          // a CJK character has none
+    QVERIFY(scramble(QString::fromUtf8("pass\xE2\x82\xAC")).size() == 2 + 10); // the euro sign has a code
+    QVERIFY(scramble(QString::fromUtf8("pass\xE6\x97\xA5")).isNull()); // a CJK character has none
     QVERIFY(scramble(QString::fromUtf8("\xF0\x9F\x98\x80")).isNull());
 }
 
@@ -143,7 +151,7 @@ void TstAccessProcs::strictReadBackRefusesForgeries()
 void TstAccessProcs::checks_data()
 {
     QTest::addColumn<QString>("procedure");
-    QTest::addColumn<QStringList>("args");  // "<scrambled:pw>" stands for the scrambled pw
+    QTest::addColumn<QStringList>("args"); // "<scrambled:pw>" stands for the scrambled pw
     QTest::addColumn<bool>("row");
     const QString co = "Clinical_area..spPulmo_CheckUserAccess";
     const QString st = "Station..sp_Check_User_Department_Access";
@@ -202,7 +210,8 @@ void TstAccessProcs::acceptedRowsCarryTheName()
 
 void TstAccessProcs::storedHashUnchanged()
 {
-    const QString before = db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1002'").toString();
+    const QString before =
+        db().scalar("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = '1002'").toString();
     db().call("Clinical_area..spPulmo_CheckUserAccess", {"1002", scramble("therapy1002")});
     db().call("Station..sp_Check_User_Department_Access", {"1002", scramble("wrong"), "29"});
     db().call("Clinical_Area..spPulmo_CheckIfCancel", {"PA", "1002", scramble("therapy1002")});

@@ -43,8 +43,8 @@ void TstDischargeNotices::earliestNoticeDecides()
                 {id, date, cleared ? QVariant("2026-03-05 15:00:00") : QVariant()});
     };
     post("300001", firstDate, firstCleared);
-    post("300001", secondDate, secondCleared);  // a second notice of the same admission is kept
-    post("300002", "2026-03-04 09:00:00", false);  // another admission, waiting
+    post("300001", secondDate, secondCleared); // a second notice of the same admission is kept
+    post("300002", "2026-03-04 09:00:00", false); // another admission, waiting
     QCOMPARE(t->scalar("SELECT count(*) FROM STATION..tbNurseDischargeNotice WHERE IdNum = '300001'").toInt(), 2);
     QCOMPARE(t->call("Clinical_Area..sp_Pulmo_LoadDischargeNoticeCount ").number("recCount"), double(waiting + 1));
 }
@@ -61,15 +61,17 @@ void TstDischargeNotices::olderFileIsUpgraded()
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) "
                                                    "VALUES('300001', '2026-03-05 09:00:00')"));
     hdb::install(t.db(), false);
-    int latest = 0;  // the station module's version: every step it has
+    int latest = 0; // the station module's version: every step it has
     for (const hdb::Module& m : hdb::modules())
-        if (m.name == "station") latest = int(m.steps.size());
+        if (m.name == "station")
+            latest = int(m.steps.size());
     QVERIFY(latest >= 2);
     QCOMPARE(t->scalar("SELECT version FROM quellora_schema WHERE module = 'station'").toInt(), latest);
     t->exec("INSERT INTO STATION..tbNurseDischargeNotice(IdNum, NoticeDate) VALUES('300001', '2026-03-05 09:00:00')");
     QCOMPARE(t->scalar("SELECT count(*) FROM STATION..tbNurseDischargeNotice").toInt(), 2);
     const qdb::RecordSet plan = t->query("EXPLAIN QUERY PLAN SELECT PAClearDate FROM STATION..tbNurseDischargeNotice "
-                                         "WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1", {"300001"});
+                                         "WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1",
+                                         {"300001"});
     QString text;
     for (int r = 0; r < plan.rowCount(); ++r)
         text += plan.text(r, plan.columnCount() - 1) + "\n";

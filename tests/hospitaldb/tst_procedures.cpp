@@ -16,18 +16,42 @@ namespace {
 const QHash<QString, QString>& samples()
 {
     static const QHash<QString, QString> s = {
-        {"PatientType", "I"},   {"LastName", "A"},         {"FirstName", ""},
-        {"IdNum", ""},          {"HospNum", ""},           {"CurrentOnly", "1"},
-        {"SearchType", "0"},    {"Criteria", ""},          {"EmployeeID", "1001"},
-        {"LogSequence", "1"},   {"Remarks", "LogIn:"},     {"LoginDate", "03/05/2026 09:05:12 AM"},
-        {"Workstation", ""},    {"Module", "PA"},          {"Action", "TEST"},
-        {"UserID", "1001"},     {"Password", "chief1001"}, {"DeptCode", "PA"},
-        {"ItemID", "100101"},   {"RoomID", "301"},         {"RevenueID", "PA"},
-        {"Mode", "0"},          {"NewWalkInNum", "W9999"}, {"WalkInNum", "W1001"},
-        {"MiddleName", ""},     {"HouseStreet", ""},       {"Barangay", ""},
-        {"ZipCode", ""},        {"Sex", "M"},              {"BirthDate", "1/2/1990"},
-        {"CivilStatus", "1"},   {"Age", "36"},             {"PatientKind", "A"},
-        {"SearchBy", "0"},      {"SearchText", "A"},       {"AsOf", "03/05/2026"},
+        {"PatientType", "I"},
+        {"LastName", "A"},
+        {"FirstName", ""},
+        {"IdNum", ""},
+        {"HospNum", ""},
+        {"CurrentOnly", "1"},
+        {"SearchType", "0"},
+        {"Criteria", ""},
+        {"EmployeeID", "1001"},
+        {"LogSequence", "1"},
+        {"Remarks", "LogIn:"},
+        {"LoginDate", "03/05/2026 09:05:12 AM"},
+        {"Workstation", ""},
+        {"Module", "PA"},
+        {"Action", "TEST"},
+        {"UserID", "1001"},
+        {"Password", "chief1001"},
+        {"DeptCode", "PA"},
+        {"ItemID", "100101"},
+        {"RoomID", "301"},
+        {"RevenueID", "PA"},
+        {"Mode", "0"},
+        {"NewWalkInNum", "W9999"},
+        {"WalkInNum", "W1001"},
+        {"MiddleName", ""},
+        {"HouseStreet", ""},
+        {"Barangay", ""},
+        {"ZipCode", ""},
+        {"Sex", "M"},
+        {"BirthDate", "1/2/1990"},
+        {"CivilStatus", "1"},
+        {"Age", "36"},
+        {"PatientKind", "A"},
+        {"SearchBy", "0"},
+        {"SearchText", "A"},
+        {"AsOf", "03/05/2026"},
     };
     return s;
 }
@@ -77,7 +101,7 @@ void TstProcedures::eachFormRunsWithItsDeclaredColumns_data()
     for (const QString& name : sorted(ProcedureRegistry::names())) {
         const ProcedureSignature* sig = ProcedureRegistry::signature(name);
         if (!sig)
-            continue;  // reported by everyProcedureDeclaresItsSignature
+            continue; // reported by everyProcedureDeclaresItsSignature
         for (int n : sig->acceptedCounts())
             QTest::addRow("%s/%d", qPrintable(name), n) << name << n;
     }
@@ -138,9 +162,7 @@ void TstProcedures::wrongArgumentCountIsRefusedBeforeRunning()
     QVariantList args;
     for (int i = 0; i < count; ++i)
         args << samples().value(sig.params.value(i), QStringLiteral("x"));
-    auto changes = [&] {
-        return t->scalar("SELECT total_changes()").toLongLong();
-    };
+    auto changes = [&] { return t->scalar("SELECT total_changes()").toLongLong(); };
     const qlonglong before = changes();
     try {
         t->call(name, args);
@@ -159,7 +181,7 @@ void TstProcedures::countsAreTold_data()
 {
     QTest::addColumn<QList<int>>("counts");
     QTest::addColumn<int>("given");
-    QTest::addColumn<QString>("told");  // empty: accepted
+    QTest::addColumn<QString>("told"); // empty: accepted
     QTest::newRow("exact, given") << QList<int>{} << 3 << QString();
     QTest::newRow("exact, one short") << QList<int>{} << 2 << QString("takes 3 argument(s)");
     QTest::newRow("optional tail, shortest") << QList<int>{1, 2, 4} << 1 << QString();

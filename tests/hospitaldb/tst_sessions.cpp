@@ -1,7 +1,7 @@
 // The session row: LoginDate and LogoutDate are the server times of their own saves, whatever
 // login time the caller passes.
-#include "support/TestDb.h"
 #include "platform/db/DateText.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 
@@ -29,10 +29,12 @@ void TstSessions::timesAreTheServersOwn()
     TestDb t;
     QDateTime clock(QDate(2026, 3, 5), QTime(9, 30, 15));
     t->setClock([&clock] { return clock; });
-    const qlonglong n = t->call("Clinical_Area..SP_QEL_UserLogin", {QVariant(), "1002", "LogIn:", passed, ""}).value(0, 0).toLongLong();
+    const qlonglong n =
+        t->call("Clinical_Area..SP_QEL_UserLogin", {QVariant(), "1002", "LogIn:", passed, ""}).value(0, 0).toLongLong();
     QCOMPARE(n, 1LL);
     auto field = [&](const char* f) {
-        return t->scalar(QStringLiteral("SELECT %1 FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?").arg(f), {n}).toString();
+        return t->scalar(QStringLiteral("SELECT %1 FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?").arg(f), {n})
+            .toString();
     };
     QCOMPARE(field("LoginDate"), QString("2026-03-05 09:30:15"));
     QVERIFY(field("LogoutDate").isEmpty());

@@ -1,10 +1,10 @@
 #pragma once
 // Rows of the patient files for the look-up tests, and the scripted test mode.
-#include "support/TestDb.h"
 #include "core/ActivityTrail.h"
 #include "core/modGlobals.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -59,7 +59,8 @@ inline void notice(qdb::Database& db, const QString& id, const QVariant& clear)
 inline qlonglong session(qdb::Database& db)
 {
     modGlobals::gstrEmployeeCode = "1002";
-    modGlobals::glngLogSequence = ActivityTrail::OpenSession(db, QVariant(), modGlobals::gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+    modGlobals::glngLogSequence =
+        ActivityTrail::OpenSession(db, QVariant(), modGlobals::gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
     return modGlobals::glngLogSequence;
 }
 

@@ -85,12 +85,12 @@ void TstListPatient::init()
     master(db(), "100004", "GARCIA", "JOSE");
     master(db(), "100005", "TORRES", "LUZ");
     master(db(), "100006", "VALDEZ", "RITA");
-    admission(db(), "300001", "100001");                                          // normal
-    admission(db(), "300002", "100002", "2026-03-05 08:00:00");                   // bill closed
-    admission(db(), "300003", "100003", QVariant(), 1);                           // cash basis
-    admission(db(), "300004", "100004");                                          // cleared
-    admission(db(), "300005", "100005", "2026-03-05 08:00:00", 1);                // closed and cash basis
-    admission(db(), "300006", "100006");                                          // removed after the search
+    admission(db(), "300001", "100001"); // normal
+    admission(db(), "300002", "100002", "2026-03-05 08:00:00"); // bill closed
+    admission(db(), "300003", "100003", QVariant(), 1); // cash basis
+    admission(db(), "300004", "100004"); // cleared
+    admission(db(), "300005", "100005", "2026-03-05 08:00:00", 1); // closed and cash basis
+    admission(db(), "300006", "100006"); // removed after the search
     notice(db(), "300004", "2026-03-05 10:00:00");
     notice(db(), "300001", QVariant());
 }
@@ -127,36 +127,66 @@ void TstListPatient::searchStatement_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("searchBy");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("procedure");  // "" : no statement
+    QTest::addColumn<QString>("procedure"); // "" : no statement
     QTest::addColumn<QStringList>("args");
 
-    QTest::newRow("last, first") << "In-Patient" << "Last Name" << "DOE,JOHN"
+    QTest::newRow("last, first") << "In-Patient"
+                                 << "Last Name"
+                                 << "DOE,JOHN"
                                  << "Clinical_Area..sp_pulmoget_patientbyfirstname" << QStringList{"I", "DOE", "JOHN"};
-    QTest::newRow("first name keeps its blank") << "In-Patient" << "Last Name" << "DOE, JOHN"
-                                                << "Clinical_Area..sp_pulmoget_patientbyfirstname"
-                                                << QStringList{"I", "DOE", " JOHN"};
-    QTest::newRow("empty first name") << "In-Patient" << "Last Name" << "DOE,"
+    QTest::newRow("first name keeps its blank")
+        << "In-Patient"
+        << "Last Name"
+        << "DOE, JOHN"
+        << "Clinical_Area..sp_pulmoget_patientbyfirstname" << QStringList{"I", "DOE", " JOHN"};
+    QTest::newRow("empty first name") << "In-Patient"
+                                      << "Last Name"
+                                      << "DOE,"
                                       << "Clinical_Area..sp_pulmoget_patientbyfirstname" << QStringList{"I", "DOE", ""};
-    QTest::newRow("empty last name") << "In-Patient" << "Last Name" << ",JOHN"
+    QTest::newRow("empty last name") << "In-Patient"
+                                     << "Last Name"
+                                     << ",JOHN"
                                      << "Clinical_Area..sp_pulmoget_patientbyfirstname" << QStringList{"I", "", "JOHN"};
-    QTest::newRow("first comma splits") << "In-Patient" << "Last Name" << "A,B,C"
+    QTest::newRow("first comma splits") << "In-Patient"
+                                        << "Last Name"
+                                        << "A,B,C"
                                         << "Clinical_Area..sp_pulmoget_patientbyfirstname" << QStringList{"I", "A", "B,C"};
-    QTest::newRow("last name, sent untrimmed") << "In-Patient" << "Last Name" << " DOE "
+    QTest::newRow("last name, sent untrimmed") << "In-Patient"
+                                               << "Last Name"
+                                               << " DOE "
                                                << "Clinical_Area..sp_pulmoget_patientbylastname" << QStringList{"I", " DOE "};
-    QTest::newRow("empty text lists all") << "In-Patient" << "Hospital No." << ""
+    QTest::newRow("empty text lists all") << "In-Patient"
+                                          << "Hospital No."
+                                          << ""
                                           << "Clinical_Area..sp_pulmoGet_patient" << QStringList{"I"};
-    QTest::newRow("admission number") << "In-Patient" << "Admission No." << "12345"
+    QTest::newRow("admission number") << "In-Patient"
+                                      << "Admission No."
+                                      << "12345"
                                       << "Clinical_Area..sp_pulmoget_patientbyidnum" << QStringList{"I", "12345"};
-    QTest::newRow("admission number with a comma") << "In-Patient" << "Admission No." << "12,3"
+    QTest::newRow("admission number with a comma") << "In-Patient"
+                                                   << "Admission No."
+                                                   << "12,3"
                                                    << "Clinical_Area..sp_pulmoget_patientbyidnum" << QStringList{"I", "12,3"};
-    QTest::newRow("hospital number") << "In-Patient" << "Hospital No." << "100004"
+    QTest::newRow("hospital number") << "In-Patient"
+                                     << "Hospital No."
+                                     << "100004"
                                      << "Clinical_Area..sp_pulmoget_patientbyhospnum" << QStringList{"I", "100004"};
-    QTest::newRow("walk-in, last, first") << "Walk-In" << "Last Name" << "DOE,JOHN"
+    QTest::newRow("walk-in, last, first") << "Walk-In"
+                                          << "Last Name"
+                                          << "DOE,JOHN"
                                           << "Clinical_Area..get_Pulmopatientbyfirstname" << QStringList{"W", "DOE", "JOHN"};
-    QTest::newRow("walk-ins, all") << "Walk-In" << "Last Name" << "" << "Clinical_Area..sp_PulmoGet_Patient"
-                                   << QStringList{"W"};
-    QTest::newRow("no patient kind chosen") << "" << "Last Name" << "DOE" << "" << QStringList{};
-    QTest::newRow("unknown search-by") << "In-Patient" << "Room" << "DOE" << "" << QStringList{};
+    QTest::newRow("walk-ins, all") << "Walk-In"
+                                   << "Last Name"
+                                   << ""
+                                   << "Clinical_Area..sp_PulmoGet_Patient" << QStringList{"W"};
+    QTest::newRow("no patient kind chosen") << ""
+                                            << "Last Name"
+                                            << "DOE"
+                                            << "" << QStringList{};
+    QTest::newRow("unknown search-by") << "In-Patient"
+                                       << "Room"
+                                       << "DOE"
+                                       << "" << QStringList{};
 }
 
 void TstListPatient::searchStatement()
@@ -177,13 +207,13 @@ void TstListPatient::searchShowsRowsAndMarksCashBasis()
     frmListPatient* w = openList();
     QCOMPARE(w->mfgrdPatient->horizontalHeaderItem(4)->text(), QString("Discharge Date"));
     QVERIFY(!w->cmdProcess->isEnabled());
-    QTest::keyClicks(w->txtTextSearch, "cruz");  // typed upper case
+    QTest::keyClicks(w->txtTextSearch, "cruz"); // typed upper case
     QCOMPARE(w->txtTextSearch->text(), QString("CRUZ"));
     w->txtTextSearch_Return();
     QCOMPARE(*w->lastSearch(), (ProcCall{"Clinical_Area..sp_pulmoget_patientbylastname", {"I", "CRUZ"}}));
     QCOMPARE(w->mfgrdPatient->rowCountData(), 1);
     QVERIFY(w->cmdProcess->isEnabled());
-    QCOMPARE(w->mfgrdPatient->cellBackColor(0, 2), qui::rgb(255, 192, 192));  // under cash basis
+    QCOMPARE(w->mfgrdPatient->cellBackColor(0, 2), qui::rgb(255, 192, 192)); // under cash basis
     QVERIFY(w->mfgrdPatient->isColumnHidden(4));
     QVERIFY(w->mfgrdPatient->isColumnHidden(5));
 
@@ -203,7 +233,7 @@ void TstListPatient::searchShowsRowsAndMarksCashBasis()
 void TstListPatient::searchWithoutRowsKeepsTheList()
 {
     frmListPatient* w = openList();
-    w->Search();  // all admitted
+    w->Search(); // all admitted
     QCOMPARE(w->mfgrdPatient->rowCountData(), 6);
     w->txtTextSearch->setText("NOBODY");
     w->txtTextSearch_Return();
@@ -220,7 +250,7 @@ void TstListPatient::process_data()
 {
     QTest::addColumn<QString>("admission");
     QTest::addColumn<bool>("allowCash");
-    QTest::addColumn<QString>("message");  // "" : the request window opens
+    QTest::addColumn<QString>("message"); // "" : the request window opens
     QTest::addColumn<bool>("trailWritten");
 
     QTest::newRow("normal") << "300001" << false << "" << true;
@@ -243,7 +273,7 @@ void TstListPatient::process()
     frmListPatient* w = openList();
     w->Search();
     QVERIFY(selectAdmission(w, admission));
-    if (admission == "300006")  // gone since the list was read
+    if (admission == "300006") // gone since the list was read
         db().exec("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '300006'");
     qui::MsgScript::reset();
     w->cmdProcess_Click();
@@ -267,20 +297,20 @@ void TstListPatient::process()
         QVERIFY(!request.NurseCommnunication);
         QVERIFY(request.Modal);
     }
-    QVERIFY(qui::isLoaded<frmListPatient>());  // the list stays
+    QVERIFY(qui::isLoaded<frmListPatient>()); // the list stays
 }
 
 void TstListPatient::processBeforeAnySearch()
 {
     frmListPatient* w = openList();
-    emit w->mfgrdPatient->activated(0);  // double click on the one empty row
+    emit w->mfgrdPatient->activated(0); // double click on the one empty row
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No Existing Patient Found."});
     QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Process; "));
 }
 
 void TstListPatient::clearanceByTheEarliestNotice_data()
 {
-    QTest::addColumn<QVariant>("clear");  // invalid: no notice
+    QTest::addColumn<QVariant>("clear"); // invalid: no notice
     QTest::addColumn<bool>("cleared");
     QTest::newRow("no notice") << QVariant() << false;
     QTest::newRow("notice not cleared") << QVariant(QMetaType(QMetaType::QString)) << false;
@@ -304,7 +334,7 @@ void TstListPatient::openAndCloseTexts()
     QPointer<frmListPatient> guard(w);
     w->cmdClose_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!guard);  // unloaded
+    QVERIFY(!guard); // unloaded
     QCOMPARE(trail(db()), QString("Open List of Patient Form; Click Close; Exit List of Patient Form; "));
     // the next use loads a fresh list
     frmListPatient* again = qui::instance<frmListPatient>();
@@ -343,10 +373,13 @@ void TstListPatient::walkInSide()
     // a walk-in found: handed on to the out-patient request window on cash basis
     w->mfgrdPatient->setCurrentRowIndex(1);
     qui::MsgScript::reset();
-    openers::clear();  // no out-patient request window in the program: the list says so and stays
+    openers::clear(); // no out-patient request window in the program: the list says so and stays
     w->cmdProcess_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Out-Patient Request Entry is not available yet."});
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "));
+    QCOMPARE(
+        trail(db()),
+        QString(
+            "Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "));
     QVERIFY(qui::isLoaded<frmListPatient>());
 
     // the request window refuses what it is handed (it shows nothing): the list stays open
@@ -355,8 +388,10 @@ void TstListPatient::walkInSide()
     w->cmdProcess_Click();
     QCOMPARE(m_outRequests.size(), 1);
     QVERIFY(qui::isLoaded<frmListPatient>());
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
-                                  "Click Process; "));
+    QCOMPARE(
+        trail(db()),
+        QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
+                "Click Process; "));
 
     // the request window shows: the list ends with it
     m_outRequests.clear();
@@ -371,8 +406,10 @@ void TstListPatient::walkInSide()
     QCOMPARE(m_outRequests.first().IdNumber, w->mfgrdPatient->text(1, 0).trimmed());
     QVERIFY(m_outRequests.first().CashBasis);
     QVERIFY(!m_outRequests.first().NurseCommnunication);
-    QCOMPARE(trail(db()), QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
-                                  "Click Process; Exit List of Patient Form; Click Process; "));
+    QCOMPARE(
+        trail(db()),
+        QString("Open List of Patient Form; Open Walk-In Patient Form; Exit Walk-In Patient Form; Click Process; Click Process; "
+                "Click Process; Exit List of Patient Form; Click Process; "));
 }
 
 void TstListPatient::cashInPatientList()
@@ -383,7 +420,7 @@ void TstListPatient::cashInPatientList()
     list->cmdInPatientCash_Click();
     QVERIFY(qui::ModalScript::shownModeless().contains("frmListCashInPatient"));
     frmListCashInPatient* cash = qui::instance<frmListCashInPatient>();
-    QCOMPARE(cash->mfgrdPatient->rowCountData(), 2);  // CRUZ, TORRES: the accounts under cash basis
+    QCOMPARE(cash->mfgrdPatient->rowCountData(), 2); // CRUZ, TORRES: the accounts under cash basis
     QCOMPARE(cash->mfgrdPatient->text(0, 1), QString("300003"));
     QVERIFY(!cash->cmdChoose->isEnabled());
     QCOMPARE(cash->PatOrNum, QString("OR-9"));
@@ -416,7 +453,7 @@ void TstListPatient::cashLinkList()
         QCOMPARE(w->grdPatient->columnCount(), 8);
         QCOMPARE(w->grdPatient->text(0, 2), QString("SANTOS, MARIA CRUZ"));
         w->cmdChoose_Click();
-        QVERIFY(w->isVisible());  // the list stays open
+        QVERIFY(w->isVisible()); // the list stays open
         w->cmdCancel_Click();
     });
     frmListPatient* list = openList();
@@ -434,9 +471,9 @@ void TstListPatient::cashLinkList()
 void TstListPatient::processRules_data()
 {
     using listpatient::Outcome;
-    QTest::addColumn<QString>("admission");  // column 1
-    QTest::addColumn<QString>("billed");     // column 3
-    QTest::addColumn<QString>("status");     // column 5
+    QTest::addColumn<QString>("admission"); // column 1
+    QTest::addColumn<QString>("billed"); // column 3
+    QTest::addColumn<QString>("status"); // column 5
     QTest::addColumn<bool>("allowCash");
     QTest::addColumn<bool>("firstRowHasAdmission");
     QTest::addColumn<bool>("cleared");
@@ -449,33 +486,57 @@ void TstListPatient::processRules_data()
     const QString cash = listpatient::cashBasisText();
     const QString clear = listpatient::clearedText();
     QTest::newRow("an open account goes to the request window")
-        << " 300001 " << "" << "" << false << true << false << int(Outcome::ShowRequest) << "" << false << true;
-    QTest::newRow("billed date: closed") << "300002" << "03/05/2026" << "" << false << true << false
-                                         << int(Outcome::ClosedAccount) << closed << false << true;
-    QTest::newRow("blank billed date is open") << "300001" << "   " << "" << false << true << false
-                                               << int(Outcome::ShowRequest) << "" << false << true;
-    QTest::newRow("closed is told before cash basis") << "300005" << "03/05/2026" << "Not Okey" << false << true
-                                                      << false << int(Outcome::ClosedAccount) << closed << false
-                                                      << true;
-    QTest::newRow("closed even when cash basis may be charged") << "300005" << "03/05/2026" << "Not Okey" << true
-                                                                << true << false << int(Outcome::ClosedAccount)
-                                                                << closed << false << true;
-    QTest::newRow("cash basis: refused, no trail") << "300003" << "" << "Not Okey" << false << true << false
-                                                   << int(Outcome::CashBasis) << cash << false << false;
-    QTest::newRow("cash basis with blanks around") << "300003" << "" << "  Not Okey " << false << true << false
-                                                   << int(Outcome::CashBasis) << cash << false << false;
-    QTest::newRow("cash basis may be charged") << "300003" << "" << "Not Okey" << true << true << false
-                                               << int(Outcome::ShowRequest) << "" << false << true;
+        << " 300001 "
+        << ""
+        << "" << false << true << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("billed date: closed") << "300002"
+                                         << "03/05/2026"
+                                         << "" << false << true << false << int(Outcome::ClosedAccount) << closed << false
+                                         << true;
+    QTest::newRow("blank billed date is open")
+        << "300001"
+        << "   "
+        << "" << false << true << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("closed is told before cash basis")
+        << "300005"
+        << "03/05/2026"
+        << "Not Okey" << false << true << false << int(Outcome::ClosedAccount) << closed << false << true;
+    QTest::newRow("closed even when cash basis may be charged")
+        << "300005"
+        << "03/05/2026"
+        << "Not Okey" << true << true << false << int(Outcome::ClosedAccount) << closed << false << true;
+    QTest::newRow("cash basis: refused, no trail")
+        << "300003"
+        << ""
+        << "Not Okey" << false << true << false << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("cash basis with blanks around")
+        << "300003"
+        << ""
+        << "  Not Okey " << false << true << false << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("cash basis may be charged")
+        << "300003"
+        << ""
+        << "Not Okey" << true << true << false << int(Outcome::ShowRequest) << "" << false << true;
     QTest::newRow("no cash test when the first row has no admission")
-        << "300003" << "" << "Not Okey" << false << false << false << int(Outcome::ShowRequest) << "" << false << true;
-    QTest::newRow("another status is no cash basis") << "300003" << "" << "Okey" << false << true << false
-                                                     << int(Outcome::ShowRequest) << "" << false << true;
-    QTest::newRow("cleared: exclamation, no trail") << "300004" << "" << "" << false << true << true
-                                                    << int(Outcome::Cleared) << clear << true << false;
-    QTest::newRow("cash basis is told before the clearance") << "300004" << "" << "Not Okey" << false << true << true
-                                                             << int(Outcome::CashBasis) << cash << false << false;
-    QTest::newRow("closed is told before the clearance") << "300004" << "x" << "" << false << true << true
-                                                         << int(Outcome::ClosedAccount) << closed << false << true;
+        << "300003"
+        << ""
+        << "Not Okey" << false << false << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("another status is no cash basis")
+        << "300003"
+        << ""
+        << "Okey" << false << true << false << int(Outcome::ShowRequest) << "" << false << true;
+    QTest::newRow("cleared: exclamation, no trail")
+        << "300004"
+        << ""
+        << "" << false << true << true << int(Outcome::Cleared) << clear << true << false;
+    QTest::newRow("cash basis is told before the clearance")
+        << "300004"
+        << ""
+        << "Not Okey" << false << true << true << int(Outcome::CashBasis) << cash << false << false;
+    QTest::newRow("closed is told before the clearance")
+        << "300004"
+        << "x"
+        << "" << false << true << true << int(Outcome::ClosedAccount) << closed << false << true;
 }
 
 void TstListPatient::processRules()
@@ -529,9 +590,12 @@ void TstListPatient::focusInTheNamedControlWhenShown_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
-    QTest::newRow("in-patient list, modal") << "frmListPatient" << "txtTextSearch";
-    QTest::newRow("cash in-patient list, modeless") << "frmListCashInPatient" << "mfgrdPatient";
-    QTest::newRow("cash link list, modal") << "frmListCashComm" << "txtTextSearch";
+    QTest::newRow("in-patient list, modal") << "frmListPatient"
+                                            << "txtTextSearch";
+    QTest::newRow("cash in-patient list, modeless") << "frmListCashInPatient"
+                                                    << "mfgrdPatient";
+    QTest::newRow("cash link list, modal") << "frmListCashComm"
+                                           << "txtTextSearch";
 }
 
 void TstListPatient::focusInTheNamedControlWhenShown()
@@ -554,7 +618,7 @@ void TstListPatient::focusInTheNamedControlWhenShown()
         frmListPatient* w = openList();
         qui::ModalScript::once<frmListPatient>([&](frmListPatient* p) { look(p); });
         qui::showModal(w);
-        QCOMPARE(typed, QString("CRUZ"));  // typing reached the search box, upper-cased
+        QCOMPARE(typed, QString("CRUZ")); // typing reached the search box, upper-cased
     } else if (window == "frmListCashInPatient") {
         frmListCashInPatient* w = qui::instance<frmListCashInPatient>();
         qui::showModeless(w);

@@ -4,9 +4,9 @@
 #include "patients/clsOutpatientSearch.h"
 #include "patients/clsRegularPatientSearch.h"
 #include "patients/frmAddWalkIn.h"
-#include "platform/ui/DateBox.h"
 #include "patients/frmPatientList.h"
 #include "patients/frmRegisteredOPD.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ListGrid.h"
 
 #include <QCheckBox>
@@ -78,12 +78,12 @@ private:
 
 void TstLookupClasses::outPatientAccountChecks_data()
 {
-    QTest::addColumn<bool>("chooser");      // chosen in the list (else: the key names it exactly)
-    QTest::addColumn<bool>("wexmoraOn");    // the hospital's Wexmora setting
-    QTest::addColumn<bool>("member");       // the registration belongs to the programme
-    QTest::addColumn<bool>("closed");       // the account has a billing date
-    QTest::addColumn<bool>("personal");     // account number = hospital number
-    QTest::addColumn<bool>("allowCash");    // gblnAllowChargeCashBasis
+    QTest::addColumn<bool>("chooser"); // chosen in the list (else: the key names it exactly)
+    QTest::addColumn<bool>("wexmoraOn"); // the hospital's Wexmora setting
+    QTest::addColumn<bool>("member"); // the registration belongs to the programme
+    QTest::addColumn<bool>("closed"); // the account has a billing date
+    QTest::addColumn<bool>("personal"); // account number = hospital number
+    QTest::addColumn<bool>("allowCash"); // gblnAllowChargeCashBasis
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("messages");
 
@@ -102,7 +102,8 @@ void TstLookupClasses::outPatientAccountChecks_data()
         << true << false << true << true << false << false << false << QStringList{closed};
     QTest::newRow("programme member, closed and personal")
         << true << true << true << true << true << false << true << QStringList();
-    QTest::newRow("setting on, not a member, closed") << true << true << false << true << false << false << false << QStringList{closed};
+    QTest::newRow("setting on, not a member, closed")
+        << true << true << false << true << false << false << false << QStringList{closed};
     QTest::newRow("setting on, not a member, closed and personal")
         << true << true << false << true << true << true << false << QStringList{closed};
     QTest::newRow("setting on, not a member, personal (cash basis setting not asked)")
@@ -110,7 +111,8 @@ void TstLookupClasses::outPatientAccountChecks_data()
     QTest::newRow("setting on, not a member, open") << true << true << false << false << false << false << true << QStringList();
     QTest::newRow("exact hit: closed and personal pass")
         << false << false << false << true << true << false << true << QStringList();
-    QTest::newRow("exact hit, setting on: closed passes") << false << true << false << true << false << false << true << QStringList();
+    QTest::newRow("exact hit, setting on: closed passes")
+        << false << true << false << true << false << false << true << QStringList();
 }
 
 void TstLookupClasses::outPatientAccountChecks()
@@ -147,8 +149,8 @@ void TstLookupClasses::outPatientAccountChecks()
     for (const qui::ShownMessage& m : qui::MsgScript::shown()) {
         QCOMPARE(m.title, QString("Message"));
         QCOMPARE(qui::msgButtons(m.buttons), int(qui::vbOKOnly));
-        QCOMPARE(qui::msgIcon(m.buttons), int(m.text == clsOutpatientSearch::closedAccountText() ? qui::vbExclamation
-                                                                                                 : qui::vbInformation));
+        QCOMPARE(qui::msgIcon(m.buttons),
+                 int(m.text == clsOutpatientSearch::closedAccountText() ? qui::vbExclamation : qui::vbInformation));
     }
     QCOMPARE(search.IdNumber(), accepted ? QString("500001B") : QString());
     QCOMPARE(search.HospitalNumber(), accepted ? QString("100001") : QString());
@@ -160,8 +162,7 @@ void TstLookupClasses::outPatientRecordFields()
     master(db(), "100001", "SANTOS", "MARIA", "DELA CRUZ", QVariant(), "1980-05-17");
     registration(db(), "500001B", "100001", "C0003", QVariant(), 0, "2026-03-05 14:05:00");
     master(db(), "100002", "REYES", "JUAN", "", "");
-    registration(db(), "500002B", "100002", "100002", "2026-03-06 00:30:00", 0, "2026-03-05 00:15:00",
-                 "2026-03-05 23:59:00");
+    registration(db(), "500002B", "100002", "100002", "2026-03-06 00:30:00", 0, "2026-03-05 00:15:00", "2026-03-05 23:59:00");
     db().exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company) VALUES('C0003', 'PACIFIC RIM ASSURANCE')");
 
     clsOutpatientSearch a;
@@ -175,14 +176,14 @@ void TstLookupClasses::outPatientRecordFields()
     QCOMPARE(a.Company(), QString("PACIFIC RIM ASSURANCE"));
     QCOMPARE(a.AdmDate(), QString("03/05/2026"));
     QCOMPARE(a.AdmTime(), QString("02:05PM"));
-    QCOMPARE(a.DcrDate(), QString());  // not discharged
+    QCOMPARE(a.DcrDate(), QString()); // not discharged
     QCOMPARE(a.DcrTime(), QString());
     QCOMPARE(a.BillingDate(), QString());
     QCOMPARE(a.Sex(), QString("F"));
     QCOMPARE(a.BirthDate(), QString("05/17/1980"));
-    QCOMPARE(a.Age(), QString("45"));  // completed years on the server's today
+    QCOMPARE(a.Age(), QString("45")); // completed years on the server's today
     QCOMPARE(a.Town(), QString("RIVERSIDE"));
-    QCOMPARE(a.CivilStatus(), QString("1"));  // none recorded
+    QCOMPARE(a.CivilStatus(), QString("1")); // none recorded
 
     clsOutpatientSearch b;
     QVERIFY(b.ValidatePatient("500002B"));
@@ -191,7 +192,7 @@ void TstLookupClasses::outPatientRecordFields()
     QCOMPARE(b.DcrTime(), QString("11:59PM"));
     QCOMPARE(b.BillingDate(), QString("03/06/2026"));
     QCOMPARE(b.Company(), QString());
-    QCOMPARE(b.CivilStatus(), QString("1"));  // empty text
+    QCOMPARE(b.CivilStatus(), QString("1")); // empty text
     QVERIFY(qui::MsgScript::shown().isEmpty());
 }
 
@@ -200,7 +201,7 @@ void TstLookupClasses::outPatientChooserClosedFillsNothing()
     master(db(), "100001", "SANTOS", "MARIA");
     registration(db(), "500001B", "100001", "C0001");
     qui::ModalScript::once<frmRegisteredOPD>([](frmRegisteredOPD* w) {
-        QCOMPARE(w->txtSearch->text(), QString("SANTOS"));  // a name is no number: the list opens with it
+        QCOMPARE(w->txtSearch->text(), QString("SANTOS")); // a name is no number: the list opens with it
         w->cmdClose_Click();
     });
     clsOutpatientSearch s;
@@ -212,7 +213,7 @@ void TstLookupClasses::outPatientChooserClosedFillsNothing()
 
 void TstLookupClasses::isWexmoraPatient_data()
 {
-    QTest::addColumn<QVariant>("stored");  // invalid: no registration
+    QTest::addColumn<QVariant>("stored"); // invalid: no registration
     QTest::addColumn<bool>("member");
     QTest::newRow("null") << QVariant(QMetaType(QMetaType::Int)) << false;
     QTest::newRow("0") << QVariant(0) << false;
@@ -239,11 +240,26 @@ void TstLookupClasses::regularAndCashExactHit_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("hosp");
     QTest::addColumn<QString>("idNumber");
-    QTest::newRow("regular: admission") << "regular" << "300001" << "100001" << "300001";
-    QTest::newRow("regular: out-patient registration") << "regular" << "500001B" << "100002" << "500001B";
-    QTest::newRow("regular: blanks around the key") << "regular" << " 300001 " << "100001" << "300001";
-    QTest::newRow("cash") << "cash" << "W1001" << "W1001" << "";
-    QTest::newRow("cash: any case") << "cash" << "w1001" << "W1001" << "";
+    QTest::newRow("regular: admission") << "regular"
+                                        << "300001"
+                                        << "100001"
+                                        << "300001";
+    QTest::newRow("regular: out-patient registration") << "regular"
+                                                       << "500001B"
+                                                       << "100002"
+                                                       << "500001B";
+    QTest::newRow("regular: blanks around the key") << "regular"
+                                                    << " 300001 "
+                                                    << "100001"
+                                                    << "300001";
+    QTest::newRow("cash") << "cash"
+                          << "W1001"
+                          << "W1001"
+                          << "";
+    QTest::newRow("cash: any case") << "cash"
+                                    << "w1001"
+                                    << "W1001"
+                                    << "";
 }
 
 void TstLookupClasses::regularAndCashExactHit()
@@ -274,7 +290,7 @@ void TstLookupClasses::regularAndCashExactHit()
         QCOMPARE(s.BirthDate(), QString("01/02/1990"));
         QCOMPARE(s.CivilStatus(), QString("1"));
     }
-    QVERIFY(qui::ModalScript::shownClasses().isEmpty());  // no window
+    QVERIFY(qui::ModalScript::shownClasses().isEmpty()); // no window
     QVERIFY(qui::MsgScript::shown().isEmpty());
 }
 
@@ -282,10 +298,14 @@ void TstLookupClasses::withoutListNoMatchFailsSilently_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("key");
-    QTest::newRow("regular, empty key") << "regular" << "";
-    QTest::newRow("regular, a name") << "regular" << "SANTOS";
-    QTest::newRow("cash, empty key") << "cash" << "";
-    QTest::newRow("cash, unknown number") << "cash" << "W9";
+    QTest::newRow("regular, empty key") << "regular"
+                                        << "";
+    QTest::newRow("regular, a name") << "regular"
+                                     << "SANTOS";
+    QTest::newRow("cash, empty key") << "cash"
+                                     << "";
+    QTest::newRow("cash, unknown number") << "cash"
+                                          << "W9";
 }
 
 void TstLookupClasses::withoutListNoMatchFailsSilently()
@@ -315,11 +335,11 @@ void TstLookupClasses::cashChooserArgumentsAndChoice()
         QVERIFY(!w->chkCurrent->isVisible());
         QCOMPARE(w->lastCall(), (ProcCall{"RADIOLOGY..spGlobal_CashPatients", {"1", "0", "SMITH"}}));
         QCOMPARE(w->grdTable->rowCountData(), 2);
-        w->cmbSearch->setCurrentIndex(1);  // "Admission #"
+        w->cmbSearch->setCurrentIndex(1); // "Admission #"
         w->txtSearch->setText("123");
         QTest::keyClick(w->txtSearch, Qt::Key_Return);
         QCOMPARE(w->lastCall(), (ProcCall{"RADIOLOGY..spGlobal_CashPatients", {"1", "1", "123"}}));
-        QCOMPARE(w->grdTable->rowCountData(), 0);  // numbers are exact: W123 is not 123
+        QCOMPARE(w->grdTable->rowCountData(), 0); // numbers are exact: W123 is not 123
         w->cmbSearch->setCurrentIndex(0);
         w->txtSearch->setText("SMITH, B");
         w->LoadList();
@@ -339,7 +359,7 @@ void TstLookupClasses::regularChooserSetup()
     master(db(), "100001", "SANTOS", "MARIA");
     master(db(), "100002", "SANTOS", "JUAN");
     admission(db(), "300001", "100001");
-    admission(db(), "300002", "100002", QVariant(), 0, "2026-03-04 10:00:00");  // went home
+    admission(db(), "300002", "100002", QVariant(), 0, "2026-03-04 10:00:00"); // went home
     registration(db(), "500001B", "100002", "C0001");
     qui::ModalScript::once<frmPatientList>([](frmPatientList* w) {
         QCOMPARE(w->windowTitle(), QString("Regular Patients"));
@@ -351,7 +371,7 @@ void TstLookupClasses::regularChooserSetup()
         QSet<QString> numbers{w->grdTable->text(0, 1), w->grdTable->text(1, 1)};
         QCOMPARE(numbers, (QSet<QString>{"300001", "500001B"}));
         w->grdTable->setCurrentRowIndex(w->grdTable->text(0, 1) == "300001" ? 0 : 1);
-        emit w->grdTable->activated(w->grdTable->currentRowIndex());  // a double click selects
+        emit w->grdTable->activated(w->grdTable->currentRowIndex()); // a double click selects
     });
     clsRegularPatientSearch s;
     QVERIFY(s.ValidatePatient("SANTOS", true));
@@ -396,8 +416,8 @@ void TstLookupClasses::registeredOpdFlagSense()
         QCOMPARE(w->lblLabel0->text(), QString("Registered Outpatients    "));
         QVERIFY(w->chkCurrent->isChecked());
         QCOMPARE(w->lastCall().args.value(0), QString("0"));
-        QCOMPARE(w->grdTable->rowCountData(), 1);  // the open registration only
-        w->chkCurrent->click();                      // unticked: every registration
+        QCOMPARE(w->grdTable->rowCountData(), 1); // the open registration only
+        w->chkCurrent->click(); // unticked: every registration
         QCOMPARE(w->lastCall().args.value(0), QString("1"));
         QCOMPARE(w->grdTable->rowCountData(), 2);
         w->chkCurrent->click();
@@ -428,12 +448,12 @@ void TstLookupClasses::chooserSearchText()
     walkIn(db(), "W1001", "Smith", "ANA");
     frmPatientList* w = qui::instance<frmPatientList>();
     w->PatientQuery = clsCashPatientSearch::kQueryTemplate;
-    w->PatientRecord = "  Smith ";  // the opener's text keeps its case; blanks are not sent
+    w->PatientRecord = "  Smith "; // the opener's text keeps its case; blanks are not sent
     qui::ModalScript::once<frmPatientList>([](frmPatientList* w) {
         QCOMPARE(w->txtSearch->text(), QString("  Smith "));
         QCOMPARE(w->lastCall().args.value(2), QString("Smith"));
         w->txtSearch->clear();
-        QTest::keyClicks(w->txtSearch, "o'br");  // typed text turns upper case; an apostrophe is a value
+        QTest::keyClicks(w->txtSearch, "o'br"); // typed text turns upper case; an apostrophe is a value
         QTest::keyClick(w->txtSearch, Qt::Key_Return);
         QCOMPARE(w->lastCall().args.value(2), QString("O'BR"));
         QCOMPARE(w->grdTable->rowCountData(), 0);
@@ -446,10 +466,10 @@ void TstLookupClasses::emptyListLeavesSelectDisabled()
     qui::ModalScript::once<frmRegisteredOPD>([](frmRegisteredOPD* w) {
         QVERIFY(w->grdTable->isEmptyList());
         QVERIFY(!w->cmdSelect->isEnabled());
-        emit w->grdTable->activated(0);  // double click and Enter do nothing
+        emit w->grdTable->activated(0); // double click and Enter do nothing
         QVERIFY(w->isVisible());
         QVERIFY(!w->Valid);
-        w->reject();  // Esc: as Close
+        w->reject(); // Esc: as Close
         QVERIFY(!w->isVisible());
     });
     clsOutpatientSearch s;
@@ -472,7 +492,7 @@ void TstLookupClasses::addCashPatientRegistersAndListsTheNewPatient()
         const ProcCall before = w->lastCall();
         w->cmdAddWalkIn->click();
         QVERIFY(!qui::instance<frmAddWalkIn>()->NewEntry);
-        QCOMPARE(w->lastCall(), before);  // nothing saved: the list is not loaded again
+        QCOMPARE(w->lastCall(), before); // nothing saved: the list is not loaded again
         w->cmdAddWalkIn->click();
         QVERIFY(qui::instance<frmAddWalkIn>()->NewEntry);
         QCOMPARE(w->txtSearch->text(), QString("O'BRIEN"));
@@ -497,7 +517,7 @@ void TstLookupClasses::longListListsEveryMatch_data()
 void TstLookupClasses::longListListsEveryMatch()
 {
     QFETCH(QString, kind);
-    const int n = 1203;  // well past the old cap of 500 rows
+    const int n = 1203; // well past the old cap of 500 rows
     {
         qdb::Transaction tx(db());
         for (int i = 0; i < n; ++i) {
@@ -515,7 +535,7 @@ void TstLookupClasses::longListListsEveryMatch()
             else
                 admission(db(), QString::number(300000 + i), hosp);
         }
-        master(db(), "199999", "SMYTHE", "ZED");  // another name: not listed
+        master(db(), "199999", "SMYTHE", "ZED"); // another name: not listed
         admission(db(), "299999", "199999");
         registration(db(), "599999B", "199999", "C0001");
         walkIn(db(), "W4999", "SMYTHE", "ZED");
@@ -546,7 +566,7 @@ void TstLookupClasses::longListListsEveryMatch()
         qui::showModal(w);
         chosen = w->ResultCode;
     }
-    QVERIFY(!chosen.isEmpty());  // the last row can be chosen
+    QVERIFY(!chosen.isEmpty()); // the last row can be chosen
 }
 
 // "Current Registration Only" is ticked whenever the chooser opens, even after the user unticked it
@@ -555,8 +575,10 @@ void TstLookupClasses::currentTickedAtEveryShowing_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("tickedFlag");
-    QTest::newRow("registered out-patients") << "opd" << "0";
-    QTest::newRow("regular patients") << "regular" << "1";
+    QTest::newRow("registered out-patients") << "opd"
+                                             << "0";
+    QTest::newRow("regular patients") << "regular"
+                                      << "1";
 }
 
 void TstLookupClasses::currentTickedAtEveryShowing()
@@ -568,26 +590,25 @@ void TstLookupClasses::currentTickedAtEveryShowing()
     admission(db(), "300001", "100001");
     master(db(), "100002", "SANTOS", "JUAN");
     registration(db(), "500002B", "100002", "C0001", QVariant(), 0, "2026-02-01 09:00:00", "2026-02-01 17:00:00");
-    admission(db(), "300002", "100002", QVariant(), 0, "2026-03-04 10:00:00");  // went home
+    admission(db(), "300002", "100002", QVariant(), 0, "2026-03-04 10:00:00"); // went home
 
-    const int open = kind == "opd" ? 1 : 2;   // the open registration (and the admission, for regular)
+    const int open = kind == "opd" ? 1 : 2; // the open registration (and the admission, for regular)
     const int every = kind == "opd" ? 2 : 4;
     const QString unticked = tickedFlag == "0" ? "1" : "0";
-    QList<std::function<void(PatientChooser*)>> showings{
-        [&](PatientChooser* w) {
-            QVERIFY(w->chkCurrent->isChecked());
-            QCOMPARE(w->grdTable->rowCountData(), open);
-            w->chkCurrent->click();  // the user wants the closed stays too
-            QCOMPARE(w->lastCall().args.value(0), unticked);
-            QCOMPARE(w->grdTable->rowCountData(), every);
-            w->cmdClose_Click();
-        },
-        [&](PatientChooser* w) {
-            QVERIFY(w->chkCurrent->isChecked());
-            QCOMPARE(w->lastCall().args.value(0), tickedFlag);
-            QCOMPARE(w->grdTable->rowCountData(), open);
-            w->cmdClose_Click();
-        }};
+    QList<std::function<void(PatientChooser*)>> showings{[&](PatientChooser* w) {
+                                                             QVERIFY(w->chkCurrent->isChecked());
+                                                             QCOMPARE(w->grdTable->rowCountData(), open);
+                                                             w->chkCurrent->click(); // the user wants the closed stays too
+                                                             QCOMPARE(w->lastCall().args.value(0), unticked);
+                                                             QCOMPARE(w->grdTable->rowCountData(), every);
+                                                             w->cmdClose_Click();
+                                                         },
+                                                         [&](PatientChooser* w) {
+                                                             QVERIFY(w->chkCurrent->isChecked());
+                                                             QCOMPARE(w->lastCall().args.value(0), tickedFlag);
+                                                             QCOMPARE(w->grdTable->rowCountData(), open);
+                                                             w->cmdClose_Click();
+                                                         }};
     for (const auto& showing : showings) {
         if (kind == "opd") {
             qui::ModalScript::once<frmRegisteredOPD>([&](frmRegisteredOPD* w) { showing(w); });
@@ -623,8 +644,8 @@ void TstLookupClasses::templateBecomesCall_data()
                                         << QStringList{"O'BRIEN','1"};
     QTest::newRow("a value holding a placeholder is not read again")
         << "X..sp '#1','#2'" << QStringList{"#2", "b"} << "X..sp" << QStringList{"#2", "b"};
-    QTest::newRow("literal arguments and quotes") << "X..sp 'A''B',7,'%#3%'" << QStringList{"", "", "Z"} << "X..sp"
-                                                  << QStringList{"A'B", "7", "%Z%"};
+    QTest::newRow("literal arguments and quotes")
+        << "X..sp 'A''B',7,'%#3%'" << QStringList{"", "", "Z"} << "X..sp" << QStringList{"A'B", "7", "%Z%"};
     QTest::newRow("no arguments") << "X..sp" << QStringList{} << "X..sp" << QStringList{};
 }
 

@@ -44,9 +44,9 @@ void TstLookupProcs::init()
     master(db(), "100005", "DOE", "JANE");
     master(db(), "100006", "O'NEAL", "ROSE");
     admission(db(), "300001", "100001");
-    admission(db(), "300002", "100002", "2026-03-03 10:00:00", 0, "2026-03-03 09:00:00");  // went home
-    admission(db(), "300003", "100004", QVariant(), 1);                                    // cash basis
-    admission(db(), "300004", "100006", "2026-03-05 08:00:00");                            // bill closed
+    admission(db(), "300002", "100002", "2026-03-03 10:00:00", 0, "2026-03-03 09:00:00"); // went home
+    admission(db(), "300003", "100004", QVariant(), 1); // cash basis
+    admission(db(), "300004", "100006", "2026-03-05 08:00:00"); // bill closed
     registration(db(), "500001B", "100003", "C0001");
     registration(db(), "500002B", "100005", "100005", QVariant(), 0, "2026-03-04 09:00:00", "2026-03-04 11:00:00");
     walkIn(db(), "W1001", "SMITH", "ANA", "2026-03-05 09:00:00");
@@ -59,7 +59,7 @@ void TstLookupProcs::finds_data()
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("numberColumn");
-    QTest::addColumn<QStringList>("numbers");  // sorted
+    QTest::addColumn<QStringList>("numbers"); // sorted
 
     const QString all = "Clinical_Area..sp_pulmoGet_patient";
     const QString byLast = "Clinical_Area..sp_pulmoget_patientbylastname";
@@ -77,14 +77,14 @@ void TstLookupProcs::finds_data()
     QTest::newRow("empty last name") << byFirst << QStringList{"I", "", "MA"} << 1 << QStringList{"300001"};
     QTest::newRow("first name of nobody admitted") << byFirst << QStringList{"I", "DOE", "JA"} << 1 << QStringList{};
     QTest::newRow("admission number") << byId << QStringList{"I", "300003"} << 1 << QStringList{"300003"};
-    QTest::newRow("admission number prefix") << byId << QStringList{"I", "30000"} << 1
-                                             << QStringList{"300001", "300003", "300004"};
+    QTest::newRow("admission number prefix")
+        << byId << QStringList{"I", "30000"} << 1 << QStringList{"300001", "300003", "300004"};
     QTest::newRow("discharged admission") << byId << QStringList{"I", "300002"} << 1 << QStringList{};
     QTest::newRow("hospital number") << byHosp << QStringList{"I", "100006"} << 1 << QStringList{"300004"};
     QTest::newRow("walk-ins of today") << all << QStringList{"W"} << 0 << QStringList{"W1001", "W2001"};
     QTest::newRow("walk-ins by last name") << byLast << QStringList{"W", "SMITH"} << 0 << QStringList{"W1001", "W1002"};
-    QTest::newRow("walk-ins by last, first") << "Clinical_Area..get_Pulmopatientbyfirstname" << QStringList{"W", "SMITH", "B"}
-                                             << 0 << QStringList{"W1002"};
+    QTest::newRow("walk-ins by last, first")
+        << "Clinical_Area..get_Pulmopatientbyfirstname" << QStringList{"W", "SMITH", "B"} << 0 << QStringList{"W1002"};
     QTest::newRow("walk-ins by hospital number") << byHosp << QStringList{"W", "w1"} << 0 << QStringList{"W1001", "W1002"};
     QTest::newRow("open registrations") << all << QStringList{"O"} << 1 << QStringList{"500001B"};
 
@@ -98,20 +98,18 @@ void TstLookupProcs::finds_data()
 
     const QString regular = "Clinical_Area..spGlobal_RegularPatients";
     QTest::newRow("regular: current stays") << regular << QStringList{"1", "0", ""} << 0
-                                             << QStringList{"300001", "300003", "300004", "500001B"};
+                                            << QStringList{"300001", "300003", "300004", "500001B"};
     QTest::newRow("regular: current by name") << regular << QStringList{"1", "0", "SANTOS"} << 0 << QStringList{"300001"};
-    QTest::newRow("regular: every stay by name") << regular << QStringList{"0", "0", "SANTOS"} << 0
-                                                 << QStringList{"300001", "300002"};
-    QTest::newRow("regular: a registration number") << regular << QStringList{"0", "1", "500002B"} << 0
-                                                    << QStringList{"500002B"};
+    QTest::newRow("regular: every stay by name")
+        << regular << QStringList{"0", "0", "SANTOS"} << 0 << QStringList{"300001", "300002"};
+    QTest::newRow("regular: a registration number") << regular << QStringList{"0", "1", "500002B"} << 0 << QStringList{"500002B"};
     QTest::newRow("regular: first look-up") << regular << QStringList{"", "1", "300002"} << 0 << QStringList{"300002"};
 
     const QString cash = "RADIOLOGY..spGlobal_CashPatients";
     QTest::newRow("cash: by name") << cash << QStringList{"1", "0", "SMITH"} << 0 << QStringList{"W1001", "W1002"};
     QTest::newRow("cash: by number") << cash << QStringList{"0", "1", "W1002"} << 0 << QStringList{"W1002"};
     QTest::newRow("cash: a name is no number") << cash << QStringList{"", "1", "SMITH"} << 0 << QStringList{};
-    QTest::newRow("one walk-in") << "Clinical_Area..sp_searchcashpatient" << QStringList{" w1001 "} << 0
-                                 << QStringList{"W1001"};
+    QTest::newRow("one walk-in") << "Clinical_Area..sp_searchcashpatient" << QStringList{" w1001 "} << 0 << QStringList{"W1001"};
     QTest::newRow("cash in-patients") << "Clinical_Area..get_cashinpatient" << QStringList{} << 1 << QStringList{"300003"};
     QTest::newRow("cash in-patient list") << "Clinical_Area..sp_pulmoget_cashinpatient" << QStringList{} << 1
                                           << QStringList{"300003"};
@@ -146,7 +144,7 @@ void TstLookupProcs::listColumns()
     QCOMPARE(rs.text(0, 3), QString());
     QCOMPARE(rs.text(0, 5), QString("Not Okey"));
     QCOMPARE(rs.text(0, 6), QString("2N-201"));
-    QCOMPARE(rs.text(1, 3), QString("03/05/2026"));  // a billed date: the account is closed
+    QCOMPARE(rs.text(1, 3), QString("03/05/2026")); // a billed date: the account is closed
     QCOMPARE(rs.text(1, 5), QString("Okey"));
 }
 
@@ -157,8 +155,8 @@ void TstLookupProcs::chooserColumns()
     QCOMPARE(opd.text(0, "AdmDate"), QString("03/05/2026 02:05 PM"));
     QCOMPARE(opd.text(0, "Age"), QString("45"));
     QVERIFY(opd.value(0, "DcrDate").isNull());
-    for (const char* field : {"HospNum", "AccountNum", "Company", "BillingDate", "Sex", "BirthDate", "HouseStreet",
-                              "Barangay", "Town", "Province", "CivilStatus"})
+    for (const char* field : {"HospNum", "AccountNum", "Company", "BillingDate", "Sex", "BirthDate", "HouseStreet", "Barangay",
+                              "Town", "Province", "CivilStatus"})
         QVERIFY2(opd.hasColumn(field), field);
 
     const qdb::RecordSet cash = db().call("RADIOLOGY..spGlobal_CashPatients", {"0", "1", "W2001"});
@@ -180,14 +178,14 @@ void TstLookupProcs::currentNamesFollowChanges()
     QCOMPARE(byLast("I", "SANTOS"), QStringList{"300001"});
     db().exec("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-03-05 12:00:00' WHERE IdNum = '300001'");
     QCOMPARE(byLast("I", "SANTOS"), QStringList{});
-    db().exec("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IdNum = '300002'");  // back in
+    db().exec("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IdNum = '300002'"); // back in
     QCOMPARE(byLast("I", "SANTOS"), QStringList{"300002"});
 
     db().exec("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA PAZ' WHERE HospNum = '100004'");
     QCOMPARE(byLast("I", "DOE"), QStringList{});
     QCOMPARE(byLast("I", "DELA"), QStringList{"300003"});
 
-    admission(db(), "300009", "100009");  // admitted before the patient's record is written
+    admission(db(), "300009", "100009"); // admitted before the patient's record is written
     master(db(), "100009", "NUNEZ", "ELENA");
     QCOMPARE(byLast("I", "NU"), QStringList{"300009"});
     db().exec("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '300009'");
@@ -214,8 +212,8 @@ void TstLookupProcs::demoHospitalShowsEveryCase()
     for (int r = 0; r < rs.rowCount(); ++r) {
         closed += !rs.text(r, 3).isEmpty();
         cashBasis += rs.text(r, 5) == "Not Okey";
-        cleared += !db().scalar("SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?", {rs.text(r, 1)})
-                        .isNull();
+        cleared +=
+            !db().scalar("SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?", {rs.text(r, 1)}).isNull();
     }
     QVERIFY(closed > 0);
     QVERIFY(cashBasis > 0);
@@ -238,8 +236,8 @@ void TstLookupProcs::choosersListEveryMatch_data()
                                             << 2 * n;
     QTest::newRow("regular: every stay") << "Clinical_Area..spGlobal_RegularPatients" << QStringList{"0", "0", "ZAM"} << 2 * n;
     QTest::newRow("OPD: open registrations") << "Clinical_Area..spGlobal_RegisteredOPD" << QStringList{"0", "0", "ZAMORA"} << n;
-    QTest::newRow("OPD: every registration") << "Clinical_Area..spGlobal_RegisteredOPD" << QStringList{"1", "0", "ZAMORA, N"}
-                                             << n;
+    QTest::newRow("OPD: every registration")
+        << "Clinical_Area..spGlobal_RegisteredOPD" << QStringList{"1", "0", "ZAMORA, N"} << n;
     QTest::newRow("walk-ins") << "RADIOLOGY..spGlobal_CashPatients" << QStringList{"1", "0", "ZAMORA"} << n;
 }
 
@@ -251,7 +249,7 @@ void TstLookupProcs::choosersListEveryMatch()
     {
         qdb::Transaction tx(db());
         for (int k = 0; k < 700; ++k) {
-            const int i = (k * 37) % 700;  // written out of name order
+            const int i = (k * 37) % 700; // written out of name order
             const QString first = QStringLiteral("N%1").arg(i, 4, 10, QChar('0'));
             master(db(), QString::number(700000 + i), "ZAMORA", first);
             admission(db(), QString::number(800000 + i), QString::number(700000 + i));
@@ -417,7 +415,8 @@ qdb::RecordSet regularPatients(qdb::Database& db, const QString& flag, bool byNu
             addPrefix(where, params, "n.FirstName", first);
             where += " AND s.DcrDate IS NULL";
             from = QStringLiteral("CLINICAL_AREA..tbLookupStay n CROSS JOIN %1 s ON s.IdNum = n.IdNum "
-                                  "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum").arg(table);
+                                  "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum")
+                       .arg(table);
         } else {
             addPrefix(where, params, "m.LastName", last);
             addPrefix(where, params, "m.FirstName", first);
@@ -450,7 +449,9 @@ qdb::RecordSet cashPatients(qdb::Database& db, bool byNumber, const QString& tex
     }
     return shaped(db.query("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.RegDate, m.Sex, m.BirthDate, m.Age, "
                            "m.HouseStreet, m.Barangay, m.Town, m.Province, m.CivilStatus, m.ZipCode "
-                           "FROM PATIENT_DATA..tbCashPatient m WHERE 1 = 1" + where + order, params),
+                           "FROM PATIENT_DATA..tbCashPatient m WHERE 1 = 1" +
+                               where + order,
+                           params),
                   {"HospNum", "LastName", "FirstName", "MiddleName", "RegDate", "Sex", "BirthDate", "Age", "HouseStreet",
                    "Barangay", "Town", "Province", "CivilStatus", "ZipCode"},
                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, "KKKKMKDKKKKKKK", QDate());
@@ -464,15 +465,17 @@ qdb::RecordSet admittedByLastName(qdb::Database& db, const QString& text)
     const auto [last, first] = nameKey(text);
     addPrefix(where, params, "s.LastName", last);
     addPrefix(where, params, "s.FirstName", first);
-    const QString sql = QStringLiteral(
-        "SELECT a.HospNum, a.IdNum, coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || "
-        "coalesce(m.MiddleName, '') AS PatientName, a.BillingDate, a.DcrDate, "
-        "CASE WHEN p2.AskCashbasis = 1 THEN 'Not Okey' ELSE 'Okey' END AS Standing, a.RoomID "
-        "FROM CLINICAL_AREA..tbLookupStay s CROSS JOIN PATIENT_DATA..tbPatient a ON a.IdNum = s.IdNum "
-        "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
-        "LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum WHERE a.DcrDate IS NULL%1 "
-        "ORDER BY s.LastName, s.FirstName, s.IdNum").arg(where);
-    return shaped(db.query(sql, params), {"Hosp. No.", "Adm. No.", "Patient Name", "Billed Date", "Discharge Date", "Standing", "Room"},
+    const QString sql =
+        QStringLiteral("SELECT a.HospNum, a.IdNum, coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || "
+                       "coalesce(m.MiddleName, '') AS PatientName, a.BillingDate, a.DcrDate, "
+                       "CASE WHEN p2.AskCashbasis = 1 THEN 'Not Okey' ELSE 'Okey' END AS Standing, a.RoomID "
+                       "FROM CLINICAL_AREA..tbLookupStay s CROSS JOIN PATIENT_DATA..tbPatient a ON a.IdNum = s.IdNum "
+                       "CROSS JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                       "LEFT JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = a.IdNum WHERE a.DcrDate IS NULL%1 "
+                       "ORDER BY s.LastName, s.FirstName, s.IdNum")
+            .arg(where);
+    return shaped(db.query(sql, params),
+                  {"Hosp. No.", "Adm. No.", "Patient Name", "Billed Date", "Discharge Date", "Standing", "Room"},
                   {0, 1, 2, 3, 4, 5, 6}, "KKKDDKK", QDate());
 }
 
@@ -503,7 +506,7 @@ void severalStays(qdb::Database& db)
                     "VALUES(?, ?, ?, ?, ?, ?)",
                     {id, hosp, adm, dcr, dcr, account});
     };
-    stay(true, "310011", "200011", "2026-03-02 08:00:00", QVariant());  // before the patient's record
+    stay(true, "310011", "200011", "2026-03-02 08:00:00", QVariant()); // before the patient's record
     patient("200001", "SANTOS", "MARIA", "CRUZ", "1980-05-17");
     patient("200002", "Santos", "maria", "ABAD", "1990-02-28");
     patient("200003", "SANTOS", "JUAN", "DELA PAZ", "2000-02-29");
@@ -511,13 +514,13 @@ void severalStays(qdb::Database& db)
     patient("200005", "o'neal", "Rosa", "LIM", QVariant());
     patient("200006", "DELA CRUZ", "ANA", "GO", "03/15/1985");
     patient("200007", "DELA CRUZ", "ANTONIO", "GO", " 1970-01-01");
-    patient("200008", "SALAZAR", "PEDRO", "SY", "1966-06-06");  // no stay
+    patient("200008", "SALAZAR", "PEDRO", "SY", "1966-06-06"); // no stay
     patient("200009", "PEÑA", "LUIS", "UY", "1950-03-05");
-    patient("200010", "SAMSON", "ELLA", "TAN", "2026-03-06");  // born after today
+    patient("200010", "SAMSON", "ELLA", "TAN", "2026-03-06"); // born after today
     patient("200011", "SANTOS", "ZED", "ONG", "1999-09-09");
     stay(true, "310001", "200001", "2025-01-10 08:00:00", "2025-01-15 10:00:00");
     stay(true, "310002", "200001", "2026-03-01 09:30:00", QVariant());
-    stay(true, "310003", "200001", "2025-01-10 08:00:00", "2025-01-12 10:00:00");  // same moment as 310001
+    stay(true, "310003", "200001", "2025-01-10 08:00:00", "2025-01-12 10:00:00"); // same moment as 310001
     stay(true, "310004", "200002", "2026-02-27 17:15:00", QVariant());
     stay(false, "510001", "200002", "2026-02-01 13:45:00", "2026-02-01 16:00:00");
     stay(false, "510002", "200002", "2026-03-05 07:00:00", QVariant(), "200002");
@@ -532,7 +535,7 @@ void severalStays(qdb::Database& db)
     stay(true, "310008", "200009", "2026-03-04 13:00:00", QVariant());
     stay(false, "510008", "200009", "2024-12-24 22:00:00", "2024-12-25 01:00:00");
     stay(false, "510009", "200010", "2026-03-05 09:00:00", QVariant());
-    stay(true, "310009", "209999", "2026-03-04 10:00:00", QVariant());  // no record
+    stay(true, "310009", "209999", "2026-03-04 10:00:00", QVariant()); // no record
     stay(false, "510010", "209998", "2026-03-04 10:00:00", "2026-03-04 11:00:00");
     walkIn(db, "W3001", "SANTOS", "MARIA", "2026-03-05 09:00:00");
     walkIn(db, "W3002", "O'NEAL", "ROSE", "2026-03-01 09:00:00");
@@ -551,7 +554,8 @@ QString difference(const qdb::RecordSet& got, const qdb::RecordSet& want)
             const QVariant a = got.value(r, c), b = want.value(r, c);
             if (a.isNull() != b.isNull() || a.typeId() != b.typeId() || a != b)
                 return QStringLiteral("row %1 (%2) %3: \"%4\" (%5), \"%6\" (%7) wanted")
-                    .arg(r).arg(want.text(r, 0), want.columnName(c), a.toString(), a.typeName(), b.toString(), b.typeName());
+                    .arg(r)
+                    .arg(want.text(r, 0), want.columnName(c), a.toString(), a.typeName(), b.toString(), b.typeName());
         }
     }
     return QString();
@@ -561,8 +565,9 @@ QString difference(const qdb::RecordSet& got, const qdb::RecordSet& want)
 // inside a transaction.
 QStringList compareAll(qdb::Database& db)
 {
-    const QStringList texts{"SA",    "santos", "SANTOS, MA", "santos,ma", "SANTOS,",  "  sa  ", "O'N", "o'neal, ro",
-                            "DELA C", "dela cruz, an", "PE", "PEÑA", "", ", MA", "S", "ZZ", "%", "SANTOS, Z"};
+    const QStringList texts{"SA",     "santos",        "SANTOS, MA", "santos,ma", "SANTOS,", "  sa  ", "O'N", "o'neal, ro",
+                            "DELA C", "dela cruz, an", "PE",         "PEÑA",      "",        ", MA",   "S",   "ZZ",
+                            "%",      "SANTOS, Z"};
     QStringList failures;
     auto check = [&](const QString& what, const qdb::RecordSet& got, const qdb::RecordSet& want) {
         const QString d = difference(got, want);
@@ -586,8 +591,7 @@ QStringList compareAll(qdb::Database& db)
             check(QStringLiteral("cash [%1]%2").arg(text, where), db.call("RADIOLOGY..spGlobal_CashPatients", {"1", "0", text}),
                   reference::cashPatients(db, false, text));
             check(QStringLiteral("in-patients [%1]%2").arg(text, where),
-                  db.call("Clinical_Area..sp_pulmoget_patientbylastname", {"I", text}),
-                  reference::admittedByLastName(db, text));
+                  db.call("Clinical_Area..sp_pulmoget_patientbylastname", {"I", text}), reference::admittedByLastName(db, text));
         }
         for (const QString& number : QStringList{"510002", "510003", "310001", "W3001", "x"}) {
             check("OPD number " + number + where, db.call("Clinical_Area..spGlobal_RegisteredOPD", {"1", "1", number}),
@@ -619,10 +623,13 @@ QString everyStayKept(qdb::Database& db)
     const QString kept = text(db.query("SELECT " + cols + " FROM CLINICAL_AREA..tbLookupEveryStay ORDER BY Kind, IdNum"));
     const QString person = "m.LastName, m.FirstName, s.HospNum, s.AdmDate, s.IdNum, m.MiddleName, m.Sex, m.BirthDate, "
                            "m.CivilStatus, m.HouseStreet, m.Barangay, m.Town, m.Province, s.DcrDate, s.BillingDate, s.AccountNum";
-    const QString now = text(db.query(
-        "SELECT * FROM (SELECT 'I' AS Kind, " + person + ", coalesce(s.RoomID, '-') FROM PATIENT_DATA..tbPatient s "
-        "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum UNION ALL SELECT 'O', " + person + ", '-' "
-        "FROM PATIENT_DATA..tbOutPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum) ORDER BY 1, 6"));
+    const QString now =
+        text(db.query("SELECT * FROM (SELECT 'I' AS Kind, " + person +
+                      ", coalesce(s.RoomID, '-') FROM PATIENT_DATA..tbPatient s "
+                      "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum UNION ALL SELECT 'O', " +
+                      person +
+                      ", '-' "
+                      "FROM PATIENT_DATA..tbOutPatient s JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum) ORDER BY 1, 6"));
     return kept == now ? QString() : "kept:\n" + kept + "\nwanted:\n" + now;
 }
 
@@ -653,7 +660,7 @@ void TstLookupProcs::sameResultsAsTheStatementsBefore()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 8).join('\n')));
     // the fixture is found: every stay of the SANTOS and Santos patients, both kinds, JUAN first
     const qdb::RecordSet santos = db().call("Clinical_Area..spGlobal_RegularPatients", {"0", "0", "santos"});
-    QCOMPARE(santos.rowCount(), changed ? 10 : 11);  // two more from init()
+    QCOMPARE(santos.rowCount(), changed ? 10 : 11); // two more from init()
     QCOMPARE(santos.text(0, "FirstName"), QString("JUAN"));
 }
 
@@ -664,28 +671,34 @@ void TstLookupProcs::everyStayFollowsChanges()
     severalStays(db());
     QCOMPARE(everyStayKept(db()), QString());
     const char* const changes[] = {
-        "UPDATE PATIENT_DATA..tbMaster SET FirstName = 'MARIE', BirthDate = '1981-01-01', Town = 'SANTA CRUZ' WHERE HospNum = '200001'",
-        "UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-03-05 12:00:00', BillingDate = '2026-03-05 12:00:00' WHERE IdNum = '310002'",
+        "UPDATE PATIENT_DATA..tbMaster SET FirstName = 'MARIE', BirthDate = '1981-01-01', Town = 'SANTA CRUZ' WHERE HospNum = "
+        "'200001'",
+        "UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-03-05 12:00:00', BillingDate = '2026-03-05 12:00:00' WHERE IdNum = "
+        "'310002'",
         "UPDATE PATIENT_DATA..tbPatient SET RoomID = '5W-501', AccountNum = 'C0002' WHERE IdNum = '310004'",
         "UPDATE PATIENT_DATA..tbOutPatient SET IdNum = '510099' WHERE IdNum = '510001'",
         "UPDATE PATIENT_DATA..tbOutPatient SET HospNum = '200009' WHERE IdNum = '510003'",
-        "UPDATE PATIENT_DATA..tbPatient SET HospNum = '209999' WHERE IdNum = '310005'",  // to a number with no record
-        "UPDATE PATIENT_DATA..tbMaster SET HospNum = '209998' WHERE HospNum = '200010'",  // takes an orphan stay
+        "UPDATE PATIENT_DATA..tbPatient SET HospNum = '209999' WHERE IdNum = '310005'", // to a number with no record
+        "UPDATE PATIENT_DATA..tbMaster SET HospNum = '209998' WHERE HospNum = '200010'", // takes an orphan stay
         "DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = '200006'",
         "DELETE FROM PATIENT_DATA..tbOutPatient WHERE IdNum = '510008'",
         "INSERT OR REPLACE INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName) VALUES('200003', 'SANTIAGO', 'JUAN')",
-        "INSERT OR REPLACE INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate) VALUES('510005', '200002', '2026-03-05 15:00:00')",
-        "INSERT OR REPLACE INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate) VALUES('310020', '200005', '2026-03-05 15:30:00')",
+        "INSERT OR REPLACE INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate) VALUES('510005', '200002', '2026-03-05 "
+        "15:00:00')",
+        "INSERT OR REPLACE INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate) VALUES('310020', '200005', '2026-03-05 "
+        "15:30:00')",
         "INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName) VALUES('209999', 'NUNEZ', 'ELENA')",
     };
-    QStringList each;  // every column kept, changed alone
+    QStringList each; // every column kept, changed alone
     for (const char* column : {"LastName", "FirstName", "MiddleName", "Sex", "BirthDate", "CivilStatus", "HouseStreet",
                                "Barangay", "Town", "Province"})
         each << QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET %1 = 'X' || %1 WHERE HospNum = '200002'").arg(column);
     for (const char* column : {"AdmDate", "DcrDate", "BillingDate", "AccountNum", "RoomID"})
-        each << QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET %1 = coalesce(%1, '') || '1' WHERE IdNum = '310004'").arg(column);
+        each << QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET %1 = coalesce(%1, '') || '1' WHERE IdNum = '310004'")
+                    .arg(column);
     for (const char* column : {"AdmDate", "DcrDate", "BillingDate", "AccountNum"})
-        each << QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET %1 = coalesce(%1, '') || '1' WHERE IdNum = '510002'").arg(column);
+        each << QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET %1 = coalesce(%1, '') || '1' WHERE IdNum = '510002'")
+                    .arg(column);
     for (const char* change : changes)
         each << QString::fromUtf8(change);
     for (const QString& change : each) {
@@ -703,7 +716,8 @@ void TstLookupProcs::olderFileGetsEveryStay()
 {
     severalStays(db());
     QStringList triggers;
-    const qdb::RecordSet ts = db().query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trg_LookupEveryStay%'");
+    const qdb::RecordSet ts =
+        db().query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trg_LookupEveryStay%'");
     for (int r = 0; r < ts.rowCount(); ++r)
         triggers << ts.text(r, 0);
     QCOMPARE(triggers.size(), 9);
@@ -711,7 +725,7 @@ void TstLookupProcs::olderFileGetsEveryStay()
         db().exec("DROP TRIGGER \"" + t + "\"");
     db().exec("DROP TABLE CLINICAL_AREA..tbLookupEveryStay");
     db().exec("UPDATE quellora_schema SET version = 3 WHERE module = 'lookup'");
-    admission(db(), "310030", "200008");  // written while the file was older
+    admission(db(), "310030", "200008"); // written while the file was older
 
     hdb::install(db(), false);
     QCOMPARE(db().scalar("SELECT version FROM quellora_schema WHERE module = 'lookup'").toInt(), 4);
@@ -719,7 +733,8 @@ void TstLookupProcs::olderFileGetsEveryStay()
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbLookupEveryStay").toInt(),
              db().scalar("SELECT (SELECT count(*) FROM PATIENT_DATA..tbPatient s JOIN PATIENT_DATA..tbMaster m "
                          "ON m.HospNum = s.HospNum) + (SELECT count(*) FROM PATIENT_DATA..tbOutPatient s "
-                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum)").toInt());
+                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum)")
+                 .toInt());
     db().exec("UPDATE PATIENT_DATA..tbMaster SET LastName = 'SALCEDO' WHERE HospNum = '200008'");
     QCOMPARE(everyStayKept(db()), QString());
     const QStringList failures = compareAll(db());

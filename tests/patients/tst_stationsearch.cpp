@@ -58,13 +58,13 @@ void TstStationSearch::init()
     master(db(), "100005", "ABAD", "REY");
     master(db(), "100006", "DOE", "JANE");
     admission(db(), "300001", "100001");
-    admission(db(), "300002", "100002", "2026-03-05 08:00:00");  // billed
+    admission(db(), "300002", "100002", "2026-03-05 08:00:00"); // billed
     admission(db(), "300003", "100003");
     admission(db(), "300004", "100004");
     admission(db(), "300005", "100005");
-    admission(db(), "300009", "100006", QVariant(), 0, "2026-03-04 10:00:00");  // discharged: not a current stay
+    admission(db(), "300009", "100006", QVariant(), 0, "2026-03-04 10:00:00"); // discharged: not a current stay
     registration(db(), "500001B", "100001", "100001");
-    registration(db(), "500002B", "100002", "100002", "2026-03-05 16:00:00");  // bill closed
+    registration(db(), "500002B", "100002", "100002", "2026-03-05 16:00:00"); // bill closed
     m_calls.clear();
     m_real = *qdb::ProcedureRegistry::find("STATION..spKidney_GetPatient");
     qdb::ProcedureRegistry::add("STATION..spKidney_GetPatient", [this](qdb::Database& d, const QStringList& a) {
@@ -93,7 +93,7 @@ frmSearchPatient* TstStationSearch::shown()
 void TstStationSearch::procedure_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QStringList>("numbers");  // admission numbers in order
+    QTest::addColumn<QStringList>("numbers"); // admission numbers in order
     QTest::newRow("every admitted patient, in name order")
         << QStringList{"A", "", "", ""} << QStringList{"300005", "300004", "300001", "300002", "300003"};
     QTest::newRow("last name prefix") << QStringList{"A", "do", "", ""} << QStringList{"300001", "300002"};
@@ -159,7 +159,7 @@ void TstStationSearch::searchesWithTheTextsBeforeTheKey()
     QCOMPARE(m_calls[0], (QStringList{"A", "", "", ""}));
     QCOMPARE(m_calls[1], (QStringList{"A", "D", "", ""}));
     QCOMPARE(m_calls[2], (QStringList{"A", "DO", "", ""}));
-    QCOMPARE(w->MSHFlexList->rowCountData(), 2);  // the list of "DO"
+    QCOMPARE(w->MSHFlexList->rowCountData(), 2); // the list of "DO"
     // the patient kind chooses the procedure's first argument
     m_calls.clear();
     w->optPatientType[1]->click();
@@ -261,7 +261,7 @@ void TstStationSearch::rowCheck()
     gstrRoomClassID = "Z";
     qui::MsgScript::reset();
     w->MSHFlexList->setCurrentRowIndex(row);
-    w->MSHFlexList_Click();  // a double-click follows a click
+    w->MSHFlexList_Click(); // a double-click follows a click
     if (doubleClick)
         w->MSHFlexList_DblClick();
     QCOMPARE(qui::MsgScript::texts(), messages);
@@ -280,7 +280,7 @@ void TstStationSearch::blinkAndLinks()
     QCOMPARE(w->tmrBlink->interval(), 500);
     QCOMPARE(w->blinkImage(), 0);
     w->tmrBlink_Timer();
-    QCOMPARE(w->blinkImage(), 1);  // the second image first
+    QCOMPARE(w->blinkImage(), 1); // the second image first
     w->tmrBlink_Timer();
     QCOMPARE(w->blinkImage(), 0);
     QVERIFY(w->isMaximized());

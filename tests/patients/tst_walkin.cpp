@@ -10,10 +10,10 @@
 #include "patients/frmPatients.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Database.h"
+#include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListGrid.h"
-#include "platform/db/DateText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -163,13 +163,27 @@ void TstWalkIn::nextNumber_data()
     QTest::addColumn<QString>("lastopd");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("digits");
-    QTest::newRow("carries past nines, no fixed width") << "X999" << "X1000" << "1000";
-    QTest::newRow("leading zeros dropped") << "X0009" << "X10" << "10";
-    QTest::newRow("a fresh counter") << "W0" << "W1" << "1";
-    QTest::newRow("prefix alone") << "W" << "W1" << "1";
-    QTest::newRow("blank prefix trimmed away") << " 41" << "42" << "42";
-    QTest::newRow("reading stops at a letter") << "W12A7" << "W13" << "13";
-    QTest::newRow("blanks before the digits") << "W  15" << "W16" << "16";
+    QTest::newRow("carries past nines, no fixed width") << "X999"
+                                                        << "X1000"
+                                                        << "1000";
+    QTest::newRow("leading zeros dropped") << "X0009"
+                                           << "X10"
+                                           << "10";
+    QTest::newRow("a fresh counter") << "W0"
+                                     << "W1"
+                                     << "1";
+    QTest::newRow("prefix alone") << "W"
+                                  << "W1"
+                                  << "1";
+    QTest::newRow("blank prefix trimmed away") << " 41"
+                                               << "42"
+                                               << "42";
+    QTest::newRow("reading stops at a letter") << "W12A7"
+                                               << "W13"
+                                               << "13";
+    QTest::newRow("blanks before the digits") << "W  15"
+                                              << "W16"
+                                              << "16";
 }
 
 void TstWalkIn::nextNumber()
@@ -192,22 +206,36 @@ void TstWalkIn::entryChecks_data()
     QTest::addColumn<QString>("refusal");
     const QString today = QDate::currentDate().toString("MM/dd/yyyy");
     const QString tomorrow = QDate::currentDate().addDays(1).toString("MM/dd/yyyy");
-    QTest::newRow("a whole entry") << "" << "" << true << "";
-    QTest::newRow("no last name") << "last" << "  " << true << walkin::namesMissingText();
-    QTest::newRow("no first name") << "first" << "" << true << walkin::namesMissingText();
-    QTest::newRow("no birth date") << "birth" << "" << true << "Enter Birth Date.";
-    QTest::newRow("no birth date, older window") << "birth" << "" << false << "";
-    QTest::newRow("incomplete birth date") << "birth" << "03/1_/19__" << false << walkin::birthDateInvalidText();
-    QTest::newRow("impossible birth date") << "birth" << "02/30/2020" << false << walkin::birthDateInvalidText();
+    QTest::newRow("a whole entry") << ""
+                                   << "" << true << "";
+    QTest::newRow("no last name") << "last"
+                                  << "  " << true << walkin::namesMissingText();
+    QTest::newRow("no first name") << "first"
+                                   << "" << true << walkin::namesMissingText();
+    QTest::newRow("no birth date") << "birth"
+                                   << "" << true << "Enter Birth Date.";
+    QTest::newRow("no birth date, older window") << "birth"
+                                                 << "" << false << "";
+    QTest::newRow("incomplete birth date") << "birth"
+                                           << "03/1_/19__" << false << walkin::birthDateInvalidText();
+    QTest::newRow("impossible birth date") << "birth"
+                                           << "02/30/2020" << false << walkin::birthDateInvalidText();
     QTest::newRow("born today") << "birth" << today << true << "";
     QTest::newRow("born tomorrow") << "birth" << tomorrow << true << walkin::birthDateFutureText();
-    QTest::newRow("age 0") << "age" << "0" << true << "";
-    QTest::newRow("age 150") << "age" << "150" << true << "";
-    QTest::newRow("age 151") << "age" << "151" << true << walkin::ageInvalidText();
-    QTest::newRow("age -1") << "age" << "-1" << true << walkin::ageInvalidText();
-    QTest::newRow("age 3.5") << "age" << "3.5" << true << walkin::ageInvalidText();
-    QTest::newRow("age in words") << "age" << "TEN" << true << walkin::ageInvalidText();
-    QTest::newRow("no age") << "age" << "" << true << "";
+    QTest::newRow("age 0") << "age"
+                           << "0" << true << "";
+    QTest::newRow("age 150") << "age"
+                             << "150" << true << "";
+    QTest::newRow("age 151") << "age"
+                             << "151" << true << walkin::ageInvalidText();
+    QTest::newRow("age -1") << "age"
+                            << "-1" << true << walkin::ageInvalidText();
+    QTest::newRow("age 3.5") << "age"
+                             << "3.5" << true << walkin::ageInvalidText();
+    QTest::newRow("age in words") << "age"
+                                  << "TEN" << true << walkin::ageInvalidText();
+    QTest::newRow("no age") << "age"
+                            << "" << true << "";
 }
 
 void TstWalkIn::entryChecks()
@@ -218,9 +246,12 @@ void TstWalkIn::entryChecks()
     QFETCH(QString, refusal);
     walkin::EntryCheck c = goodCheck();
     c.birthRequired = birthRequired;
-    if (field == "last") c.lastName = value;
-    if (field == "first") c.firstName = value;
-    if (field == "age") c.age = value;
+    if (field == "last")
+        c.lastName = value;
+    if (field == "first")
+        c.firstName = value;
+    if (field == "age")
+        c.age = value;
     if (field == "birth") {
         c.birthEmpty = value.isEmpty();
         const QDate d = QDate::fromString(value, "MM/dd/yyyy");
@@ -237,10 +268,12 @@ void TstWalkIn::numbersThroughTheSave_data()
     QTest::addColumn<QStringList>("filed");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("after");
-    QTest::newRow("X999") << "X999" << QStringList{} << "X1000" << "X1000/1000";
-    QTest::newRow("X0009") << "X0009" << QStringList{} << "X10" << "X10/10";
-    QTest::newRow("next one filed elsewhere: skipped, stays consumed")
-        << "W1000" << QStringList{"W1001", "W1002"} << "W1003" << "W1003/1003";
+    QTest::newRow("X999") << "X999" << QStringList{} << "X1000"
+                          << "X1000/1000";
+    QTest::newRow("X0009") << "X0009" << QStringList{} << "X10"
+                           << "X10/10";
+    QTest::newRow("next one filed elsewhere: skipped, stays consumed") << "W1000" << QStringList{"W1001", "W1002"} << "W1003"
+                                                                       << "W1003/1003";
 }
 
 void TstWalkIn::numbersThroughTheSave()
@@ -259,7 +292,7 @@ void TstWalkIn::numbersThroughTheSave()
     QCOMPARE(counter(db()), after);
     QCOMPARE(db().scalar("SELECT LastName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?", {number}).toString(),
              QString("DELA CRUZ"));
-    for (const QString& f : filed)  // the walk-ins filed before are as they were
+    for (const QString& f : filed) // the walk-ins filed before are as they were
         QCOMPARE(db().scalar("SELECT LastName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?", {f}).toString(),
                  QString("ELSEWHERE"));
 }
@@ -295,7 +328,7 @@ void TstWalkIn::theAddProcedureGetsTheTwelveValues()
         a->optSex[1]->setChecked(true);
         a->mskBdate->setDate(QDate(1984, 3, 7));
         a->txtAge->setText("42");
-        a->optCivil[0]->setChecked(true);  // Child: "0"
+        a->optCivil[0]->setChecked(true); // Child: "0"
         a->txtHouse->setText("7 MABINI");
         a->txtBarangay->setText("POBLACION");
         a->txtZipCode->setText("4000");
@@ -304,8 +337,8 @@ void TstWalkIn::theAddProcedureGetsTheTwelveValues()
     });
     qui::showModal(w);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls[0], (QStringList{"0", "W1", "O'BRIEN", "ANA", "REYES", "7 MABINI", "POBLACION", "4000", "F", "3/7/1984", "0",
-                                    "42"}));
+    QCOMPARE(calls[0],
+             (QStringList{"0", "W1", "O'BRIEN", "ANA", "REYES", "7 MABINI", "POBLACION", "4000", "F", "3/7/1984", "0", "42"}));
     // Single is "1"; a walk-in found under the number rewrites it ("1")
     db().exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName) VALUES('W2', 'OLD')");
     db().exec("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = 'W1'");
@@ -323,12 +356,13 @@ void TstWalkIn::townComesFromAZipOfOneTown()
 {
     walkin::WalkInRecord r = goodRecord();
     QVERIFY(walkin::registerWalkIn(db(), kAdd, goodCheck(), r).saved);
-    r.zipCode = "4001";  // two towns: neither is taken
+    r.zipCode = "4001"; // two towns: neither is taken
     QVERIFY(walkin::registerWalkIn(db(), kAdd, goodCheck(), r).saved);
     r.zipCode = "";
     QVERIFY(walkin::registerWalkIn(db(), kAdd, goodCheck(), r).saved);
-    const qdb::RecordSet rs = db().query("SELECT HospNum, coalesce(Town, ''), coalesce(Province, ''), BirthDate, Sex, CivilStatus, "
-                                         "RegDate IS NOT NULL FROM PATIENT_DATA..tbCashPatient ORDER BY RegDate, HospNum");
+    const qdb::RecordSet rs =
+        db().query("SELECT HospNum, coalesce(Town, ''), coalesce(Province, ''), BirthDate, Sex, CivilStatus, "
+                   "RegDate IS NOT NULL FROM PATIENT_DATA..tbCashPatient ORDER BY RegDate, HospNum");
     QCOMPARE(rs.rowCount(), 3);
     QCOMPARE(rs.text(0, 1), QString("CALAMBA"));
     QCOMPARE(rs.text(0, 2), QString("LAGUNA"));
@@ -346,7 +380,7 @@ void TstWalkIn::failureAfterTheCounterLeavesEverythingAsItWas()
         throw qdb::DbError("CLINICAL_AREA..sp_Pulmoaddcashpatient", "disk I/O error");
     });
     frmAddWalkIn* w = qui::instance<frmAddWalkIn>();
-    w->NewEntry = true;  // an earlier registration
+    w->NewEntry = true; // an earlier registration
     qui::ModalScript::once<frmAddWalkIn>([this](frmAddWalkIn* a) {
         a->txtLastName->setText("REYES");
         a->txtFirstName->setText("LUZ");
@@ -359,9 +393,9 @@ void TstWalkIn::failureAfterTheCounterLeavesEverythingAsItWas()
         QVERIFY(a->isVisible());
         QCOMPARE(a->txtLastName->text(), QString("REYES"));
         QCOMPARE(a->mskBdate->date(), std::optional<QDate>(QDate(2001, 5, 6)));
-        QCOMPARE(trail(db()), trailAtOpen);  // no "Click Save; "
-        QVERIFY(a->NewEntry);                // untouched
-        qui::MsgScript::push(qui::vbYes);    // the close that ends the script: leave the entry
+        QCOMPARE(trail(db()), trailAtOpen); // no "Click Save; "
+        QVERIFY(a->NewEntry); // untouched
+        qui::MsgScript::push(qui::vbYes); // the close that ends the script: leave the entry
     });
     qui::showModal(w);
     QCOMPARE(counter(db()), QString("W41/41"));
@@ -392,14 +426,16 @@ void TstWalkIn::eightWorkstationsNeverShareANumber()
         QVERIFY2(proc->exitStatus() == QProcess::NormalExit && proc->exitCode() == 0, proc->readAll().constData());
     }
     QCOMPARE(walkIns(db()), qlonglong(processes * each));
-    QCOMPARE(db().scalar("SELECT count(DISTINCT HospNum) FROM PATIENT_DATA..tbCashPatient").toLongLong(), qlonglong(processes * each));
+    QCOMPARE(db().scalar("SELECT count(DISTINCT HospNum) FROM PATIENT_DATA..tbCashPatient").toLongLong(),
+             qlonglong(processes * each));
     QCOMPARE(counter(db()), QStringLiteral("W%1/%1").arg(processes * each));
     QCOMPARE(db().scalar("SELECT max(CAST(substr(HospNum, 2) AS INTEGER)) FROM PATIENT_DATA..tbCashPatient").toInt(),
              processes * each);
     for (int p = 0; p < processes; ++p)
-        QCOMPARE(db().scalar("SELECT count(*) FROM PATIENT_DATA..tbCashPatient WHERE FirstName = ?", {QStringLiteral("P%1").arg(p)})
-                     .toInt(),
-                 each);
+        QCOMPARE(
+            db().scalar("SELECT count(*) FROM PATIENT_DATA..tbCashPatient WHERE FirstName = ?", {QStringLiteral("P%1").arg(p)})
+                .toInt(),
+            each);
 }
 
 // The child of eightWorkstationsNeverShareANumber (skipped in an ordinary run).
@@ -427,7 +463,7 @@ void TstWalkIn::stressChild()
 void TstWalkIn::saveAndCloseQuestion_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("fields");  // name=value, in order
+    QTest::addColumn<QStringList>("fields"); // name=value, in order
     QTest::addColumn<bool>("saveAvailable");
     QTest::addColumn<bool>("asks");
     for (const QString win : {"frmAddWalkIn", "frmPatients"}) {
@@ -466,7 +502,7 @@ void TstWalkIn::saveAndCloseQuestion()
     }
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Are you sure you want to exit?"});
     QCOMPARE(qui::MsgScript::shown().value(0).title, QString("Message"));
-    QVERIFY(w->isVisible());  // No: the entry stays
+    QVERIFY(w->isVisible()); // No: the entry stays
     qui::MsgScript::push(qui::vbYes);
     w->close();
     QVERIFY(!w->isVisible());
@@ -510,11 +546,16 @@ void TstWalkIn::refusalsKeepTheEntry_data()
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("age");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no birth date") << "" << "" << "Enter Birth Date.";
-    QTest::newRow("incomplete") << "0312" << "" << walkin::birthDateInvalidText();
-    QTest::newRow("not a day") << "02302020" << "" << walkin::birthDateInvalidText();
+    QTest::newRow("no birth date") << ""
+                                   << ""
+                                   << "Enter Birth Date.";
+    QTest::newRow("incomplete") << "0312"
+                                << "" << walkin::birthDateInvalidText();
+    QTest::newRow("not a day") << "02302020"
+                               << "" << walkin::birthDateInvalidText();
     QTest::newRow("after today") << QDate::currentDate().addDays(3).toString("MMddyyyy") << "" << walkin::birthDateFutureText();
-    QTest::newRow("age out of range") << "01021990" << "200" << walkin::ageInvalidText();
+    QTest::newRow("age out of range") << "01021990"
+                                      << "200" << walkin::ageInvalidText();
 }
 
 void TstWalkIn::refusalsKeepTheEntry()
@@ -546,8 +587,8 @@ void TstWalkIn::clearEntryKeepsTheZip()
 {
     frmAddWalkIn* w = qui::instance<frmAddWalkIn>();
     w->show();
-    for (QLineEdit* box : {w->txtLastName, w->txtFirstName, w->txtMiddleName, w->txtAge, w->txtHouse, w->txtBarangay, w->txtTown,
-                           w->txtZipCode})
+    for (QLineEdit* box :
+         {w->txtLastName, w->txtFirstName, w->txtMiddleName, w->txtAge, w->txtHouse, w->txtBarangay, w->txtTown, w->txtZipCode})
         box->setText("X1");
     w->mskBdate->setDate(QDate(1970, 1, 1));
     w->optCivil[3]->setChecked(true);
@@ -559,7 +600,7 @@ void TstWalkIn::clearEntryKeepsTheZip()
     QVERIFY(w->mskBdate->isNull());
     QVERIFY(w->optCivil[1]->isChecked() && w->optSex[0]->isChecked());
     QVERIFY(!w->cmdSave->isEnabled());
-    QVERIFY(w->unsavedEntry());  // the zip code is still typed
+    QVERIFY(w->unsavedEntry()); // the zip code is still typed
     QVERIFY(trail(db()).endsWith("Click Clear; "));
     qui::MsgScript::push(qui::vbYes);
     w->close();
@@ -605,30 +646,31 @@ void TstWalkIn::keyboardEntry()
     typeAndEnter("pat");
     typeAndEnter("dee");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->optSex[0]));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // Female
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // Female
     QVERIFY(w->optSex[1]->isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->mskBdate));
-    const QDate birth = QDate::currentDate().addYears(-30).addDays(1);  // 29 completed years
+    const QDate birth = QDate::currentDate().addYears(-30).addDays(1); // 29 completed years
     typeAndEnter(birth.toString("MMddyyyy"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->optCivil[1]));
     QCOMPARE(w->txtAge->text(), QString("29"));
     QCOMPARE(w->txtLastName->text(), QString("O'BRIEN"));
     QCOMPARE(w->txtMiddleName->text(), QString("DEE"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // Child
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); // Child
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtHouse));
     typeAndEnter("12 rizal");
     typeAndEnter("san roque");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtZipCode));
-    typeAndEnter("4000");  // one town: no list
+    typeAndEnter("4000"); // one town: no list
     QCOMPARE(w->txtTown->text(), QString("CALAMBA, LAGUNA"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTown));
     QVERIFY(w->cmdSave->isEnabled());
     w->cmdSave->setFocus();
     QTest::keyClick(w->cmdSave, Qt::Key_Space);
     QVERIFY(!w->isVisible());
-    const qdb::RecordSet rs = db().query("SELECT HospNum, LastName, FirstName, Sex, CivilStatus, Age, Town FROM PATIENT_DATA..tbCashPatient");
+    const qdb::RecordSet rs =
+        db().query("SELECT HospNum, LastName, FirstName, Sex, CivilStatus, Age, Town FROM PATIENT_DATA..tbCashPatient");
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.row(0), (QVariantList{"W1", "O'BRIEN", "PAT", "F", "0", "29", "CALAMBA"}));
 }
@@ -636,18 +678,48 @@ void TstWalkIn::keyboardEntry()
 void TstWalkIn::birthDateLeaveChecks_data()
 {
     QTest::addColumn<QString>("next");
-    QTest::addColumn<QString>("birth");  // digits typed
+    QTest::addColumn<QString>("birth"); // digits typed
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("age");
-    QTest::newRow("empty, on to the age") << "txtAge" << "" << "Enter Birth Date." << "mskBdate" << "";
-    QTest::newRow("not a day") << "txtAge" << "02302001" << walkin::birthDateInvalidText() << "mskBdate" << "";
-    QTest::newRow("a date, on to the age: one further") << "txtAge" << "01022001" << "" << "optCivil_1" << "AGE";
-    QTest::newRow("a date, back to the names") << "txtLastName" << "01022001" << "" << "txtLastName" << "AGE";
-    QTest::newRow("empty, to the town list") << "cmdTown" << "" << "" << "cmdTown" << "";
-    QTest::newRow("empty, to Exit") << "cmdExit" << "" << "" << "cmdExit" << "";
-    QTest::newRow("empty, to Clear") << "cmdIgnore" << "" << "" << "cmdIgnore" << "";
-    QTest::newRow("empty, to Save: the save tells") << "cmdSave" << "" << "" << "cmdSave" << "";
+    QTest::newRow("empty, on to the age") << "txtAge"
+                                          << ""
+                                          << "Enter Birth Date."
+                                          << "mskBdate"
+                                          << "";
+    QTest::newRow("not a day") << "txtAge"
+                               << "02302001" << walkin::birthDateInvalidText() << "mskBdate"
+                               << "";
+    QTest::newRow("a date, on to the age: one further") << "txtAge"
+                                                        << "01022001"
+                                                        << ""
+                                                        << "optCivil_1"
+                                                        << "AGE";
+    QTest::newRow("a date, back to the names") << "txtLastName"
+                                               << "01022001"
+                                               << ""
+                                               << "txtLastName"
+                                               << "AGE";
+    QTest::newRow("empty, to the town list") << "cmdTown"
+                                             << ""
+                                             << ""
+                                             << "cmdTown"
+                                             << "";
+    QTest::newRow("empty, to Exit") << "cmdExit"
+                                    << ""
+                                    << ""
+                                    << "cmdExit"
+                                    << "";
+    QTest::newRow("empty, to Clear") << "cmdIgnore"
+                                     << ""
+                                     << ""
+                                     << "cmdIgnore"
+                                     << "";
+    QTest::newRow("empty, to Save: the save tells") << "cmdSave"
+                                                    << ""
+                                                    << ""
+                                                    << "cmdSave"
+                                                    << "";
 }
 
 void TstWalkIn::birthDateLeaveChecks()
@@ -781,7 +853,7 @@ void TstWalkIn::olderWindowIgnoreForgetsTheCodes()
     frmPatients* w = qui::instance<frmPatients>();
     w->show();
     w->txtTown->setText("4000");
-    w->cmdTown_Click();  // the key settles one town
+    w->cmdTown_Click(); // the key settles one town
     QCOMPARE(w->txtTown->text(), QString("CALAMBA, LAGUNA - 4000"));
     w->txtCivilStatus->setText("MAR");
     w->cmdCivilStatus_Click();

@@ -30,10 +30,7 @@ void fullWalkIn(qdb::Database& db, const QString& hosp, const QString& last, con
             {hosp, last, sex, birth, age, civil, zip});
 }
 
-qlonglong changeLogRows(qdb::Database& db)
-{
-    return db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toLongLong();
-}
+qlonglong changeLogRows(qdb::Database& db) { return db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toLongLong(); }
 
 } // namespace
 
@@ -100,12 +97,18 @@ void TstWalkInUpdate::listProcedure_data()
     QTest::addColumn<QString>("by");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("numbers");
-    QTest::newRow("every walk-in in name order") << "0" << "" << QStringList{"W1010", "W1001", "W1003", "W1002"};
-    QTest::newRow("last name prefix") << "0" << "sant" << QStringList{"W1003", "W1002"};
-    QTest::newRow("apostrophe") << "0" << "O'BRIEN" << QStringList{"W1001"};
-    QTest::newRow("last, first") << "0" << "SANTOS, AN" << QStringList{"W1002"};
-    QTest::newRow("number prefix, in name order") << "1" << "w100" << QStringList{"W1001", "W1003", "W1002"};
-    QTest::newRow("nobody") << "0" << "ZED" << QStringList{};
+    QTest::newRow("every walk-in in name order") << "0"
+                                                 << "" << QStringList{"W1010", "W1001", "W1003", "W1002"};
+    QTest::newRow("last name prefix") << "0"
+                                      << "sant" << QStringList{"W1003", "W1002"};
+    QTest::newRow("apostrophe") << "0"
+                                << "O'BRIEN" << QStringList{"W1001"};
+    QTest::newRow("last, first") << "0"
+                                 << "SANTOS, AN" << QStringList{"W1002"};
+    QTest::newRow("number prefix, in name order") << "1"
+                                                  << "w100" << QStringList{"W1001", "W1003", "W1002"};
+    QTest::newRow("nobody") << "0"
+                            << "ZED" << QStringList{};
 }
 
 void TstWalkInUpdate::listProcedure()
@@ -127,7 +130,7 @@ void TstWalkInUpdate::searchAndEdit()
     QCOMPARE(w->ssWalkIn->tabText(0), QString("&Search Entry     "));
     QCOMPARE(w->ssWalkIn->tabText(1), QString("&Edit Entry     "));
     QVERIFY(w->cmdEdit->isEnabled());
-    QVERIFY(!w->cmdSave->isEnabled());  // nothing loaded
+    QVERIFY(!w->cmdSave->isEnabled()); // nothing loaded
     QVERIFY(!w->cmbSearchBy->isEnabled());
     w->txtSearch->setText("ZED");
     QTest::keyClick(w->txtSearch, Qt::Key_Return);
@@ -141,7 +144,7 @@ void TstWalkInUpdate::searchAndEdit()
     QCOMPARE(w->grdTable->text(0, 1), QString("W1003"));
     QCOMPARE(w->grdTable->headerText(1), QString("Hospital #"));
     w->grdTable->setCurrentRowIndex(1);
-    emit w->grdTable->activated(1);  // Enter or a double click: Edit
+    emit w->grdTable->activated(1); // Enter or a double click: Edit
     QCOMPARE(w->ssWalkIn->currentIndex(), 1);
     QCOMPARE(w->txtHospNum->text(), QString("W1002"));
     QVERIFY(w->cmdSave->isEnabled());
@@ -158,10 +161,30 @@ void TstWalkInUpdate::loadMapsValues_data()
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("age");
     QTest::addColumn<QString>("town");
-    QTest::newRow("all filled") << "W1001" << "MALE" << "MARRIED" << "05/17/1980" << "45" << "CALAMBA, LAGUNA";
-    QTest::newRow("nulls") << "W1002" << "FEMALE" << "SINGLE" << "" << "" << "";
-    QTest::newRow("empty civil status") << "W1003" << "FEMALE" << "SINGLE" << "02/03/2001" << "25" << "";
-    QTest::newRow("other sex letter") << "W1010" << "FEMALE" << "SEPARATED" << "" << "7" << "";
+    QTest::newRow("all filled") << "W1001"
+                                << "MALE"
+                                << "MARRIED"
+                                << "05/17/1980"
+                                << "45"
+                                << "CALAMBA, LAGUNA";
+    QTest::newRow("nulls") << "W1002"
+                           << "FEMALE"
+                           << "SINGLE"
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("empty civil status") << "W1003"
+                                        << "FEMALE"
+                                        << "SINGLE"
+                                        << "02/03/2001"
+                                        << "25"
+                                        << "";
+    QTest::newRow("other sex letter") << "W1010"
+                                      << "FEMALE"
+                                      << "SEPARATED"
+                                      << ""
+                                      << "7"
+                                      << "";
 }
 
 void TstWalkInUpdate::loadMapsValues()
@@ -200,7 +223,8 @@ void TstWalkInUpdate::roundTripWithNulls()
     qdb::ProcedureRegistry::add("PATIENT_DATA..spGlobal_UpdateWalkIn", real);
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0], (QStringList{"W1002", "SANTOS", "ANA", "REYES", "", "", "F", "1", "", "", ""}));
-    const qdb::RecordSet rs = db().query("SELECT BirthDate, Age, Sex, CivilStatus FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W1002'");
+    const qdb::RecordSet rs =
+        db().query("SELECT BirthDate, Age, Sex, CivilStatus FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W1002'");
     QVERIFY(rs.value(0, 0).isNull());
     QCOMPARE(rs.text(0, 1), QString(""));
     QCOMPARE(rs.text(0, 2), QString("F"));
@@ -211,13 +235,18 @@ void TstWalkInUpdate::ageCheck_data()
 {
     QTest::addColumn<QDate>("birth");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("age");  // "" : no message
+    QTest::addColumn<QString>("age"); // "" : no message
     const QDate today = QDate::currentDate();
-    QTest::newRow("the age typed is right") << today.addYears(-40) << "40" << "";
-    QTest::newRow("completed years, not the years' difference") << today.addYears(-2).addDays(1) << "2" << "1";
-    QTest::newRow("another number") << today.addYears(-40) << "39" << "40";
-    QTest::newRow("no age") << today.addYears(-5) << "" << "5";
-    QTest::newRow("no date: nothing") << QDate() << "12" << "";
+    QTest::newRow("the age typed is right") << today.addYears(-40) << "40"
+                                            << "";
+    QTest::newRow("completed years, not the years' difference") << today.addYears(-2).addDays(1) << "2"
+                                                                << "1";
+    QTest::newRow("another number") << today.addYears(-40) << "39"
+                                    << "40";
+    QTest::newRow("no age") << today.addYears(-5) << ""
+                            << "5";
+    QTest::newRow("no date: nothing") << QDate() << "12"
+                                      << "";
 }
 
 void TstWalkInUpdate::ageCheck()
@@ -262,7 +291,7 @@ void TstWalkInUpdate::saveWritesTheChangeLogAndSearchesAgain()
     QCOMPARE(w->ssWalkIn->currentIndex(), 0);
     QCOMPARE(w->txtHospNum->text(), QString(""));
     QVERIFY(!w->dtpBirthDate->date());
-    QCOMPARE(w->cmbCivil->currentText(), QString("DIVORCED"));  // the lists keep their choice
+    QCOMPARE(w->cmbCivil->currentText(), QString("DIVORCED")); // the lists keep their choice
     QCOMPARE(w->grdTable->rowCountData(), 1);
     QCOMPARE(w->grdTable->text(0, 3), QString("PATRICK"));
     QVERIFY(!w->cmdSave->isEnabled());
@@ -279,14 +308,15 @@ void TstWalkInUpdate::failureAfterTheUpdateLeavesNoChange()
     qdb::ProcedureRegistry::add("BUILD_FILE..spBuild_LogUserUpdate", [](qdb::Database&, const QStringList&) -> qdb::RecordSet {
         throw qdb::DbError("BUILD_FILE..spBuild_LogUserUpdate", "database is locked");
     });
-    w->cmdSave->click();  // through the guard
+    w->cmdSave->click(); // through the guard
     qdb::ProcedureRegistry::add("BUILD_FILE..spBuild_LogUserUpdate", real);
     QCOMPARE(qui::MsgScript::texts().size(), 1);
     QVERIFY(qui::MsgScript::texts()[0].startsWith("Save failed"));
-    QCOMPARE(db().scalar("SELECT LastName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W1001'").toString(), QString("O'BRIEN"));
+    QCOMPARE(db().scalar("SELECT LastName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W1001'").toString(),
+             QString("O'BRIEN"));
     QCOMPARE(changeLogRows(db()), 0);
     QVERIFY(!db().inTransaction());
-    QCOMPARE(w->txtLastName->text(), QString("CHANGED"));  // the entry stays
+    QCOMPARE(w->txtLastName->text(), QString("CHANGED")); // the entry stays
     QCOMPARE(w->txtHospNum->text(), QString("W1001"));
 }
 
@@ -334,14 +364,14 @@ void TstWalkInUpdate::enterMovesThroughTheFields()
     QTRY_VERIFY(w->isActiveWindow());
     w->LoadWalkIn("W1001");
     w->ssWalkIn->setCurrentIndex(1);
-    const QList<QWidget*> order{w->txtLastName, w->txtFirstName, w->txtMiddleName, w->dtpBirthDate,
-                                w->cmbSex,      w->cmbCivil,     w->txtAddress1,   w->txtAddress2, w->txtZipCode};
+    const QList<QWidget*> order{w->txtLastName, w->txtFirstName, w->txtMiddleName, w->dtpBirthDate, w->cmbSex,
+                                w->cmbCivil,    w->txtAddress1,  w->txtAddress2,   w->txtZipCode};
     w->txtLastName->setFocus();
     for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), order[i]);
     }
-    QTest::keyClick(w->txtZipCode, Qt::Key_Return);  // the zip look-up: one town, focus to Save
+    QTest::keyClick(w->txtZipCode, Qt::Key_Return); // the zip look-up: one town, focus to Save
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdSave));
 }
 

@@ -113,8 +113,8 @@ private slots:
         for (qsizetype i = 0; i < shipped.frames.size(); ++i)
             QCOMPARE(back.frames[i], shipped.frames[i]);
         QCOMPARE(back.animationNames(),
-                 (QStringList{"RestPose", "Show", "Hide", "Speak", "Move", "Wave", "Greet", "Announce", "GetAttention",
-                              "Explain", "Pleased", "Idle1_1", "MailCheckFull", "MailNext", "MailReturn"}));
+                 (QStringList{"RestPose", "Show", "Hide", "Speak", "Move", "Wave", "Greet", "Announce", "GetAttention", "Explain",
+                              "Pleased", "Idle1_1", "MailCheckFull", "MailNext", "MailReturn"}));
         for (qsizetype a = 0; a < shipped.animations.size(); ++a) {
             QCOMPARE(back.animations[a].frames.size(), shipped.animations[a].frames.size());
             for (qsizetype k = 0; k < shipped.animations[a].frames.size(); ++k) {
@@ -154,7 +154,7 @@ private slots:
     // A missing or broken file fails with a message naming the file and the fault; nothing loads.
     void brokenFiles_data()
     {
-        QTest::addColumn<QByteArray>("contents");   // empty with fileMissing: no file at all
+        QTest::addColumn<QByteArray>("contents"); // empty with fileMissing: no file at all
         QTest::addColumn<bool>("fileMissing");
         QTest::addColumn<QString>("expected");
 
@@ -164,28 +164,42 @@ private slots:
         QTest::newRow("missing") << QByteArray() << true << QStringLiteral("was not found");
         QTest::newRow("empty") << QByteArray() << false << QStringLiteral("not a character file");
         QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n....") << false << QStringLiteral("not a character file");
-        QTest::newRow("version") << QByteArray("QUELLORA-CHARACTER 7\n") << false << QStringLiteral("format version 7 is not supported");
-        QTest::newRow("size too big") << QByteArray("QUELLORA-CHARACTER 1\nname t\nsize 20 5000\n") << false << QStringLiteral("line 3: the size must be");
-        QTest::newRow("size not a number") << QByteArray("QUELLORA-CHARACTER 1\nname t\nsize 20 2x\n") << false << QStringLiteral("line 3: the size must be");
-        QTest::newRow("frame before size") << QByteArray("QUELLORA-CHARACTER 1\nname t\n" + frame) << false << QStringLiteral("line 3: a frame comes before");
-        QTest::newRow("bad base64") << QByteArray(head + "frame a ***\n") << false << QStringLiteral("line 4: the picture of frame \"a\" is not valid base64");
-        QTest::newRow("not a png") << QByteArray(head + "frame a " + QByteArray("hello").toBase64() + "\n") << false << QStringLiteral("not a readable PNG");
-        QTest::newRow("wrong frame size") << QByteArray(head + "frame a " + validPng(21, 24).toLatin1() + "\n") << false << QStringLiteral("frame \"a\" is 21 x 24 pixels");
-        QTest::newRow("duplicate frame") << QByteArray(head + frame + frame) << false << QStringLiteral("line 5: frame \"a\" is declared twice");
-        QTest::newRow("unknown frame") << QByteArray(head + frame + "animation RestPose b/100\n") << false << QStringLiteral("uses frame \"b\", which is not declared");
-        QTest::newRow("duration") << QByteArray(head + frame + "animation RestPose a/0\n") << false << QStringLiteral("is not <frame>/<milliseconds>");
-        QTest::newRow("duplicate animation") << QByteArray(head + frame + rest + "animation restpose a/100\n") << false << QStringLiteral("line 6: animation \"restpose\" is declared twice");
-        QTest::newRow("no RestPose") << QByteArray(head + frame + "animation Wave a/100\n") << false << QStringLiteral("has no RestPose animation");
+        QTest::newRow("version") << QByteArray("QUELLORA-CHARACTER 7\n") << false
+                                 << QStringLiteral("format version 7 is not supported");
+        QTest::newRow("size too big") << QByteArray("QUELLORA-CHARACTER 1\nname t\nsize 20 5000\n") << false
+                                      << QStringLiteral("line 3: the size must be");
+        QTest::newRow("size not a number") << QByteArray("QUELLORA-CHARACTER 1\nname t\nsize 20 2x\n") << false
+                                           << QStringLiteral("line 3: the size must be");
+        QTest::newRow("frame before size") << QByteArray("QUELLORA-CHARACTER 1\nname t\n" + frame) << false
+                                           << QStringLiteral("line 3: a frame comes before");
+        QTest::newRow("bad base64") << QByteArray(head + "frame a ***\n") << false
+                                    << QStringLiteral("line 4: the picture of frame \"a\" is not valid base64");
+        QTest::newRow("not a png") << QByteArray(head + "frame a " + QByteArray("hello").toBase64() + "\n") << false
+                                   << QStringLiteral("not a readable PNG");
+        QTest::newRow("wrong frame size") << QByteArray(head + "frame a " + validPng(21, 24).toLatin1() + "\n") << false
+                                          << QStringLiteral("frame \"a\" is 21 x 24 pixels");
+        QTest::newRow("duplicate frame") << QByteArray(head + frame + frame) << false
+                                         << QStringLiteral("line 5: frame \"a\" is declared twice");
+        QTest::newRow("unknown frame") << QByteArray(head + frame + "animation RestPose b/100\n") << false
+                                       << QStringLiteral("uses frame \"b\", which is not declared");
+        QTest::newRow("duration") << QByteArray(head + frame + "animation RestPose a/0\n") << false
+                                  << QStringLiteral("is not <frame>/<milliseconds>");
+        QTest::newRow("duplicate animation") << QByteArray(head + frame + rest + "animation restpose a/100\n") << false
+                                             << QStringLiteral("line 6: animation \"restpose\" is declared twice");
+        QTest::newRow("no RestPose") << QByteArray(head + frame + "animation Wave a/100\n") << false
+                                     << QStringLiteral("has no RestPose animation");
         QTest::newRow("no frames") << QByteArray(head) << false << QStringLiteral("has no frames");
-        QTest::newRow("unknown directive") << QByteArray(head + frame + rest + "sound ding.wav\n") << false << QStringLiteral("line 6: unknown directive \"sound\"");
+        QTest::newRow("unknown directive") << QByteArray(head + frame + rest + "sound ding.wav\n") << false
+                                           << QStringLiteral("line 6: unknown directive \"sound\"");
     }
     void brokenFiles()
     {
         QFETCH(QByteArray, contents);
         QFETCH(bool, fileMissing);
         QFETCH(QString, expected);
-        const QString path = fileMissing ? m_tmp.filePath(QStringLiteral("absent.acs"))
-                                         : writeFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".acs", contents);
+        const QString path = fileMissing
+                                 ? m_tmp.filePath(QStringLiteral("absent.acs"))
+                                 : writeFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".acs", contents);
         AgentControl agents;
         try {
             agents.load(QStringLiteral("x"), path);
@@ -207,13 +221,14 @@ private slots:
 
         const int early = c.Play(QStringLiteral("Wave")); // while hidden: completes at once
         QCOMPARE(c.Play(QStringLiteral("NoSuchAnimation")), 0);
-        const QList<int> ids = {early, c.Show(), c.Play(QStringLiteral("wave")), c.Speak(QStringLiteral("Hello there")), c.Hide()};
+        const QList<int> ids = {early, c.Show(), c.Play(QStringLiteral("wave")), c.Speak(QStringLiteral("Hello there")),
+                                c.Hide()};
         QVERIFY(!ids.contains(0));
         QVERIFY(c.busy());
         QCOMPARE(c.waitingCount(), 5);
         QVERIFY(!c.visible()); // nothing happens before the timer runs
 
-        c.onFrameTimer();      // the hidden Play completes, Show starts
+        c.onFrameTimer(); // the hidden Play completes, Show starts
         QCOMPARE(completed.value(0).value(0).toInt(), early);
         QVERIFY(c.visible());
         QCOMPARE(c.playing(), Character::Kind::Show);
@@ -224,8 +239,8 @@ private slots:
         QCOMPARE(c.balloonText(), QStringLiteral("Hello there"));
         QVERIFY(c.balloon()->isVisible());
         const int reach = Character::kBalloonOverlap;
-        QVERIFY(c.balloon()->x() + c.balloon()->width() <= c.position().x() + reach
-                || c.balloon()->x() >= c.position().x() + c.size().width() - reach); // beside, not over it
+        QVERIFY(c.balloon()->x() + c.balloon()->width() <= c.position().x() + reach ||
+                c.balloon()->x() >= c.position().x() + c.size().width() - reach); // beside, not over it
 
         runToEnd(&c);
         QVERIFY(!c.busy());
@@ -301,8 +316,9 @@ private slots:
     {
         QFETCH(bool, all);
         Character c(QStringLiteral("tiny"), tinyData({QStringLiteral("Wave")}));
-        QVERIFY(c.queue({Character::Step::show(), Character::Step::moveTo(100, 100), Character::Step::speak(QStringLiteral("one")),
-                         Character::Step::play(QStringLiteral("Wave")), Character::Step::speak(QStringLiteral("two"))}));
+        QVERIFY(
+            c.queue({Character::Step::show(), Character::Step::moveTo(100, 100), Character::Step::speak(QStringLiteral("one")),
+                     Character::Step::play(QStringLiteral("Wave")), Character::Step::speak(QStringLiteral("two"))}));
         while (c.playing() != Character::Kind::Speak)
             c.onFrameTimer();
         const QPoint at = c.position();
@@ -327,20 +343,21 @@ private slots:
     {
         Character c(QStringLiteral("tiny"), tinyData({QStringLiteral("Wave"), QStringLiteral("GetAttention")}));
         const QList<Character::Step> seq = {Character::Step::play(QStringLiteral("Wave")), Character::Step::show(),
-                                            Character::Step::play(QStringLiteral("NotThere")), Character::Step::speak(QStringLiteral("hi")),
+                                            Character::Step::play(QStringLiteral("NotThere")),
+                                            Character::Step::speak(QStringLiteral("hi")),
                                             Character::Step::play(QStringLiteral("GetAttention"))};
         QVERIFY(!c.busy());
         QVERIFY(c.queue(seq));
-        QCOMPARE(c.waitingCount(), 4);           // the unknown animation is left out
+        QCOMPARE(c.waitingCount(), 4); // the unknown animation is left out
         QVERIFY(c.busy());
-        QVERIFY(!c.queue(seq));                  // the previous sequence still waits
-        QCOMPARE(c.waitingCount(), 4);           // all or nothing
+        QVERIFY(!c.queue(seq)); // the previous sequence still waits
+        QCOMPARE(c.waitingCount(), 4); // all or nothing
         while (c.waitingCount() > 0)
             c.onFrameTimer();
-        QVERIFY(c.busy());                       // its last request still plays...
-        QVERIFY(c.queue(seq));                   // ...but nothing waits: the next one may queue
+        QVERIFY(c.busy()); // its last request still plays...
+        QVERIFY(c.queue(seq)); // ...but nothing waits: the next one may queue
         c.setMaxWaiting(4);
-        QVERIFY(c.queue(seq));                   // a caller may allow more to wait
+        QVERIFY(c.queue(seq)); // a caller may allow more to wait
         QVERIFY(!c.queue(seq));
         c.StopAll();
 
@@ -389,12 +406,17 @@ private slots:
     {
         const QString said = m_tmp.filePath(QStringLiteral("said.txt"));
         const QString args = m_tmp.filePath(QStringLiteral("args.txt"));
-        const QString engine = writeFile(QStringLiteral("fake-speech"),
-                                         QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\ncat > '%2'\nsleep \"${FAKE_SPEECH_SLEEP:-0}\"\n")
-                                             .arg(args, said).toUtf8());
+        const QString engine =
+            writeFile(QStringLiteral("fake-speech"),
+                      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\ncat > '%2'\nsleep \"${FAKE_SPEECH_SLEEP:-0}\"\n")
+                          .arg(args, said)
+                          .toUtf8());
         QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         speech::setProgram(engine);
-        auto restore = qScopeGuard([] { speech::setProgram(QString()); qunsetenv("FAKE_SPEECH_SLEEP"); });
+        auto restore = qScopeGuard([] {
+            speech::setProgram(QString());
+            qunsetenv("FAKE_SPEECH_SLEEP");
+        });
 
         Character c(QStringLiteral("tiny"), tinyData());
         c.Show();
@@ -415,8 +437,7 @@ private slots:
         qputenv("FAKE_SPEECH_SLEEP", "30");
         c.Speak(QStringLiteral("a long speech"));
         c.onFrameTimer();
-        for (int ms = 0; ms < Character::speakDurationMs(QStringLiteral("a long speech")) + 500;
-             ms += c.frameTimer()->interval())
+        for (int ms = 0; ms < Character::speakDurationMs(QStringLiteral("a long speech")) + 500; ms += c.frameTimer()->interval())
             c.onFrameTimer();
         QCOMPARE(c.playing(), Character::Kind::Speak); // the voice is not done: the balloon stays
         QVERIFY(!c.balloonText().isEmpty());
@@ -440,10 +461,11 @@ private slots:
         using S = Character::Step;
         const QString pending = QStringLiteral("You have a pending request!");
         const QString check = QStringLiteral("Check your pending request list!");
-        QVERIFY(vedid->queue({S::play(QStringLiteral("Wave")), S::show(), S::moveTo(1150, 200), S::play(QStringLiteral("MailCheckFull")),
-                              S::speak(pending), S::play(QStringLiteral("MailNext")), S::speak(pending), S::speak(pending),
-                              S::play(QStringLiteral("MailReturn")), S::play(QStringLiteral("GetAttention")), S::speak(pending),
-                              S::speak(check), S::speak(pending), S::speak(check), S::play(QStringLiteral("idle1_1"))}));
+        QVERIFY(vedid->queue({S::play(QStringLiteral("Wave")), S::show(), S::moveTo(1150, 200),
+                              S::play(QStringLiteral("MailCheckFull")), S::speak(pending), S::play(QStringLiteral("MailNext")),
+                              S::speak(pending), S::speak(pending), S::play(QStringLiteral("MailReturn")),
+                              S::play(QStringLiteral("GetAttention")), S::speak(pending), S::speak(check), S::speak(pending),
+                              S::speak(check), S::play(QStringLiteral("idle1_1"))}));
         QCOMPARE(vedid->waitingCount(), 15);
         // The pending poll offers the sequence every second; while it plays, the offer is refused.
         QElapsedTimer clock;
@@ -452,7 +474,8 @@ private slots:
             QVERIFY(!vedid->queue({S::play(QStringLiteral("Wave")), S::show(), S::speak(pending)}));
         qInfo("a refused sequence costs %.2f us", clock.nsecsElapsed() / 1000.0 / 1000.0);
         QCOMPARE(vedid->waitingCount(), 15);
-        QVERIFY(merlin->queue({S::show(), S::moveTo(200, 1), S::play(QStringLiteral("announce")), S::speak(QStringLiteral("You have discharge notice."))}));
+        QVERIFY(merlin->queue({S::show(), S::moveTo(200, 1), S::play(QStringLiteral("announce")),
+                               S::speak(QStringLiteral("You have discharge notice."))}));
         const int vedidMs = runToEnd(vedid);
         const int merlinMs = runToEnd(merlin);
         qInfo("Vedid's sequence plays %d ms, merlin's %d ms", vedidMs, merlinMs);
@@ -486,9 +509,9 @@ private slots:
             v->onFrameTimer();
         const QImage balloon = v->balloon()->grab().toImage();
         const QPoint off = v->balloon()->pos() - v->position();
-        QVERIFY(off.x() < 0);   // there is room on the left: the balloon is there
+        QVERIFY(off.x() < 0); // there is room on the left: the balloon is there
         QVERIFY(hasDrawnPixels(balloon));
-        int ink = 0;            // the words: dark pixels inside the balloon
+        int ink = 0; // the words: dark pixels inside the balloon
         for (int y = 0; y < balloon.height(); ++y)
             for (int x = 0; x < balloon.width(); ++x)
                 ink += qAlpha(balloon.pixel(x, y)) > 200 && qGray(balloon.pixel(x, y)) < 80;

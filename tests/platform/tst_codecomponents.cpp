@@ -1,6 +1,5 @@
 // The code search, drug and drug list components: what settles an entry, when the pick list shows,
 // what its closing means, stock items by location and status, and the stock-card movement.
-#include "support/TestDb.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/Drug.h"
 #include "platform/components/DrugList.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,8 +148,11 @@ void TstCodeComponents::cleanup()
 static QString recordOf(const clsCodeSearch& cs, int kind)
 {
     switch (kind) {
-    case clsCodeSearch::Towns: return cs.AddressRecord().ResultCode + "|" + cs.AddressRecord().Town + ", " + cs.AddressRecord().Province;
-    case clsCodeSearch::Doctors: return cs.DoctorRecord().ResultCode + "|" + cs.DoctorRecord().LastName + "," + cs.DoctorRecord().FirstName + " " + cs.DoctorRecord().MiddleName;
+    case clsCodeSearch::Towns:
+        return cs.AddressRecord().ResultCode + "|" + cs.AddressRecord().Town + ", " + cs.AddressRecord().Province;
+    case clsCodeSearch::Doctors:
+        return cs.DoctorRecord().ResultCode + "|" + cs.DoctorRecord().LastName + "," + cs.DoctorRecord().FirstName + " " +
+               cs.DoctorRecord().MiddleName;
     case clsCodeSearch::CivilStatuses: return cs.CivilStatusRecord().ResultCode + "|" + cs.CivilStatusRecord().CivilStatus;
     case clsCodeSearch::Dosages: return cs.DosageRecord().ResultCode + "|" + QString::number(cs.DosageRecord().Frequency);
     case clsCodeSearch::OtherRevenues: return cs.OtherRevenueRecord().ResultCode + "|" + cs.OtherRevenueRecord().OtherRevenue;
@@ -164,25 +167,60 @@ void TstCodeComponents::keySettlesOneEntryWithoutList_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("record");
-    QTest::newRow("exam code, other case and blanks") << 25 << "PA" << " abg " << "ABG|ARTERIAL BLOOD GAS ANALYSIS";
-    QTest::newRow("exam code beats longer codes") << 25 << "PA" << "ABG" << "ABG|ARTERIAL BLOOD GAS ANALYSIS";
-    QTest::newRow("exam, one name begins so") << 25 << "PA" << "PEAK EXP" << "PEF|PEAK EXPIRATORY FLOW MEASUREMENT";
-    QTest::newRow("stored code of an inactive exam") << 25 << "PA" << "IPPB" << "IPPB|IPPB TREATMENT";
-    QTest::newRow("exam of any section when none is set") << 25 << "" << "LABX" << "LABX|A LABORATORY EXAM";
-    QTest::newRow("doctor code") << 1 << "" << "1001" << "1001|SANTOS,JUAN REYES";
-    QTest::newRow("stored code of a doctor no longer active") << 1 << "" << "1004" << "1004|ABAD,LUIS ";
-    QTest::newRow("doctor by last name with apostrophe") << 1 << "" << "O'BRI" << "1003|O'BRIEN,PATRICK ";
-    QTest::newRow("doctor as the name box shows him") << 1 << "" << "DR. JUAN SANTOS" << "1001|SANTOS,JUAN REYES";
-    QTest::newRow("doctor as last, first") << 1 << "" << "SANTIAGO, MA" << "1002|SANTIAGO,MARIA CRUZ";
-    QTest::newRow("dosage code") << 16 << "" << "TID" << "TID|3";
-    QTest::newRow("dosage by description") << 16 << "" << "TWICE" << "BID|2";
-    QTest::newRow("civil status code") << 13 << "" << "2" << "2|Married";
-    QTest::newRow("civil status name") << 13 << "" << "WID" << "3|Widow/er";
-    QTest::newRow("zip code") << 0 << "" << "3100" << "3100|NORTH DISTRICT, RIVER PROVINCE";
-    QTest::newRow("town as a window writes it back") << 0 << "" << "SAN ISIDRO, COASTAL PROVINCE - 3142"
+    QTest::newRow("exam code, other case and blanks") << 25 << "PA"
+                                                      << " abg "
+                                                      << "ABG|ARTERIAL BLOOD GAS ANALYSIS";
+    QTest::newRow("exam code beats longer codes") << 25 << "PA"
+                                                  << "ABG"
+                                                  << "ABG|ARTERIAL BLOOD GAS ANALYSIS";
+    QTest::newRow("exam, one name begins so") << 25 << "PA"
+                                              << "PEAK EXP"
+                                              << "PEF|PEAK EXPIRATORY FLOW MEASUREMENT";
+    QTest::newRow("stored code of an inactive exam") << 25 << "PA"
+                                                     << "IPPB"
+                                                     << "IPPB|IPPB TREATMENT";
+    QTest::newRow("exam of any section when none is set") << 25 << ""
+                                                          << "LABX"
+                                                          << "LABX|A LABORATORY EXAM";
+    QTest::newRow("doctor code") << 1 << ""
+                                 << "1001"
+                                 << "1001|SANTOS,JUAN REYES";
+    QTest::newRow("stored code of a doctor no longer active") << 1 << ""
+                                                              << "1004"
+                                                              << "1004|ABAD,LUIS ";
+    QTest::newRow("doctor by last name with apostrophe") << 1 << ""
+                                                         << "O'BRI"
+                                                         << "1003|O'BRIEN,PATRICK ";
+    QTest::newRow("doctor as the name box shows him") << 1 << ""
+                                                      << "DR. JUAN SANTOS"
+                                                      << "1001|SANTOS,JUAN REYES";
+    QTest::newRow("doctor as last, first") << 1 << ""
+                                           << "SANTIAGO, MA"
+                                           << "1002|SANTIAGO,MARIA CRUZ";
+    QTest::newRow("dosage code") << 16 << ""
+                                 << "TID"
+                                 << "TID|3";
+    QTest::newRow("dosage by description") << 16 << ""
+                                           << "TWICE"
+                                           << "BID|2";
+    QTest::newRow("civil status code") << 13 << ""
+                                       << "2"
+                                       << "2|Married";
+    QTest::newRow("civil status name") << 13 << ""
+                                       << "WID"
+                                       << "3|Widow/er";
+    QTest::newRow("zip code") << 0 << ""
+                              << "3100"
+                              << "3100|NORTH DISTRICT, RIVER PROVINCE";
+    QTest::newRow("town as a window writes it back") << 0 << ""
+                                                     << "SAN ISIDRO, COASTAL PROVINCE - 3142"
                                                      << "3142|SAN ISIDRO, COASTAL PROVINCE";
-    QTest::newRow("equipment item") << 21 << "EQ" << "EQ001" << "EQ001|NEBULIZER MACHINE";
-    QTest::newRow("oxygen item by name") << 21 << "OX" << "OXY" << "OX001|OXYGEN VIA NASAL CANNULA";
+    QTest::newRow("equipment item") << 21 << "EQ"
+                                    << "EQ001"
+                                    << "EQ001|NEBULIZER MACHINE";
+    QTest::newRow("oxygen item by name") << 21 << "OX"
+                                         << "OXY"
+                                         << "OX001|OXYGEN VIA NASAL CANNULA";
 }
 
 void TstCodeComponents::keySettlesOneEntryWithoutList()
@@ -206,7 +244,7 @@ void TstCodeComponents::keySettlesOneEntryWithoutList()
     viaBox.setOtherSectionID(section);
     QVERIFY(viaBox.SearchListing(&box, kind));
     QCOMPARE(recordOf(viaBox, kind), record);
-    QCOMPARE(box.text(), key);  // the box is never written to
+    QCOMPARE(box.text(), key); // the box is never written to
 }
 
 void TstCodeComponents::keyNeedingTheList_data()
@@ -217,20 +255,29 @@ void TstCodeComponents::keyNeedingTheList_data()
     QTest::addColumn<QStringList>("expectListed");
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("record");
-    QTest::newRow("empty key lists the section's active exams")
-        << 25 << "PA" << "" << QStringList{"ABG", "ABGE", "MV", "PEF"} << "MV" << "MV|MECHANICAL VENTILATOR CARE";
-    QTest::newRow("prefix of two exams") << 25 << "PA" << "ARTERIAL" << QStringList{"ABG", "ABGE"} << "ABGE"
+    QTest::newRow("empty key lists the section's active exams") << 25 << "PA"
+                                                                << "" << QStringList{"ABG", "ABGE", "MV", "PEF"} << "MV"
+                                                                << "MV|MECHANICAL VENTILATOR CARE";
+    QTest::newRow("prefix of two exams") << 25 << "PA"
+                                         << "ARTERIAL" << QStringList{"ABG", "ABGE"} << "ABGE"
                                          << "ABGE|ARTERIAL BLOOD GAS WITH ELECTROLYTES";
-    QTest::newRow("equipment only") << 21 << "EQ" << "" << QStringList{"EQ002", "EQ001"} << "EQ002"
+    QTest::newRow("equipment only") << 21 << "EQ"
+                                    << "" << QStringList{"EQ002", "EQ001"} << "EQ002"
                                     << "EQ002|MECHANICAL VENTILATOR RENTAL";
-    QTest::newRow("active doctors beginning SANT") << 1 << "" << "SANT" << QStringList{"1002", "1001"} << "1002"
+    QTest::newRow("active doctors beginning SANT") << 1 << ""
+                                                   << "SANT" << QStringList{"1002", "1001"} << "1002"
                                                    << "1002|SANTIAGO,MARIA CRUZ";
-    QTest::newRow("whole doctor list without the inactive")
-        << 1 << "" << "" << QStringList{"1010", "1003", "1002", "1001"} << "1010" << "1010|DIZON,ANA ";
-    QTest::newRow("one zip, two towns") << 0 << "" << "3200" << QStringList{"3200", "3200"} << "" << "";
-    QTest::newRow("town name in two provinces") << 0 << "" << "SAN ISIDRO" << QStringList{"3142", "3102"} << "3102"
+    QTest::newRow("whole doctor list without the inactive") << 1 << ""
+                                                            << "" << QStringList{"1010", "1003", "1002", "1001"} << "1010"
+                                                            << "1010|DIZON,ANA ";
+    QTest::newRow("one zip, two towns") << 0 << ""
+                                        << "3200" << QStringList{"3200", "3200"} << ""
+                                        << "";
+    QTest::newRow("town name in two provinces") << 0 << ""
+                                                << "SAN ISIDRO" << QStringList{"3142", "3102"} << "3102"
                                                 << "3102|SAN ISIDRO, RIVER PROVINCE";
-    QTest::newRow("civil statuses") << 13 << "" << "" << QStringList{"0", "1", "2", "3", "4", "5"} << "5"
+    QTest::newRow("civil statuses") << 13 << ""
+                                    << "" << QStringList{"0", "1", "2", "3", "4", "5"} << "5"
                                     << "5|Divorced";
 }
 
@@ -279,7 +326,7 @@ void TstCodeComponents::listClosedWithoutChoiceIsCancelled()
     QFETCH(QString, how);
     clsCodeSearch cs;
     cs.setOtherSectionID("PA");
-    QVERIFY(cs.SearchListing("ABG", 25));  // a record from before
+    QVERIFY(cs.SearchListing("ABG", 25)); // a record from before
     qui::ModalScript::once<frmCodeSearch>([how](frmCodeSearch* w) {
         if (how == "cancel") {
             w->cmdCancel->click();
@@ -288,7 +335,7 @@ void TstCodeComponents::listClosedWithoutChoiceIsCancelled()
         } else if (how == "esc") {
             QTest::keyClick(w->grdList, Qt::Key_Escape);
         } else {
-            QTest::keyClicks(w->txtSearch, "ZZ");  // narrows the list to nothing
+            QTest::keyClicks(w->txtSearch, "ZZ"); // narrows the list to nothing
             QCOMPARE(w->grdList->rowCountData(), 0);
             QVERIFY(!w->cmdSelect->isEnabled());
             w->cmdSelect_Click();
@@ -299,7 +346,7 @@ void TstCodeComponents::listClosedWithoutChoiceIsCancelled()
     });
     QVERIFY(!cs.SearchListing("", 25));
     QVERIFY(cs.Cancelled());
-    QCOMPARE(cs.QELExamRecord().ResultCode, QString());  // nothing stale after False
+    QCOMPARE(cs.QELExamRecord().ResultCode, QString()); // nothing stale after False
 }
 
 void TstCodeComponents::nothingMatchedIsNotCancelled_data()
@@ -307,14 +354,22 @@ void TstCodeComponents::nothingMatchedIsNotCancelled_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
-    QTest::newRow("unknown exam") << 25 << "PA" << "ZZZ";
-    QTest::newRow("exam of another section") << 25 << "PA" << "LABX";
-    QTest::newRow("equipment code asked as oxygen") << 21 << "OX" << "EQ001";
-    QTest::newRow("inactive exam is no candidate") << 25 << "PA" << "IPP";
-    QTest::newRow("wildcard typed is a character") << 1 << "" << "%";
-    QTest::newRow("underscore typed is a character") << 1 << "" << "SANT_";
-    QTest::newRow("injection text") << 1 << "" << "' OR 1=1 --";
-    QTest::newRow("section without items, empty key") << 21 << "PA" << "";
+    QTest::newRow("unknown exam") << 25 << "PA"
+                                  << "ZZZ";
+    QTest::newRow("exam of another section") << 25 << "PA"
+                                             << "LABX";
+    QTest::newRow("equipment code asked as oxygen") << 21 << "OX"
+                                                    << "EQ001";
+    QTest::newRow("inactive exam is no candidate") << 25 << "PA"
+                                                   << "IPP";
+    QTest::newRow("wildcard typed is a character") << 1 << ""
+                                                   << "%";
+    QTest::newRow("underscore typed is a character") << 1 << ""
+                                                     << "SANT_";
+    QTest::newRow("injection text") << 1 << ""
+                                    << "' OR 1=1 --";
+    QTest::newRow("section without items, empty key") << 21 << "PA"
+                                                      << "";
 }
 
 void TstCodeComponents::nothingMatchedIsNotCancelled()
@@ -333,22 +388,22 @@ void TstCodeComponents::settingsAndRecordsKeepTheirState()
 {
     clsCodeSearch cs;
     cs.setOtherSectionID("EQ");
-    QVERIFY(cs.SearchListing("1001", clsCodeSearch::Doctors));  // kind 1 does not use the section
+    QVERIFY(cs.SearchListing("1001", clsCodeSearch::Doctors)); // kind 1 does not use the section
     QVERIFY(cs.SearchListing("EQ001", clsCodeSearch::OtherRevenues));
     QCOMPARE(cs.OtherSectionID(), QString("EQ"));
-    QVERIFY(!cs.SearchListing("OX001", clsCodeSearch::OtherRevenues));  // still EQ
-    QCOMPARE(cs.DoctorRecord().ResultCode, QString("1001"));             // other kinds keep theirs
+    QVERIFY(!cs.SearchListing("OX001", clsCodeSearch::OtherRevenues)); // still EQ
+    QCOMPARE(cs.DoctorRecord().ResultCode, QString("1001")); // other kinds keep theirs
 
     scriptPick<frmCodeSearch>(nullptr, QString());
     QVERIFY(!cs.SearchListing("", clsCodeSearch::Dosages));
     QVERIFY(cs.Cancelled());
-    QVERIFY(cs.SearchListing("TID", clsCodeSearch::Dosages));  // the next call starts afresh
+    QVERIFY(cs.SearchListing("TID", clsCodeSearch::Dosages)); // the next call starts afresh
     QVERIFY(!cs.Cancelled());
 
     // The section an item search used is not carried over to the department's exams.
     QVERIFY(cs.SearchListing("ABG", clsCodeSearch::QelExams));
     QCOMPARE(cs.QELExamRecord().QelExam, QString("ARTERIAL BLOOD GAS ANALYSIS"));
-    QCOMPARE(cs.OtherSectionID(), QString("EQ"));  // the setting itself stays as set
+    QCOMPARE(cs.OtherSectionID(), QString("EQ")); // the setting itself stays as set
 
     cs.Initialize_Classes();
     QCOMPARE(cs.DoctorRecord().ResultCode, QString());
@@ -358,20 +413,22 @@ void TstCodeComponents::settingsAndRecordsKeepTheirState()
 void TstCodeComponents::examSearchAfterItemSearch_data()
 {
     // Set-ups and searches before the exam search; the exam search's key; the exam found ("" none).
-    QTest::addColumn<QStringList>("before");  // "set:XX" sets OtherSectionID, "21:KEY", "25:KEY" search
+    QTest::addColumn<QStringList>("before"); // "set:XX" sets OtherSectionID, "21:KEY", "25:KEY" search
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("found");
-    QTest::newRow("equipment line, then an exam")
-        << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "ABG" << "ABG";
-    QTest::newRow("oxygen line, then an exam")
-        << QStringList{"set:PA", "25:PEF", "set:OX", "21:OX001"} << "MV" << "MV";
-    QTest::newRow("only an item search before") << QStringList{"set:EQ", "21:EQ001"} << "ABG" << "ABG";
-    QTest::newRow("the department's section still holds")
-        << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "LABX" << "";
-    QTest::newRow("a section set for the exam search counts")
-        << QStringList{"set:EQ", "21:EQ001", "set:LB"} << "LABX" << "LABX";
+    QTest::newRow("equipment line, then an exam") << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "ABG"
+                                                  << "ABG";
+    QTest::newRow("oxygen line, then an exam") << QStringList{"set:PA", "25:PEF", "set:OX", "21:OX001"} << "MV"
+                                               << "MV";
+    QTest::newRow("only an item search before") << QStringList{"set:EQ", "21:EQ001"} << "ABG"
+                                                << "ABG";
+    QTest::newRow("the department's section still holds") << QStringList{"set:PA", "25:PEF", "set:EQ", "21:EQ001"} << "LABX"
+                                                          << "";
+    QTest::newRow("a section set for the exam search counts") << QStringList{"set:EQ", "21:EQ001", "set:LB"} << "LABX"
+                                                              << "LABX";
     QTest::newRow("an item search between keeps it")
-        << QStringList{"set:PA", "25:ABG", "set:OX", "21:OX001", "set:EQ", "21:EQ002"} << "LABX" << "";
+        << QStringList{"set:PA", "25:ABG", "set:OX", "21:OX001", "set:EQ", "21:EQ002"} << "LABX"
+        << "";
 }
 
 void TstCodeComponents::examSearchAfterItemSearch()
@@ -403,7 +460,7 @@ void TstCodeComponents::searchModeOffAlwaysShowsTheList()
     QVERIFY(cs.SearchListing("ABG", 25));
     QCOMPARE(seen, (QStringList{"ABG", "ABGE"}));
     QCOMPARE(cs.QELExamRecord().QelExam, QString("ARTERIAL BLOOD GAS ANALYSIS"));
-    QVERIFY(!cs.SearchListing("ZZZ", 25));  // nothing to list: no window
+    QVERIFY(!cs.SearchListing("ZZZ", 25)); // nothing to list: no window
     QCOMPARE(qui::ModalScript::shownClasses().size(), 1);
 }
 
@@ -420,7 +477,7 @@ void TstCodeComponents::itemSearchCarriesItsFixedRateFlag()
     cs.setOtherSectionID("EQ");
     QVERIFY(cs.SearchListing("EQ002", 21));
     QCOMPARE(cs.OtherRevenueRecord().RateB, 3080.0);
-    QCOMPARE(cs.OtherRevenueRecord().RateI, 0.0);  // no value: 0, never a failure
+    QCOMPARE(cs.OtherRevenueRecord().RateI, 0.0); // no value: 0, never a failure
     QCOMPARE(cs.QELExamRecord().Fixrate, QString("N"));
     QCOMPARE(cs.QELExamRecord().ResultCode, QString("ABG"));
 }
@@ -442,17 +499,28 @@ void TstCodeComponents::searchDrugByLocationAndStatus_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<bool>("inactive");
     QTest::addColumn<double>("priceIn");
-    QTest::newRow("medicine at the pharmacy") << "100101" << "20" << true << false << 28.0;
-    QTest::newRow("any location") << "100105" << "" << true << false << 95.0;
-    QTest::newRow("item at another location") << "100105" << "20" << false << false << 0.0;
-    QTest::newRow("supply at central supply") << "200201" << "21" << true << false << 85.0;
-    QTest::newRow("supply not kept at the pharmacy") << "200201" << "20" << false << false << 0.0;
-    QTest::newRow("kept at both") << "200216" << "20" << true << false << 450.0;
-    QTest::newRow("inactive item is found, with Status") << "100112" << "20" << true << true << 260.0;
-    QTest::newRow("blanks around the code") << " 100101 " << " 20 " << true << false << 28.0;
-    QTest::newRow("unknown code") << "999999" << "" << false << false << 0.0;
-    QTest::newRow("a generic's code is no item") << "9001" << "" << false << false << 0.0;
-    QTest::newRow("empty code") << "" << "20" << false << false << 0.0;
+    QTest::newRow("medicine at the pharmacy") << "100101"
+                                              << "20" << true << false << 28.0;
+    QTest::newRow("any location") << "100105"
+                                  << "" << true << false << 95.0;
+    QTest::newRow("item at another location") << "100105"
+                                              << "20" << false << false << 0.0;
+    QTest::newRow("supply at central supply") << "200201"
+                                              << "21" << true << false << 85.0;
+    QTest::newRow("supply not kept at the pharmacy") << "200201"
+                                                     << "20" << false << false << 0.0;
+    QTest::newRow("kept at both") << "200216"
+                                  << "20" << true << false << 450.0;
+    QTest::newRow("inactive item is found, with Status") << "100112"
+                                                         << "20" << true << true << 260.0;
+    QTest::newRow("blanks around the code") << " 100101 "
+                                            << " 20 " << true << false << 28.0;
+    QTest::newRow("unknown code") << "999999"
+                                  << "" << false << false << 0.0;
+    QTest::newRow("a generic's code is no item") << "9001"
+                                                 << "" << false << false << 0.0;
+    QTest::newRow("empty code") << ""
+                                << "20" << false << false << 0.0;
 }
 
 void TstCodeComponents::searchDrugByLocationAndStatus()
@@ -487,11 +555,21 @@ void TstCodeComponents::genericSearch_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("result");
-    QTest::newRow("generic") << "9001" << "" << "SALBUTAMOL(BRONCHODILATOR)";
-    QTest::newRow("generic stocked at the location") << "9001" << "20" << "SALBUTAMOL(BRONCHODILATOR)";
-    QTest::newRow("generic not stocked there") << "9003" << "20" << "";
-    QTest::newRow("generic without items at a location") << "9099" << "21" << "";
-    QTest::newRow("an item's code is no generic") << "100101" << "" << "";
+    QTest::newRow("generic") << "9001"
+                             << ""
+                             << "SALBUTAMOL(BRONCHODILATOR)";
+    QTest::newRow("generic stocked at the location") << "9001"
+                                                     << "20"
+                                                     << "SALBUTAMOL(BRONCHODILATOR)";
+    QTest::newRow("generic not stocked there") << "9003"
+                                               << "20"
+                                               << "";
+    QTest::newRow("generic without items at a location") << "9099"
+                                                         << "21"
+                                                         << "";
+    QTest::newRow("an item's code is no generic") << "100101"
+                                                  << ""
+                                                  << "";
 }
 
 void TstCodeComponents::genericSearch()
@@ -515,12 +593,12 @@ void TstCodeComponents::stockCardMovementUsesTheServerTimeOfItsSave()
     clsDrug drug;
     QVERIFY(drug.InitConnect(&db()));
     auto post = [&](double qty, double amount) {
-        return drug.Drug().AppendStockCard("H001", "A100", "100101", startupStamp, "C12PA", qty, 0, amount, "E01",
-                                           "PRN", "", "20", "", "301", 0, "PH", "PH", "");
+        return drug.Drug().AppendStockCard("H001", "A100", "100101", startupStamp, "C12PA", qty, 0, amount, "E01", "PRN", "",
+                                           "20", "", "301", 0, "PH", "PH", "");
     };
     QVERIFY(post(4, 112));
     clock = clock.addSecs(3600);
-    QVERIFY(post(-4, -112));  // the reversal of a cancelled line
+    QVERIFY(post(-4, -112)); // the reversal of a cancelled line
 
     const qdb::RecordSet rs = db().query("SELECT TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, Amount,"
                                          " UserID, Dosage, LocationID, RoomID, RevenueID, InventoryCode, TransType,"
@@ -529,8 +607,8 @@ void TstCodeComponents::stockCardMovementUsesTheServerTimeOfItsSave()
     QCOMPARE(rs.text(0, "TransDate"), QString("2026-03-12 09:15:00"));
     QCOMPARE(rs.text(1, "TransDate"), QString("2026-03-12 10:15:00"));
     QCOMPARE(rs.text(0, "StatedDate"), startupStamp);
-    QCOMPARE(rs.row(0).mid(2, 13), (QVariantList{"H001", "A100", "100101", "C12PA", 4.0, 112.0, "E01", "PRN", "20",
-                                                  "301", "PH", "PH", "O"}));
+    QCOMPARE(rs.row(0).mid(2, 13),
+             (QVariantList{"H001", "A100", "100101", "C12PA", 4.0, 112.0, "E01", "PRN", "20", "301", "PH", "PH", "O"}));
     QCOMPARE(rs.value(0, "BalanceAfter").toDouble(), 96.0);
     QCOMPARE(rs.value(1, "BalanceAfter").toDouble(), 100.0);
     QVERIFY(rs.value(0, "LotNo").isNull());
@@ -556,8 +634,8 @@ void TstCodeComponents::stockCardRefusalWritesNothing()
     QFETCH(QString, type);
     clsDrug drug;
     QVERIFY_THROWS_EXCEPTION(qdb::DbError,
-                             drug.Drug().AppendStockCard("H001", "A100", item, "", "C1PA", quantity, 0, 10, "E01", "PRN",
-                                                         "", "20", "", "", 0, "PH", "PH", "", {}, {}, {}, type));
+                             drug.Drug().AppendStockCard("H001", "A100", item, "", "C1PA", quantity, 0, 10, "E01", "PRN", "",
+                                                         "20", "", "", 0, "PH", "PH", "", {}, {}, {}, type));
     QCOMPARE(db().scalar("SELECT count(*) FROM INVENTORY..tbInvStockCard").toInt(), 0);
     QCOMPARE(db().scalar("SELECT OnHand FROM INVENTORY..tbInvent WHERE ItemID = '100101' AND LocationID = '20'").toDouble(),
              100.0);
@@ -568,16 +646,16 @@ void TstCodeComponents::stockCardFollowsTheCallersTransaction()
     clsDrug drug;
     {
         qdb::Transaction tx(db());
-        drug.Drug().AppendStockCard("H001", "A100", "200201", "", "C1PA", 2, 0, 170, "E01", "PRN", "", "21", "", "", 0,
-                                    "CS", "CS", "");
+        drug.Drug().AppendStockCard("H001", "A100", "200201", "", "C1PA", 2, 0, 170, "E01", "PRN", "", "21", "", "", 0, "CS",
+                                    "CS", "");
         // the caller's save fails later: nothing of the movement stays
     }
     QCOMPARE(db().scalar("SELECT count(*) FROM INVENTORY..tbInvStockCard").toInt(), 0);
     QCOMPARE(db().scalar("SELECT OnHand FROM INVENTORY..tbInvent WHERE ItemID = '200201'").toDouble(), 40.0);
 
     // An item kept nowhere at the location: the movement is written, no stock row is made up.
-    QVERIFY(drug.Drug().AppendStockCard("H001", "A100", "200201", "", "C2PA", 1, 0, 85, "E01", "PRN", "", "20", "", "",
-                                        0, "CS", "CS", ""));
+    QVERIFY(drug.Drug().AppendStockCard("H001", "A100", "200201", "", "C2PA", 1, 0, 85, "E01", "PRN", "", "20", "", "", 0, "CS",
+                                        "CS", ""));
     QCOMPARE(db().scalar("SELECT count(*) FROM INVENTORY..tbInvent WHERE ItemID = '200201'").toInt(), 1);
     QVERIFY(db().scalar("SELECT BalanceAfter FROM INVENTORY..tbInvStockCard").isNull());
 }
@@ -611,17 +689,14 @@ void TstCodeComponents::drugListContents_data()
     QTest::addColumn<bool>("flag");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("items of the pharmacy, active") << false << false << "" << true << "20"
-                                                   << QStringList{"100101", "200216"};
+    QTest::newRow("items of the pharmacy, active") << false << false << "" << true << "20" << QStringList{"100101", "200216"};
     QTest::newRow("inactive too") << false << false << "SAL" << false << "20" << QStringList{"100101", "100112"};
-    QTest::newRow("central supply") << false << false << "" << true << "21"
-                                    << QStringList{"100105", "200201", "200216"};
+    QTest::newRow("central supply") << false << false << "" << true << "21" << QStringList{"100105", "200201", "200216"};
     QTest::newRow("medicines only") << false << true << "" << true << "21" << QStringList{"100105"};
     QTest::newRow("every location") << false << false << "NEB" << true << "" << QStringList{"200201"};
     QTest::newRow("by generic name") << true << false << "SAL" << true << "" << QStringList{"9001", "100101"};
     QTest::newRow("generic at a location without its items") << true << false << "BUD" << true << "20" << QStringList{};
-    QTest::newRow("generic name finds its items") << true << false << "BUDES" << true << "21"
-                                                  << QStringList{"9003", "100105"};
+    QTest::newRow("generic name finds its items") << true << false << "BUDES" << true << "21" << QStringList{"9003", "100105"};
     QTest::newRow("typed percent is literal") << false << false << "%" << true << "" << QStringList{};
 }
 
@@ -660,7 +735,7 @@ void TstCodeComponents::drugListReturnsChoiceOrEmpty()
     QLineEdit editor;
     editor.setText("SPACER");
     scriptPick<frmDrugList>(nullptr, "200216");
-    QCOMPARE(list.ShowList(&editor, "20"), QString("200216"));  // two values: the box and a location
+    QCOMPARE(list.ShowList(&editor, "20"), QString("200216")); // two values: the box and a location
     QCOMPARE(editor.text(), QString("SPACER"));
 
     // Narrowing the list by typing, then Enter on the row.
@@ -668,13 +743,13 @@ void TstCodeComponents::drugListReturnsChoiceOrEmpty()
         w->txtSearch->clear();
         QTest::keyClicks(w->txtSearch, "NEB");
         QCOMPARE(listed(w), QStringList{"200201"});
-        QTest::keyClick(w->txtSearch, Qt::Key_Return);  // into the list
-        QTest::keyClick(w->grdList, Qt::Key_Return);    // chooses
+        QTest::keyClick(w->txtSearch, Qt::Key_Return); // into the list
+        QTest::keyClick(w->grdList, Qt::Key_Return); // chooses
     });
     QCOMPARE(list.ShowList("X", false), QString("200201"));
 
     scriptPick<frmDrugList>(nullptr, QString());
-    QCOMPARE(list.ShowList("SAL", true, "20"), QString());  // closed without a choice
+    QCOMPARE(list.ShowList("SAL", true, "20"), QString()); // closed without a choice
     QVERIFY(qui::MsgScript::shown().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // The database layer: bound values, names, transactions, updatable rows, procedures, dates.
-#include "support/TestDb.h"
 #include "platform/db/DateText.h"
+#include "support/TestDb.h"
 
 #include <QProcess>
 #include <QSet>
@@ -55,7 +55,8 @@ private:
     Database& db() { return m_t->db(); }
 };
 
-void TstDatabase::boundValuesRoundTrip_data() {
+void TstDatabase::boundValuesRoundTrip_data()
+{
     QTest::addColumn<QString>("value");
     QTest::newRow("apostrophe") << "O'BRIEN";
     QTest::newRow("quote") << "say \"ah\"";
@@ -66,20 +67,21 @@ void TstDatabase::boundValuesRoundTrip_data() {
     QTest::newRow("empty") << "";
 }
 
-void TstDatabase::boundValuesRoundTrip() {
+void TstDatabase::boundValuesRoundTrip()
+{
     QFETCH(QString, value);
     db().execScript("CREATE TABLE CLINICAL_AREA..x(v TEXT); CREATE TABLE PATIENT_DATA..tbNames(v TEXT)");
     db().exec("INSERT INTO PATIENT_DATA..tbNames(v) VALUES(?)", {value});
     QCOMPARE(db().query("SELECT v FROM Patient_Data.dbo.tbNames WHERE v = ?", {value}).text(0, 0), value);
     // and through a procedure, whose arguments arrive as text
-    qdb::ProcedureRegistry::add("PATIENT_DATA..sp_test_echo", {{"Value"}, {}, {"v"}}, [](Database& d, const QStringList& a) {
-        return d.query("SELECT ? AS v", {a.value(0)});
-    });
+    qdb::ProcedureRegistry::add("PATIENT_DATA..sp_test_echo", {{"Value"}, {}, {"v"}},
+                                [](Database& d, const QStringList& a) { return d.query("SELECT ? AS v", {a.value(0)}); });
     QCOMPARE(db().call("patient_data..SP_TEST_ECHO", {value}).text(0, "V"), value);
     QVERIFY(db().tableExists("CLINICAL_AREA..x"));
 }
 
-void TstDatabase::namesIgnoreCaseAndKeepTheDatabase() {
+void TstDatabase::namesIgnoreCaseAndKeepTheDatabase()
+{
     db().execScript("CREATE TABLE PATIENT_DATA..tbTwin(a INTEGER); CREATE TABLE CLINICAL_AREA..tbTwin(a INTEGER);");
     db().exec("INSERT INTO patient_data..TBTWIN(a) VALUES(?)", {1});
     db().exec("INSERT INTO Clinical_Area.dbo.tbtwin(a) VALUES(?)", {2});
@@ -88,29 +90,33 @@ void TstDatabase::namesIgnoreCaseAndKeepTheDatabase() {
     QCOMPARE(Database::internalName("Patient_Data.dbo.tbX"), QString("PATIENT_DATA.tbX"));
 }
 
-void TstDatabase::translationOfServerForms() {
+void TstDatabase::translationOfServerForms()
+{
     // bracketed names, datepart's name argument, and a literal that looks like a name stays a literal
     const RecordSet rs = db().query("SELECT getdate() AS [server date], datepart(weekday, '2026-12-13') AS d, "
                                     "'PATIENT_DATA..tbX' AS lit");
     QVERIFY(rs.hasColumn("SERVER DATE"));
-    QCOMPARE(rs.text(0, "d"), QString("1"));  // a Sunday
+    QCOMPARE(rs.text(0, "d"), QString("1")); // a Sunday
     QCOMPARE(rs.text(0, "lit"), QString("PATIENT_DATA..tbX"));
 }
 
-void TstDatabase::scriptWithCommentsAndDatabaseNames() {
+void TstDatabase::scriptWithCommentsAndDatabaseNames()
+{
     db().execScript("-- the program's own table; it isn't written by others\n"
                     "CREATE TABLE PATIENT_DATA..tbScript(a TEXT); /* don't; split */\n"
                     "INSERT INTO PATIENT_DATA..tbScript VALUES('x;y');");
     QCOMPARE(db().scalar("SELECT a FROM PATIENT_DATA..tbScript").toString(), QString("x;y"));
 }
 
-void TstDatabase::unprefixedObjectsAreInTheDefaultDatabase() {
+void TstDatabase::unprefixedObjectsAreInTheDefaultDatabase()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbPulmoThing(a INTEGER)");
     db().exec("INSERT INTO tbPulmoThing(a) VALUES(?)", {5});
     QCOMPARE(db().scalar("SELECT a FROM tbpulmothing").toInt(), 5);
 }
 
-void TstDatabase::fieldsByNameAndPosition() {
+void TstDatabase::fieldsByNameAndPosition()
+{
     RecordSet rs = db().query("SELECT 1 AS HospNum, NULL AS NoValue, '0' AS Off, 2.5 AS Rate, 'x' AS Name");
     QCOMPARE(rs.text("hospnum"), QString("1"));
     QCOMPARE(rs.text(4), QString("x"));
@@ -125,33 +131,37 @@ void TstDatabase::fieldsByNameAndPosition() {
     QVERIFY_THROWS_EXCEPTION(DbError, rs.text("name"));
 }
 
-void TstDatabase::transactionAcrossDatabasesIsAtomic() {
+void TstDatabase::transactionAcrossDatabasesIsAtomic()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE); CREATE TABLE BILLING..tbB(b INTEGER)");
     try {
         Transaction tx(db());
         db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
         db().exec("INSERT INTO BILLING..tbB(b) VALUES(1)");
-        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");  // fails half-way
+        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)"); // fails half-way
         tx.commit();
         QFAIL("the duplicate must fail");
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) {}
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
     QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbB").toInt(), 0);
     QVERIFY(!db().inTransaction());
 }
 
-void TstDatabase::failedStatementFailsTheTransaction() {
+void TstDatabase::failedStatementFailsTheTransaction()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
     Transaction tx(db());
     db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
-    try { db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)"); } catch (const DbError&) {}  // swallowed by a caller
+    try {
+        db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+    } catch (const DbError&) {} // swallowed by a caller
     QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(2)"));
     QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
 }
 
-void TstDatabase::transactionRolledBackBySqliteIsNoticed() {
+void TstDatabase::transactionRolledBackBySqliteIsNoticed()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER)");
     Transaction tx(db());
     db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
@@ -161,18 +171,21 @@ void TstDatabase::transactionRolledBackBySqliteIsNoticed() {
     QVERIFY_THROWS_EXCEPTION(DbError, db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(2)"));
     QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 0);
-    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(3)");  // usable again afterwards
+    db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(3)"); // usable again afterwards
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 1);
 }
 
-void TstDatabase::nestedTransactionIsASavepoint() {
+void TstDatabase::nestedTransactionIsASavepoint()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
     Transaction outer(db());
     db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
     {
         Transaction inner(db());
-        try { db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)"); } catch (const DbError&) {}
-        inner.rollback();  // the inner failure is handled; the outer goes on
+        try {
+            db().exec("INSERT INTO CLINICAL_AREA..tbA(a) VALUES(1)");
+        } catch (const DbError&) {}
+        inner.rollback(); // the inner failure is handled; the outer goes on
     }
     {
         Transaction inner(db());
@@ -183,7 +196,8 @@ void TstDatabase::nestedTransactionIsASavepoint() {
     QCOMPARE(db().scalar("SELECT group_concat(a) FROM CLINICAL_AREA..tbA").toString(), QString("1,2"));
 }
 
-void TstDatabase::updatableRowAndConflict() {
+void TstDatabase::updatableRowAndConflict()
+{
     db().execScript("CREATE TABLE PATIENT_DATA..tbRow(id INTEGER PRIMARY KEY, name TEXT, qty REAL)");
     db().exec("INSERT INTO PATIENT_DATA..tbRow(id, name, qty) VALUES(1, 'A', 1)");
     RecordSet rs = db().queryTable("PATIENT_DATA..tbRow", "id = ?", {1});
@@ -202,18 +216,19 @@ void TstDatabase::updatableRowAndConflict() {
     QVERIFY_THROWS_EXCEPTION(DbError, joined.setValue("a", 2));
 }
 
-void TstDatabase::proceduresByNameAsText() {
+void TstDatabase::proceduresByNameAsText()
+{
     QStringList seen;
     qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_test_args", {{"A", "B", "C", "D"}, {1, 4}, {"n"}},
                                 [&seen](Database& d, const QStringList& a) {
-        seen = a;
-        return RecordSet({"n"}, {{QVariant(qlonglong(a.size()))}});
-    });
+                                    seen = a;
+                                    return RecordSet({"n"}, {{QVariant(qlonglong(a.size()))}});
+                                });
     db().call("clinical_area.dbo.SP_TEST_ARGS", {7, 2.5, QVariant(), "x"});
     QCOMPARE(seen, (QStringList{"7", "2.5", QString(), "x"}));
     QVERIFY(seen[2].isNull());
-    QCOMPARE(db().call("sp_test_args", {1}).text(0, 0), QString("1"));  // default database
-    QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_test_args", {1, 2}));  // a count it does not take
+    QCOMPARE(db().call("sp_test_args", {1}).text(0, 0), QString("1")); // default database
+    QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_test_args", {1, 2})); // a count it does not take
     try {
         db().call("CLINICAL_AREA..sp_nothing_like_it", {});
         QFAIL("unknown procedure must fail");
@@ -222,14 +237,16 @@ void TstDatabase::proceduresByNameAsText() {
     }
 }
 
-void TstDatabase::serverClockAndWeekday() {
-    db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)); });  // a Saturday
+void TstDatabase::serverClockAndWeekday()
+{
+    db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)); }); // a Saturday
     QCOMPARE(db().scalar("SELECT getdate()").toString(), QString("2026-12-12 14:05:09"));
     QCOMPARE(db().scalar("SELECT datepart(weekday, getdate())").toInt(), 7);
     QCOMPARE(db().now().date(), QDate(2026, 12, 12));
 }
 
-void TstDatabase::dateTexts_data() {
+void TstDatabase::dateTexts_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("when");
     const QDateTime t(QDate(2026, 3, 4), QTime(14, 5, 9));
@@ -242,7 +259,8 @@ void TstDatabase::dateTexts_data() {
     QTest::newRow("garbage") << "31/31/2026" << QDateTime();
 }
 
-void TstDatabase::dateTexts() {
+void TstDatabase::dateTexts()
+{
     QFETCH(QString, text);
     QFETCH(QDateTime, when);
     QCOMPARE(qdt::parse(text), when);
@@ -253,36 +271,47 @@ void TstDatabase::dateTexts() {
     QCOMPARE(qdt::fileStamp(t), QString("2026.03.04.14.05.09"));
 }
 
-void TstDatabase::ageInCompletedYears() {
+void TstDatabase::ageInCompletedYears()
+{
     QCOMPARE(qdt::ageOn(QDate(2000, 12, 13), QDate(2026, 12, 12)), 25);
     QCOMPARE(qdt::ageOn(QDate(2000, 12, 12), QDate(2026, 12, 12)), 26);
     QCOMPARE(qdt::ageOn(QDate(2000, 2, 29), QDate(2026, 2, 28)), 25);
 }
 
-void TstDatabase::schemaNewerThanProgramIsRefused() {
+void TstDatabase::schemaNewerThanProgramIsRefused()
+{
     db().exec("UPDATE quellora_schema SET version = version + 1 WHERE module = 'core'");
     QVERIFY_THROWS_EXCEPTION(DbError, hdb::install(db(), false));
 }
 
-static QByteArray contents(const QString& path) {
+static QByteArray contents(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // What the user is told names the file and why, and nothing else (no statement text); the file is
 // left byte for byte as it was.
-void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept_data() {
+void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept_data()
+{
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("random bytes") << "random" << "is not a database file, or it is damaged";
-    QTest::newRow("a text file") << "text" << "is not a database file, or it is damaged";
-    QTest::newRow("a damaged database") << "damaged" << "is not a database file, or it is damaged";
-    QTest::newRow("a folder") << "folder" << "is a folder, not a database file";
-    QTest::newRow("no permission to read") << "unreadable" << "you have no permission to read";
-    QTest::newRow("written by a newer program") << "newer" << "was written by a newer version of the program";
+    QTest::newRow("random bytes") << "random"
+                                  << "is not a database file, or it is damaged";
+    QTest::newRow("a text file") << "text"
+                                 << "is not a database file, or it is damaged";
+    QTest::newRow("a damaged database") << "damaged"
+                                        << "is not a database file, or it is damaged";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder, not a database file";
+    QTest::newRow("no permission to read") << "unreadable"
+                                           << "you have no permission to read";
+    QTest::newRow("written by a newer program") << "newer"
+                                                << "was written by a newer version of the program";
 }
 
-void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept() {
+void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept()
+{
     QFETCH(QString, kind);
     QFETCH(QString, why);
     QTemporaryDir dir;
@@ -291,7 +320,9 @@ void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept() {
         QByteArray bytes(20 * 1024, '\0');
         quint32 x = 2463534242u;
         for (char& b : bytes) {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
             b = char(x);
         }
         QFile f(path);
@@ -308,11 +339,12 @@ void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept() {
         f.seek(0);
         f.write("SQLite format 3\0", 16);
         f.seek(16);
-        f.write(QByteArray(84, '\x7f'));  // page size and the rest of the header made nonsense
+        f.write(QByteArray(84, '\x7f')); // page size and the rest of the header made nonsense
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == "unreadable") {
-        if (::geteuid() == 0) QSKIP("the superuser reads every file");
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every file");
         QVERIFY(QFile::copy(m_t->path(), path));
         QVERIFY(QFile(path).setPermissions(QFileDevice::Permissions()));
     } else if (kind == "newer") {
@@ -341,27 +373,31 @@ void TstDatabase::fileThatCannotBeOpenedIsRefusedAndKept() {
     }
 }
 
-static int modeOf(const QString& path) {
+static int modeOf(const QString& path)
+{
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
     return int(st.st_mode & 07777);
 }
 
 // A new hospital database: its folders 0700, the file and its -wal and -shm files 0600, whatever
 // the umask.
-void TstDatabase::newFilesArePrivate_data() {
+void TstDatabase::newFilesArePrivate_data()
+{
     QTest::addColumn<int>("mask");
     QTest::newRow("umask 000") << 0;
     QTest::newRow("umask 022") << 022;
     QTest::newRow("umask 002") << 002;
 }
 
-void TstDatabase::newFilesArePrivate() {
+void TstDatabase::newFilesArePrivate()
+{
     QFETCH(int, mask);
     QTemporaryDir dir;
-    QVERIFY(QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                             | QFileDevice::ExeOther));
+    QVERIFY(QFile(dir.path())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString path = dir.filePath("share/quellora/hospital.db");
     const mode_t old = ::umask(mode_t(mask));
     std::unique_ptr<Database> db;
@@ -372,7 +408,7 @@ void TstDatabase::newFilesArePrivate() {
         throw;
     }
     ::umask(old);
-    QCOMPARE(modeOf(dir.path()), 0755);  // a folder that was there keeps its mode
+    QCOMPARE(modeOf(dir.path()), 0755); // a folder that was there keeps its mode
     QCOMPARE(modeOf(dir.filePath("share")), 0700);
     QCOMPARE(modeOf(dir.filePath("share/quellora")), 0700);
     QCOMPARE(modeOf(path), 0600);
@@ -382,7 +418,8 @@ void TstDatabase::newFilesArePrivate() {
 }
 
 // An administrator's choice of mode for an existing file stays.
-void TstDatabase::existingModesAreKept() {
+void TstDatabase::existingModesAreKept()
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("hospital.db");
     hdb::open(path);
@@ -397,17 +434,21 @@ void TstDatabase::existingModesAreKept() {
     QCOMPARE(modeOf(path), 0660);
 }
 
-static int openStatements(sqlite3* h) {
+static int openStatements(sqlite3* h)
+{
     int n = 0;
-    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        ++n;
     return n;
 }
 
 // The cache keeps a bounded number of statements, reuses them, and a statement that fails (wrong
 // number of values, a constraint, a step error) goes back to the cache usable; none is left behind.
-void TstDatabase::statementCacheOwnsItsStatements() {
+void TstDatabase::statementCacheOwnsItsStatements()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbA(a INTEGER UNIQUE)");
-    for (int i = 0; i < 1000; ++i) QCOMPARE(db().scalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(db().scalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
     const int afterMany = openStatements(db().handle());
     QVERIFY2(afterMany <= 302, qPrintable(QString::number(afterMany)));
     const int cached = openStatements(db().handle());
@@ -424,18 +465,20 @@ void TstDatabase::statementCacheOwnsItsStatements() {
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbA").toInt(), 2);
 }
 
-void TstDatabase::schemaUpgradeRunsOnlyMissingSteps() {
+void TstDatabase::schemaUpgradeRunsOnlyMissingSteps()
+{
     // a file at an older version of the core part is brought up to date without losing rows
     db().exec("INSERT INTO CLINICAL_AREA..tbHospitalInfo DEFAULT VALUES");
     const int rows = db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbHospitalInfo").toInt();
-    hdb::install(db(), false);  // up to date: nothing runs again
+    hdb::install(db(), false); // up to date: nothing runs again
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbHospitalInfo").toInt(), rows);
     const int steps = db().scalar("SELECT version FROM quellora_schema WHERE module = 'core'").toInt();
     QVERIFY(steps >= 1);
 }
 
 // Two processes take 500 numbers each from one counter, each inside its own write transaction.
-static int counterChild(const QString& path) {
+static int counterChild(const QString& path)
+{
     hdb::registerProcedures();
     Database db(path);
     for (int i = 0; i < 500; ++i) {
@@ -448,17 +491,20 @@ static int counterChild(const QString& path) {
     return 0;
 }
 
-static int writerChild(const QString& path) {
+static int writerChild(const QString& path)
+{
     Database db(path);
     const QString blob(4000, QChar('w'));
     for (int i = 0;; ++i) {
         Transaction tx(db);
-        for (int k = 0; k < 50; ++k) db.exec("INSERT INTO CLINICAL_AREA..tbTestBulk(t) VALUES(?)", {blob});
+        for (int k = 0; k < 50; ++k)
+            db.exec("INSERT INTO CLINICAL_AREA..tbTestBulk(t) VALUES(?)", {blob});
         tx.commit();
     }
 }
 
-void TstDatabase::twoProcessesTakeDistinctNumbers() {
+void TstDatabase::twoProcessesTakeDistinctNumbers()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbTestCounter(last INTEGER); INSERT INTO CLINICAL_AREA..tbTestCounter VALUES(0);"
                     "CREATE TABLE CLINICAL_AREA..tbTestTaken(n INTEGER UNIQUE)");
     QProcess a, b;
@@ -476,7 +522,8 @@ void TstDatabase::twoProcessesTakeDistinctNumbers() {
     QCOMPARE(db().scalar("SELECT max(n) FROM CLINICAL_AREA..tbTestTaken").toInt(), 1000);
 }
 
-void TstDatabase::killDuringCommitLeavesSoundFile() {
+void TstDatabase::killDuringCommitLeavesSoundFile()
+{
     db().execScript("CREATE TABLE CLINICAL_AREA..tbTestBulk(t TEXT)");
     for (int round = 0; round < 3; ++round) {
         QProcess p;
@@ -503,20 +550,24 @@ void TstDatabase::killDuringCommitLeavesSoundFile() {
 // A list that shows fewer columns keeps the result's first ones in place: the dropped names are gone.
 void TstDatabase::keepColumnsTrimsRowsAndNames()
 {
-    qdb::RecordSet rs({"HospNum", "Name", "Room", "Plan"}, {{"100001", "SANTOS", "301", "A"}, {"100002", "REYES", QVariant(), "C"}});
+    qdb::RecordSet rs({"HospNum", "Name", "Room", "Plan"},
+                      {{"100001", "SANTOS", "301", "A"}, {"100002", "REYES", QVariant(), "C"}});
     rs.keepColumns(2);
     QCOMPARE(rs.columns(), (QStringList{"HospNum", "Name"}));
     QCOMPARE(rs.row(1), (QVariantList{"100002", "REYES"}));
     QCOMPARE(rs.columnIndex("name"), 1);
     QCOMPARE(rs.columnIndex("Room"), -1);
-    rs.keepColumns(5);  // more than it has: nothing changes
+    rs.keepColumns(5); // more than it has: nothing changes
     QCOMPARE(rs.columnCount(), 2);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const QString child = qEnvironmentVariable("QUELLORA_TEST_CHILD");
-    if (child.startsWith("counter:")) return counterChild(child.mid(8));
-    if (child.startsWith("writer:")) return writerChild(child.mid(7));
+    if (child.startsWith("counter:"))
+        return counterChild(child.mid(8));
+    if (child.startsWith("writer:"))
+        return writerChild(child.mid(7));
     QApplication app(argc, argv);
     TstDatabase t;
     return QTest::qExec(&t, argc, argv);

@@ -41,8 +41,8 @@ void TstMoney::fromDouble_data()
     QTest::newRow("zero") << 0.0 << 0LL;
     QTest::newRow("large") << 12345678901.23 << 1234567890123LL;
     QTest::newRow("tiny exponent form") << 1e-7 << 0LL;
-    QTest::newRow("held just below") << 0.29 << 29LL;           // 28.999999999999996 centavos
-    QTest::newRow("half held below, 1.015") << 1.015 << 102LL;   // 101.49999999999999 centavos
+    QTest::newRow("held just below") << 0.29 << 29LL; // 28.999999999999996 centavos
+    QTest::newRow("half held below, 1.015") << 1.015 << 102LL; // 101.49999999999999 centavos
     QTest::newRow("negative half held below") << -1.015 << -102LL;
     QTest::newRow("large half") << 10000000.005 << 1000000001LL;
     QTest::newRow("negative quarter centavo") << -0.0025 << 0LL;
@@ -88,7 +88,8 @@ void TstMoney::parse()
     QFETCH(qlonglong, centavos);
     const auto m = Money::parse(text);
     QCOMPARE(m.has_value(), ok);
-    if (ok) QCOMPARE(m->centavos(), centavos);
+    if (ok)
+        QCOMPARE(m->centavos(), centavos);
 }
 
 void TstMoney::sumsAreExact()
@@ -102,7 +103,7 @@ void TstMoney::sumsAreExact()
     }
     QCOMPARE(total.centavos(), 10000LL);
     QCOMPARE(total.toString(), QStringLiteral("100.00"));
-    QVERIFY(drift != 100.0);  // what the exact sum avoids
+    QVERIFY(drift != 100.0); // what the exact sum avoids
     QCOMPARE((total - Money::fromCentavos(10001)).toString(), QStringLiteral("-0.01"));
 }
 
@@ -111,12 +112,18 @@ void TstMoney::products_data()
     QTest::addColumn<qlonglong>("centavos");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("whole quantity") << 12550LL << "3" << "376.50";
-    QTest::newRow("half quantity rounds once") << 333LL << "1.5" << "5.00";   // 4.995 -> 5.00
-    QTest::newRow("negative rounds away") << -333LL << "1.5" << "-5.00";
-    QTest::newRow("three decimals") << 100000LL << "0.333" << "333.00";
-    QTest::newRow("zero") << 99999LL << "0" << "0.00";
-    QTest::newRow("grouping") << 123456789LL << "10" << "12,345,678.90";
+    QTest::newRow("whole quantity") << 12550LL << "3"
+                                    << "376.50";
+    QTest::newRow("half quantity rounds once") << 333LL << "1.5"
+                                               << "5.00"; // 4.995 -> 5.00
+    QTest::newRow("negative rounds away") << -333LL << "1.5"
+                                          << "-5.00";
+    QTest::newRow("three decimals") << 100000LL << "0.333"
+                                    << "333.00";
+    QTest::newRow("zero") << 99999LL << "0"
+                          << "0.00";
+    QTest::newRow("grouping") << 123456789LL << "10"
+                              << "12,345,678.90";
 }
 
 void TstMoney::products()
@@ -135,9 +142,9 @@ void TstMoney::percentages_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<qlonglong>("expected");
     QTest::newRow("12% of 1,000.00") << 100000LL << "12" << 12000LL;
-    QTest::newRow("12.5% of 0.99 rounds once") << 99LL << "12.5" << 12LL;   // 12.375 -> 12
-    QTest::newRow("20% of 0.63 half away") << 63LL << "20" << 13LL;          // 12.6 -> 13
-    QTest::newRow("50% of 0.01") << 1LL << "50" << 1LL;                      // 0.5 -> 1
+    QTest::newRow("12.5% of 0.99 rounds once") << 99LL << "12.5" << 12LL; // 12.375 -> 12
+    QTest::newRow("20% of 0.63 half away") << 63LL << "20" << 13LL; // 12.6 -> 13
+    QTest::newRow("50% of 0.01") << 1LL << "50" << 1LL; // 0.5 -> 1
     QTest::newRow("50% of -0.01") << -1LL << "50" << -1LL;
     QTest::newRow("100%") << 123LL << "100" << 123LL;
     QTest::newRow("tiny percentage") << 100LL << "0.0001" << 0LL;
@@ -173,7 +180,8 @@ void TstMoney::averages()
     QFETCH(qlonglong, expected);
     const auto m = Money::fromCentavos(total).dividedBy(count);
     QCOMPARE(m.has_value(), ok);
-    if (ok) QCOMPARE(m->centavos(), expected);
+    if (ok)
+        QCOMPARE(m->centavos(), expected);
 }
 
 void TstMoney::shareOfTotal_data()
@@ -184,7 +192,7 @@ void TstMoney::shareOfTotal_data()
     QTest::newRow("a third") << 100LL << 300LL << "33.33";
     QTest::newRow("two thirds") << 200LL << 300LL << "66.67";
     QTest::newRow("all") << 300LL << 300LL << "100";
-    QTest::newRow("an eighth rounds half away") << 1LL << 1600LL << "0.06";  // 0.0625
+    QTest::newRow("an eighth rounds half away") << 1LL << 1600LL << "0.06"; // 0.0625
     QTest::newRow("negative part") << -50LL << 200LL << "-25";
 }
 
@@ -196,7 +204,10 @@ void TstMoney::shareOfTotal()
     const auto p = Money::percentOf(Money::fromCentavos(part), Money::fromCentavos(whole));
     QVERIFY(p.has_value());
     Decimal d = *p;
-    while (d.scale > 0 && d.units % 10 == 0) { d.units /= 10; --d.scale; }
+    while (d.scale > 0 && d.units % 10 == 0) {
+        d.units /= 10;
+        --d.scale;
+    }
     QCOMPARE(d.toString(), expected);
     QVERIFY(!Money::percentOf(Money::fromCentavos(part), Money()).has_value());
 }

@@ -1,12 +1,12 @@
 // The key-press, patient master, patient search and department search components: which numbers
 // open what, the record each look-up yields, when the department search shows its list and what
 // closing it means, and the demo hospital's patients.
-#include "support/TestDb.h"
 #include "platform/components/DeptSearch.h"
 #include "platform/components/KeyPress.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/Windows.h"
+#include "support/TestDb.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -189,7 +189,7 @@ void TstPatientComponents::admissionRecord()
     QCOMPARE(a.HospitalNumber(), QString("100001"));
     QCOMPARE(a.AdmissionDate(), QString("03/10/2026"));
     QCOMPARE(a.AdmissionDateTime(), QDateTime(QDate(2026, 3, 10), QTime(14, 5)));
-    QCOMPARE(a.Age(), QString("45"));  // 46 only tomorrow
+    QCOMPARE(a.Age(), QString("45")); // 46 only tomorrow
     QCOMPARE(QString(a.Room()), QString("3N-301"));
     QCOMPARE(a.Room().RoomID, QString("3N-301"));
     QCOMPARE(a.Room().RoomClassID, QString("C"));
@@ -214,7 +214,7 @@ void TstPatientComponents::admissionRecord()
     QCOMPARE(a.Account().AccountNumber, QString("100002"));
     QCOMPARE(a.Account().Company, QString());
     QCOMPARE(a.History().Weight, QString());
-    QCOMPARE(a.Age(), QString("76"));  // birthday today
+    QCOMPARE(a.Age(), QString("76")); // birthday today
 }
 
 void TstPatientComponents::billingDateComparesToZeroWhileOpen()
@@ -287,7 +287,7 @@ void TstPatientComponents::patientRecordAndAge()
 
     QVERIFY(p.LoadPatient("100002"));
     QCOMPARE(p.Age(), QString("76"));
-    QCOMPARE(p.CivilStatus(), QString("1"));  // not recorded: single
+    QCOMPARE(p.CivilStatus(), QString("1")); // not recorded: single
     QCOMPARE(p.BloodType(), QString());
     QCOMPARE(p.Address().CompleteAddress, QString("SAN ISIDRO, RIVER PROVINCE"));
 
@@ -318,12 +318,24 @@ void TstPatientComponents::openOutPatient_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("admitted");
     QTest::addColumn<QString>("discharged");
-    QTest::newRow("open visit") << "500001B" << "100004" << true << "03/15/2026" << "";
-    QTest::newRow("closed visit") << "500002B" << "100001" << true << "02/01/2026" << "02/01/2026";
-    QTest::newRow("without hospital number") << "500002B" << "" << true << "02/01/2026" << "02/01/2026";
-    QTest::newRow("another patient's visit") << "500001B" << "100001" << false << "" << "";
-    QTest::newRow("admission number") << "300001" << "100001" << false << "" << "";
-    QTest::newRow("empty") << "" << "100001" << false << "" << "";
+    QTest::newRow("open visit") << "500001B"
+                                << "100004" << true << "03/15/2026"
+                                << "";
+    QTest::newRow("closed visit") << "500002B"
+                                  << "100001" << true << "02/01/2026"
+                                  << "02/01/2026";
+    QTest::newRow("without hospital number") << "500002B"
+                                             << "" << true << "02/01/2026"
+                                             << "02/01/2026";
+    QTest::newRow("another patient's visit") << "500001B"
+                                             << "100001" << false << ""
+                                             << "";
+    QTest::newRow("admission number") << "300001"
+                                      << "100001" << false << ""
+                                      << "";
+    QTest::newRow("empty") << ""
+                           << "100001" << false << ""
+                           << "";
 }
 
 void TstPatientComponents::openOutPatient()
@@ -335,7 +347,7 @@ void TstPatientComponents::openOutPatient()
     QFETCH(QString, discharged);
     clsPatientSearch search;
     clsOutPatientVisit& v = search.PatientClass().clsOutPatient();
-    QVERIFY(v.OpenOutPatient("500002B", "100001"));  // a visit opened before must not linger
+    QVERIFY(v.OpenOutPatient("500002B", "100001")); // a visit opened before must not linger
     QCOMPARE(v.OpenOutPatient(number, hospNum), found);
     QCOMPARE(v.IdNumber(), found ? number : QString());
     QCOMPARE(v.AdmissionDate(), admitted);
@@ -362,14 +374,18 @@ void TstPatientComponents::connection()
     QTemporaryDir dir;
     std::unique_ptr<qdb::Database> bare;
     QString cs;
-    if (which == "path") cs = m_t->path();
-    if (which == "source") cs = "Data Source=" + m_t->path() + ";";
+    if (which == "path")
+        cs = m_t->path();
+    if (which == "source")
+        cs = "Data Source=" + m_t->path() + ";";
     if (which == "other") {
         cs = dir.filePath("other.db");
-        qdb::Database other(cs);  // creates the file
+        qdb::Database other(cs); // creates the file
     }
-    if (which == "missing") cs = dir.filePath("missing.db");
-    if (which == "none") qdb::Database::setCurrent(nullptr);
+    if (which == "missing")
+        cs = dir.filePath("missing.db");
+    if (which == "none")
+        qdb::Database::setCurrent(nullptr);
     if (which == "bare") {
         bare = std::make_unique<qdb::Database>(dir.filePath("bare.db"));
         qdb::Database::setCurrent(bare.get());
@@ -458,7 +474,7 @@ void TstPatientComponents::listClosedWithoutChoiceIsCancelled()
     scriptPick(nullptr, QString());
     QVERIFY(!dept.PatientListing("DELA", 205));
     QVERIFY(dept.Cancelled());
-    QCOMPARE(dept.Inpatient().IdNumber, QString());  // the earlier choice is not handed out again
+    QCOMPARE(dept.Inpatient().IdNumber, QString()); // the earlier choice is not handed out again
     // The next search starts afresh.
     QVERIFY(dept.PatientListing("300004", 205));
     QVERIFY(!dept.Cancelled());
@@ -537,7 +553,7 @@ void TstPatientComponents::listingRecords()
     QCOMPARE(dept.Inpatient().IdNumber, QString("300003"));
 
     QVERIFY(dept.PatientListing("500001B", 204));
-    QCOMPARE(dept.Outpatient().AccountNum, QString("100004"));  // personal account
+    QCOMPARE(dept.Outpatient().AccountNum, QString("100004")); // personal account
     QCOMPARE(dept.Outpatient().Company, QString());
     QCOMPARE(dept.Outpatient().CivilStatus, QString("1"));
     QCOMPARE(dept.Outpatient().Age, QString("25"));
@@ -572,7 +588,8 @@ void TstPatientComponents::demoHospital()
     TestDb demo(true);
     qdb::Database& d = demo.db();
     auto count = [&](const char* sql) { return d.scalar(sql).toInt(); };
-    const int patients = count("SELECT count(*) FROM PATIENT_DATA..tbMaster") + count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient");
+    const int patients =
+        count("SELECT count(*) FROM PATIENT_DATA..tbMaster") + count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient");
     QVERIFY2(patients >= 180 && patients <= 240, qPrintable(QString::number(patients)));
     QCOMPARE(count("SELECT count(*) FROM BUILD_FILE..tbCoDoctor"), 30);
     QVERIFY(count("SELECT count(DISTINCT RoomClassID) FROM BUILD_FILE..tbCoRoom") >= 4);
@@ -585,18 +602,25 @@ void TstPatientComponents::demoHospital()
     QVERIFY(count("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NOT NULL") > 0);
     // Every stay names a patient of the master file; no walk-in number is a master number.
     QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbPatient a LEFT JOIN PATIENT_DATA..tbMaster m "
-                   "ON m.HospNum = a.HospNum WHERE m.HospNum IS NULL"), 0);
+                   "ON m.HospNum = a.HospNum WHERE m.HospNum IS NULL"),
+             0);
     QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbOutPatient a LEFT JOIN PATIENT_DATA..tbMaster m "
-                   "ON m.HospNum = a.HospNum WHERE m.HospNum IS NULL"), 0);
-    QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum"), 0);
+                   "ON m.HospNum = a.HospNum WHERE m.HospNum IS NULL"),
+             0);
+    QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum"),
+             0);
     // Admitted patients are in existing rooms, never more of them than the room has beds.
     QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbPatient a LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
-                   "WHERE a.DcrDate IS NULL AND r.RoomID IS NULL"), 0);
+                   "WHERE a.DcrDate IS NULL AND r.RoomID IS NULL"),
+             0);
     QCOMPARE(count("SELECT count(*) FROM (SELECT a.RoomID FROM PATIENT_DATA..tbPatient a JOIN BUILD_FILE..tbCoRoom r "
-                   "ON r.RoomID = a.RoomID WHERE a.DcrDate IS NULL GROUP BY a.RoomID, r.Beds HAVING count(*) > r.Beds)"), 0);
+                   "ON r.RoomID = a.RoomID WHERE a.DcrDate IS NULL GROUP BY a.RoomID, r.Beds HAVING count(*) > r.Beds)"),
+             0);
     // The walk-in counter stands at the last walk-in number given.
     const QString last = d.scalar("SELECT lastopd FROM PATIENT_DATA..tbLastWalkInNum").toString();
-    QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient WHERE HospNum = (SELECT lastopd FROM PATIENT_DATA..tbLastWalkInNum)"), 1);
+    QCOMPARE(count("SELECT count(*) FROM PATIENT_DATA..tbCashPatient WHERE HospNum = (SELECT lastopd FROM "
+                   "PATIENT_DATA..tbLastWalkInNum)"),
+             1);
     QVERIFY(last.startsWith('W'));
 
     // A look-up through the components on the demo hospital, and a look at the pick list.

@@ -1,4 +1,5 @@
 // The report runtime: templates, parameter fields, tables and relocation, layout, exports, viewer.
+#include "core/modGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/report/Document.h"
@@ -9,12 +10,11 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
-#include "core/modGlobals.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -58,8 +58,10 @@ public:
         const char* depts[] = {"OPD", "ICU", "WARD"};
         for (int i = 0; i < 60; ++i) {
             QString patient = QStringLiteral("PATIENT %1").arg(i, 2, 10, QChar('0'));
-            if (i == 7) patient = QStringLiteral("O'BRIEN, ANA");
-            if (i == 8) patient = QStringLiteral("PE\u00d1A, JOS\u00c9 {JR}");
+            if (i == 7)
+                patient = QStringLiteral("O'BRIEN, ANA");
+            if (i == 8)
+                patient = QStringLiteral("PE\u00d1A, JOS\u00c9 {JR}");
             const QVariant amount = i == 10 ? QVariant() : QVariant(100 + i * 12.5);
             m_db->exec("INSERT INTO CLINICAL_AREA..tbRptExam VALUES (?, ?, ?, ?)",
                        {QStringLiteral("2017-03-%1").arg(1 + i % 28, 2, 10, QChar('0')), depts[i % 3], patient, amount});
@@ -69,7 +71,8 @@ public:
     }
     ~Fixture()
     {
-        if (qdb::Database::current() == m_db.get()) qdb::Database::setCurrent(nullptr);
+        if (qdb::Database::current() == m_db.get())
+            qdb::Database::setCurrent(nullptr);
     }
     qdb::Database& db() { return *m_db; }
     QString dir() const { return m_dir.path(); }
@@ -107,7 +110,8 @@ std::vector<std::vector<QVariant>> readXls(const QString& path, QString* error)
     }
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if ((rc = freexl_select_active_worksheet(h, 0)) != FREEXL_OK || (rc = freexl_worksheet_dimensions(h, &rows, &cols)) != FREEXL_OK) {
+    if ((rc = freexl_select_active_worksheet(h, 0)) != FREEXL_OK ||
+        (rc = freexl_worksheet_dimensions(h, &rows, &cols)) != FREEXL_OK) {
         *error = QStringLiteral("worksheet: %1").arg(rc);
         freexl_close(h);
         return out;
@@ -137,12 +141,14 @@ std::vector<std::vector<QVariant>> readXls(const QString& path, QString* error)
 std::vector<std::vector<QVariant>> expectedCells(const qrep::Sheet& s)
 {
     int cols = s.columnCount();
-    for (const auto& r : s.rows) cols = std::max(cols, int(r.size()));
+    for (const auto& r : s.rows)
+        cols = std::max(cols, int(r.size()));
     std::vector<std::vector<QVariant>> out(s.rows.size(), std::vector<QVariant>(size_t(cols)));
     for (size_t r = 0; r < s.rows.size(); ++r)
         for (size_t c = 0; c < s.rows[r].size(); ++c) {
             const QVariant& v = s.rows[r][c].value;
-            if (!v.isValid()) continue;
+            if (!v.isValid())
+                continue;
             out[r][c] = v.typeId() == QMetaType::Double ? QVariant(v.toDouble()) : QVariant(v.toString().left(qrep::kXlsMaxText));
         }
     return out;
@@ -151,7 +157,8 @@ std::vector<std::vector<QVariant>> expectedCells(const qrep::Sheet& s)
 QString describe(const std::vector<std::vector<QVariant>>& cells, size_t r)
 {
     QStringList parts;
-    for (const QVariant& v : cells[r]) parts << (v.isValid() ? v.toString() : QStringLiteral("_"));
+    for (const QVariant& v : cells[r])
+        parts << (v.isValid() ? v.toString() : QStringLiteral("_"));
     return parts.join(" | ");
 }
 
@@ -230,7 +237,7 @@ void TstReport::initTestCase()
 void TstReport::parametersByPosition_data()
 {
     QTest::addColumn<QVariantList>("values");
-    QTest::addColumn<QStringList>("expected");  // A, B, C after filling; "-" = no value
+    QTest::addColumn<QStringList>("expected"); // A, B, C after filling; "-" = no value
     QTest::addColumn<int>("filled");
     QTest::newRow("five for three") << QVariantList{"a", "b", "3", "d", "e"} << QStringList{"a", "b", "3"} << 3;
     QTest::newRow("two for three") << QVariantList{"a", "b"} << QStringList{"a", "b", "-"} << 2;
@@ -266,7 +273,7 @@ void TstReport::parametersByNameAndType_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("shown");  // "!" = refused
+    QTest::addColumn<QString>("shown"); // "!" = refused
     QTest::newRow("date as typed") << "from" << QVariant("3/1/2017") << "03/01/2017";
     QTest::newRow("date with time") << "FROM" << QVariant("03/01/2017 02:05:09 PM") << "03/01/2017";
     QTest::newRow("QDate") << "To" << QVariant(QDate(2017, 12, 31)) << "12/31/2017";
@@ -285,7 +292,8 @@ void TstReport::parametersByNameAndType()
     r.load(dataDir() + "/ExamCensus.rpt");
     if (shown == "!") {
         QVERIFY_THROWS_EXCEPTION(ReportError, r.setParameter(name, value));
-        for (int i = 0; i < r.parameterCount(); ++i) QVERIFY(!r.parameterHasValue(i));
+        for (int i = 0; i < r.parameterCount(); ++i)
+            QVERIFY(!r.parameterHasValue(i));
         return;
     }
     r.setParameter(name, value);
@@ -301,12 +309,22 @@ void TstReport::relocation_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("database");
-    QTest::addColumn<QString>("expected");  // "!" = refused
-    QTest::newRow("owner kept") << "X.dbo.tbT" << "CLINICAL_AREA" << "CLINICAL_AREA.dbo.tbT";
-    QTest::newRow("no owner") << "BILLING..tbT" << "Clinical_Area" << "Clinical_Area..tbT";
-    QTest::newRow("no database") << "tbT" << "CLINICAL_AREA" << "!";
-    QTest::newRow("date as database") << "X.dbo.tbT" << "03/12/2026" << "!";
-    QTest::newRow("injection") << "X.dbo.tbT" << "A; DROP TABLE x" << "!";
+    QTest::addColumn<QString>("expected"); // "!" = refused
+    QTest::newRow("owner kept") << "X.dbo.tbT"
+                                << "CLINICAL_AREA"
+                                << "CLINICAL_AREA.dbo.tbT";
+    QTest::newRow("no owner") << "BILLING..tbT"
+                              << "Clinical_Area"
+                              << "Clinical_Area..tbT";
+    QTest::newRow("no database") << "tbT"
+                                 << "CLINICAL_AREA"
+                                 << "!";
+    QTest::newRow("date as database") << "X.dbo.tbT"
+                                      << "03/12/2026"
+                                      << "!";
+    QTest::newRow("injection") << "X.dbo.tbT"
+                               << "A; DROP TABLE x"
+                               << "!";
 }
 
 void TstReport::relocation()
@@ -392,16 +410,24 @@ void TstReport::badTemplatesAreRefused_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("says");
-    QTest::newRow("no report line") << "table T location=a\nquery T\nSELECT 1\nend\n" << "no \"report\" line";
-    QTest::newRow("unknown statement") << "report\nbanner x\n" << "line 2: unknown statement \"banner\"";
-    QTest::newRow("query without end") << "report\ntable T location=a\nquery T\nSELECT 1\n" << "no \"end\" line";
+    QTest::newRow("no report line") << "table T location=a\nquery T\nSELECT 1\nend\n"
+                                    << "no \"report\" line";
+    QTest::newRow("unknown statement") << "report\nbanner x\n"
+                                       << "line 2: unknown statement \"banner\"";
+    QTest::newRow("query without end") << "report\ntable T location=a\nquery T\nSELECT 1\n"
+                                       << "no \"end\" line";
     QTest::newRow("unknown parameter in query")
-        << "report\ntable T location=a\nquery T\nSELECT * FROM {T} WHERE x = {?Nope}\nend\n" << "no parameter field \"Nope\"";
+        << "report\ntable T location=a\nquery T\nSELECT * FROM {T} WHERE x = {?Nope}\nend\n"
+        << "no parameter field \"Nope\"";
     QTest::newRow("unknown parameter in text")
-        << "report\ntable T location=a\nquery T\nSELECT 1\nend\npageheader left=\"{?Nope}\"\n" << "no parameter field \"Nope\"";
-    QTest::newRow("bad location") << "report\ntable T location=\"a b\"\n" << "is not a table location";
-    QTest::newRow("sum of text") << "report\ncolumn Name\ntotal Name sum\n" << "can only be counted";
-    QTest::newRow("unclosed quote") << "report\npageheader left=\"abc\n" << "line 2: a quoted text is not closed";
+        << "report\ntable T location=a\nquery T\nSELECT 1\nend\npageheader left=\"{?Nope}\"\n"
+        << "no parameter field \"Nope\"";
+    QTest::newRow("bad location") << "report\ntable T location=\"a b\"\n"
+                                  << "is not a table location";
+    QTest::newRow("sum of text") << "report\ncolumn Name\ntotal Name sum\n"
+                                 << "can only be counted";
+    QTest::newRow("unclosed quote") << "report\npageheader left=\"abc\n"
+                                    << "line 2: a quoted text is not closed";
 }
 
 void TstReport::badTemplatesAreRefused()
@@ -452,7 +478,8 @@ column Department
 column Exams type=number
 total Exams sum
 reportfooter left="All" totals
-)", "Departments.rpt");
+)",
+               "Departments.rpt");
     r.logOnAll("CLINICAL_AREA");
     r.fillParameters({"3/1/2017", "3/31/2017"});
     const QStringList lines = r.document().pageLines(0);
@@ -498,7 +525,8 @@ void TstReport::goldenText()
 static std::shared_ptr<Report> openFeature(qdb::Database& db, const QString& name)
 {
     QFile sql(dataDir() + "/" + name + ".sql");
-    if (sql.open(QIODevice::ReadOnly)) db.execScript(QString::fromUtf8(sql.readAll()));
+    if (sql.open(QIODevice::ReadOnly))
+        db.execScript(QString::fromUtf8(sql.readAll()));
     auto r = std::make_shared<Report>();
     r->load(dataDir() + "/" + name + ".rpt");
     r->setTitle(QStringLiteral("ST. QUELLORA GENERAL HOSPITAL"));
@@ -562,11 +590,13 @@ void TstReport::wrappedTextInEveryOutput()
         // A PDF's ligatures ("fi" drawn as one glyph) read back as their compatibility characters.
         text = text.normalized(QString::NormalizationForm_KC).simplified();
         QStringList missing;
-        int from = 0;  // in order, each once
+        int from = 0; // in order, each once
         for (const QString& w : words) {
             const int at = int(text.indexOf(w, from));
-            if (at < 0) missing << w;
-            else from = at + int(w.size());
+            if (at < 0)
+                missing << w;
+            else
+                from = at + int(w.size());
         }
         return missing;
     };
@@ -595,12 +625,14 @@ void TstReport::wrappedTextInEveryOutput()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     bool whole = false;
     for (const auto& row : cells)
-        for (const QVariant& v : row) whole = whole || v.toString() == interp;
+        for (const QVariant& v : row)
+            whole = whole || v.toString() == interp;
     QVERIFY(whole);
     // The sheet marks the column's cells as wrapped.
     bool wrapped = false;
     for (const auto& row : r->document().sheet.rows)
-        if (row.size() > 2 && row[2].value.toString() == interp) wrapped = row[2].wrap;
+        if (row.size() > 2 && row[2].value.toString() == interp)
+            wrapped = row[2].wrap;
     QVERIFY(wrapped);
 }
 
@@ -614,9 +646,9 @@ void TstReport::picturesScaledIntoTheirBox()
     const auto& pics = d.pages[0].pictures;
     QCOMPARE(int(pics.size()), 4);
     QCOMPARE(pics[0].image.size(), QSize(40, 20));
-    QVERIFY(pics[1].image.isNull());           // absent file: an empty box
-    QVERIFY(!pics[2].image.isNull());          // from resources
-    QVERIFY(pics[3].image.isNull());           // "NEBULIZATION.png" does not exist
+    QVERIFY(pics[1].image.isNull()); // absent file: an empty box
+    QVERIFY(!pics[2].image.isNull()); // from resources
+    QVERIFY(pics[3].image.isNull()); // "NEBULIZATION.png" does not exist
     const qreal k = 72.0 / 25.4;
     QCOMPARE(qRound(pics[0].box.width() / k), 30);
     QCOMPARE(qRound(pics[1].box.right()), qRound(d.pageSize.width() - d.margins.right()));
@@ -654,7 +686,8 @@ void TstReport::conditionsColourAndBoldEveryOutput()
     const qrep::Document& d = r->document();
     auto itemOf = [&](const QString& text) -> const qrep::TextItem* {
         for (const qrep::TextItem& t : d.pages[0].texts)
-            if (t.text == text) return &t;
+            if (t.text == text)
+                return &t;
         return nullptr;
     };
     QVERIFY(itemOf("CPT") && itemOf("ABG") && itemOf("NEBULIZATION"));
@@ -662,7 +695,7 @@ void TstReport::conditionsColourAndBoldEveryOutput()
     QCOMPARE(QColor(itemOf("NEBULIZATION")->color), QColor(Qt::black));
     QVERIFY(d.fonts[size_t(itemOf("ABG")->font)].bold);
     QVERIFY(!d.fonts[size_t(itemOf("NEBULIZATION")->font)].bold);
-    QVERIFY(!itemOf("SPIROMETRY"));  // the zero line is hidden
+    QVERIFY(!itemOf("SPIROMETRY")); // the zero line is hidden
     QVERIFY(d.pageLines(0).contains("Nothing was revoked") == false);
 
     const QString rtf = m_fx->dir() + "/cond.rtf";
@@ -701,7 +734,8 @@ void TstReport::crossTabInTheSheet()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     auto rowStarting = [&](const QString& head, int nth) -> const std::vector<QVariant>* {
         for (const auto& row : cells)
-            if (!row.empty() && row[0].toString() == head && nth-- == 0) return &row;
+            if (!row.empty() && row[0].toString() == head && nth-- == 0)
+                return &row;
         return nullptr;
     };
     // Days 1 to 12 and the total: the count's total line holds 4, 3, 4, ... and 41 in all.
@@ -712,14 +746,15 @@ void TstReport::crossTabInTheSheet()
     QCOMPARE(counts->at(13).toDouble(), 41.0);
     const auto* icu = rowStarting("ICU", 0);
     QVERIFY(icu);
-    QCOMPARE(icu->at(13).toDouble(), 11.0);  // the row total
+    QCOMPARE(icu->at(13).toDouble(), 11.0); // the row total
     // Fees: the ABG line's total, each station's total and the grand total, exact to the centavo.
     const auto* abg = rowStarting("ABG", 0);
     QVERIFY(abg);
     QCOMPARE(abg->at(5).toDouble(), 1981.75);
     const auto* all = rowStarting("All", 0);
     QVERIFY(all);
-    for (int c = 1; c <= 4; ++c) QCOMPARE(all->at(size_t(c)).toDouble(), 1505.0);
+    for (int c = 1; c <= 4; ++c)
+        QCOMPARE(all->at(size_t(c)).toDouble(), 1505.0);
     QCOMPARE(all->at(5).toDouble(), 6020.0);
     // The headings are texts: the stations in order.
     const auto* heads = rowStarting("Fees by kind", 0);
@@ -783,7 +818,8 @@ void TstReport::badFormulasAreRefused()
     m_fx->db().execScript("CREATE TABLE CLINICAL_AREA..tbRptF (Item TEXT, Amount REAL);"
                           "INSERT INTO CLINICAL_AREA..tbRptF VALUES ('DROP TABLE tbRptF', 5);");
     const QString text = "report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
-                         "column Item\ncolumn Amount type=money\n" + line + "\n";
+                         "column Item\ncolumn Amount type=money\n" +
+                         line + "\n";
     Report r;
     if (atOpen) {
         QVERIFY_THROWS_EXCEPTION(ReportError, r.loadText(text, "Bad.rpt"));
@@ -796,7 +832,8 @@ void TstReport::badFormulasAreRefused()
     // The SQL in a field is shown as the text it is; the table is still there.
     Report ok;
     ok.loadText("report\ntable F location=CLINICAL_AREA..tbRptF\nquery F\n SELECT * FROM {F}\nend\n"
-                "column Item expr=\"upper(Item) & '!'\"\n", "Ok.rpt");
+                "column Item expr=\"upper(Item) & '!'\"\n",
+                "Ok.rpt");
     ok.logOnAll("CLINICAL_AREA");
     QVERIFY(ok.toText().contains("DROP TABLE TBRPTF!"));
     QCOMPARE(m_fx->db().query("SELECT count(*) FROM CLINICAL_AREA..tbRptF").value(0, 0).toInt(), 1);
@@ -817,14 +854,21 @@ void TstReport::groupsAndTotals()
     const QStringList all = d.pageLines(0) + d.pageLines(1);
     double icu = 0, opd = 0;
     for (int i = 0; i < 60; ++i) {
-        if (i % 3 == 1 && i != 10) icu += 100 + i * 12.5;
-        if (i % 3 == 0) opd += 100 + i * 12.5;
+        if (i % 3 == 1 && i != 10)
+            icu += 100 + i * 12.5;
+        if (i % 3 == 0)
+            opd += 100 + i * 12.5;
     }
-    QVERIFY2(all.contains(QStringLiteral("Total ICU 20 %1").arg(QLocale(QLocale::English).toString(icu, 'f', 2))), qPrintable(all.join('\n')));
-    QVERIFY2(all.contains(QStringLiteral("Total OPD 20 %1").arg(QLocale(QLocale::English).toString(opd, 'f', 2))), qPrintable(all.join('\n')));
+    QVERIFY2(all.contains(QStringLiteral("Total ICU 20 %1").arg(QLocale(QLocale::English).toString(icu, 'f', 2))),
+             qPrintable(all.join('\n')));
+    QVERIFY2(all.contains(QStringLiteral("Total OPD 20 %1").arg(QLocale(QLocale::English).toString(opd, 'f', 2))),
+             qPrintable(all.join('\n')));
     double grand = 0;
-    for (int i = 0; i < 60; ++i) if (i != 10) grand += 100 + i * 12.5;
-    QVERIFY2(all.contains(QStringLiteral("Grand total 60 %1").arg(QLocale(QLocale::English).toString(grand, 'f', 2))), qPrintable(all.join('\n')));
+    for (int i = 0; i < 60; ++i)
+        if (i != 10)
+            grand += 100 + i * 12.5;
+    QVERIFY2(all.contains(QStringLiteral("Grand total 60 %1").arg(QLocale(QLocale::English).toString(grand, 'f', 2))),
+             qPrintable(all.join('\n')));
     // Every page has its header and "Page N of M".
     QVERIFY(d.pageLines(0).contains("EXAM CENSUS - Pulmonary"));
     QVERIFY(d.pageLines(1).contains("EXAM CENSUS - Pulmonary"));
@@ -849,11 +893,14 @@ void TstReport::pageSizes_data()
     QTest::addColumn<QMarginsF>("marginsMm");
     QTest::addColumn<QSizeF>("points");
     const QMarginsF usual(12, 12, 12, 12);
-    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF() << usual << QSizeF(595.28, 841.89);
-    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(792, 612);
+    QTest::newRow("A4 portrait") << int(qrep::Paper::A4) << int(qrep::Orientation::Portrait) << QSizeF() << usual
+                                 << QSizeF(595.28, 841.89);
+    QTest::newRow("letter landscape") << int(qrep::Paper::Letter) << int(qrep::Orientation::Landscape) << QSizeF() << usual
+                                      << QSizeF(792, 612);
     QTest::newRow("half-letter") << int(qrep::Paper::HalfLetter) << int(qrep::Orientation::Portrait) << QSizeF()
                                  << QMarginsF(20, 5, 8, 15) << QSizeF(396, 612);
-    QTest::newRow("legal landscape") << int(qrep::Paper::Legal) << int(qrep::Orientation::Landscape) << QSizeF() << usual << QSizeF(1008, 612);
+    QTest::newRow("legal landscape") << int(qrep::Paper::Legal) << int(qrep::Orientation::Landscape) << QSizeF() << usual
+                                     << QSizeF(1008, 612);
     QTest::newRow("slip 100 x 150 mm") << int(qrep::Paper::Custom) << int(qrep::Orientation::Portrait) << QSizeF(100, 150)
                                        << QMarginsF(5, 5, 5, 5) << QSizeF(283.46, 425.2);
 }
@@ -866,8 +913,10 @@ void TstReport::pageSizes()
     QFETCH(QMarginsF, marginsMm);
     QFETCH(QSizeF, points);
     auto r = openCensus();
-    if (customMm.isValid()) r->setPaperSize(customMm);
-    else r->setPaper(qrep::Paper(paper));
+    if (customMm.isValid())
+        r->setPaperSize(customMm);
+    else
+        r->setPaper(qrep::Paper(paper));
     r->setOrientation(qrep::Orientation(orientation));
     r->setMargins(marginsMm);
     const qrep::Document& d = r->document();
@@ -875,8 +924,9 @@ void TstReport::pageSizes()
     // Every text stays on the page, inside the margins of its side, and the first text of the body
     // starts at the left margin.
     const qreal k = 72.0 / 25.4;
-    const QRectF inside = QRectF(QPointF(0, 0), points).adjusted(marginsMm.left() * k, marginsMm.top() * k,
-                                                                 -marginsMm.right() * k, -marginsMm.bottom() * k);
+    const QRectF inside =
+        QRectF(QPointF(0, 0), points)
+            .adjusted(marginsMm.left() * k, marginsMm.top() * k, -marginsMm.right() * k, -marginsMm.bottom() * k);
     qreal leftmost = 1e9;
     for (const qrep::Page& p : d.pages)
         for (const qrep::TextItem& t : p.texts) {
@@ -914,7 +964,8 @@ void TstReport::xlsReadsBackWithFreexl()
     const auto want = expectedCells(r->document().sheet);
     QCOMPARE(cells.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
-        QVERIFY2(cells[i] == want[i], qPrintable(QStringLiteral("row %1:\n got: %2\nwant: %3").arg(i).arg(describe(cells, i), describe(want, i))));
+        QVERIFY2(cells[i] == want[i],
+                 qPrintable(QStringLiteral("row %1:\n got: %2\nwant: %3").arg(i).arg(describe(cells, i), describe(want, i))));
     // The same cells the screen shows: the headings, a detail line, the grand total as a number.
     const QStringList lines = r->document().pageLines(0);
     QVERIFY(lines.contains(QStringLiteral("Date Patient Amount")));
@@ -937,8 +988,10 @@ void TstReport::xlsLargeStringsAndSectors()
     s.columnWidthsMm = {30, 30, 30};
     for (int i = 0; i < 9000; ++i) {
         QString t = QStringLiteral("%1 %2").arg(i).arg(QString(QChar(i % 2 ? 0x3B1 : 'a')).repeated(400 + i % 300));
-        if (i == 5) t = QString(QChar('z')).repeated(20000);
-        if (i == 6) t = QString(QChar(0x3B1)).repeated(9000);
+        if (i == 5)
+            t = QString(QChar('z')).repeated(20000);
+        if (i == 6)
+            t = QString(QChar(0x3B1)).repeated(9000);
         s.rows.push_back({qrep::Cell{t, QString(), false}, qrep::Cell{double(i) / 3, QStringLiteral("#,##0.000"), false},
                           qrep::Cell{QStringLiteral("same"), QString(), true}});
     }
@@ -965,7 +1018,8 @@ void TstReport::xlsRowLimit()
     s.headingRows = 2;
     const int body = 150000;
     for (int i = 0; i < body; ++i)
-        s.rows.push_back({qrep::Cell{double(i), QStringLiteral("#,##0"), false}, qrep::Cell{QStringLiteral("P%1").arg(i % 7), QString(), false}});
+        s.rows.push_back({qrep::Cell{double(i), QStringLiteral("#,##0"), false},
+                          qrep::Cell{QStringLiteral("P%1").arg(i % 7), QString(), false}});
     const QString path = m_fx->dir() + "/long.xls";
     qrep::writeXls(s, "Census", path);
 
@@ -990,7 +1044,9 @@ void TstReport::xlsRowLimit()
         for (unsigned r = 2; r < rows; ++r) {
             QCOMPARE(freexl_get_cell_value(h, r, 0, &v), FREEXL_OK);
             QCOMPARE(v.type, FREEXL_CELL_DOUBLE);
-            if (int(v.value.double_value) != next) QFAIL(qPrintable(QStringLiteral("sheet %1 row %2: %3, want %4").arg(k).arg(r).arg(v.value.double_value).arg(next)));
+            if (int(v.value.double_value) != next)
+                QFAIL(
+                    qPrintable(QStringLiteral("sheet %1 row %2: %3, want %4").arg(k).arg(r).arg(v.value.double_value).arg(next)));
             ++next;
         }
     }
@@ -1013,13 +1069,16 @@ void TstReport::rtfReadsBackWithUnrtf()
     QStringList got;
     for (const QString& l : html.toPlainText().split('\n')) {
         const QString s = l.simplified();
-        if (!s.isEmpty()) got << s;
+        if (!s.isEmpty())
+            got << s;
     }
     QStringList want;
     const qrep::Document& d = r->document();
-    for (int p = 0; p < d.pageCount(); ++p) want += d.pageLines(p);
+    for (int p = 0; p < d.pageCount(); ++p)
+        want += d.pageLines(p);
     QCOMPARE(got.size(), want.size());
-    for (int i = 0; i < want.size(); ++i) QCOMPARE(got[i], want[i]);
+    for (int i = 0; i < want.size(); ++i)
+        QCOMPARE(got[i], want[i]);
     QVERIFY(want.contains(QStringLiteral("03/09/2017 PE\u00d1A, JOS\u00c9 {JR} 200.00")));
 }
 
@@ -1032,11 +1091,13 @@ void TstReport::pdfAndPrintFallback()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
-    QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>"), qsizetype(2));
+    QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>"),
+             qsizetype(2));
     // An unwritable path fails with a reason, and leaves nothing behind.
     QVERIFY_THROWS_EXCEPTION(ReportError, r->exportPdf(m_fx->dir() + "/no/such/folder/x.pdf"));
 
-    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed: the fallback is not taken");
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("a printer is installed: the fallback is not taken");
     qui::MsgScript::reset();
     const qrep::PrintOutcome out = qrep::printReport(*r);
     QVERIFY(!out.printed);
@@ -1083,7 +1144,10 @@ void TstReport::pagesToPrint()
 void TstReport::viewerPrintAsksWhereAPrinterIs()
 {
     int asked = 0;
-    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return false; });
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) {
+        ++asked;
+        return false;
+    });
     auto r = openCensus();
     frmReportViewer w;
     w.setReport(r);
@@ -1097,11 +1161,14 @@ void TstReport::viewerPrintAsksWhereAPrinterIs()
         QVERIFY(!w.isVisible());
     } else {
         QCOMPARE(asked, 1);
-        QVERIFY(w.isVisible());  // cancelled: nothing printed, the window stays
+        QVERIFY(w.isVisible()); // cancelled: nothing printed, the window stays
     }
     qrep::setPrintDialog(nullptr);
     // A caller's direct print never asks.
-    qrep::setPrintDialog([&](QPrinter&, QWidget*) { ++asked; return true; });
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) {
+        ++asked;
+        return true;
+    });
     const int before = asked;
     const qrep::PrintOutcome out = qrep::printDocument(r->document());
     QCOMPARE(asked, before);
@@ -1184,7 +1251,7 @@ void TstReport::modelessViewerOwnsItsReport()
     QVERIFY(!handle);
     std::weak_ptr<Report> watch = shared;
     QPointer<frmViewReport> w = frmViewReport::showModeless(std::move(shared), QStringLiteral("Census"));
-    handle.reset();  // what the caller does next: nothing of the report is left in its hands
+    handle.reset(); // what the caller does next: nothing of the report is left in its hands
     QVERIFY(!watch.expired());
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Census"));
@@ -1226,7 +1293,7 @@ void TstReport::longReportShowsPageOneFirst()
         QVERIFY2(view.pageLabel()->text().endsWith("+"), qPrintable(view.pageLabel()->text()));
         QVERIFY(first.last().contains(QStringLiteral("Page 1 of …")));
     }
-    view.showNextPage();  // paging works while the rest is laid out
+    view.showNextPage(); // paging works while the rest is laid out
     view.waitForLayout();
     QVERIFY(!view.layingOut());
     const qrep::Document& whole = r->document();
@@ -1237,7 +1304,7 @@ void TstReport::longReportShowsPageOneFirst()
     expected.last().replace(QStringLiteral("Page 1 of …"), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
     QCOMPARE(whole.pageLines(0), expected);
     QVERIFY(whole.pageLines(whole.pageCount() - 1).join(' ').contains("Grand total"));
-    QVERIFY(view.groupTree()->topLevelItemCount() == 43);  // D0..D39 and the three departments
+    QVERIFY(view.groupTree()->topLevelItemCount() == 43); // D0..D39 and the three departments
 
     // Dropped while laying out: the layout stops, nothing is left running.
     auto again = openCensus();
@@ -1245,7 +1312,7 @@ void TstReport::longReportShowsPageOneFirst()
     again.reset();
     auto third = openCensus();
     third->startLayout();
-    third->setTitle(QStringLiteral("CHANGED"));  // stops the layout; the next document() is fresh
+    third->setTitle(QStringLiteral("CHANGED")); // stops the layout; the next document() is fresh
     QVERIFY(third->document().pageLines(0).contains("CHANGED"));
 }
 
@@ -1280,7 +1347,7 @@ void TstReport::viewerExports()
         QCOMPARE(x.read(8).toHex(), QByteArray("d0cf11e0a1b11ae1"));
     }
     QVERIFY(QFile(answer).size() > 0);
-    QVERIFY(qui::MsgScript::texts().isEmpty());  // nothing is shown after a successful export
+    QVERIFY(qui::MsgScript::texts().isEmpty()); // nothing is shown after a successful export
     // Cancel ends the export; a failed one says why; the window stays open.
     answer.clear();
     w.imgExcel_Click();
@@ -1338,7 +1405,8 @@ void TstReport::stampedExportNames_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("upper-case extension") << "C:\\Quellora\\Reports\\CensusReport_Exams.RPT"
                                           << "/docs/CensusReport_Exams.2017.03.03.14.05.09.xls";
-    QTest::newRow("forward slashes") << "/opt/q/reports/PulmoMonthly.rpt" << "/docs/PulmoMonthly.2017.03.03.14.05.09.xls";
+    QTest::newRow("forward slashes") << "/opt/q/reports/PulmoMonthly.rpt"
+                                     << "/docs/PulmoMonthly.2017.03.03.14.05.09.xls";
 }
 
 void TstReport::stampedExportNames()

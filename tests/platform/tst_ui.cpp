@@ -1,5 +1,6 @@
 // The window platform: message service, modal scripting, window registry, action guard, key
 // filters, twips and colours.
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/Connect.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
-#include "platform/db/Database.h"
 
 #include "support/ScriptedChild.h"
 
@@ -40,12 +40,13 @@ public:
     bool closeOnShow = false;
     static inline int constructed = 0;
     static inline int destroyed = 0;
+
 protected:
     void showEvent(QShowEvent* e) override
     {
         if (!e->spontaneous())
             ++shows;
-        if (closeOnShow)  // a window that finds nothing to show and closes itself
+        if (closeOnShow) // a window that finds nothing to show and closes itself
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 };
@@ -165,7 +166,7 @@ void TstUi::scriptedMessagesAreRecordedAndAnswered()
     QCOMPARE(shown[0].title, QString("Message"));
     QCOMPARE(shown[0].buttons, vbYesNo + vbQuestion);
     QCOMPARE(shown[0].answer, int(vbNo));
-    QCOMPARE(shown[1].title, QString("Quellora"));  // no title: the application title
+    QCOMPARE(shown[1].title, QString("Quellora")); // no title: the application title
     QCOMPARE(MsgScript::texts(), QStringList({"Delete this line?", "Saved.", "Print?", "Continue?"}));
     QCOMPARE(MsgScript::pending(), 0);
 
@@ -207,9 +208,8 @@ void TstUi::realMessageBox_data()
                                          << int(QMessageBox::Question);
     QTest::newRow("Esc on Yes/No/Cancel is Cancel")
         << vbYesNoCancel + vbExclamation << int(Qt::Key_Escape) << int(vbCancel) << int(QMessageBox::Warning);
-    QTest::newRow("Enter takes default button 2") << vbOKCancel + vbCritical + vbDefaultButton2
-                                                  << int(Qt::Key_Return) << int(vbCancel)
-                                                  << int(QMessageBox::Critical);
+    QTest::newRow("Enter takes default button 2")
+        << vbOKCancel + vbCritical + vbDefaultButton2 << int(Qt::Key_Return) << int(vbCancel) << int(QMessageBox::Critical);
     QTest::newRow("Enter on OK only") << vbOKOnly + vbInformation << int(Qt::Key_Return) << int(vbOK)
                                       << int(QMessageBox::Information);
 }
@@ -302,12 +302,12 @@ void TstUi::freshWindowsAreNewEachTime()
     QVERIFY(a != b);
     QPointer<frmProbe> pa(a), pb(b);
     showModal(a);
-    QVERIFY(pa);  // still readable right after the showing
+    QVERIFY(pa); // still readable right after the showing
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(pa.isNull());  // a closed fresh window goes away by itself
+    QVERIFY(pa.isNull()); // a closed fresh window goes away by itself
     QVERIFY(pb);
     resetWindows();
-    QVERIFY(pb.isNull());  // one never shown goes at reset
+    QVERIFY(pb.isNull()); // one never shown goes at reset
 }
 
 void TstUi::modelessWindowIsBroughtToFrontNotShownTwice()
@@ -340,21 +340,24 @@ void TstUi::modalScriptRunsActionAndReturns()
     QCOMPARE(showModal(w), 0);
     QVERIFY(visibleInAction);
     QVERIFY(modalInAction);
-    QVERIFY(!w->isVisible());               // closed when the action left it open
+    QVERIFY(!w->isVisible()); // closed when the action left it open
     QCOMPARE(w->windowModality(), Qt::NonModal);
     QCOMPARE(w->shows, 1);
-    QCOMPARE(w->txtName->text(), QString("SMITH"));  // the opener reads it after the showing
+    QCOMPARE(w->txtName->text(), QString("SMITH")); // the opener reads it after the showing
     QCOMPARE(ModalScript::shownClasses(), QStringList({"frmProbe"}));
 
-    showModal(w);                           // persistent: runs again
+    showModal(w); // persistent: runs again
     QCOMPARE(w->shows, 2);
 }
 
 void TstUi::modalScriptOrderAndDialogResult()
 {
     QStringList order;
-    ModalScript::on<dlgProbe>([&](dlgProbe* d) { order << "persistent"; d->accept(); });
-    ModalScript::once<dlgProbe>([&](dlgProbe*) { order << "first"; });  // left open: closed = rejected
+    ModalScript::on<dlgProbe>([&](dlgProbe* d) {
+        order << "persistent";
+        d->accept();
+    });
+    ModalScript::once<dlgProbe>([&](dlgProbe*) { order << "first"; }); // left open: closed = rejected
     ModalScript::once<dlgProbe>([&](dlgProbe* d) {
         order << "second";
         // a modal window opened from inside a modal window
@@ -441,7 +444,7 @@ void TstUi::realModalWindowRunsItsOwnLoop()
         wasModal = QApplication::activeModalWidget() == w;
         w->close();
     });
-    QTimer::singleShot(5000, w, [w] { w->hide(); });  // never wait for ever
+    QTimer::singleShot(5000, w, [w] { w->hide(); }); // never wait for ever
     QElapsedTimer t;
     t.start();
     showModal(w);
@@ -476,7 +479,7 @@ void TstUi::guardRollsBackAndTellsOnce()
     frmProbe* w = instance<frmProbe>();
     w->txtName->setText("typed by the user");
 
-    std::optional<qdb::Transaction> tx;  // a transaction still open when the failure comes
+    std::optional<qdb::Transaction> tx; // a transaction still open when the failure comes
     Hourglass outer;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = guard(w, "Save", [&] {
@@ -499,7 +502,7 @@ void TstUi::guardRollsBackAndTellsOnce()
     QCOMPARE(MsgScript::shown()[0].title, QString("Quellora"));
     QCOMPARE(msgIcon(MsgScript::shown()[0].buttons), int(vbCritical));
     QCOMPARE(w->txtName->text(), QString("typed by the user"));
-    tx.reset();  // the transaction's own end after the rollback is harmless
+    tx.reset(); // the transaction's own end after the rollback is harmless
     outer.release();
 
     // The same action succeeding: true, no message, the write stays.
@@ -526,15 +529,13 @@ void TstUi::nestedGuardsReportOnceAtTheOuterAction()
 
 void TstUi::modalWindowGuardsItsOwnActions()
 {
-    ModalScript::on("frmProbe", [](QWidget* w) {
-        guard(w, "Search", [] { throw std::runtime_error("no rows"); });
-    });
+    ModalScript::on("frmProbe", [](QWidget* w) { guard(w, "Search", [] { throw std::runtime_error("no rows"); }); });
     bool returned = false;
     QVERIFY(guard(nullptr, "Open", [&] {
         showModal(instance<frmProbe>());
         returned = true;
     }));
-    QVERIFY(returned);  // the opener carries on after the window's own failure
+    QVERIFY(returned); // the opener carries on after the window's own failure
     QCOMPARE(MsgScript::texts(), QStringList({"Search failed: no rows"}));
 }
 
@@ -544,9 +545,7 @@ void TstUi::handlerFromNestedEventLoopGuardsItself()
 {
     bool pollResult = true, after = false;
     QVERIFY(guard(nullptr, "Print", [&] {
-        QTimer::singleShot(0, [&] {
-            pollResult = guard(nullptr, "Poll", [] { throw std::runtime_error("server gone"); });
-        });
+        QTimer::singleShot(0, [&] { pollResult = guard(nullptr, "Poll", [] { throw std::runtime_error("server gone"); }); });
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
@@ -559,7 +558,7 @@ void TstUi::handlerFromNestedEventLoopGuardsItself()
     // After a message box (a loop of its own) the action's own calls are part of it again.
     MsgScript::disable();
     QStringList boxes;
-    QTimer answer;  // a person pressing Enter on each box that comes up
+    QTimer answer; // a person pressing Enter on each box that comes up
     connect(&answer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes << box->text();
@@ -582,7 +581,7 @@ void TstUi::upperCaseWhileTyping()
 {
     QLineEdit box;
     installUpperCase(&box);
-    installUpperCase(&box);  // twice changes nothing
+    installUpperCase(&box); // twice changes nothing
     QSignalSpy edited(&box, &QLineEdit::textEdited);
     QTest::keyClicks(&box, "dela cruz, ");
     QKeyEvent enye(QEvent::KeyPress, Qt::Key_Ntilde, Qt::NoModifier, QString::fromUtf8("ñ"));
@@ -597,7 +596,7 @@ void TstUi::upperCaseWhileTyping()
     QCOMPARE(box.text(), QString("XAYZ"));
     QCOMPARE(box.cursorPosition(), 2);
 
-    box.setSelection(0, 2);  // typing replaces the selection
+    box.setSelection(0, 2); // typing replaces the selection
     QTest::keyClicks(&box, "b");
     QCOMPARE(box.text(), QString("BYZ"));
 
@@ -606,7 +605,7 @@ void TstUi::upperCaseWhileTyping()
     QTest::keyClicks(&box, "qrs");
     QCOMPARE(box.text(), QString("BQYZ"));
 
-    box.setText("ab");  // text set by the program is left as it is
+    box.setText("ab"); // text set by the program is left as it is
     QCOMPARE(box.text(), QString("ab"));
     box.setReadOnly(true);
     QTest::keyClicks(&box, "c");
@@ -620,7 +619,7 @@ void TstUi::apostropheBecomesBackquote()
     auto* remarks = new QPlainTextEdit(&window);
     installUpperCase(name);
     installApostropheToBackquote(&window);
-    QLineEdit elsewhere;  // a box of another window is not touched
+    QLineEdit elsewhere; // a box of another window is not touched
     QTest::keyClicks(name, "o'brien");
     QTest::keyClicks(remarks, "it's");
     QTest::keyClicks(&elsewhere, "o'b");
@@ -641,9 +640,8 @@ void TstUi::enterMovesToNextField()
     auto* search = new QLineEdit(&window);
     auto* grid = new ListGrid(&window);
     auto* button = new QPushButton("Go", &window);
-    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(disabled),
-                       static_cast<QWidget*>(frame), static_cast<QWidget*>(search),
-                       static_cast<QWidget*>(grid), static_cast<QWidget*>(button)})
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(disabled), static_cast<QWidget*>(frame),
+                       static_cast<QWidget*>(search), static_cast<QWidget*>(grid), static_cast<QWidget*>(button)})
         lay->addWidget(w);
     disabled->setEnabled(false);
     grid->bind(qdb::RecordSet({"Code"}, {{"X1"}}));
@@ -673,12 +671,12 @@ void TstUi::enterMovesToNextField()
 
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), inFrame);  // the disabled box is skipped
+    QCOMPARE(QApplication::focusWidget(), inFrame); // the disabled box is skipped
     QTest::keyClick(inFrame, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(QApplication::focusWidget(), search);
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(searches, 1);
-    QCOMPARE(QApplication::focusWidget(), search);  // its own handler kept the key
+    QCOMPARE(QApplication::focusWidget(), search); // its own handler kept the key
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(activated.count(), 1);
@@ -804,12 +802,24 @@ void TstUi::actionTextOfAControl_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("action");
-    QTest::newRow("access key") << "&Process" << "" << "Process";
-    QTest::newRow("blank at the end") << "&In-Patient Cash " << "" << "In-Patient Cash";
-    QTest::newRow("key inside") << "C&lose Window" << "" << "Close Window";
-    QTest::newRow("written ampersand") << "Save && &Print" << "" << "Save & Print";
-    QTest::newRow("picture button") << "" << "OK" << "OK";
-    QTest::newRow("nothing but a name") << "" << "" << "cmdX";
+    QTest::newRow("access key") << "&Process"
+                                << ""
+                                << "Process";
+    QTest::newRow("blank at the end") << "&In-Patient Cash "
+                                      << ""
+                                      << "In-Patient Cash";
+    QTest::newRow("key inside") << "C&lose Window"
+                                << ""
+                                << "Close Window";
+    QTest::newRow("written ampersand") << "Save && &Print"
+                                       << ""
+                                       << "Save & Print";
+    QTest::newRow("picture button") << ""
+                                    << "OK"
+                                    << "OK";
+    QTest::newRow("nothing but a name") << ""
+                                        << ""
+                                        << "cmdX";
 }
 
 void TstUi::actionTextOfAControl()
@@ -828,10 +838,14 @@ void TstUi::guardedConnectTellsFailureOnce_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("button, member") << "click member" << "Go failed: no patient";
-    QTest::newRow("button, callable") << "click callable" << "Go failed: no patient";
-    QTest::newRow("signal, member") << "return member" << "Search failed: no patient";
-    QTest::newRow("signal, callable") << "return callable" << "Search failed: no patient";
+    QTest::newRow("button, member") << "click member"
+                                    << "Go failed: no patient";
+    QTest::newRow("button, callable") << "click callable"
+                                      << "Go failed: no patient";
+    QTest::newRow("signal, member") << "return member"
+                                    << "Search failed: no patient";
+    QTest::newRow("signal, callable") << "return callable"
+                                      << "Search failed: no patient";
 }
 
 void TstUi::guardedConnectTellsFailureOnce()
@@ -853,9 +867,9 @@ void TstUi::guardedConnectTellsFailureOnce()
         w.cmdGo->click();
     else
         emit w.txtSearch->returnPressed();
-    QCOMPARE(MsgScript::texts(), QStringList{message});  // told once, at the connection
+    QCOMPARE(MsgScript::texts(), QStringList{message}); // told once, at the connection
     QCOMPARE(msgIcon(MsgScript::shown().first().buttons), int(vbCritical));
-    QVERIFY(w.isVisible());  // the window stays with its input
+    QVERIFY(w.isVisible()); // the window stays with its input
 
     // The next press runs again: a failure does not break the connection.
     MsgScript::reset();
@@ -870,12 +884,10 @@ void TstUi::guardedConnectPassesSignalArguments()
 {
     frmFocusProbe w;
     QStringList seen;
-    connectGuarded(w.txtSearch, &QLineEdit::textEdited, &w, QString("Type"),
-                   [&seen](const QString& t) { seen << t; });
-    onClick(w.cmdGo, &w, &frmFocusProbe::cmdGo_Click);  // clicked(bool) reaches a handler without arguments
+    connectGuarded(w.txtSearch, &QLineEdit::textEdited, &w, QString("Type"), [&seen](const QString& t) { seen << t; });
+    onClick(w.cmdGo, &w, &frmFocusProbe::cmdGo_Click); // clicked(bool) reaches a handler without arguments
     int currentSeen = -2;
-    connectGuarded(w.cboKind, &QComboBox::currentIndexChanged, &w, QString("Kind"),
-                   [&currentSeen](int i) { currentSeen = i; });
+    connectGuarded(w.cboKind, &QComboBox::currentIndexChanged, &w, QString("Kind"), [&currentSeen](int i) { currentSeen = i; });
     QTest::keyClicks(w.txtSearch, "AB");
     w.cmdGo->click();
     w.cmdGo->click();
@@ -886,8 +898,7 @@ void TstUi::guardedConnectPassesSignalArguments()
     QVERIFY(MsgScript::shown().isEmpty());
 
     // A handler that runs inside another guarded action passes its failure to it: one message.
-    connectGuarded(w.txtSearch, &QLineEdit::returnPressed, &w, QString("Search"),
-                   [&w] { w.fail("inner"); });
+    connectGuarded(w.txtSearch, &QLineEdit::returnPressed, &w, QString("Search"), [&w] { w.fail("inner"); });
     onClick(w.cmdGo, &w, [&w] { emit w.txtSearch->returnPressed(); });
     w.cmdGo->click();
     QCOMPARE(MsgScript::texts(), QStringList{"Go failed: inner"});
@@ -914,7 +925,7 @@ void TstUi::focusGoesToTheNamedControlWhenShown()
         QTest::keyClicks(focused, "X");
     });
     w->txtSearch->clear();
-    w->cboKind->setFocus();  // where the focus was left last time does not count
+    w->cboKind->setFocus(); // where the focus was left last time does not count
     showModal(w);
     QCOMPARE(focused, w->txtSearch);
     QCOMPARE(w->txtSearch->text(), QString("X"));
@@ -926,7 +937,7 @@ void TstUi::focusOnShowKeepsTheUsersPlaceOnReactivation()
     showModeless(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTRY_COMPARE(QApplication::focusWidget(), w->txtSearch);
-    w->cmdGo->setFocus(Qt::TabFocusReason);  // the user moves on
+    w->cmdGo->setFocus(Qt::TabFocusReason); // the user moves on
 
     QWidget other;
     other.resize(100, 100);
@@ -935,7 +946,7 @@ void TstUi::focusOnShowKeepsTheUsersPlaceOnReactivation()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QCOMPARE(QApplication::focusWidget(), w->cmdGo);  // switching back keeps the user's place
+    QCOMPARE(QApplication::focusWidget(), w->cmdGo); // switching back keeps the user's place
 }
 
 void TstUi::focusOnShowSkipsAnUnusableControl()
@@ -947,10 +958,10 @@ void TstUi::focusOnShowSkipsAnUnusableControl()
     QVERIFY(QApplication::focusWidget() != w->txtSearch);
     w->close();
 
-    focusOnShow(w, nullptr);  // no named control any more
+    focusOnShow(w, nullptr); // no named control any more
     QCOMPARE(initialFocus(w), nullptr);
     focusOnShow(w, w->cmdGo);
-    focusOnShow(w, w->cboKind);  // a second call replaces the first
+    focusOnShow(w, w->cboKind); // a second call replaces the first
     QCOMPARE(initialFocus(w), w->cboKind);
     QCOMPARE(w->findChildren<QObject*>("qui_focusOnShow", Qt::FindDirectChildrenOnly).size(), 1);
 }

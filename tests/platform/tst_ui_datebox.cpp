@@ -23,7 +23,7 @@ void TstDateBox::typedDigits_data()
 {
     QTest::addColumn<QString>("digits");
     QTest::addColumn<bool>("isNull");
-    QTest::addColumn<QDate>("date");  // invalid: none
+    QTest::addColumn<QDate>("date"); // invalid: none
     QTest::newRow("nothing") << "" << true << QDate();
     QTest::newRow("a whole date, month first") << "03152026" << false << QDate(2026, 3, 15);
     QTest::newRow("leap day") << "02292024" << false << QDate(2024, 2, 29);
@@ -55,7 +55,7 @@ void TstDateBox::setDateAndNull()
     box.setNull();
     QVERIFY(box.isNull());
     QCOMPARE(box.displayText(), QString("__/__/____"));
-    box.setDate(QDate());  // an invalid date empties it too
+    box.setDate(QDate()); // an invalid date empties it too
     QVERIFY(box.isNull());
 }
 
@@ -66,7 +66,7 @@ void TstDateBox::calendarPicksADate()
     box->show();
     QTest::keyClick(box, Qt::Key_F4);
     QVERIFY(box->calendar() && box->calendar()->isVisible());
-    QCOMPARE(box->calendar()->selectedDate(), QDate::currentDate());  // none held: today
+    QCOMPARE(box->calendar()->selectedDate(), QDate::currentDate()); // none held: today
     emit box->calendar()->activated(QDate(2020, 1, 31));
     QVERIFY(!box->calendar()->isVisible());
     QCOMPARE(box->date(), std::optional<QDate>(QDate(2020, 1, 31)));

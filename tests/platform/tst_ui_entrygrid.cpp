@@ -38,8 +38,20 @@ struct Fixture {
         grid->SetRows(2);
         grid->Relayout();
         grid->SetColumnWidths({100, 1000, 1000, 4000, 1500, 1000, 1000, 1000, 10, 10, 10, 10, 10, 10, 10});
-        const QStringList headers{"", "Dept.", "Code", "Examimantion Description", "Type", "Price", "Quantity",
-                                  "Amount", "ReaderID", "Reader's Name", "Fee", "WithItems", "LocationID", "",
+        const QStringList headers{"",
+                                  "Dept.",
+                                  "Code",
+                                  "Examimantion Description",
+                                  "Type",
+                                  "Price",
+                                  "Quantity",
+                                  "Amount",
+                                  "ReaderID",
+                                  "Reader's Name",
+                                  "Fee",
+                                  "WithItems",
+                                  "LocationID",
+                                  "",
                                   "InventoryCode"};
         for (int c = 1; c < 15; ++c)
             grid->SetCellText(0, c, headers.at(c));
@@ -145,7 +157,7 @@ void TstUiEntryGrid::shapeAfterSetUp()
     QCOMPARE(f.grid->CellText(1, 13), QString());
     QCOMPARE(f.grid->CellText(7, 40), QString());
     QCOMPARE(f.grid->GridLineColor(), QColor(0xC0, 0xC0, 0xC0));
-    QVERIFY(f.grid->IsCellLocked(1, 0));  // the fixed column
+    QVERIFY(f.grid->IsCellLocked(1, 0)); // the fixed column
     QVERIFY(f.grid->IsCellLocked(1, 3));
     QVERIFY(!f.grid->IsCellLocked(1, 6));
 }
@@ -155,7 +167,7 @@ void TstUiEntryGrid::typedTextAppendsWithRowOnesEditors()
     Fixture f;
     f.type("PA");
     QVERIFY(f.grid->IsEditing());
-    QCOMPARE(f.grid->Rows(), 2);  // nothing is stored while typing
+    QCOMPARE(f.grid->Rows(), 2); // nothing is stored while typing
     f.key(Qt::Key_Return);
     QCOMPARE(f.grid->CellText(1, 1), QString("PA"));
     QCOMPARE(f.grid->Rows(), 3);
@@ -177,14 +189,22 @@ void TstUiEntryGrid::enterWithoutHandlerMove_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Dept. to Code") << 1 << "" << "1,2";
-    QTest::newRow("Code skips the locked description") << 2 << "" << "1,4";
-    QTest::newRow("Type skips the locked Price") << 4 << "" << "1,6";
-    QTest::newRow("line's Price unlocked") << 4 << "unlock 5" << "1,5";
-    QTest::newRow("Quantity: rest locked, Dept. of next row") << 6 << "" << "2,1";
-    QTest::newRow("line's Amount unlocked") << 6 << "unlock 7" << "1,7";
-    QTest::newRow("column unlocked, line locks it") << 6 << "column 7, lock 7" << "2,1";
-    QTest::newRow("on a locked cell") << 3 << "" << "1,4";
+    QTest::newRow("Dept. to Code") << 1 << ""
+                                   << "1,2";
+    QTest::newRow("Code skips the locked description") << 2 << ""
+                                                       << "1,4";
+    QTest::newRow("Type skips the locked Price") << 4 << ""
+                                                 << "1,6";
+    QTest::newRow("line's Price unlocked") << 4 << "unlock 5"
+                                           << "1,5";
+    QTest::newRow("Quantity: rest locked, Dept. of next row") << 6 << ""
+                                                              << "2,1";
+    QTest::newRow("line's Amount unlocked") << 6 << "unlock 7"
+                                            << "1,7";
+    QTest::newRow("column unlocked, line locks it") << 6 << "column 7, lock 7"
+                                                    << "2,1";
+    QTest::newRow("on a locked cell") << 3 << ""
+                                      << "1,4";
 }
 
 void TstUiEntryGrid::enterWithoutHandlerMove()
@@ -193,7 +213,7 @@ void TstUiEntryGrid::enterWithoutHandlerMove()
     QFETCH(QString, setUp);
     QFETCH(QString, expected);
     Fixture f;
-    f.line(1, "PA", "ABG", "");  // a second (empty) row exists
+    f.line(1, "PA", "ABG", ""); // a second (empty) row exists
     if (setUp.contains("column 7"))
         f.grid->UnlockColumn(7);
     if (setUp.contains("unlock 5"))
@@ -213,7 +233,7 @@ void TstUiEntryGrid::enterWithHandlerMoveRaisesEnterCellOnce()
     Fixture f;
     QObject::connect(f.grid, &EntryGrid::KeyPress, f.grid, [&f] {
         f.grid->SetCellText(f.grid->Row(), 3, "ARTERIAL BLOOD GAS");
-        f.grid->SetCol(4);  // two moves: only the last cell is entered
+        f.grid->SetCol(4); // two moves: only the last cell is entered
         f.grid->SetCol(7);
     });
     f.type("PA");
@@ -239,7 +259,7 @@ void TstUiEntryGrid::codeMovesOutsideHandlersRaiseOneEnterCell()
     f.events.clear();
     f.grid->SetRow(2);
     f.grid->SetCol(4);
-    QVERIFY(f.events.isEmpty());  // raised when the running code returns to the event loop
+    QVERIFY(f.events.isEmpty()); // raised when the running code returns to the event loop
     f.settle();
     QCOMPARE(f.events, QStringList({"Enter 2,4"}));
     f.grid->SetCol(4);
@@ -258,14 +278,14 @@ void TstUiEntryGrid::enterCellHandlerMoveIsNotAnnouncedAgain()
     f.key(Qt::Key_Right);
     QCOMPARE(f.cell(), QString("1,1"));
     QCOMPARE(f.events, QStringList({"Enter 1,3"}));
-    f.key(Qt::Key_Right);  // from Dept. to Code: announced as usual
+    f.key(Qt::Key_Right); // from Dept. to Code: announced as usual
     QCOMPARE(f.events, QStringList({"Enter 1,3", "Enter 1,2"}));
 }
 
 void TstUiEntryGrid::rowLockWinsOverColumn_data()
 {
     QTest::addColumn<bool>("columnLocked");
-    QTest::addColumn<int>("own");  // 1 the line locks, -1 the line unlocks, 0 the column decides
+    QTest::addColumn<int>("own"); // 1 the line locks, -1 the line unlocks, 0 the column decides
     QTest::addColumn<bool>("typed");
     QTest::newRow("column locked") << true << 0 << false;
     QTest::newRow("column locked, line unlocks") << true << -1 << true;
@@ -298,7 +318,7 @@ void TstUiEntryGrid::rowLockWinsOverColumn()
     // The line's lock stays with it when the line above goes.
     f.grid->SetCellText(3, 1, "EQ");
     f.go(1, 1);
-    f.key(Qt::Key_F3);  // the former line 2 is now line 1; the locks of line 1 went with it
+    f.key(Qt::Key_F3); // the former line 2 is now line 1; the locks of line 1 went with it
     QCOMPARE(f.grid->CellText(1, 1), QString("MD"));
     QCOMPARE(f.grid->IsCellLocked(1, 7), columnLocked);
 }
@@ -310,11 +330,11 @@ void TstUiEntryGrid::numberColumnsRefuseLettersAndSeparators()
     f.type("1,5a0.5.2");
     f.key(Qt::Key_Return);
     QCOMPARE(f.grid->CellText(1, 6), QString("150.52"));
-    f.go(1, 3 + 2);  // Price is locked: typing starts no edit
+    f.go(1, 3 + 2); // Price is locked: typing starts no edit
     f.type("9");
     QVERIFY(!f.grid->IsEditing());
     QCOMPARE(f.grid->CellText(1, 5), QString());
-    f.go(1, 2);  // a text column takes anything
+    f.go(1, 2); // a text column takes anything
     f.type("a-1,");
     f.key(Qt::Key_Return);
     QCOMPARE(f.grid->CellText(1, 2), QString("a-1,"));
@@ -334,7 +354,7 @@ void TstUiEntryGrid::f3DeletesTheLineWithItsHiddenValues()
     f.go(2, 2);
     f.key(Qt::Key_F3);
     QCOMPARE(f.grid->Rows(), 4);
-    QCOMPARE(f.events, QStringList({"Change 2,-1"}));  // same cell, no EnterCell
+    QCOMPARE(f.events, QStringList({"Change 2,-1"})); // same cell, no EnterCell
     QCOMPARE(f.cell(), QString("2,2"));
     QCOMPARE(f.grid->CellText(2, 2), QString("D1"));
     QCOMPARE(f.grid->RowValue(1, "NurseReqNum").toString(), QString("N-1"));
@@ -394,7 +414,7 @@ void TstUiEntryGrid::choiceAndButtonRaiseButtonClick()
     Fixture f;
     f.line(1, "PA", "ABG", "");
     f.go(1, 4);
-    f.type("s");  // the list opens on the key and takes the item it begins
+    f.type("s"); // the list opens on the key and takes the item it begins
     QCOMPARE(f.grid->CellText(1, 4), QString("STAT"));
     QCOMPARE(f.events, QStringList({"Change 1,4", "Button 1,4"}));
     QVERIFY(!f.grid->IsEditing());
@@ -408,11 +428,11 @@ void TstUiEntryGrid::choiceAndButtonRaiseButtonClick()
 
     // A click on the button at the cell's right edge.
     f.go(2, 1);
-    const QRect r = f.grid->visualRect(f.grid->model()->index(0, 2));  // row 1, Code
+    const QRect r = f.grid->visualRect(f.grid->model()->index(0, 2)); // row 1, Code
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
     QCOMPARE(f.events, QStringList({"Button 1,2", "Enter 1,2"}));
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 5, r.center().y()));
-    QCOMPARE(f.events.size(), 2);  // the text part only selects
+    QCOMPARE(f.events.size(), 2); // the text part only selects
     // A plain cell has no button.
     f.go(1, 6);
     f.key(Qt::Key_F4);
@@ -464,7 +484,7 @@ void TstUiEntryGrid::tabFromTheLastCellGoesToSave()
     Fixture f;
     f.line(1, "PA", "ABG", "");
     f.go(1, 6);
-    f.key(Qt::Key_Tab);  // Quantity -> Dept. of the next row (the rest of line 1 is locked)
+    f.key(Qt::Key_Tab); // Quantity -> Dept. of the next row (the rest of line 1 is locked)
     QCOMPARE(f.cell(), QString("2,1"));
     QVERIFY(f.grid->hasFocus());
     f.type("MD");
@@ -476,10 +496,10 @@ void TstUiEntryGrid::tabFromTheLastCellGoesToSave()
     QCOMPARE(f.cell(), QString("2,1"));
     f.go(2, 6);
     f.type("2");
-    f.key(Qt::Key_Tab);  // the typed line appended a row: Tab goes on into it
+    f.key(Qt::Key_Tab); // the typed line appended a row: Tab goes on into it
     QCOMPARE(f.grid->CellText(2, 6), QString("2"));
     QCOMPARE(f.cell(), QString("3,1"));
-    f.go(3, 6);  // the last typeable cell of the grid
+    f.go(3, 6); // the last typeable cell of the grid
     f.key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.save);
     QCOMPARE(f.cell(), QString("3,6"));
@@ -508,12 +528,12 @@ void TstUiEntryGrid::totalsOverEmptyCells()
     f.line(2, "PA", "PEF", "");
     f.line(3, "MD", "D1", "1,500.50");
     f.line(4, "OX", "O2", "0.1");
-    f.grid->SetCellText(5, 7, "0.2");  // in the last row: appends
+    f.grid->SetCellText(5, 7, "0.2"); // in the last row: appends
     QCOMPARE(f.grid->Rows(), 7);
     const int last = f.grid->Rows() - 1;
     QCOMPARE(f.grid->ColumnTotal(7, 1, last), qdb::Money::fromCentavos(165080));
     QCOMPARE(f.grid->ColumnTotal(7, 2, 2), qdb::Money());
-    QCOMPARE(f.grid->ColumnTotal(7, 0, 99), qdb::Money::fromCentavos(165080));  // header and beyond: clamped
+    QCOMPARE(f.grid->ColumnTotal(7, 0, 99), qdb::Money::fromCentavos(165080)); // header and beyond: clamped
     QCOMPARE(f.grid->ColumnTotal(6, 1, last), qdb::Money());
     QCOMPARE(f.grid->ColumnTotal(99, 1, last), qdb::Money());
 }

@@ -59,9 +59,9 @@ void TstUiListGrid::bindShowsTheResult()
     QCOMPARE(g.horizontalHeaderItem(4 + off)->text(), QString("Status"));
     QCOMPARE(g.text(1, off), QString("000124"));
     QCOMPARE(g.text(1, 2 + off), QString("O'BRIEN, MARY"));
-    QCOMPARE(g.text(2, 1 + off), QString());  // null field
+    QCOMPARE(g.text(2, 1 + off), QString()); // null field
     QCOMPARE(g.text(0, 3 + off), QString("150.5"));
-    QCOMPARE(g.text(3, 0), QString());        // out of range
+    QCOMPARE(g.text(3, 0), QString()); // out of range
     QCOMPARE(g.text(0, 99), QString());
     QCOMPARE(g.currentRowIndex(), 0);
     // Numbers stand at the right, texts at the left.
@@ -79,7 +79,7 @@ void TstUiListGrid::bindShowsTheResult()
     QCOMPARE(g.editTriggers(), QAbstractItemView::NoEditTriggers);
     g.setCurrentRowIndex(2);
     QCOMPARE(g.selectionModel()->selectedRows(off).size(), 1);
-    QCOMPARE(g.selectionModel()->selectedIndexes().size(), 5);  // every result column, not the fixed one
+    QCOMPARE(g.selectionModel()->selectedIndexes().size(), 5); // every result column, not the fixed one
     QCOMPARE(g.currentText(2 + off), QString("SANTOS, ANA"));
     QVERIFY(!g.setCurrentRowIndex(3));
 
@@ -94,7 +94,7 @@ void TstUiListGrid::bindShowsTheResult()
 void TstUiListGrid::emptyResultLeavesHeaderAndOneEmptyRow()
 {
     ListGrid g;
-    QVERIFY(g.isEmptyList());  // before any binding
+    QVERIFY(g.isEmptyList()); // before any binding
     g.bind(patients(), true);
     g.bind(RecordSet({"HospNum", "IdNum"}, {}), true);
     QVERIFY(g.isEmptyList());
@@ -102,7 +102,7 @@ void TstUiListGrid::emptyResultLeavesHeaderAndOneEmptyRow()
     QCOMPARE(g.rowCount(), 1);
     QCOMPARE(g.columnCount(), 3);
     QCOMPARE(g.horizontalHeaderItem(1)->text(), QString("HospNum"));
-    QCOMPARE(g.currentRowIndex(), 0);  // the empty row is current
+    QCOMPARE(g.currentRowIndex(), 0); // the empty row is current
     QCOMPARE(g.text(0, 1), QString());
 
     // The window paints the current cell even of the empty row; that does not make it a data row.
@@ -116,23 +116,23 @@ void TstUiListGrid::emptyResultLeavesHeaderAndOneEmptyRow()
     QCOMPARE(g.columnCount(), 6);
     QCOMPARE(g.rowCount(), 1);
     QCOMPARE(g.text(0, 0), QString());
-    QCOMPARE(g.horizontalHeaderItem(2)->text(), QString());  // blank, not numbered
+    QCOMPARE(g.horizontalHeaderItem(2)->text(), QString()); // blank, not numbered
 }
 
 void TstUiListGrid::widthsHideAndStayAcrossBinds()
 {
     ListGrid g;
-    g.setColumnWidthsTw({0, 1500, 3000, 0});  // given before any column exists
+    g.setColumnWidthsTw({0, 1500, 3000, 0}); // given before any column exists
     g.bind(patients());
     QVERIFY(g.isColumnHidden(0));
     QVERIFY(!g.isColumnHidden(1));
     QCOMPARE(g.columnWidth(1), 100);
     QCOMPARE(g.columnWidth(2), 200);
     QVERIFY(g.isColumnHidden(3));
-    QVERIFY(!g.isColumnHidden(4));  // beyond the list: untouched
-    QCOMPARE(g.currentColumn(), 1);  // the current cell is a visible one
+    QVERIFY(!g.isColumnHidden(4)); // beyond the list: untouched
+    QCOMPARE(g.currentColumn(), 1); // the current cell is a visible one
 
-    g.setColumnWidth(4, 77);  // a width the list does not give, as the user dragged it
+    g.setColumnWidth(4, 77); // a width the list does not give, as the user dragged it
     g.bind(patients());
     QVERIFY(g.isColumnHidden(0));
     QCOMPARE(g.columnWidth(2), 200);
@@ -199,7 +199,7 @@ void TstUiListGrid::enterAndDoubleClickActivate()
     QCOMPARE(spy.count(), 4);
     QCOMPARE(g.currentRowIndex(), 0);
 
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 280));  // below the rows
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 280)); // below the rows
     QCOMPARE(spy.count(), 4);
 
     // The empty list's row is activated too; the window decides what that means.
@@ -229,7 +229,7 @@ void TstUiListGrid::downArrowFromSearchBox()
     QCOMPARE(QApplication::focusWidget(), g);
     QCOMPARE(g->currentRowIndex(), 0);
 
-    g->hide();  // a hidden list does not take the key
+    g->hide(); // a hidden list does not take the key
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -245,10 +245,10 @@ void TstUiListGrid::colours()
     for (int c = 0; c < g.columnCount(); ++c)
         QCOMPARE(g.cellBackColor(1, c), rgb(255, 192, 192));
     QCOMPARE(g.cellBackColor(0, 0), QColor());
-    g.setCellColors(2, 1, QColor(), Qt::red);  // an invalid colour leaves that colour alone
+    g.setCellColors(2, 1, QColor(), Qt::red); // an invalid colour leaves that colour alone
     QCOMPARE(g.item(2, 1)->foreground().color(), QColor(Qt::red));
     QCOMPARE(g.cellBackColor(2, 1), QColor());
-    g.setCellColors(9, 9, Qt::red);  // out of range: nothing
+    g.setCellColors(9, 9, Qt::red); // out of range: nothing
 }
 
 void TstUiListGrid::coloursGoWithTheRows()
@@ -272,7 +272,7 @@ void TstUiListGrid::coloursGoWithTheRows()
     g.setColumnCount(6);
     QCOMPARE(g.cellBackColor(1, 2), rgb(192, 255, 192));
     QCOMPARE(g.cellBackColor(1, 4), QColor());
-    QCOMPARE(g.text(1, 4), QString());  // the field is out of the grid once its column was dropped
+    QCOMPARE(g.text(1, 4), QString()); // the field is out of the grid once its column was dropped
     QCOMPARE(g.text(1, 2), QString("A-2"));
 
     g.clearList();
@@ -292,8 +292,8 @@ void TstUiListGrid::cellSignals()
     g.setCurrentRowIndex(2);
     QVERIFY(!current.isEmpty());
     QCOMPARE(current.last().at(0).toInt(), 2);
-    QCOMPARE(current.last().at(1).toInt(), 0);  // the row's first column on the screen
-    QCOMPARE(current.first().at(2).toInt(), 0);  // from the first row
+    QCOMPARE(current.last().at(1).toInt(), 0); // the row's first column on the screen
+    QCOMPARE(current.first().at(2).toInt(), 0); // from the first row
     QCOMPARE(g.currentRow(), 2);
     QCOMPARE(g.currentColumn(), 0);
 
@@ -372,7 +372,7 @@ void TstUiListGrid::pictureShowsHeaderRowsAndColours()
     const QImage picture = g.grab().toImage();
 
     QVERIFY(g.horizontalHeader()->isVisible());
-    QVERIFY(headerColours(g, picture, 3) > 2);  // "PatientName" written on the header's face
+    QVERIFY(headerColours(g, picture, 3) > 2); // "PatientName" written on the header's face
     QCOMPARE(pixelInCell(g, picture, 1, 3), rgb(255, 192, 192));
     QCOMPARE(pixelInCell(g, picture, 1, 5), rgb(255, 192, 192));
     QCOMPARE(pixelInCell(g, picture, 2, 3), rgb(192, 255, 192));
@@ -397,8 +397,8 @@ void TstUiListGrid::pictureOfTheEmptyList()
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     const QImage picture = g.grab().toImage();
-    QVERIFY(headerColours(g, picture, 2) > 2);       // the header stays
-    QCOMPARE(pixelInCell(g, picture, 0, 2), g.palette().base().color());  // the empty row, not chosen
+    QVERIFY(headerColours(g, picture, 2) > 2); // the header stays
+    QCOMPARE(pixelInCell(g, picture, 0, 2), g.palette().base().color()); // the empty row, not chosen
     QCOMPARE(pixelInCell(g, picture, 0, 0), g.palette().button().color());
     QCOMPARE(g.model()->rowCount(), 1);
 }

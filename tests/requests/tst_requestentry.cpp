@@ -1,6 +1,5 @@
 // The request windows as their openers show them: header, grid layout, total, precaution flash,
 // trail texts, the refusals of the opener and the close.
-#include "support/TestDb.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "requests/frmRequestEntry.h"
+#include "support/TestDb.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,7 +65,8 @@ private:
     qdb::Database& db() { return m_t->db(); }
     QString trail()
     {
-        return db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+        return db()
+            .scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
             .toString()
             .mid(6);
     }
@@ -113,17 +114,33 @@ void TstRequestEntry::opensWithItsHeaderAndGrid_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("reader");  // header of column 9
+    QTest::addColumn<QString>("reader"); // header of column 9
     QTest::addColumn<bool>("precaution");
     QTest::addColumn<QString>("opening");
-    QTest::newRow("in-patient, self-pay") << "I" << "E1" << "Request Entry" << "K1 - SELF-PAY" << "" << "Reader's Name"
-                                          << true << "Open Request Entry Form; ";
-    QTest::newRow("in-patient, company") << "I" << "E3" << "Request Entry" << "K3 - ACME" << "" << "Reader's Name" << false
-                                         << "Open Request Entry Form; ";
-    QTest::newRow("in-patient not found: empty header") << "I" << "NOPE" << "Request Entry" << "" << "" << "Reader's Name"
-                                                        << false << "Open Request Entry Form; ";
-    QTest::newRow("out-patient") << "O" << "E5B" << "OutPatient Request Entry" << "ACME" << "OPD" << "Reader` Name" << false
-                                 << "Open Out-Patient Request Entry Form; ";
+    QTest::newRow("in-patient, self-pay") << "I"
+                                          << "E1"
+                                          << "Request Entry"
+                                          << "K1 - SELF-PAY"
+                                          << ""
+                                          << "Reader's Name" << true << "Open Request Entry Form; ";
+    QTest::newRow("in-patient, company") << "I"
+                                         << "E3"
+                                         << "Request Entry"
+                                         << "K3 - ACME"
+                                         << ""
+                                         << "Reader's Name" << false << "Open Request Entry Form; ";
+    QTest::newRow("in-patient not found: empty header") << "I"
+                                                        << "NOPE"
+                                                        << "Request Entry"
+                                                        << ""
+                                                        << ""
+                                                        << "Reader's Name" << false << "Open Request Entry Form; ";
+    QTest::newRow("out-patient") << "O"
+                                 << "E5B"
+                                 << "OutPatient Request Entry"
+                                 << "ACME"
+                                 << "OPD"
+                                 << "Reader` Name" << false << "Open Out-Patient Request Entry Form; ";
 }
 
 void TstRequestEntry::opensWithItsHeaderAndGrid()
@@ -167,7 +184,7 @@ void TstRequestEntry::opensWithItsHeaderAndGrid()
     QVERIFY(ran);
     QCOMPARE(trail(), opening + "Click Exit; ");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!qui::isLoaded<frmRequest>() && !qui::isLoaded<frmOutRequest>());  // the next opening is fresh
+    QVERIFY(!qui::isLoaded<frmRequest>() && !qui::isLoaded<frmOutRequest>()); // the next opening is fresh
 }
 
 void TstRequestEntry::closeWritesTheExitTextOnlyWhenDirty_data()
@@ -211,7 +228,8 @@ void TstRequestEntry::cashBasisIsRefused_data()
 void TstRequestEntry::cashBasisIsRefused()
 {
     QFETCH(QString, kind);
-    QVERIFY(open(kind, kind == "I" ? "E3" : "E5B", false, [](RequestEntryWindow*) { QFAIL("the window opened"); }, true));
+    QVERIFY(open(
+        kind, kind == "I" ? "E3" : "E5B", false, [](RequestEntryWindow*) { QFAIL("the window opened"); }, true));
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Cash-basis charges are not entered here."});
     QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Message"));
     QVERIFY(qui::ModalScript::shownClasses().isEmpty());
@@ -237,7 +255,7 @@ void TstRequestEntry::secondOpenerBringsTheOpenWindowForward()
     QCOMPARE(w->PatIdNum, QStringLiteral("E1"));
     QCOMPARE(w->txtIdNum->text(), QStringLiteral("E1"));
     QVERIFY(w->NurseCommnunication);
-    QCOMPARE(trail(), QStringLiteral("Open Request Entry Form; "));  // loaded once
+    QCOMPARE(trail(), QStringLiteral("Open Request Entry Form; ")); // loaded once
     w->cmdClose_Click();
 }
 
@@ -264,7 +282,7 @@ void TstRequestEntry::linesAreTypedAppendedAndDeleted()
         g->setFocus();
         QTest::keyClicks(g, "PA");
         QTest::keyClick(g, Qt::Key_Tab);
-        QCOMPARE(g->Rows(), 3);  // text in the last row appends the next
+        QCOMPARE(g->Rows(), 3); // text in the last row appends the next
         QVERIFY(w->mblnDirty);
         g->SetCellText(1, 7, "150");
         g->SetCellText(2, 1, "MD");
@@ -286,13 +304,13 @@ void TstRequestEntry::precautionFlashes()
         w->Timer3.stop();
         for (int i = 0; i < 6; ++i)
             w->Timer3_Timer();
-        QCOMPARE(w->precautionFirst(), QColor(128, 128, 0));  // step 4, the last of the first colour
-        QCOMPARE(w->precautionSecond(), QColor(64, 64, 0));   // step 5
+        QCOMPARE(w->precautionFirst(), QColor(128, 128, 0)); // step 4, the last of the first colour
+        QCOMPARE(w->precautionSecond(), QColor(64, 64, 0)); // step 5
         QCOMPARE(w->mintFlashStep, 6);
         w->cmdPrecaution_Click();
         QCOMPARE(qui::MsgScript::texts(), QStringList{"Precautions is not available yet."});
         QVERIFY(w->cmdPrecaution->isVisibleTo(w));
-        QCOMPARE(w->mintFlashStep, 6);  // not reset by the refresh
+        QCOMPARE(w->mintFlashStep, 6); // not reset by the refresh
         w->cmdClose_Click();
     }));
 }
@@ -324,10 +342,14 @@ void TstRequestEntry::settingsShowAndHideTheBoxes_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("banner");
-    QTest::newRow("all off") << false << false << false << "I" << "E1" << false;
-    QTest::newRow("mark-up, Wexmora in-patient") << true << true << true << "I" << "E1" << true;
-    QTest::newRow("Wexmora setting, other patient") << true << false << true << "I" << "E3" << false;
-    QTest::newRow("Wexmora out-patient") << false << true << true << "O" << "E5B" << true;
+    QTest::newRow("all off") << false << false << false << "I"
+                             << "E1" << false;
+    QTest::newRow("mark-up, Wexmora in-patient") << true << true << true << "I"
+                                                 << "E1" << true;
+    QTest::newRow("Wexmora setting, other patient") << true << false << true << "I"
+                                                    << "E3" << false;
+    QTest::newRow("Wexmora out-patient") << false << true << true << "O"
+                                         << "E5B" << true;
 }
 
 void TstRequestEntry::settingsShowAndHideTheBoxes()

@@ -1,7 +1,6 @@
 // The look-ups of request entry without its windows: the request tables, the revenue code search
 // and its code list, the exam master record, the rate queries, the patient header and the grid's
 // line rules.
-#include "support/TestDb.h"
 #include "core/modGlobals.h"
 #include "hospitaldb/LargeHospital.h"
 #include "platform/components/PatientComponents.h"
@@ -14,19 +13,20 @@
 #include "requests/clsLoadExam.h"
 #include "requests/clsRevenueCode.h"
 #include "requests/frmSearch.h"
+#include "support/TestDb.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-using requestrates::Kind;
 using qdb::Money;
+using requestrates::Kind;
 
 Q_DECLARE_METATYPE(requestrules::GridLine)
 
 namespace {
 Money pesos(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-}
+} // namespace
 
 class TstRequestLookups : public QObject {
     Q_OBJECT
@@ -46,7 +46,7 @@ private slots:
     }
     void init()
     {
-        qdb::Database::setCurrent(&db());  // a test of its own database leaves none current
+        qdb::Database::setCurrent(&db()); // a test of its own database leaves none current
         qui::MsgScript::reset();
         qui::ModalScript::reset();
     }
@@ -115,13 +115,17 @@ void TstRequestLookups::addFixture()
            "('R5B', 'H1', '2026-02-01 09:00:00', 'K2', 'ER-1', 1), ('R6B', 'H9', '', 'H9', '', 0), "
            "('R7B', 'H2', '2026-02-03 09:00:00', 'K3', NULL, NULL)");
     d.exec("INSERT INTO PATIENT_DATA..tbOutPatientHistory(IDNum, Precautions) VALUES ('R5B', 'ISOLATION'), ('R1B', 'X')");
-    d.exec("INSERT INTO BUILD_FILE..tbCoQelExam(QelExamID, QelExam, FixRate, RateA, RateB, RateC, RateD, RateE, RateI, "
-           "HMORateA, HMORateB, HMOICURate, IcuRate, Status, Classification, WithPF, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE) "
-           "VALUES ('X1', 'NULL EXAM', 'y', 100, 200, 300, 400, 500, 0, NULL, 50, NULL, NULL, NULL, NULL, NULL, NULL, 10, NULL, NULL, NULL), "
-           "('X2', 'FULL EXAM', 'Y', 100.5, 200, 300, 400, 500, 777.25, 110, 220, 330, 440.4, 'A', 'B', 1, 1500, 312.5, 0.1, 2, 3)");
+    d.exec(
+        "INSERT INTO BUILD_FILE..tbCoQelExam(QelExamID, QelExam, FixRate, RateA, RateB, RateC, RateD, RateE, RateI, "
+        "HMORateA, HMORateB, HMOICURate, IcuRate, Status, Classification, WithPF, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, "
+        "ProfFeeE) "
+        "VALUES ('X1', 'NULL EXAM', 'y', 100, 200, 300, 400, 500, 0, NULL, 50, NULL, NULL, NULL, NULL, NULL, NULL, 10, NULL, "
+        "NULL, NULL), "
+        "('X2', 'FULL EXAM', 'Y', 100.5, 200, 300, 400, 500, 777.25, 110, 220, 330, 440.4, 'A', 'B', 1, 1500, 312.5, 0.1, 2, 3)");
     // RateC null through an update (the column is NOT NULL in the table: a null is what another
     // program may give through the procedure, so the procedure's reading is tested with a stand-in).
-    d.exec("INSERT INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, WithItems, SearchInventory) VALUES "
+    d.exec("INSERT INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, WithItems, "
+           "SearchInventory) VALUES "
            "('ZA1', 'ZETA ONE', 'Y', NULL, NULL, 'N', 0), ('ZA2', 'ZETA TWO', 'Y', '30', 'INV', 'Y', 1), "
            "('ZB', 'O''NEIL FUND', 'Y', NULL, NULL, 'N', 0), ('ZX', 'ZETA HIDDEN', 'N', NULL, NULL, 'N', 0), "
            "('Q_1', 'UNDERSCORE', 'Y', NULL, NULL, 'N', 0), ('QA1', 'QUIET', 'Y', NULL, NULL, 'N', 0)");
@@ -135,15 +139,18 @@ void TstRequestLookups::requestTablesHoldTheirNumbersOnce()
                {number, qdt::storage(d.now())});
     };
     add("T-1");
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError, add("t-1"));  // a request number is unique, whatever its case
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, add("t-1")); // a request number is unique, whatever its case
     QCOMPARE(d.scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = 'T-1'").toString(),
              QStringLiteral("X"));
     d.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(9, 'C9PA', '')");
+    QVERIFY_THROWS_EXCEPTION(
+        qdb::DbError,
+        d.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(9, 'C9XPA', '')"));
+    QVERIFY_THROWS_EXCEPTION(
+        qdb::DbError,
+        d.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(10, 'c9pa', '')"));
     QVERIFY_THROWS_EXCEPTION(qdb::DbError,
-                             d.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(9, 'C9XPA', '')"));
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError,
-                             d.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(10, 'c9pa', '')"));
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError, d.exec("INSERT INTO CLINICAL_AREA..tbPulmoRequestNum(CounterID, Requestnum) VALUES(2, 5)"));
+                             d.exec("INSERT INTO CLINICAL_AREA..tbPulmoRequestNum(CounterID, Requestnum) VALUES(2, 5)"));
     d.exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = 'T-1'");
     d.exec("DELETE FROM CLINICAL_AREA..tbPulmoIssuedSlip WHERE ChargeSlip = 9");
 }
@@ -161,14 +168,14 @@ void TstRequestLookups::demoHasAWeekOfRequestsWithBills()
     QCOMPARE(d.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong(),
              d.scalar("SELECT max(CAST(RequestNum AS INTEGER)) + 1 FROM CLINICAL_AREA..tbPulmoMaster").toLongLong());
     QCOMPARE(d.scalar("SELECT min(ChargeSlip) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toLongLong(), 1001);
-    QVERIFY(d.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong()
-            > d.scalar("SELECT max(ChargeSlip) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toLongLong());
-    QVERIFY(d.scalar("SELECT min(transdate) FROM CLINICAL_AREA..tbPulmoMaster").toString()
-            >= qdt::storage(d.now().addDays(-8)));
+    QVERIFY(d.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong() >
+            d.scalar("SELECT max(ChargeSlip) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toLongLong());
+    QVERIFY(d.scalar("SELECT min(transdate) FROM CLINICAL_AREA..tbPulmoMaster").toString() >= qdt::storage(d.now().addDays(-8)));
     QVERIFY(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestStatus = 'X'").toInt() > 0);
     // Wexmora admissions, and the exam master's new fields have values.
     QCOMPARE(d.scalar("SELECT count(*) FROM PATIENT_DATA..tbPatient2 t JOIN PATIENT_DATA..tbPatient p ON p.IdNum = t.IdNum "
-                      "WHERE t.AdmissionTypeID = 'QV' AND p.DcrDate IS NULL AND p.IdNum NOT LIKE 'R%'").toInt(),
+                      "WHERE t.AdmissionTypeID = 'QV' AND p.DcrDate IS NULL AND p.IdNum NOT LIKE 'R%'")
+                 .toInt(),
              2);
     QVERIFY(d.scalar("SELECT count(*) FROM BUILD_FILE..tbCoQelExam WHERE WithPF = 1 AND ProfFeeA > 0").toInt() > 0);
 }
@@ -184,7 +191,8 @@ void TstRequestLookups::largeHospitalGainsRequestRows()
     QCOMPARE(t->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m "
                        "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IdNum = m.IDNum "
                        "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = m.IDNum "
-                       "WHERE coalesce(p.HospNum, o.HospNum) IS NOT m.HospNum").toInt(),
+                       "WHERE coalesce(p.HospNum, o.HospNum) IS NOT m.HospNum")
+                 .toInt(),
              0);
 }
 
@@ -192,17 +200,27 @@ void TstRequestLookups::searchRevenueModes_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("codes");  // mode 1 and 0: the codes in order; mode 2: the count
-    QTest::newRow("exact") << "1" << "ZA1" << QStringList{"ZA1"};
-    QTest::newRow("exact ignores case and blanks") << "1" << "  za2 " << QStringList{"ZA2"};
-    QTest::newRow("exact is no prefix") << "1" << "ZA" << QStringList{};
-    QTest::newRow("exact skips inactive") << "1" << "ZX" << QStringList{};
-    QTest::newRow("count by code or name") << "2" << "ZETA" << QStringList{"2"};
-    QTest::newRow("count code prefix") << "2" << "Z" << QStringList{"3"};
-    QTest::newRow("list in name order") << "0" << "z" << QStringList{"ZB", "ZA1", "ZA2"};
-    QTest::newRow("apostrophe is searched") << "0" << "O'N" << QStringList{"ZB"};
-    QTest::newRow("underscore is no wildcard") << "0" << "Q_" << QStringList{"Q_1"};
-    QTest::newRow("nothing") << "2" << "NOPE" << QStringList{"0"};
+    QTest::addColumn<QStringList>("codes"); // mode 1 and 0: the codes in order; mode 2: the count
+    QTest::newRow("exact") << "1"
+                           << "ZA1" << QStringList{"ZA1"};
+    QTest::newRow("exact ignores case and blanks") << "1"
+                                                   << "  za2 " << QStringList{"ZA2"};
+    QTest::newRow("exact is no prefix") << "1"
+                                        << "ZA" << QStringList{};
+    QTest::newRow("exact skips inactive") << "1"
+                                          << "ZX" << QStringList{};
+    QTest::newRow("count by code or name") << "2"
+                                           << "ZETA" << QStringList{"2"};
+    QTest::newRow("count code prefix") << "2"
+                                       << "Z" << QStringList{"3"};
+    QTest::newRow("list in name order") << "0"
+                                        << "z" << QStringList{"ZB", "ZA1", "ZA2"};
+    QTest::newRow("apostrophe is searched") << "0"
+                                            << "O'N" << QStringList{"ZB"};
+    QTest::newRow("underscore is no wildcard") << "0"
+                                               << "Q_" << QStringList{"Q_1"};
+    QTest::newRow("nothing") << "2"
+                             << "NOPE" << QStringList{"0"};
 }
 
 void TstRequestLookups::searchRevenueModes()
@@ -219,7 +237,8 @@ void TstRequestLookups::searchRevenueModes()
         for (int r = 0; r < rs.rowCount(); ++r)
             got << rs.text(r, "RevenueID");
     }
-    if (mode == "0" && rs.columnCount() == 2) QCOMPARE(rs.columnName(0), QStringLiteral("Revenue"));
+    if (mode == "0" && rs.columnCount() == 2)
+        QCOMPARE(rs.columnName(0), QStringLiteral("Revenue"));
     QCOMPARE(got, codes);
 }
 
@@ -233,8 +252,8 @@ void TstRequestLookups::validateRevenueExactMatch()
     QVERIFY(rc.SearchInventory());
     QCOMPARE(rc.LocationID(), QStringLiteral("30"));
     QCOMPARE(rc.InventoryCode(), QStringLiteral("INV"));
-    QVERIFY(qui::ModalScript::shownClasses().isEmpty());  // no list for an exact match
-    QVERIFY(rc.ValidateRevenue("ZA1"));                     // null location and inventory: empty
+    QVERIFY(qui::ModalScript::shownClasses().isEmpty()); // no list for an exact match
+    QVERIFY(rc.ValidateRevenue("ZA1")); // null location and inventory: empty
     QCOMPARE(rc.LocationID(), QString(""));
     QCOMPARE(rc.InventoryCode(), QString(""));
     QVERIFY(!rc.SearchInventory());
@@ -242,7 +261,7 @@ void TstRequestLookups::validateRevenueExactMatch()
 
 void TstRequestLookups::validateRevenuePartialOpensTheList_data()
 {
-    QTest::addColumn<QString>("how");  // select, cancel, close
+    QTest::addColumn<QString>("how"); // select, cancel, close
     QTest::addColumn<bool>("valid");
     QTest::newRow("select the second row") << "select" << true;
     QTest::newRow("cancel") << "cancel" << false;
@@ -254,7 +273,7 @@ void TstRequestLookups::validateRevenuePartialOpensTheList()
     QFETCH(QString, how);
     QFETCH(bool, valid);
     clsRevenueCode rc;
-    QVERIFY(rc.ValidateRevenue("QA1"));  // the previous revenue
+    QVERIFY(rc.ValidateRevenue("QA1")); // the previous revenue
     // A use of the list that chose a row, so that its old answer would be there to reuse.
     qui::ModalScript::once("frmSearch", [](QWidget* w) { static_cast<frmSearch*>(w)->cmdSelect_Click(); });
     QVERIFY(rc.ValidateRevenue("ZETA"));
@@ -276,7 +295,7 @@ void TstRequestLookups::validateRevenuePartialOpensTheList()
     });
     const bool ok = rc.ValidateRevenue("ZA");
     QCOMPARE(listed, (QStringList{"ZA1", "ZA2"}));
-    QCOMPARE(ok, valid);  // never the previous use's answer
+    QCOMPARE(ok, valid); // never the previous use's answer
     QCOMPARE(rc.RevenueID(), valid ? QStringLiteral("ZA2") : QStringLiteral("ZA1"));
 }
 
@@ -288,7 +307,7 @@ void TstRequestLookups::validateRevenueNoMatchKeepsMembers()
     QCOMPARE(qui::msgIcon(qui::MsgScript::shown().first().buttons), int(qui::vbExclamation));
     QCOMPARE(rc.RevenueID(), QString());
     QVERIFY(rc.ValidateRevenue("ZA2"));
-    QVERIFY(!rc.ValidateRevenue("NOPE'S"));  // an apostrophe is searched, not an error
+    QVERIFY(!rc.ValidateRevenue("NOPE'S")); // an apostrophe is searched, not an error
     QCOMPARE(rc.RevenueID(), QStringLiteral("ZA2"));
     QCOMPARE(rc.LocationID(), QStringLiteral("30"));
 }
@@ -299,13 +318,27 @@ void TstRequestLookups::codeListQueryIsBound_data()
     QTest::addColumn<QString>("criteria");
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("revenue list") << "spPulmo_SearchRevenue '0','##'" << "ZE" << "spPulmo_SearchRevenue" << QStringList{"0", "ZE"};
-    QTest::newRow("apostrophe stays one argument") << "spX '##'" << "O'N" << "spX" << QStringList{"O'N"};
-    QTest::newRow("every ## and blanks") << "db..spX  '##-##' , '1'" << "A" << "db..spX" << QStringList{"A-A", "1"};
-    QTest::newRow("doubled quote") << "spX 'it''s ##'" << "x" << "spX" << QStringList{"it's x"};
-    QTest::newRow("no arguments") << "spX" << "x" << "spX" << QStringList{};
-    QTest::newRow("pasted SQL refused") << "select * from t where a = '##'" << "x" << "" << QStringList{};
-    QTest::newRow("unclosed quote refused") << "spX '##" << "x" << "" << QStringList{};
+    QTest::newRow("revenue list") << "spPulmo_SearchRevenue '0','##'"
+                                  << "ZE"
+                                  << "spPulmo_SearchRevenue" << QStringList{"0", "ZE"};
+    QTest::newRow("apostrophe stays one argument") << "spX '##'"
+                                                   << "O'N"
+                                                   << "spX" << QStringList{"O'N"};
+    QTest::newRow("every ## and blanks") << "db..spX  '##-##' , '1'"
+                                         << "A"
+                                         << "db..spX" << QStringList{"A-A", "1"};
+    QTest::newRow("doubled quote") << "spX 'it''s ##'"
+                                   << "x"
+                                   << "spX" << QStringList{"it's x"};
+    QTest::newRow("no arguments") << "spX"
+                                  << "x"
+                                  << "spX" << QStringList{};
+    QTest::newRow("pasted SQL refused") << "select * from t where a = '##'"
+                                        << "x"
+                                        << "" << QStringList{};
+    QTest::newRow("unclosed quote refused") << "spX '##"
+                                            << "x"
+                                            << "" << QStringList{};
 }
 
 void TstRequestLookups::codeListQueryIsBound()
@@ -321,7 +354,8 @@ void TstRequestLookups::codeListQueryIsBound()
     const frmSearch::Call call = frmSearch::parseQuery(query, criteria);
     QCOMPARE(call.procedure, procedure);
     QStringList got;
-    for (const QVariant& v : call.args) got << v.toString();
+    for (const QVariant& v : call.args)
+        got << v.toString();
     QCOMPARE(got, args);
 }
 
@@ -348,13 +382,13 @@ void TstRequestLookups::codeListKeys()
     QTest::keyClicks(w.txtSearchStr, "X");
     QCOMPARE(w.grdDispWindow->rowCountData(), 0);
     QVERIFY(!w.cmdSelect->isEnabled());
-    QTest::keyClick(w.txtSearchStr, Qt::Key_Return);  // nothing to choose: stays open
+    QTest::keyClick(w.txtSearchStr, Qt::Key_Return); // nothing to choose: stays open
     QVERIFY(w.isVisible());
     w.txtSearchStr->clear();
     QTest::keyClick(w.txtSearchStr, Qt::Key_Q);
-    QCOMPARE(w.grdDispWindow->rowCountData(), 2);  // QUIET, UNDERSCORE by name
+    QCOMPARE(w.grdDispWindow->rowCountData(), 2); // QUIET, UNDERSCORE by name
     w.grdDispWindow->setCurrentRowIndex(1);
-    QCOMPARE(w.txtSearchStr->text(), QStringLiteral("UNDERSCORE"));  // the row's name, and no new search
+    QCOMPARE(w.txtSearchStr->text(), QStringLiteral("UNDERSCORE")); // the row's name, and no new search
     QCOMPARE(w.grdDispWindow->rowCountData(), 2);
     w.txtSearchStr->setFocus();
     QTest::keyClick(w.txtSearchStr, Qt::Key_Return);
@@ -366,14 +400,26 @@ void TstRequestLookups::loadExam_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("exam");
-    QTest::addColumn<QString>("rates");  // A..E in centavos
+    QTest::addColumn<QString>("rates"); // A..E in centavos
     QTest::addColumn<QString>("classification");
     QTest::addColumn<bool>("withPF");
     QTest::addColumn<QString>("fees");
     QTest::addColumn<QString>("status");
-    QTest::newRow("nulls") << "X1" << "NULL EXAM" << "10000 20000 30000 40000 50000" << "A" << false << "0 10 0 0 0" << "";
-    QTest::newRow("all set") << "X2" << "FULL EXAM" << "10050 20000 30000 40000 50000" << "B" << true << "1500 312.5 0.1 2 3" << "A";
-    QTest::newRow("code case") << "x2" << "FULL EXAM" << "10050 20000 30000 40000 50000" << "B" << true << "1500 312.5 0.1 2 3" << "A";
+    QTest::newRow("nulls") << "X1"
+                           << "NULL EXAM"
+                           << "10000 20000 30000 40000 50000"
+                           << "A" << false << "0 10 0 0 0"
+                           << "";
+    QTest::newRow("all set") << "X2"
+                             << "FULL EXAM"
+                             << "10050 20000 30000 40000 50000"
+                             << "B" << true << "1500 312.5 0.1 2 3"
+                             << "A";
+    QTest::newRow("code case") << "x2"
+                               << "FULL EXAM"
+                               << "10050 20000 30000 40000 50000"
+                               << "B" << true << "1500 312.5 0.1 2 3"
+                               << "A";
 }
 
 void TstRequestLookups::loadExam()
@@ -391,7 +437,8 @@ void TstRequestLookups::loadExam()
     QCOMPARE(e.Exam(), exam);
     const QString got = QStringList{QString::number(e.RateA().centavos()), QString::number(e.RateB().centavos()),
                                     QString::number(e.RateC().centavos()), QString::number(e.RateD().centavos()),
-                                    QString::number(e.RateE().centavos())}.join(' ');
+                                    QString::number(e.RateE().centavos())}
+                            .join(' ');
     QCOMPARE(got, rates);
     QCOMPARE(e.Classification(), classification);
     QCOMPARE(e.WithPF(), withPF);
@@ -421,12 +468,18 @@ void TstRequestLookups::profFeeText_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << "1500" << "1500";
-    QTest::newRow("half") << "312.5" << "312.5";
-    QTest::newRow("centavos") << "0.05" << "0.05";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("negative") << "-20.10" << "-20.1";
-    QTest::newRow("no grouping") << "1234567.80" << "1234567.8";
+    QTest::newRow("whole") << "1500"
+                           << "1500";
+    QTest::newRow("half") << "312.5"
+                          << "312.5";
+    QTest::newRow("centavos") << "0.05"
+                              << "0.05";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("negative") << "-20.10"
+                              << "-20.1";
+    QTest::newRow("no grouping") << "1234567.80"
+                                 << "1234567.8";
 }
 
 void TstRequestLookups::profFeeText()
@@ -441,34 +494,62 @@ void TstRequestLookups::rateQueries_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("answer");
-    QTest::newRow("fixrate Y") << "fix" << "X2" << true;
-    QTest::newRow("fixrate lower y is not fixed") << "fix" << "X1" << false;
-    QTest::newRow("fixrate unknown exam") << "fix" << "NOPE" << false;
-    QTest::newRow("company: own number") << "companyI" << "R3" << false;
-    QTest::newRow("company: company") << "companyI" << "R1" << true;
-    QTest::newRow("company: empty account") << "companyI" << "R4" << true;
-    QTest::newRow("company: unknown") << "companyI" << "NOPE" << false;
-    QTest::newRow("company out: own") << "companyO" << "R6B" << false;
-    QTest::newRow("company out: company") << "companyO" << "R5B" << true;
-    QTest::newRow("wexmora in QV") << "wexI" << "R1" << true;
-    QTest::newRow("wexmora in lower qv") << "wexI" << "R2" << false;
-    QTest::newRow("wexmora in null") << "wexI" << "R3" << false;
-    QTest::newRow("wexmora out 1") << "wexO" << "R5B" << true;
-    QTest::newRow("wexmora out null") << "wexO" << "R7B" << false;
-    QTest::newRow("hmo P") << "hmo" << "R2" << true;
-    QTest::newRow("hmo not") << "hmo" << "R1" << false;
-    QTest::newRow("hmo trims") << "hmo" << " R2 " << true;
-    QTest::newRow("hmo no row") << "hmo" << "NOPE" << false;
-    QTest::newRow("international in via AccountNum1") << "intlI" << "R2" << true;
-    QTest::newRow("international in lower y") << "intlI" << "R3" << false;
-    QTest::newRow("international out via AccountNum") << "intlO" << "R5B" << true;
-    QTest::newRow("international out none") << "intlO" << "R6B" << false;
-    QTest::newRow("icu") << "icu" << "R1" << true;
-    QTest::newRow("icu lower case") << "icu" << "R2" << false;
-    QTest::newRow("icu null station") << "icu" << "R3" << false;
-    QTest::newRow("er") << "er" << "R5B" << true;
-    QTest::newRow("er empty") << "er" << "R6B" << false;
-    QTest::newRow("er null") << "er" << "R7B" << false;
+    QTest::newRow("fixrate Y") << "fix"
+                               << "X2" << true;
+    QTest::newRow("fixrate lower y is not fixed") << "fix"
+                                                  << "X1" << false;
+    QTest::newRow("fixrate unknown exam") << "fix"
+                                          << "NOPE" << false;
+    QTest::newRow("company: own number") << "companyI"
+                                         << "R3" << false;
+    QTest::newRow("company: company") << "companyI"
+                                      << "R1" << true;
+    QTest::newRow("company: empty account") << "companyI"
+                                            << "R4" << true;
+    QTest::newRow("company: unknown") << "companyI"
+                                      << "NOPE" << false;
+    QTest::newRow("company out: own") << "companyO"
+                                      << "R6B" << false;
+    QTest::newRow("company out: company") << "companyO"
+                                          << "R5B" << true;
+    QTest::newRow("wexmora in QV") << "wexI"
+                                   << "R1" << true;
+    QTest::newRow("wexmora in lower qv") << "wexI"
+                                         << "R2" << false;
+    QTest::newRow("wexmora in null") << "wexI"
+                                     << "R3" << false;
+    QTest::newRow("wexmora out 1") << "wexO"
+                                   << "R5B" << true;
+    QTest::newRow("wexmora out null") << "wexO"
+                                      << "R7B" << false;
+    QTest::newRow("hmo P") << "hmo"
+                           << "R2" << true;
+    QTest::newRow("hmo not") << "hmo"
+                             << "R1" << false;
+    QTest::newRow("hmo trims") << "hmo"
+                               << " R2 " << true;
+    QTest::newRow("hmo no row") << "hmo"
+                                << "NOPE" << false;
+    QTest::newRow("international in via AccountNum1") << "intlI"
+                                                      << "R2" << true;
+    QTest::newRow("international in lower y") << "intlI"
+                                              << "R3" << false;
+    QTest::newRow("international out via AccountNum") << "intlO"
+                                                      << "R5B" << true;
+    QTest::newRow("international out none") << "intlO"
+                                            << "R6B" << false;
+    QTest::newRow("icu") << "icu"
+                         << "R1" << true;
+    QTest::newRow("icu lower case") << "icu"
+                                    << "R2" << false;
+    QTest::newRow("icu null station") << "icu"
+                                      << "R3" << false;
+    QTest::newRow("er") << "er"
+                        << "R5B" << true;
+    QTest::newRow("er empty") << "er"
+                              << "R6B" << false;
+    QTest::newRow("er null") << "er"
+                             << "R7B" << false;
 }
 
 void TstRequestLookups::rateQueries()
@@ -479,17 +560,28 @@ void TstRequestLookups::rateQueries()
     using namespace requestrates;
     auto& d = db();
     bool got = false;
-    if (query == "fix") got = IsFixrateComm(d, number);
-    else if (query == "companyI") got = GetCompanyPrice(d, Kind::InPatient, number);
-    else if (query == "companyO") got = GetCompanyPrice(d, Kind::OutPatient, number);
-    else if (query == "wexI") got = isWexmoraPatient(d, Kind::InPatient, number);
-    else if (query == "wexO") got = isWexmoraPatient(d, Kind::OutPatient, number);
-    else if (query == "hmo") got = Check_IfHMO(d, number);
-    else if (query == "intlI") got = Check_IfInterNationalRate(d, Kind::InPatient, number);
-    else if (query == "intlO") got = Check_IfInterNationalRate(d, Kind::OutPatient, number);
-    else if (query == "icu") got = Check_IfICURate(d, number);
-    else if (query == "er") got = Check_IfERRate(d, number);
-    else QFAIL("unknown query");
+    if (query == "fix")
+        got = IsFixrateComm(d, number);
+    else if (query == "companyI")
+        got = GetCompanyPrice(d, Kind::InPatient, number);
+    else if (query == "companyO")
+        got = GetCompanyPrice(d, Kind::OutPatient, number);
+    else if (query == "wexI")
+        got = isWexmoraPatient(d, Kind::InPatient, number);
+    else if (query == "wexO")
+        got = isWexmoraPatient(d, Kind::OutPatient, number);
+    else if (query == "hmo")
+        got = Check_IfHMO(d, number);
+    else if (query == "intlI")
+        got = Check_IfInterNationalRate(d, Kind::InPatient, number);
+    else if (query == "intlO")
+        got = Check_IfInterNationalRate(d, Kind::OutPatient, number);
+    else if (query == "icu")
+        got = Check_IfICURate(d, number);
+    else if (query == "er")
+        got = Check_IfERRate(d, number);
+    else
+        QFAIL("unknown query");
     QCOMPARE(got, answer);
 }
 
@@ -499,21 +591,66 @@ void TstRequestLookups::rates_data()
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("class A") << "intlI" << "X2" << "A" << "110.00";
-    QTest::newRow("class B") << "intlO" << "X2" << "B" << "220.00";
-    QTest::newRow("null column") << "intlI" << "X1" << "A" << "0.00";
-    QTest::newRow("null column, others set") << "intlI" << "X1" << "B" << "50.00";
-    QTest::newRow("empty class") << "intlI" << "X2" << "" << "0.00";
-    QTest::newRow("after I") << "intlI" << "X2" << "J" << "0.00";
-    QTest::newRow("lower a") << "intlI" << "X2" << "a" << "0.00";
-    QTest::newRow("icu class in-patient") << "intlI" << "X2" << "HMOICURATE" << "330.00";
-    QTest::newRow("icu class out-patient") << "intlO" << "X2" << "HMOICURATE" << "0.00";
-    QTest::newRow("unknown exam") << "intlI" << "NOPE" << "A" << "0.00";
-    QTest::newRow("icu rate") << "icu" << "X2" << "" << "440.40";
-    QTest::newRow("icu rate null") << "icu" << "X1" << "" << "0.00";
-    QTest::newRow("icu unknown") << "icu" << "NOPE" << "" << "0.00";
-    QTest::newRow("er rate") << "er" << "X2" << "" << "777.25";
-    QTest::newRow("er unknown") << "er" << "NOPE" << "" << "0.00";
+    QTest::newRow("class A") << "intlI"
+                             << "X2"
+                             << "A"
+                             << "110.00";
+    QTest::newRow("class B") << "intlO"
+                             << "X2"
+                             << "B"
+                             << "220.00";
+    QTest::newRow("null column") << "intlI"
+                                 << "X1"
+                                 << "A"
+                                 << "0.00";
+    QTest::newRow("null column, others set") << "intlI"
+                                             << "X1"
+                                             << "B"
+                                             << "50.00";
+    QTest::newRow("empty class") << "intlI"
+                                 << "X2"
+                                 << ""
+                                 << "0.00";
+    QTest::newRow("after I") << "intlI"
+                             << "X2"
+                             << "J"
+                             << "0.00";
+    QTest::newRow("lower a") << "intlI"
+                             << "X2"
+                             << "a"
+                             << "0.00";
+    QTest::newRow("icu class in-patient") << "intlI"
+                                          << "X2"
+                                          << "HMOICURATE"
+                                          << "330.00";
+    QTest::newRow("icu class out-patient") << "intlO"
+                                           << "X2"
+                                           << "HMOICURATE"
+                                           << "0.00";
+    QTest::newRow("unknown exam") << "intlI"
+                                  << "NOPE"
+                                  << "A"
+                                  << "0.00";
+    QTest::newRow("icu rate") << "icu"
+                              << "X2"
+                              << ""
+                              << "440.40";
+    QTest::newRow("icu rate null") << "icu"
+                                   << "X1"
+                                   << ""
+                                   << "0.00";
+    QTest::newRow("icu unknown") << "icu"
+                                 << "NOPE"
+                                 << ""
+                                 << "0.00";
+    QTest::newRow("er rate") << "er"
+                             << "X2"
+                             << ""
+                             << "777.25";
+    QTest::newRow("er unknown") << "er"
+                                << "NOPE"
+                                << ""
+                                << "0.00";
 }
 
 void TstRequestLookups::rates()
@@ -524,10 +661,14 @@ void TstRequestLookups::rates()
     QFETCH(QString, amount);
     using namespace requestrates;
     Money m;
-    if (rate == "intlI") m = GetInterNationalRate(db(), Kind::InPatient, exam, cls);
-    else if (rate == "intlO") m = GetInterNationalRate(db(), Kind::OutPatient, exam, cls);
-    else if (rate == "icu") m = GetICURate(db(), exam);
-    else m = GetERRate(db(), exam);
+    if (rate == "intlI")
+        m = GetInterNationalRate(db(), Kind::InPatient, exam, cls);
+    else if (rate == "intlO")
+        m = GetInterNationalRate(db(), Kind::OutPatient, exam, cls);
+    else if (rate == "icu")
+        m = GetICURate(db(), exam);
+    else
+        m = GetERRate(db(), exam);
     QCOMPARE(m.plain(), amount);
 }
 
@@ -536,18 +677,50 @@ void TstRequestLookups::header_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("found");
-    QTest::addColumn<QString>("name");      // last name
+    QTest::addColumn<QString>("name"); // last name
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("admDate");
     QTest::addColumn<QString>("room");
-    QTest::newRow("in: PERSONAL is SELF-PAY") << "I" << "R1" << true << "O'BRIEN" << "K1 - SELF-PAY" << "01/02/2026" << "R-ICU";
-    QTest::newRow("in: Personal as it is") << "I" << "R2" << true << "LIM" << "K2 - Personal" << "01/03/2026" << "R-LOW";
-    QTest::newRow("in: other company") << "I" << "R3" << true << "O'BRIEN" << "H1 - " << "01/04/2026" << "R-NONE";
-    QTest::newRow("in: not found") << "I" << "NOPE" << false << "" << "" << "" << "";
-    QTest::newRow("in: a registration is no admission") << "I" << "R5B" << false << "" << "" << "" << "";
-    QTest::newRow("out: found") << "O" << "R5B" << true << "O'BRIEN" << "Personal" << "02/01/2026" << "OPD";
-    QTest::newRow("out: no admission date, master missing") << "O" << "R6B" << true << "" << "" << "" << "OPD";
-    QTest::newRow("out: registration missing") << "O" << "NOPEB" << false << "" << "" << "" << "";
+    QTest::newRow("in: PERSONAL is SELF-PAY") << "I"
+                                              << "R1" << true << "O'BRIEN"
+                                              << "K1 - SELF-PAY"
+                                              << "01/02/2026"
+                                              << "R-ICU";
+    QTest::newRow("in: Personal as it is") << "I"
+                                           << "R2" << true << "LIM"
+                                           << "K2 - Personal"
+                                           << "01/03/2026"
+                                           << "R-LOW";
+    QTest::newRow("in: other company") << "I"
+                                       << "R3" << true << "O'BRIEN"
+                                       << "H1 - "
+                                       << "01/04/2026"
+                                       << "R-NONE";
+    QTest::newRow("in: not found") << "I"
+                                   << "NOPE" << false << ""
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("in: a registration is no admission") << "I"
+                                                        << "R5B" << false << ""
+                                                        << ""
+                                                        << ""
+                                                        << "";
+    QTest::newRow("out: found") << "O"
+                                << "R5B" << true << "O'BRIEN"
+                                << "Personal"
+                                << "02/01/2026"
+                                << "OPD";
+    QTest::newRow("out: no admission date, master missing") << "O"
+                                                            << "R6B" << true << ""
+                                                            << ""
+                                                            << ""
+                                                            << "OPD";
+    QTest::newRow("out: registration missing") << "O"
+                                               << "NOPEB" << false << ""
+                                               << ""
+                                               << ""
+                                               << "";
 }
 
 void TstRequestLookups::header()
@@ -561,8 +734,8 @@ void TstRequestLookups::header()
     QFETCH(QString, room);
     clsAdmission adm;
     clsPatientMaster master;
-    const requestrules::Header h = kind == "I" ? requestrules::inPatientHeader(adm, number)
-                                               : requestrules::outPatientHeader(db(), master, number);
+    const requestrules::Header h =
+        kind == "I" ? requestrules::inPatientHeader(adm, number) : requestrules::outPatientHeader(db(), master, number);
     QCOMPARE(h.found, found);
     QCOMPARE(h.lastName, name);
     QCOMPARE(h.company, company);
@@ -570,7 +743,8 @@ void TstRequestLookups::header()
     QCOMPARE(h.room, room);
     QCOMPARE(h.idNum, found ? number : QString());
     QCOMPARE(h.patientFound, !name.isEmpty());
-    if (found && kind == "O") QCOMPARE(h.isHmo, number == "R5B" ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (found && kind == "O")
+        QCOMPARE(h.isHmo, number == "R5B" ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
 void TstRequestLookups::age_data()
@@ -599,12 +773,18 @@ void TstRequestLookups::precautions_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("text");
-    QTest::newRow("admission") << "R1" << "FALL PRECAUTION";
-    QTest::newRow("admission without") << "R2" << "";
-    QTest::newRow("registration ends in B") << "R5B" << "ISOLATION";
-    QTest::newRow("B reads the out-patient table") << "R1B" << "X";
-    QTest::newRow("trimmed") << " R1 " << "FALL PRECAUTION";
-    QTest::newRow("apostrophe") << "O'X" << "";
+    QTest::newRow("admission") << "R1"
+                               << "FALL PRECAUTION";
+    QTest::newRow("admission without") << "R2"
+                                       << "";
+    QTest::newRow("registration ends in B") << "R5B"
+                                            << "ISOLATION";
+    QTest::newRow("B reads the out-patient table") << "R1B"
+                                                   << "X";
+    QTest::newRow("trimmed") << " R1 "
+                             << "FALL PRECAUTION";
+    QTest::newRow("apostrophe") << "O'X"
+                                << "";
 }
 
 void TstRequestLookups::precautions()
@@ -617,10 +797,9 @@ void TstRequestLookups::precautions()
 void TstRequestLookups::flashSteps()
 {
     // The colours of the twelve steps, in order, and which face each sets.
-    const QList<QColor> expected = {QColor(255, 255, 192), QColor(255, 255, 128), QColor(255, 255, 0),
-                                    QColor(192, 192, 0),   QColor(128, 128, 0),   QColor(64, 64, 0),
-                                    QColor(64, 64, 0),     QColor(128, 128, 0),   QColor(192, 192, 0),
-                                    QColor(255, 255, 0),   QColor(255, 255, 128), QColor(255, 255, 192)};
+    const QList<QColor> expected = {QColor(255, 255, 192), QColor(255, 255, 128), QColor(255, 255, 0),   QColor(192, 192, 0),
+                                    QColor(128, 128, 0),   QColor(64, 64, 0),     QColor(64, 64, 0),     QColor(128, 128, 0),
+                                    QColor(192, 192, 0),   QColor(255, 255, 0),   QColor(255, 255, 128), QColor(255, 255, 192)};
     int step = 0;
     for (int i = 0; i < 24; ++i) {
         const requestrules::FlashColour c = requestrules::flashColour(step);
@@ -635,20 +814,46 @@ void TstRequestLookups::lineAmount_data()
 {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("amount");  // "" none
-    QTest::newRow("two") << "75" << "2" << "150.00";
-    QTest::newRow("zero is one") << "75" << "0" << "75.00";
-    QTest::newRow("negative is one") << "75" << "-3" << "75.00";
-    QTest::newRow("2.5 to even 2") << "10" << "2.5" << "20.00";
-    QTest::newRow("3.5 to even 4") << "10" << "3.5" << "40.00";
-    QTest::newRow("0.4 is zero") << "10" << "0.4" << "0.00";
-    QTest::newRow("0.6 is one") << "10" << "0.6" << "10.00";
-    QTest::newRow("centavos exact") << "0.10" << "3" << "0.30";
-    QTest::newRow("largest factor") << "1" << "32767.49" << "32767.00";
-    QTest::newRow("factor too large") << "1" << "32767.5" << "";
-    QTest::newRow("empty price") << "" << "2" << "";
-    QTest::newRow("empty quantity") << "10" << "" << "";
-    QTest::newRow("letters") << "10" << "2x" << "";
+    QTest::addColumn<QString>("amount"); // "" none
+    QTest::newRow("two") << "75"
+                         << "2"
+                         << "150.00";
+    QTest::newRow("zero is one") << "75"
+                                 << "0"
+                                 << "75.00";
+    QTest::newRow("negative is one") << "75"
+                                     << "-3"
+                                     << "75.00";
+    QTest::newRow("2.5 to even 2") << "10"
+                                   << "2.5"
+                                   << "20.00";
+    QTest::newRow("3.5 to even 4") << "10"
+                                   << "3.5"
+                                   << "40.00";
+    QTest::newRow("0.4 is zero") << "10"
+                                 << "0.4"
+                                 << "0.00";
+    QTest::newRow("0.6 is one") << "10"
+                                << "0.6"
+                                << "10.00";
+    QTest::newRow("centavos exact") << "0.10"
+                                    << "3"
+                                    << "0.30";
+    QTest::newRow("largest factor") << "1"
+                                    << "32767.49"
+                                    << "32767.00";
+    QTest::newRow("factor too large") << "1"
+                                      << "32767.5"
+                                      << "";
+    QTest::newRow("empty price") << ""
+                                 << "2"
+                                 << "";
+    QTest::newRow("empty quantity") << "10"
+                                    << ""
+                                    << "";
+    QTest::newRow("letters") << "10"
+                             << "2x"
+                             << "";
 }
 
 void TstRequestLookups::lineAmount()
@@ -669,15 +874,22 @@ void TstRequestLookups::duplicateItem_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("duplicate");
     const QList<L> three = {{"PA", "ABG", ""}, {"MD", "ABG", ""}, {"PA", "", ""}};
-    QTest::newRow("fresh window: one empty line") << QList<L>{{"", "", ""}} << 1 << "PA" << "ABG" << false;
-    QTest::newRow("same dept and code above") << three << 3 << "PA" << "ABG" << true;
-    QTest::newRow("same code, other dept") << QList<L>{{"MD", "ABG", ""}, {"", "", ""}} << 2 << "PA" << "ABG" << false;
-    QTest::newRow("dept case counts") << three << 3 << "pa" << "ABG" << false;
-    QTest::newRow("code case counts") << three << 3 << "PA" << "abg" << false;
-    QTest::newRow("a re-committed line finds not itself") << three << 1 << "PA" << "ABG" << false;
-    QTest::newRow("a line above finds one below") << QList<L>{{"PA", "X", ""}, {"PA", "ABG", ""}, {"", "", ""}} << 1
-                                                   << "PA" << "ABG" << true;
-    QTest::newRow("blank codes never match") << three << 1 << "PA" << "" << false;
+    QTest::newRow("fresh window: one empty line") << QList<L>{{"", "", ""}} << 1 << "PA"
+                                                  << "ABG" << false;
+    QTest::newRow("same dept and code above") << three << 3 << "PA"
+                                              << "ABG" << true;
+    QTest::newRow("same code, other dept") << QList<L>{{"MD", "ABG", ""}, {"", "", ""}} << 2 << "PA"
+                                           << "ABG" << false;
+    QTest::newRow("dept case counts") << three << 3 << "pa"
+                                      << "ABG" << false;
+    QTest::newRow("code case counts") << three << 3 << "PA"
+                                      << "abg" << false;
+    QTest::newRow("a re-committed line finds not itself") << three << 1 << "PA"
+                                                          << "ABG" << false;
+    QTest::newRow("a line above finds one below") << QList<L>{{"PA", "X", ""}, {"PA", "ABG", ""}, {"", "", ""}} << 1 << "PA"
+                                                  << "ABG" << true;
+    QTest::newRow("blank codes never match") << three << 1 << "PA"
+                                             << "" << false;
 }
 
 void TstRequestLookups::duplicateItem()
@@ -706,7 +918,8 @@ void TstRequestLookups::total()
     QFETCH(QStringList, amounts);
     QFETCH(QString, text);
     QList<requestrules::GridLine> lines;
-    for (const QString& a : amounts) lines.append({"PA", "X", a});
+    for (const QString& a : amounts)
+        lines.append({"PA", "X", a});
     QCOMPARE(requestrules::totalText(lines), text);
 }
 

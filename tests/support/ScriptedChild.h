@@ -8,10 +8,10 @@
 namespace testsupport {
 
 struct ChildRun {
-    bool finished = false;  // false: it did not end in time (it was killed)
+    bool finished = false; // false: it did not end in time (it was killed)
     bool crashed = false;
     int exitCode = 0;
-    QString output;         // standard output and error, merged
+    QString output; // standard output and error, merged
 };
 
 // Runs this test program with only testFunction, marked as the scripted child of that function.

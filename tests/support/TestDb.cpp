@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-static QString templateFile(bool demo) {
+static QString templateFile(bool demo)
+{
     static QTemporaryDir dir;
     static QString paths[2];
     QString& p = paths[demo ? 1 : 0];
@@ -17,7 +18,8 @@ static QString templateFile(bool demo) {
     return p;
 }
 
-TestDb::TestDb(bool demo) {
+TestDb::TestDb(bool demo)
+{
     m_path = m_dir.path() + "/hospital.db";
     QFile::copy(templateFile(demo), m_path);
     QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -26,6 +28,8 @@ TestDb::TestDb(bool demo) {
     qdb::Database::setCurrent(m_db.get());
 }
 
-TestDb::~TestDb() {
-    if (qdb::Database::current() == m_db.get()) qdb::Database::setCurrent(nullptr);
+TestDb::~TestDb()
+{
+    if (qdb::Database::current() == m_db.get())
+        qdb::Database::setCurrent(nullptr);
 }
