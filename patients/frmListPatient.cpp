@@ -276,6 +276,12 @@ void frmListPatient::processInPatient()
     request.PatientType = QStringLiteral("I");
     request.NurseCommnunication = false;
     openers::openOrTell("frmRequest", QStringLiteral("Request Entry"), request);
+    // Back from the request window: the list stays fixed to in-patients, without the walk-in button
+    // (the request window writes into no other window).
+    if (!request.NurseCommnunication) {
+        cboPatientType->setEnabled(false);
+        cmdAddCashPatient->setVisible(false);
+    }
     trail(QStringLiteral("Click Process; "));
 }
 

@@ -275,6 +275,8 @@ void TstListPatient::process()
     QVERIFY(selectAdmission(w, admission));
     if (admission == "300006") // gone since the list was read
         db().exec("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '300006'");
+    w->cboPatientType->setEnabled(true); // as the request window's unload may leave the list
+    w->cmdAddCashPatient->show();
     qui::MsgScript::reset();
     w->cmdProcess_Click();
 
@@ -296,6 +298,9 @@ void TstListPatient::process()
         QCOMPARE(request.PatientType, QString("I"));
         QVERIFY(!request.NurseCommnunication);
         QVERIFY(request.Modal);
+        // back from the request window, the list is fixed to in-patients again without the walk-in button
+        QVERIFY(!w->cboPatientType->isEnabled());
+        QVERIFY(w->cmdAddCashPatient->isHidden());
     }
     QVERIFY(qui::isLoaded<frmListPatient>()); // the list stays
 }
