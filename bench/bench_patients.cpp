@@ -9,20 +9,18 @@
 #include "platform/components/DeptSearch.h"
 #include "platform/components/PatientComponents.h"
 
+#include "BenchSupport.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
 
-int patientCount()
-{
-    const int n = qEnvironmentVariableIntValue("QUELLORA_BENCH_PATIENTS");
-    return n > 0 ? n : 1000000;
-}
+using bench::patientCount;
 
 struct Hospital {
     std::unique_ptr<qdb::Database> db;
@@ -62,21 +60,11 @@ const QStringList& prefixes()
     return p;
 }
 
-// The statement a component sends, as SQLite prepared it (caught once through SQLite's trace).
-QString g_lastSql;
-int traceStatement(unsigned, void*, void* p, void*)
-{
-    g_lastSql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
-    return 0;
-}
+// The statement a component sends, as SQLite prepared it (its last one).
 QByteArray statementOf(const std::function<void()>& call)
 {
-    sqlite3* h = hospital().db->handle();
-    g_lastSql.clear();
-    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceStatement, nullptr);
-    call();
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    return g_lastSql.toUtf8();
+    const QStringList sent = bench::statementsOf(hospital().db->handle(), call);
+    return sent.isEmpty() ? QByteArray() : sent.last().toUtf8();
 }
 
 // The baseline: the prepared statement, stepped, every column copied out as text.

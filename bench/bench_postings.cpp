@@ -15,11 +15,13 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -27,11 +29,7 @@ using namespace modGlobals;
 
 namespace {
 
-int patientCount()
-{
-    const int n = qEnvironmentVariableIntValue("QUELLORA_BENCH_PATIENTS");
-    return n > 0 ? n : 1000000;
-}
+using bench::patientCount;
 
 struct Hospital {
     std::unique_ptr<qdb::Database> db;

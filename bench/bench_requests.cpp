@@ -23,11 +23,13 @@
 #include "requests/clsRevenueCode.h"
 #include "requests/frmRequestEntry.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -37,11 +39,7 @@ using namespace modGlobals;
 
 namespace {
 
-int patientCount()
-{
-    const int n = qEnvironmentVariableIntValue("QUELLORA_BENCH_PATIENTS");
-    return n > 0 ? n : 1000000;
-}
+using bench::patientCount;
 
 struct Hospital {
     std::unique_ptr<qdb::Database> db;

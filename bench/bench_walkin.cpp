@@ -16,12 +16,14 @@
 #include "patients/frmWalkInUpdate.h"
 #include "platform/ui/ListGrid.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -29,11 +31,7 @@
 
 namespace {
 
-int patientCount()
-{
-    const int n = qEnvironmentVariableIntValue("QUELLORA_BENCH_PATIENTS");
-    return n > 0 ? n : 1000000;
-}
+using bench::patientCount;
 
 struct Hospital {
     std::unique_ptr<qdb::Database> db;
@@ -78,32 +76,9 @@ const QStringList& prefixes()
     return p;
 }
 
-QStringList g_sql;
-int traceStatement(unsigned, void*, void* p, void*)
-{
-    g_sql << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
-    return 0;
-}
-
 void printPlan(const QString& title, const std::function<void()>& call)
 {
-    sqlite3* h = hospital().db->handle();
-    g_sql.clear();
-    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceStatement, nullptr);
-    call();
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    std::fprintf(stderr, "\n== %s\n", qPrintable(title));
-    for (const QString& sql : g_sql) {
-        if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || sql.contains(QLatin1String("tbQEL_")))
-            continue;
-        sqlite3_stmt* st = nullptr;
-        const QByteArray q = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
-        if (sqlite3_prepare_v2(h, q.constData(), -1, &st, nullptr) != SQLITE_OK)
-            continue;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            std::fprintf(stderr, "  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-        sqlite3_finalize(st);
-    }
+    bench::printPlan(hospital().db->handle(), title, call);
 }
 
 qdb::RecordSet call(const char* procedure, const QStringList& args)
