@@ -12,16 +12,20 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QToolButton>
 
 using namespace modGlobals;
 using qui::Tw;
@@ -152,8 +156,18 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     grdInput->setGeometry(qui::twRect(120, 600, w - 240, gridH));
     pctMarkup = new QWidget(fraExams);
     pctMarkup->setObjectName(QStringLiteral("pctMarkup"));
-    pctMarkup->setGeometry(qui::twRect(w - 4200, 900, 3900, 1500));
+    // The mark-up picker: a title strip with its close button over the list of mark-ups.
+    pctMarkup->setGeometry(in ? qui::twRect(4440, 990, 3375, 2385) : qui::twRect(4200, 960, 3375, 2385));
+    pctMarkup->setAutoFillBackground(true);
     pctMarkup->setVisible(false);
+    Image2 = qui::label(pctMarkup, "Image2", QStringLiteral("Mark-up Fee"), Tw{0, 0, 3375, 360});
+    Image2->setAutoFillBackground(true);
+    qui::setBackColor(Image2, qui::rgb(0, 0, 128));
+    qui::setForeColor(Image2, qui::rgb(255, 255, 255));
+    ToolbarButton1 = qui::toolButton(pctMarkup, "ToolbarButton1", QStringLiteral("Close"), Tw{3030, 60, 255, 255});
+    ToolbarButton1->setText(QStringLiteral("x"));
+    grdMarkup = qui::grid(pctMarkup, "grdMarkup", Tw{30, 420, 3285, 1875});
+    chkStatFee->move(qui::twRect(9480, in ? 240 : 120, 1575, 375).topLeft());
     qui::label(fraExams, "", QStringLiteral("F3 - Delete Line"), Tw{120, 600 + gridH + 90, 2000, 255});
     chkStat = qui::checkBox(fraExams, "chkStat", QStringLiteral("&Stat"), Tw{w - 4800, 600 + gridH + 60, 900, 285});
     chkHoliday = qui::checkBox(fraExams, "chkHoliday", QStringLiteral("&Holiday/Sunday/After 5 P.M."),
@@ -190,6 +204,15 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     Timer3.setInterval(50);
     Timer3.setObjectName(QStringLiteral("Timer3"));
     qui::connectGuarded(&Timer3, &QTimer::timeout, this, tr("Precaution"), &RequestEntryWindow::Timer3_Timer);
+    qui::connectGuarded(&Timer1, &QTimer::timeout, this, tr("Surcharge"), &RequestEntryWindow::Timer1_Timer);
+    qui::connectGuarded(&Timer2, &QTimer::timeout, this, tr("Holiday"), &RequestEntryWindow::Timer2_Timer);
+    // A change of state made by code runs the same reaction as a click; the same state runs nothing.
+    qui::connectGuarded(chkStat, &QCheckBox::toggled, this, tr("Stat"), &RequestEntryWindow::chkStat_Click);
+    qui::connectGuarded(chkHoliday, &QCheckBox::toggled, this, tr("Holiday"), &RequestEntryWindow::chkHoliday_Click);
+    qui::connectGuarded(chkStatFee, &QCheckBox::toggled, this, tr("Mark-up Fee"), &RequestEntryWindow::chkStatFee_Click);
+    qui::connectGuarded(grdMarkup, &QTableView::clicked, this, tr("Mark-up Fee"),
+                        [this](const QModelIndex& i) { grdMarkup_Click(i.row()); });
+    qui::onClick(ToolbarButton1, this, &RequestEntryWindow::ToolbarButton1_Click);
     qui::onClick(cmdClose, this, &RequestEntryWindow::cmdClose_Click);
     qui::onClick(cmdPrecaution, this, &RequestEntryWindow::cmdPrecaution_Click);
     qui::onClick(cmdCDF, this, &RequestEntryWindow::cmdCDF_Click);
@@ -407,9 +430,12 @@ void RequestEntryWindow::showTotal()
     txtGross->setText(mdblGross.toString());
 }
 
-void RequestEntryWindow::grdInput_CellChange(int, int)
+void RequestEntryWindow::grdInput_CellChange(int row, int col)
 {
     mblnDirty = true;
+    // A price, quantity or amount set by anything but a mark-up pick ends the line's mark-up.
+    if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7))
+        grdInput->SetRowValue(row, QString::fromLatin1(kMarkupKey), QVariant());
     if (!mblnSaving)
         showTotal();
 }
@@ -436,6 +462,163 @@ bool frmRequest::Check_IfICURate(const QString& number) { return requestrates::C
 qdb::Money frmRequest::GetICURate(const QString& examCode) { return requestrates::GetICURate(connection(), examCode); }
 bool frmOutRequest::Check_IfERRate(const QString& number) { return requestrates::Check_IfERRate(connection(), number); }
 qdb::Money frmOutRequest::GetERRate(const QString& examCode) { return requestrates::GetERRate(connection(), examCode); }
+
+// ---- Stat and holiday surcharges ----
+
+QList<pricing::PriceRow> RequestEntryWindow::priceRows() const
+{
+    QList<pricing::PriceRow> rows;
+    for (int r = 1; r < grdInput->Rows(); ++r) {
+        pricing::PriceRow row{grdInput->CellText(r, 1), grdInput->CellText(r, 4), grdInput->CellText(r, 5),
+                              grdInput->CellText(r, 6), grdInput->CellText(r, 7), std::nullopt};
+        const QVariant m = grdInput->RowValue(r, QString::fromLatin1(kMarkupKey));
+        if (m.isValid())
+            row.markup = qdb::Decimal::parse(m.toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+void RequestEntryWindow::writePriceRows(const QList<pricing::PriceRow>& before, const QList<pricing::PriceRow>& after)
+{
+    const QScopedValueRollback<bool> writing(m_writingPrices, true);
+    for (int i = 0; i < after.size() && i < before.size(); ++i) {
+        const int r = i + 1;
+        if (after[i].type != before[i].type)
+            grdInput->SetCellText(r, 4, after[i].type);
+        if (after[i].price != before[i].price)
+            grdInput->SetCellText(r, 5, after[i].price);
+        if (after[i].amount != before[i].amount)
+            grdInput->SetCellText(r, 7, after[i].amount);
+        if (after[i].markup.has_value() != before[i].markup.has_value() ||
+            (after[i].markup && after[i].markup->toString() != before[i].markup->toString()))
+            grdInput->SetRowValue(r, QString::fromLatin1(kMarkupKey),
+                                  after[i].markup ? QVariant(after[i].markup->toString()) : QVariant());
+    }
+}
+
+bool RequestEntryWindow::repricingHeld() const
+{
+    if (m_busy > 0 || mblnSaving)
+        return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && modal->parentWidget();
+}
+
+void RequestEntryWindow::chkStat_Click()
+{
+    if (!gblnIsMarkup)
+        return;
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    grdInput->SetCol(0);
+    const pricing::PassResult res =
+        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
+    pricing::markType(after, res.priced, chkStat->isChecked());
+    writePriceRows(before, after);
+    if (res.lastWorkPrice)
+        mdblWorkPrice = *res.lastWorkPrice;
+    mdblGross = res.gross;
+    txtGross->setText(mdblGross.plain());
+}
+
+void RequestEntryWindow::chkHoliday_Click()
+{
+    if (!gblnIsMarkup)
+        return;
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    grdInput->SetCol(0);
+    const pricing::PassResult res =
+        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
+    writePriceRows(before, after);
+    if (res.lastWorkPrice)
+        mdblWorkPrice = *res.lastWorkPrice;
+    mdblGross = res.gross;
+    txtGross->setText(mdblGross.plain());
+}
+
+void RequestEntryWindow::Timer1_Timer()
+{
+    if (!gblnIsMarkup || (!chkStat->isChecked() && !chkHoliday->isChecked()) || repricingHeld())
+        return;
+    chkHoliday_Click(); // the same pass, Type untouched
+}
+
+void RequestEntryWindow::ApplyHolidayRate()
+{
+    const int r = grdInput->Row();
+    grdInput->SetCol(0);
+    if (r >= 1 && r < grdInput->Rows()) {
+        const QList<pricing::PriceRow> before = priceRows();
+        QList<pricing::PriceRow> after = before;
+        if (const std::optional<qdb::Money> raised =
+                pricing::applyHolidayRate(after[r - 1], pricing::percentage(gdblHolidayRate))) {
+            mdblWorkPrice = *raised;
+            writePriceRows(before, after);
+        }
+    }
+    showTotal();
+    pctMarkup->setVisible(false);
+    grdInput->SetCol(4);
+    lblHoliday->setText(gstrHolidayGreeting);
+    Timer2.start();
+    Timer2_Timer();
+}
+
+void RequestEntryWindow::Timer2_Timer()
+{
+    const pricing::MarqueeStep st = pricing::marqueeStep(mintMarqueePos, gstrHolidayGreeting);
+    if (st.caption)
+        lblHoliday->setText(*st.caption);
+    mintMarqueePos = st.nextPos;
+}
+
+// ---- Mark-up fee ----
+
+void RequestEntryWindow::chkStatFee_Click()
+{
+    if (chkStatFee->isChecked()) {
+        pctMarkup->setVisible(true);
+        pctMarkup->raise();
+        Get_Markup();
+        return;
+    }
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    grdInput->SetCol(1);
+    pricing::markupUncheck(after);
+    writePriceRows(before, after);
+    showTotal();
+    pctMarkup->setVisible(false);
+}
+
+void RequestEntryWindow::Get_Markup()
+{
+    const qdb::RecordSet rs = connection().query(QStringLiteral("SELECT * FROM Build_file..tbcoMarkup"));
+    grdMarkup->bind(rs, true); // an empty table shows an empty list
+    grdMarkup->setColumnWidthsTw({1, 1, 1000, 2000});
+}
+
+void RequestEntryWindow::grdMarkup_Click(int row)
+{
+    if (row < 0 || row >= grdMarkup->rowCountData())
+        return;
+    const std::optional<qdb::Decimal> pct = pricing::markupPercent(grdMarkup->text(row, 2));
+    if (!pct)
+        return; // no usable percentage: nothing changes
+    mdblMarkupPct = *pct;
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    grdInput->SetCol(1);
+    if (const std::optional<qdb::Money> last = pricing::markupPick(after, *pct))
+        mdblWorkPrice = *last;
+    writePriceRows(before, after);
+    showTotal();
+    pctMarkup->setVisible(false);
+}
+
+void RequestEntryWindow::ToolbarButton1_Click() { pctMarkup->setVisible(false); }
 
 void RequestEntryWindow::cmdClose_Click()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "requests/Pricing.h"
 #include "requests/RateQueries.h"
 #include "requests/RequestRules.h"
 
@@ -13,9 +14,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 namespace qui {
 class EntryGrid;
-}
+class ListGrid;
+} // namespace qui
 
 // The charge request window: one design for admitted patients (frmRequest, "Request Entry") and
 // out-patients (frmOutRequest, "OutPatient Request Entry"); what differs is data (Kind below).
@@ -99,6 +102,25 @@ public:
     bool IsDuplicateItem(const QString& code, const QString& dept);
     void showTotal();
 
+    // ---- Stat and holiday surcharges, holiday rate, marquee
+    void chkStat_Click();
+    void chkHoliday_Click();
+    void Timer1_Timer();
+    void ApplyHolidayRate();
+    void Timer2_Timer();
+    // ---- Mark-up fee
+    void chkStatFee_Click();
+    void Get_Markup();
+    void grdMarkup_Click(int row);
+    void ToolbarButton1_Click();
+    // The lines as the pricing rules see them, and back (only changed cells are written).
+    QList<pricing::PriceRow> priceRows() const;
+    void writePriceRows(const QList<pricing::PriceRow>& before, const QList<pricing::PriceRow>& after);
+    // A tick waits while a lookup, the save or a modal window of this window runs.
+    bool repricingHeld() const;
+    // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
+    static constexpr const char* kMarkupKey = "MarkupPct";
+
     void cmdClose_Click();
     void cmdPrecaution_Click();
     void cmdCDF_Click();
@@ -117,6 +139,11 @@ public:
     QCheckBox *chkStatFee, *chkStat, *chkHoliday;
     qui::EntryGrid* grdInput = nullptr;
     QWidget* pctMarkup = nullptr;
+    QLabel* Image2 = nullptr;
+    QToolButton* ToolbarButton1 = nullptr;
+    qui::ListGrid* grdMarkup = nullptr;
+    int m_busy = 0; // lookups under way (a tick waits)
+    bool m_writingPrices = false; // the pricing rules are writing the lines
     QTimer Timer1, Timer2, Timer3;
 
     // The two face colours the flash set last.

@@ -1,0 +1,273 @@
+// The request windows' surcharges, holiday rate, marquee and mark-up fee, driven as the grid and the
+// boxes drive them, in both windows.
+#include "core/ActivityTrail.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "requests/Openers.h"
+#include "requests/frmRequestEntry.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace modGlobals;
+
+class TstRequestPricing : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qui::MsgScript::enable();
+        m_t = std::make_unique<TestDb>(true);
+        gobjPatientSearch.reset(new clsPatientSearch);
+        gstrEmployeeCode = "1002";
+        auto& d = m_t->db();
+        d.exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company) VALUES ('PK1', 'PERSONAL')");
+        d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) VALUES "
+               "('PH1', 'REYES', 'ANA', 'CRUZ', 'F', '1990-03-15')");
+        d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) VALUES "
+               "('PE1', 'PH1', '2026-01-02 08:00:00', NULL, 'PK1', 'PK1')");
+        d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, AccountNum) VALUES "
+               "('PE5B', 'PH1', '2026-02-01 09:00:00', 'PK1')");
+        // The mark-up choices (key, percentage, description) with a row of no usable percentage.
+        d.exec("CREATE TABLE IF NOT EXISTS BUILD_FILE..tbcoMarkup(MarkupID TEXT, Percentage TEXT, Description TEXT)");
+        d.exec("DELETE FROM BUILD_FILE..tbcoMarkup");
+        d.exec("INSERT INTO BUILD_FILE..tbcoMarkup VALUES ('M1', '10', 'TEN'), ('M2', '20', 'TWENTY'), "
+               "('M3', 'abc', 'BAD'), ('M4', '1001', 'TOO MUCH')");
+        requests::registerOpeners();
+    }
+    void cleanupTestCase()
+    {
+        qui::resetWindows();
+        openers::clear();
+        modGlobals::ReleaseAll();
+        m_t.reset();
+    }
+    void init()
+    {
+        qui::MsgScript::reset();
+        qui::ModalScript::reset();
+        glngLogSequence = ActivityTrail::OpenSession(m_t->db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+        gblnIsMarkup = true;
+        gblnAllowMarkup = true;
+        gdblHolidayRate = 10;
+        gstrHolidayGreeting = QStringLiteral("AB");
+    }
+    void cleanup()
+    {
+        qui::resetWindows();
+        gblnIsMarkup = gblnAllowMarkup = false;
+        gdblHolidayRate = 0;
+        gstrHolidayGreeting.clear();
+    }
+
+    void surchargeBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("frmRequest") << "I";
+        QTest::newRow("frmOutRequest") << "O";
+    }
+    // Price 100, Quantity 2: Stat 260.00, Holiday too 300.00, un-Stat 260.00 ROUTINE, un-Holiday 200.00.
+    void surchargeBoxes()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(open(kind, [](RequestEntryWindow* w) {
+            setLine(w, 1, "PA", "100.00", "2", "200.00");
+            setLine(w, 2, "RU", "", "1", "75.00"); // an amount typed on a revenue without items
+            struct Step {
+                QCheckBox* box;
+                bool on;
+                const char* amount;
+                const char* type;
+                const char* gross;
+            } steps[] = {{w->chkStat, true, "260.00", "STAT", "335.00"},
+                         {w->chkHoliday, true, "300.00", "STAT", "375.00"},
+                         {w->chkStat, false, "260.00", "ROUTINE", "335.00"},
+                         {w->chkHoliday, false, "200.00", "ROUTINE", "275.00"}};
+            for (const Step& st : steps) {
+                st.box->setChecked(st.on);
+                QCOMPARE(w->grdInput->CellText(1, 7), QString::fromLatin1(st.amount));
+                QCOMPARE(w->grdInput->CellText(1, 4), QString::fromLatin1(st.type));
+                QCOMPARE(w->grdInput->CellText(2, 7), QStringLiteral("75.00"));
+                QCOMPARE(w->txtGross->text(), QString::fromLatin1(st.gross));
+            }
+            // The tick with a box checked undoes a typed amount; with none it changes nothing.
+            w->chkStat->setChecked(true);
+            w->grdInput->SetCellText(1, 7, "999.00");
+            w->Timer1_Timer();
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("260.00"));
+            w->chkStat->setChecked(false);
+            w->grdInput->SetCellText(1, 7, "999.00");
+            w->Timer1_Timer();
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("999.00"));
+            // No tick while the save runs.
+            w->chkHoliday->setChecked(true);
+            w->grdInput->SetCellText(1, 7, "999.00");
+            w->mblnSaving = true;
+            w->Timer1_Timer();
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("999.00"));
+            w->mblnSaving = false;
+            w->close();
+        }));
+    }
+
+    void boxesDoNothingWithoutTheSetting()
+    {
+        gblnIsMarkup = false;
+        QVERIFY(open("I", [](RequestEntryWindow* w) {
+            setLine(w, 1, "PA", "100.00", "2", "200.00");
+            w->chkStat->setChecked(true); // as the nurse-request preload sets it
+            w->Timer1_Timer();
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("200.00"));
+            QCOMPARE(w->grdInput->CellText(1, 4), QString());
+            w->close();
+        }));
+    }
+
+    // 10 % on 200: Price and Amount 220.00, column 13 keeps 200; Stat then 286.00; the marquee runs.
+    void holidayRate()
+    {
+        QVERIFY(open("I", [](RequestEntryWindow* w) {
+            setLine(w, 1, "PA", "200.00", "1", "200.00");
+            w->grdInput->SetCellText(1, 13, "200.00");
+            w->grdInput->SetRow(1);
+            w->pctMarkup->setVisible(true);
+            w->ApplyHolidayRate();
+            QCOMPARE(w->grdInput->CellText(1, 5), QStringLiteral("220.00"));
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("220.00"));
+            QCOMPARE(w->grdInput->CellText(1, 13), QStringLiteral("200.00"));
+            QCOMPARE(w->grdInput->Col(), 4);
+            QVERIFY(!w->pctMarkup->isVisible());
+            QVERIFY(w->Timer2.isActive());
+            QCOMPARE(w->lblHoliday->text(), QString()); // the first step of an opening
+            QStringList shown;
+            for (int i = 0; i < 4; ++i) {
+                w->Timer2_Timer();
+                shown << w->lblHoliday->text();
+            }
+            QCOMPARE(shown, (QStringList{"A", "AB", "AB", "A"}));
+            w->chkStat->setChecked(true);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("286.00"));
+            w->close();
+        }));
+    }
+
+    void holidayRateOnAnotherRow()
+    {
+        QVERIFY(open("O", [](RequestEntryWindow* w) {
+            setLine(w, 1, "EQ", "1234.50", "1", "1234.50");
+            w->grdInput->SetRow(1);
+            w->ApplyHolidayRate();
+            QCOMPARE(w->grdInput->CellText(1, 5), QStringLiteral("1234.50"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("1,234.50"));
+            QCOMPARE(w->lblHoliday->text(), QString());
+            w->close();
+        }));
+    }
+
+    void markup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("frmRequest") << "I";
+        QTest::newRow("frmOutRequest") << "O";
+    }
+    // Price 200 Quantity 3: 10 % gives 660.00 and unchecking 600.00; the MD line keeps its amount.
+    void markup()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(open(kind, [](RequestEntryWindow* w) {
+            QVERIFY(w->chkStatFee->isVisibleTo(w));
+            setLine(w, 1, "PA", "200.00", "3", "600.00");
+            setLine(w, 2, "MD", "", "1", "500.00");
+            w->chkStatFee->setChecked(true);
+            QVERIFY(w->pctMarkup->isVisible());
+            QCOMPARE(w->grdMarkup->rowCountData(), 4);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("600.00")); // nothing until a pick
+            w->grdMarkup_Click(2); // "abc": nothing changes
+            w->grdMarkup_Click(3); // beyond 1,000 %: nothing changes
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("600.00"));
+            QVERIFY(w->pctMarkup->isVisible());
+            w->grdMarkup_Click(0);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("660.00"));
+            QCOMPARE(w->grdInput->RowValue(1, RequestEntryWindow::kMarkupKey).toString(), QStringLiteral("10"));
+            QVERIFY(!w->grdInput->RowValue(2, RequestEntryWindow::kMarkupKey).isValid());
+            QCOMPARE(w->grdInput->CellText(2, 7), QStringLiteral("500.00"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("1,160.00"));
+            QVERIFY(!w->pctMarkup->isVisible());
+            // A typed quantity ends the line's mark-up; a pick sets it again.
+            w->grdInput->SetCellText(1, 6, "2");
+            w->grdInput->SetCellText(1, 6, "3");
+            QVERIFY(!w->grdInput->RowValue(1, RequestEntryWindow::kMarkupKey).isValid());
+            w->chkStatFee->setChecked(false);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("600.00"));
+            QVERIFY(!w->grdInput->RowValue(1, RequestEntryWindow::kMarkupKey).isValid());
+            QCOMPARE(w->mdblMarkupPct.toString(), QStringLiteral("10")); // survives unchecking
+            // A second pick replaces the first; the close button leaves the amounts.
+            w->chkStatFee->setChecked(true);
+            w->grdMarkup_Click(1);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("720.00"));
+            w->chkStatFee->setChecked(false);
+            w->chkStatFee->setChecked(true);
+            w->ToolbarButton1_Click();
+            QVERIFY(!w->pctMarkup->isVisible());
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("600.00"));
+            // A surcharge pass sets the amount afresh and clears the line's mark-up.
+            w->grdMarkup_Click(0);
+            w->chkStat->setChecked(true);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("780.00"));
+            QVERIFY(!w->grdInput->RowValue(1, RequestEntryWindow::kMarkupKey).isValid());
+            w->close();
+        }));
+    }
+
+    void emptyMarkupTableShowsAnEmptyPanel()
+    {
+        m_t->db().exec("CREATE TABLE IF NOT EXISTS BUILD_FILE..tbcoMarkupKeep AS SELECT * FROM BUILD_FILE..tbcoMarkup");
+        m_t->db().exec("DELETE FROM BUILD_FILE..tbcoMarkup");
+        QVERIFY(open("I", [](RequestEntryWindow* w) {
+            w->chkStatFee->setChecked(true);
+            QVERIFY(w->pctMarkup->isVisible());
+            QCOMPARE(w->grdMarkup->rowCountData(), 0);
+            w->grdMarkup_Click(0);
+            w->close();
+        }));
+        m_t->db().exec("INSERT INTO BUILD_FILE..tbcoMarkup SELECT * FROM BUILD_FILE..tbcoMarkupKeep");
+    }
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    static void setLine(RequestEntryWindow* w, int row, const char* dept, const char* price, const char* qty, const char* amount)
+    {
+        if (w->grdInput->Rows() <= row)
+            w->grdInput->SetRows(row + 1);
+        w->grdInput->SetCellText(row, 1, QString::fromLatin1(dept));
+        w->grdInput->SetCellText(row, 5, QString::fromLatin1(price));
+        w->grdInput->SetCellText(row, 6, QString::fromLatin1(qty));
+        w->grdInput->SetCellText(row, 7, QString::fromLatin1(amount));
+    }
+    bool open(const QString& kind, const std::function<void(RequestEntryWindow*)>& action)
+    {
+        const char* cls = kind == "I" ? "frmRequest" : "frmOutRequest";
+        qui::ModalScript::once(cls, [&](QWidget* w) { action(static_cast<RequestEntryWindow*>(w)); });
+        if (kind == "I") {
+            openers::Request h;
+            h.PatIdNum = "PE1";
+            h.PatientType = "I";
+            return openers::open("frmRequest", h);
+        }
+        openers::OutRequest h;
+        h.IdNumber = "PE5B";
+        h.ShowListPatient = true;
+        return openers::open("frmOutRequest", h);
+    }
+};
+
+QTEST_MAIN(TstRequestPricing)
+#include "tst_requestpricing.moc"
