@@ -1,5 +1,8 @@
 #include "requests/frmRequestEntry.h"
 
+#include "platform/components/CodeSearch.h"
+#include "requests/PriceFacts.h"
+
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
@@ -462,6 +465,149 @@ bool frmRequest::Check_IfICURate(const QString& number) { return requestrates::C
 qdb::Money frmRequest::GetICURate(const QString& examCode) { return requestrates::GetICURate(connection(), examCode); }
 bool frmOutRequest::Check_IfERRate(const QString& number) { return requestrates::Check_IfERRate(connection(), number); }
 qdb::Money frmOutRequest::GetERRate(const QString& examCode) { return requestrates::GetERRate(connection(), examCode); }
+
+// ---- Lookups ----
+
+void RequestEntryWindow::LookupDoctorFee(const QString& code)
+{
+    const QScopedValueRollback<int> busy(m_busy, m_busy + 1);
+    const int r = grdInput->Row();
+    gobjCodeSearch->setSearchMode(true);
+    if (gobjCodeSearch->SearchListing(code, clsCodeSearch::Doctors)) {
+        const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
+        grdInput->SetCellText(r, 2, d.ResultCode);
+        grdInput->SetCellText(r, 3, d.LastName + QLatin1Char(',') + d.FirstName);
+        grdInput->SetCellText(r, 7, QStringLiteral("0"));
+        grdInput->SetCellText(r, 6, QStringLiteral("1"));
+        grdInput->SetCellText(r, 5, QStringLiteral("0"));
+        grdInput->SetCellText(r, 13, QStringLiteral("0"));
+    } else if (gobjCodeSearch->Cancelled()) {
+        qui::msgBox(QStringLiteral("Invalid Doctor!"), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Invalid Code"));
+    }
+    if (grdInput->CellText(r, 1) == QLatin1String("MD"))
+        grdInput->UnlockCell(r, 5); // the fee is typed
+}
+
+void RequestEntryWindow::WarnDailyCharges(const QString& code)
+{
+    const qdb::RecordSet rs =
+        connection().call(QStringLiteral("Clinical_Area..sp_Pulmo_SearchDailyCharges"), {txtHospNum->text().trimmed(), code});
+    if (!rs.isEmpty())
+        qui::msgBox(rs.value(0, QStringLiteral("Remarks")).toString(), qui::vbOKOnly | qui::vbInformation,
+                    QStringLiteral("Message"));
+}
+
+qdb::Money RequestEntryWindow::examPrice(const QString& code)
+{
+    const QELExamRecordData& x = gobjCodeSearch->QELExamRecord();
+    const pricing::Rates rates = pricefacts::ratesOf(x, x.Outpatient);
+    if (isInPatient()) {
+        const pricing::Switches s = pricefacts::switches();
+        return pricing::inPatientExamPrice(
+            s, pricefacts::inPatientFacts(connection(), s, txtIdNum->text(), PatientType, txtRoom->text(), mstrRoomClass, code),
+            rates);
+    }
+    ReloadHMOSocializedPricing(); // the out-patient chain reads the setting afresh
+    const pricing::Switches s = pricefacts::switches();
+    return pricing::outPatientExamPrice(s, pricefacts::outPatientFacts(connection(), s, txtIdNum->text(), mstrIsHmo, code),
+                                        rates);
+}
+
+void RequestEntryWindow::LookupExam(const QString& key)
+{
+    const QScopedValueRollback<int> busy(m_busy, m_busy + 1);
+    const int r = grdInput->Row();
+    const bool in = isInPatient();
+    gobjCodeSearch->setSearchMode(true);
+    const bool doctorKey = in ? key.compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0
+                              : (key == QLatin1String("MD") || key == QLatin1String("md"));
+    const QString dept = grdInput->CellText(r, 1);
+    if (doctorKey) {
+        if (!gobjCodeSearch->SearchListing(QString(), clsCodeSearch::Doctors)) {
+            if (gobjCodeSearch->Cancelled()) {
+                mblnLookupFailed = true;
+                qui::msgBox(QStringLiteral("Doctor code not exist!"), qui::vbOKOnly, QStringLiteral("Message"));
+            }
+            return;
+        }
+        const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
+        grdInput->SetCellText(r, 2, d.ResultCode);
+        grdInput->SetCellText(r, 3, d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+        grdInput->SetCellText(r, 6, QStringLiteral("1"));
+        grdInput->SetCellText(r, 1, QStringLiteral("MD"));
+        grdInput->UnlockCell(r, 5); // an MD line's fee is typed
+        grdInput->SetCol(in ? 7 : 4);
+        return;
+    }
+    if (dept == QLatin1String("EQ") || dept == QLatin1String("OX")) {
+        gobjCodeSearch->setOtherSectionID(dept == QLatin1String("OX") ? QStringLiteral("OX") : QStringLiteral("EQ"));
+        if (!gobjCodeSearch->SearchListing(key, clsCodeSearch::OtherRevenues)) {
+            mblnLookupFailed = true;
+            qui::msgBox(QStringLiteral("Item Code does not exist."), qui::vbOKOnly, QStringLiteral("Message"));
+            grdInput->SetCol(2);
+            return;
+        }
+        mblnLookupFailed = false;
+        const OtherRevenueRecordData o = gobjCodeSearch->OtherRevenueRecord();
+        grdInput->SetCellText(r, 2, o.ResultCode);
+        grdInput->SetCellText(r, 3, o.OtherRevenue);
+        grdInput->SetCellText(r, 6, QStringLiteral("1"));
+        WarnDailyCharges(o.ResultCode);
+        const qdb::Money price = pricing::equipmentPrice(
+            in, PatientType, mstrRoomClass, pricefacts::equipmentWexmora(connection(), m_kind.kind, txtIdNum->text()),
+            pricefacts::ratesOf(o, o.Outpatient));
+        // The item's own fixed-rate flag governs its own Amount.
+        if (o.Fixrate == QLatin1String("N"))
+            grdInput->UnlockCell(r, 7);
+        else
+            grdInput->LockCell(r, 7);
+        const QString text = price.plain();
+        grdInput->SetCellText(r, 0, o.Fixrate);
+        grdInput->SetCellText(r, 13, text);
+        grdInput->SetCellText(r, 5, text);
+        grdInput->SetCellText(r, 7, text);
+        return;
+    }
+    gobjCodeSearch->setOtherSectionID(gstrRevenueID);
+    if (!gobjCodeSearch->SearchListing(key, clsCodeSearch::QelExams)) {
+        mblnLookupFailed = true;
+        const bool cancelled = gobjCodeSearch->Cancelled();
+        qui::msgBox(QStringLiteral("Item Code does not exist."), qui::vbOKOnly, QStringLiteral("Message"));
+        grdInput->SetCol(cancelled ? 2 : 1);
+        return;
+    }
+    mblnLookupFailed = false;
+    const QELExamRecordData x = gobjCodeSearch->QELExamRecord();
+    if (IsDuplicateItem(x.ResultCode, gstrRevenueID)) {
+        mblnLookupFailed = true;
+        qui::msgBox(QStringLiteral("You have already entered that item code"), qui::vbOKOnly, QStringLiteral("Message"));
+        grdInput->SetCol(2);
+        return;
+    }
+    grdInput->SetCellText(r, 2, x.ResultCode);
+    grdInput->SetCellText(r, 3, x.QelExam);
+    grdInput->SetCellText(r, 6, QStringLiteral("1"));
+    if (in)
+        WarnDailyCharges(x.ResultCode);
+    const qdb::Money price = examPrice(x.ResultCode);
+    if (in)
+        grdInput->SetCellText(r, 1, gstrRevenueID);
+    if (x.Fixrate == QLatin1String("N"))
+        grdInput->UnlockCell(r, 5);
+    else
+        grdInput->LockCell(r, 5);
+    if (!in)
+        WarnDailyCharges(x.ResultCode);
+    const QString text = price.plain();
+    grdInput->SetCellText(r, 0, x.Fixrate);
+    grdInput->SetCellText(r, 13, text);
+    grdInput->SetCellText(r, 5, text);
+    grdInput->SetCellText(r, 7, text);
+    if (gblnHolidayToday)
+        ApplyHolidayRate();
+    else
+        lblHoliday->setText(QString());
+}
 
 // ---- Stat and holiday surcharges ----
 

@@ -102,6 +102,13 @@ public:
     bool IsDuplicateItem(const QString& code, const QString& dept);
     void showTotal();
 
+    // ---- Lookups of a line (the current row of the grid)
+    void LookupDoctorFee(const QString& code);
+    void WarnDailyCharges(const QString& code);
+    void LookupExam(const QString& key);
+    // The price of an exam just chosen, by the window's chain (facts asked afresh).
+    qdb::Money examPrice(const QString& code);
+
     // ---- Stat and holiday surcharges, holiday rate, marquee
     void chkStat_Click();
     void chkHoliday_Click();

@@ -3,7 +3,10 @@
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/PatientComponents.h"
+#include "platform/components/PickList.h"
+#include "platform/db/Database.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -30,10 +33,11 @@ private slots:
         gstrEmployeeCode = "1002";
         auto& d = m_t->db();
         d.exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company) VALUES ('PK1', 'PERSONAL')");
+        d.exec("INSERT INTO BUILD_FILE..tbCoRoom(RoomID, RoomClassID, StationID) VALUES ('PR-B', 'B', 'W1')");
         d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) VALUES "
                "('PH1', 'REYES', 'ANA', 'CRUZ', 'F', '1990-03-15')");
         d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) VALUES "
-               "('PE1', 'PH1', '2026-01-02 08:00:00', NULL, 'PK1', 'PK1')");
+               "('PE1', 'PH1', '2026-01-02 08:00:00', 'PR-B', 'PK1', 'PK1')");
         d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, AccountNum) VALUES "
                "('PE5B', 'PH1', '2026-02-01 09:00:00', 'PK1')");
         // The mark-up choices (key, percentage, description) with a row of no usable percentage.
@@ -42,6 +46,15 @@ private slots:
         d.exec("INSERT INTO BUILD_FILE..tbcoMarkup VALUES ('M1', '10', 'TEN'), ('M2', '20', 'TWENTY'), "
                "('M3', 'abc', 'BAD'), ('M4', '1001', 'TOO MUCH')");
         requests::registerOpeners();
+        gobjCodeSearch.reset(new clsCodeSearch);
+        gstrRevenueID = QStringLiteral("PA");
+        // Earlier charges of the day: SPIRO and EQ002 were charged to every patient today.
+        qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_Pulmo_SearchDailyCharges", [this](qdb::Database&, const QStringList& a) {
+            m_dailyAsked << a.join(QLatin1Char('|'));
+            if (a.value(1) != QLatin1String("SPIRO") && a.value(1) != QLatin1String("EQ002"))
+                return qdb::RecordSet({"Remarks"}, {});
+            return qdb::RecordSet({"Remarks"}, {{QStringLiteral("Charged today at 08:00, ref 1")}});
+        });
     }
     void cleanupTestCase()
     {
@@ -64,6 +77,8 @@ private slots:
     {
         qui::resetWindows();
         gblnIsMarkup = gblnAllowMarkup = false;
+        gblnHolidayToday = false;
+        m_dailyAsked.clear();
         gdblHolidayRate = 0;
         gstrHolidayGreeting.clear();
     }
@@ -241,7 +256,168 @@ private slots:
         m_t->db().exec("INSERT INTO BUILD_FILE..tbcoMarkup SELECT * FROM BUILD_FILE..tbcoMarkupKeep");
     }
 
+    void lookupExam_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("holiday");
+        QTest::addColumn<QString>("price"); // Price and Amount
+        QTest::addColumn<QString>("base"); // column 13
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("lockedCol");
+        QTest::addColumn<bool>("locked");
+        // SPIRO 1,600 (class B 1,760, fixed); EQ002 2,800 (class B 3,080, not fixed); OX001 60 (66, fixed).
+        QTest::newRow("in: exam by room class B") << "I"
+                                                  << "PA"
+                                                  << "spiro" << false << "1760.00"
+                                                  << "1760.00"
+                                                  << "Y" << 5 << true;
+        QTest::newRow("out: exam RateA") << "O"
+                                         << "PA"
+                                         << "SPIRO" << false << "1600.00"
+                                         << "1600.00"
+                                         << "Y" << 5 << true;
+        QTest::newRow("in: holiday 10 %") << "I"
+                                          << "PA"
+                                          << "SPIRO" << true << "1936.00"
+                                          << "1760.00"
+                                          << "Y" << 5 << true;
+        QTest::newRow("in: unfixed exam") << "I"
+                                          << "PA"
+                                          << "MV" << false << "3850.00"
+                                          << "3850.00"
+                                          << "N" << 5 << false;
+        QTest::newRow("in: equipment, no holiday") << "I"
+                                                   << "EQ"
+                                                   << "EQ002" << true << "3080.00"
+                                                   << "3080.00"
+                                                   << "N" << 7 << false;
+        QTest::newRow("out: equipment RateA") << "O"
+                                              << "EQ"
+                                              << "EQ002" << false << "2800.00"
+                                              << "2800.00"
+                                              << "N" << 7 << false;
+        QTest::newRow("in: oxygen fixed") << "I"
+                                          << "OX"
+                                          << "OX001" << false << "66.00"
+                                          << "66.00"
+                                          << "Y" << 7 << true;
+    }
+    void lookupExam()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, dept);
+        QFETCH(QString, key);
+        QFETCH(bool, holiday);
+        QFETCH(QString, price);
+        QFETCH(QString, base);
+        QFETCH(QString, flag);
+        QFETCH(int, lockedCol);
+        QFETCH(bool, locked);
+        gblnHolidayToday = holiday;
+        QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+            w->grdInput->SetCellText(1, 1, dept);
+            w->grdInput->SetRow(1);
+            w->LookupExam(key);
+            QVERIFY(!w->mblnLookupFailed);
+            QCOMPARE(w->grdInput->CellText(1, 0), flag);
+            QCOMPARE(w->grdInput->CellText(1, 1), dept);
+            QCOMPARE(w->grdInput->CellText(1, 2), key.toUpper());
+            QCOMPARE(w->grdInput->CellText(1, 5), price);
+            QCOMPARE(w->grdInput->CellText(1, 6), QStringLiteral("1"));
+            QCOMPARE(w->grdInput->CellText(1, 7), price);
+            QCOMPARE(w->grdInput->CellText(1, 13), base);
+            QCOMPARE(w->grdInput->IsCellLocked(1, lockedCol), locked);
+            QVERIFY(!w->grdInput->CellText(1, 3).isEmpty());
+            // The daily warning, once, asked with the hospital number.
+            const bool charged = key.toUpper() == QLatin1String("SPIRO") || key == QLatin1String("EQ002");
+            QCOMPARE(qui::MsgScript::texts(),
+                     charged ? QStringList{QStringLiteral("Charged today at 08:00, ref 1")} : QStringList{});
+            QCOMPARE(m_dailyAsked, QStringList{QStringLiteral("PH1|") + key.toUpper()});
+            QCOMPARE(w->lblHoliday->text().isEmpty(), true); // first marquee step, or cleared
+            w->close();
+        }));
+    }
+
+    void lookupFailures()
+    {
+        QVERIFY(open("I", [&](RequestEntryWindow* w) {
+            setLine(w, 1, "PA", "1760.00", "1", "1760.00");
+            w->grdInput->SetCellText(1, 2, "SPIRO");
+            // A duplicate writes no cell of its line.
+            w->grdInput->SetRows(3);
+            w->grdInput->SetCellText(2, 1, "PA");
+            w->grdInput->SetRow(2);
+            w->LookupExam("SPIRO");
+            QVERIFY(w->mblnLookupFailed);
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"You have already entered that item code"});
+            QCOMPARE(w->grdInput->CellText(2, 2), QString());
+            QCOMPARE(w->grdInput->CellText(2, 5), QString());
+            QCOMPARE(w->grdInput->Col(), 2);
+            // Not found: current column 1.
+            qui::MsgScript::reset();
+            w->LookupExam("NOSUCHEXAM");
+            QVERIFY(w->mblnLookupFailed);
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"Item Code does not exist."});
+            QCOMPARE(w->grdInput->Col(), 1);
+            // An unknown equipment item: column 2.
+            qui::MsgScript::reset();
+            w->grdInput->SetCellText(2, 1, "EQ");
+            w->LookupExam("NOSUCHITEM");
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"Item Code does not exist."});
+            QCOMPARE(w->grdInput->Col(), 2);
+            // "Md" opens the doctor list in this window; closing it is a failure, and no tick
+            // reprices under it.
+            qui::MsgScript::reset();
+            w->grdInput->SetCellText(2, 1, "PA");
+            w->chkStat->setChecked(true);
+            w->grdInput->SetCellText(1, 7, "5.00");
+            bool listed = false;
+            qui::ModalScript::once("frmCodeSearch", [&](QWidget* list) {
+                listed = true;
+                w->Timer1_Timer();
+                static_cast<qcomp::PickListWindow*>(list)->cmdCancel_Click();
+            });
+            w->LookupExam("Md");
+            QVERIFY(listed);
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("5.00"));
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"Doctor code not exist!"});
+            w->chkStat->setChecked(false);
+            w->close();
+        }));
+    }
+
+    void mixedCaseMdIsAnExamKeyOutside()
+    {
+        QVERIFY(open("O", [&](RequestEntryWindow* w) {
+            w->grdInput->SetCellText(1, 1, "PA");
+            w->grdInput->SetRow(1);
+            w->LookupExam("Md");
+            QCOMPARE(qui::ModalScript::shownClasses().count("frmCodeSearch"), 0);
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"Item Code does not exist."});
+            w->close();
+        }));
+    }
+
+    void doctorFeeCancelledStillOpensThePrice()
+    {
+        QVERIFY(open("I", [&](RequestEntryWindow* w) {
+            w->grdInput->SetCellText(1, 1, "MD");
+            w->grdInput->SetRow(1);
+            qui::ModalScript::once("frmCodeSearch",
+                                   [](QWidget* list) { static_cast<qcomp::PickListWindow*>(list)->cmdCancel_Click(); });
+            w->LookupDoctorFee("");
+            QCOMPARE(qui::MsgScript::texts(), QStringList{"Invalid Doctor!"});
+            QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Invalid Code"));
+            QVERIFY(!w->grdInput->IsCellLocked(1, 5));
+            QCOMPARE(w->grdInput->CellText(1, 2), QString());
+            w->close();
+        }));
+    }
+
 private:
+    QStringList m_dailyAsked;
     std::unique_ptr<TestDb> m_t;
     static void setLine(RequestEntryWindow* w, int row, const char* dept, const char* price, const char* qty, const char* amount)
     {
