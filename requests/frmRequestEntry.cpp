@@ -1,6 +1,8 @@
 #include "requests/frmRequestEntry.h"
 
 #include "platform/components/CodeSearch.h"
+#include "platform/components/Drug.h"
+#include "platform/components/DrugList.h"
 #include "requests/PriceFacts.h"
 
 #include "core/Openers.h"
@@ -495,6 +497,46 @@ void RequestEntryWindow::WarnDailyCharges(const QString& code)
     if (!rs.isEmpty())
         qui::msgBox(rs.value(0, QStringLiteral("Remarks")).toString(), qui::vbOKOnly | qui::vbInformation,
                     QStringLiteral("Message"));
+}
+
+bool RequestEntryWindow::LookupSupplyItem(const QString& code, const QString& location)
+{
+    const QScopedValueRollback<int> busy(m_busy, m_busy + 1);
+    const int r = grdInput->Row();
+    gobjDrugList->setDrugsORCSR(false);
+    const QString typed = code.trimmed();
+    const QString itemCode = qdb::Decimal::parse(typed).has_value() ? typed : gobjDrugList->ShowList(code, true, location);
+    clsDrugItem& drug = gobjDrug->Drug();
+    if (!drug.SearchDrug(itemCode, location)) {
+        qui::msgBox(QStringLiteral("Item not found on file."), qui::vbOKOnly | qui::vbInformation);
+        return false;
+    }
+    if (drug.Status()) {
+        qui::msgBox(QStringLiteral("Record is inactive...please reenter..."), qui::vbOKOnly | qui::vbExclamation,
+                    QStringLiteral("Message"));
+        return false;
+    }
+    pricing::SupplyFacts f;
+    f.clientName = gstrClientName;
+    f.sellingPrice = pricing::rate(isInPatient() ? drug.Invent().SellingPriceIn() : drug.Invent().SellingPriceOut());
+    if (pricing::supplyNeedsCompanyPrice(gstrClientName)) {
+        f.companyAccount = GetCompanyPrice(txtIdNum->text());
+        if (f.companyAccount) {
+            const qdb::RecordSet rs = connection().call(QStringLiteral("Inventory..sp_Get_CompanyPrice"), {itemCode, location});
+            if (!rs.isEmpty()) {
+                f.companyPrice = pricing::rate(rs.value(0, QStringLiteral("CompanyPrice")).toDouble());
+                mdblCompanyPrice = *f.companyPrice;
+            }
+        }
+    }
+    const QString text = pricing::supplyPrice(f).plain();
+    grdInput->SetCellText(r, 2, itemCode);
+    grdInput->SetCellText(r, 3, drug.DrugName());
+    grdInput->SetCellText(r, 5, text);
+    grdInput->SetCellText(r, 13, text);
+    grdInput->SetCellText(r, 12, location);
+    grdInput->SetCellText(r, 6, QStringLiteral("1"));
+    return true;
 }
 
 qdb::Money RequestEntryWindow::examPrice(const QString& code)

@@ -73,6 +73,7 @@ public:
     qdb::Money mdblWorkPrice;
     qdb::Decimal mdblMarkupPct;
     qdb::Money mdblGross;
+    qdb::Money mdblCompanyPrice; // the company price read last
     int mintFlashStep = 0;
     int mintMarqueePos = 0;
 
@@ -106,6 +107,9 @@ public:
     void LookupDoctorFee(const QString& code);
     void WarnDailyCharges(const QString& code);
     void LookupExam(const QString& key);
+    // A supply or medicine line: the typed code (a number) or the drug list's pick, priced by the
+    // window's selling price (VOKA company accounts: the company price). False: nothing written.
+    bool LookupSupplyItem(const QString& code, const QString& location);
     // The price of an exam just chosen, by the window's chain (facts asked afresh).
     qdb::Money examPrice(const QString& code);
 

@@ -4,6 +4,8 @@
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/Drug.h"
+#include "platform/components/DrugList.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/components/PickList.h"
 #include "platform/db/Database.h"
@@ -47,6 +49,14 @@ private slots:
                "('M3', 'abc', 'BAD'), ('M4', '1001', 'TOO MUCH')");
         requests::registerOpeners();
         gobjCodeSearch.reset(new clsCodeSearch);
+        gobjDrug.reset(new clsDrug);
+        gobjDrugList.reset(new clsListdrugs);
+        // Company prices: the nebulizer kit has one at the supply room.
+        qdb::ProcedureRegistry::add("INVENTORY..sp_Get_CompanyPrice", [](qdb::Database&, const QStringList& a) {
+            if (a == QStringList{"200201", "21"})
+                return qdb::RecordSet({"CompanyPrice"}, {{70.125}});
+            return qdb::RecordSet({"CompanyPrice"}, {});
+        });
         gstrRevenueID = QStringLiteral("PA");
         // Earlier charges of the day: SPIRO and EQ002 were charged to every patient today.
         qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_Pulmo_SearchDailyCharges", [this](qdb::Database&, const QStringList& a) {
@@ -78,6 +88,7 @@ private slots:
         qui::resetWindows();
         gblnIsMarkup = gblnAllowMarkup = false;
         gblnHolidayToday = false;
+        gstrClientName.clear();
         m_dailyAsked.clear();
         gdblHolidayRate = 0;
         gstrHolidayGreeting.clear();
@@ -412,6 +423,110 @@ private slots:
             QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Invalid Code"));
             QVERIFY(!w->grdInput->IsCellLocked(1, 5));
             QCOMPARE(w->grdInput->CellText(1, 2), QString());
+            w->close();
+        }));
+    }
+
+    void supplyItem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("price"); // "" when refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in: selling price in") << "I"
+                                              << ""
+                                              << "200201"
+                                              << "21"
+                                              << "85.00"
+                                              << "";
+        QTest::newRow("out: selling price out") << "O"
+                                                << ""
+                                                << "200201"
+                                                << "21"
+                                                << "98.00"
+                                                << "";
+        QTest::newRow("unknown") << "I"
+                                 << ""
+                                 << "999999"
+                                 << "21"
+                                 << ""
+                                 << "Item not found on file.";
+        QTest::newRow("not stocked there") << "I"
+                                           << ""
+                                           << "200201"
+                                           << "20"
+                                           << ""
+                                           << "Item not found on file.";
+        QTest::newRow("inactive") << "I"
+                                  << ""
+                                  << "100112"
+                                  << "20"
+                                  << ""
+                                  << "Record is inactive...please reenter...";
+        QTest::newRow("VOKA company with a row") << "I"
+                                                 << "VOKA"
+                                                 << "200201"
+                                                 << "21"
+                                                 << "70.13"
+                                                 << "";
+        QTest::newRow("VOKA company without a row") << "I"
+                                                    << "VOKA"
+                                                    << "200203"
+                                                    << "21"
+                                                    << "45.00"
+                                                    << "";
+        QTest::newRow("VOKA own account") << "O"
+                                          << "VOKA"
+                                          << "200201"
+                                          << "21"
+                                          << "98.00"
+                                          << "";
+    }
+    void supplyItem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, client);
+        QFETCH(QString, code);
+        QFETCH(QString, location);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        gstrClientName = client;
+        // PE1 is charged to the company account PK1; PE5B's registration too, unless told apart.
+        if (kind == "O")
+            m_t->db().exec("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'PH1' WHERE IdNum = 'PE5B'");
+        QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+            w->grdInput->SetCellText(1, 1, "CS");
+            w->grdInput->SetRow(1);
+            const bool ok = w->LookupSupplyItem(code, location);
+            QCOMPARE(ok, !price.isEmpty());
+            QCOMPARE(qui::MsgScript::texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+            QCOMPARE(w->grdInput->CellText(1, 5), price);
+            QCOMPARE(w->grdInput->CellText(1, 13), price);
+            QCOMPARE(w->grdInput->CellText(1, 2), ok ? code : QString());
+            QCOMPARE(w->grdInput->CellText(1, 12), ok ? location : QString());
+            QCOMPARE(w->grdInput->CellText(1, 6), ok ? QStringLiteral("1") : QString());
+            w->close();
+        }));
+        m_t->db().exec("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'PK1' WHERE IdNum = 'PE5B'");
+    }
+
+    void supplyByNameOpensTheDrugList()
+    {
+        QVERIFY(open("I", [&](RequestEntryWindow* w) {
+            w->grdInput->SetRow(1);
+            bool listed = false;
+            qui::ModalScript::once("frmDrugList", [&](QWidget* list) {
+                listed = true;
+                auto* l = static_cast<qcomp::PickListWindow*>(list);
+                QVERIFY(l->selectKey("200203"));
+                l->cmdSelect_Click();
+            });
+            QVERIFY(w->LookupSupplyItem("NASAL", "21"));
+            QVERIFY(listed);
+            QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("200203"));
+            QCOMPARE(w->grdInput->CellText(1, 3), QStringLiteral("NASAL CANNULA ADULT"));
             w->close();
         }));
     }
