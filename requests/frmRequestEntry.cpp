@@ -441,7 +441,7 @@ void RequestEntryWindow::grdInput_CellChange(int row, int col)
     // A price, quantity or amount set by anything but a mark-up pick ends the line's mark-up.
     if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7))
         grdInput->SetRowValue(row, QString::fromLatin1(kMarkupKey), QVariant());
-    if (!mblnSaving)
+    if (!mblnSaving && !m_writingPrices) // a pricing pass sets the total once at its end
         showTotal();
 }
 
