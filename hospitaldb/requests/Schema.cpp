@@ -87,9 +87,15 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables};
-    m.demo = demoRequests;
-    m.registerProcedures = registerRequestLookupProcedures;
+    m.steps = {createSlipTables, createRequestTables, createPricingTables};
+    m.demo = [](qdb::Database& db) {
+        demoRequests(db);
+        demoPricing(db);
+    };
+    m.registerProcedures = [] {
+        registerRequestLookupProcedures();
+        registerPricingProcedures();
+    };
     return m;
 }
 

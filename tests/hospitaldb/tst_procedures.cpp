@@ -35,6 +35,7 @@ const QHash<QString, QString>& samples()
         {"Password", "chief1001"},
         {"DeptCode", "PA"},
         {"ItemID", "100101"},
+        {"LocationID", "R"},
         {"RoomID", "301"},
         {"RevenueID", "PA"},
         {"Mode", "0"},
