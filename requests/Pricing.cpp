@@ -6,26 +6,6 @@ namespace pricing {
 
 namespace {
 
-constexpr qint64 kPow10[] = {1LL,
-                             10LL,
-                             100LL,
-                             1000LL,
-                             10000LL,
-                             100000LL,
-                             1000000LL,
-                             10000000LL,
-                             100000000LL,
-                             1000000000LL,
-                             10000000000LL,
-                             100000000000LL,
-                             1000000000000LL,
-                             10000000000000LL,
-                             100000000000000LL,
-                             1000000000000000LL,
-                             10000000000000000LL,
-                             100000000000000000LL,
-                             1000000000000000000LL};
-
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 bool classAtoE(const QString& c) { return c.size() == 1 && c[0] >= QLatin1Char('A') && c[0] <= QLatin1Char('E'); }
@@ -72,7 +52,7 @@ Money leadingAmount(const QString& text)
 {
     const Decimal d = leadingNumber(text);
     qint64 c = 0;
-    if (!qdb::mulDivRounded(d.units, 100, kPow10[d.scale], &c))
+    if (!qdb::mulDivRounded(d.units, 100, qdb::kPow10[d.scale], &c))
         return Money{};
     return Money::fromCentavos(c);
 }
@@ -92,7 +72,7 @@ Decimal percentage(double value)
     if (d->scale <= 4)
         return *d;
     qint64 u = 0;
-    qdb::mulDivRounded(d->units, 1, kPow10[d->scale - 4], &u);
+    qdb::mulDivRounded(d->units, 1, qdb::kPow10[d->scale - 4], &u);
     return Decimal{u, 4};
 }
 
@@ -101,7 +81,7 @@ std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decima
     // centavos x q.units x (100 x 10^ps + p.units) / (10^qs x 100 x 10^ps), all in 128 bits.
     if (quantity.scale > 18 || pct.scale > 8 || quantity.scale < 0 || pct.scale < 0)
         return std::nullopt;
-    const __int128 factor = __int128(100) * kPow10[pct.scale] + pct.units;
+    const __int128 factor = __int128(100) * qdb::kPow10[pct.scale] + pct.units;
     if (factor < 0)
         return std::nullopt;
     const __int128 pq = __int128(price.centavos()) * quantity.units; // |pq| < 2^126
@@ -109,7 +89,7 @@ std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decima
     if (pq > limit || pq < -limit)
         return std::nullopt; // the product does not fit
     const __int128 num = pq * factor;
-    const __int128 den = __int128(kPow10[quantity.scale]) * 100 * kPow10[pct.scale];
+    const __int128 den = __int128(qdb::kPow10[quantity.scale]) * 100 * qdb::kPow10[pct.scale];
     const bool neg = num < 0;
     const __int128 a = neg ? -num : num;
     __int128 q = a / den;
@@ -349,7 +329,7 @@ std::optional<Decimal> markupPercent(const QString& text)
     const std::optional<Decimal> d = Decimal::parse(text.trimmed());
     if (!d || d->scale > 4 || d->units < 0)
         return std::nullopt;
-    if (d->units > 1000 * kPow10[d->scale])
+    if (d->units > 1000 * qdb::kPow10[d->scale])
         return std::nullopt;
     return d;
 }

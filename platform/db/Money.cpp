@@ -7,26 +7,6 @@ namespace qdb {
 
 namespace {
 
-constexpr qint64 kPow10[] = {1LL,
-                             10LL,
-                             100LL,
-                             1000LL,
-                             10000LL,
-                             100000LL,
-                             1000000LL,
-                             10000000LL,
-                             100000000LL,
-                             1000000000LL,
-                             10000000000LL,
-                             100000000000LL,
-                             1000000000000LL,
-                             10000000000000LL,
-                             100000000000000LL,
-                             1000000000000000LL,
-                             10000000000000000LL,
-                             100000000000000000LL,
-                             1000000000000000000LL};
-
 // Reads [sign] digits [, digits...] [. digits] [e[sign]digits] into a sign, digit string and a
 // power of ten. The thousands commas must sit between groups of three.
 bool scan(const QString& text, bool* negative, QString* digits, int* exp10)

@@ -11,6 +11,27 @@
 // away from zero; a sum is exact.
 namespace qdb {
 
+// Powers of ten that fit in 64 bits (10^0 to 10^18): the scales of decimals and centavos.
+inline constexpr qint64 kPow10[] = {1LL,
+                                    10LL,
+                                    100LL,
+                                    1000LL,
+                                    10000LL,
+                                    100000LL,
+                                    1000000LL,
+                                    10000000LL,
+                                    100000000LL,
+                                    1000000000LL,
+                                    10000000000LL,
+                                    100000000000LL,
+                                    1000000000000LL,
+                                    10000000000000LL,
+                                    100000000000000LL,
+                                    1000000000000000LL,
+                                    10000000000000000LL,
+                                    100000000000000000LL,
+                                    1000000000000000000LL};
+
 // An exact decimal number: units / 10^scale (a quantity "1.5", a percentage "12.5").
 struct Decimal {
     qint64 units = 0;
