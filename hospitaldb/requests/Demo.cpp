@@ -17,7 +17,7 @@ struct Stay {
 };
 
 struct Exam {
-    QString code, formType;
+    QString code, formType, description;
     double rate = 0;
 };
 
@@ -53,10 +53,10 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
             const QString status = daysAgo == 0 ? QStringLiteral("X") : rng.chance(5) ? QStringLiteral("R") : QStringLiteral("W");
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, "
                     "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
-                    "RequestStatus, transdate, reasoncancellation) "
-                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '1', 'PA', '', ?, ?, ?)",
+                    "RequestStatus, transdate, reasoncancellation, SlipDescription) "
+                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '1', 'PA', '', ?, ?, ?, ?)",
                     {number, stay.hospNum, stay.idNum, e.code, e.rate, stay.doctor, stay.kind, ref, user, number, e.formType,
-                     status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant()});
+                     status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant(), e.description});
             db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
                     "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?, 'PA', ?, 1, 'D', ?, ?)",
@@ -71,10 +71,10 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
 std::vector<Exam> activeExams(qdb::Database& db)
 {
     std::vector<Exam> exams;
-    const qdb::RecordSet rs = db.query("SELECT QelExamID, Formtype, RateA FROM BUILD_FILE..tbCoQelExam "
+    const qdb::RecordSet rs = db.query("SELECT QelExamID, Formtype, RateA, QelExam FROM BUILD_FILE..tbCoQelExam "
                                        "WHERE RevenueID = 'PA' AND Active = 1 ORDER BY QelExamID");
     for (int r = 0; r < rs.rowCount(); ++r)
-        exams.push_back({rs.text(r, 0), rs.text(r, 1), rs.value(r, 2).toDouble()});
+        exams.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 3), rs.value(r, 2).toDouble()});
     return exams;
 }
 

@@ -81,13 +81,20 @@ CREATE TABLE IF NOT EXISTS CLINICAL_AREA..tbPulmoIssuedSlip(
         db.exec("INSERT INTO CLINICAL_AREA..tbPulmoRequestNum(CounterID, Requestnum) VALUES(1, 1)");
 }
 
+// Each charged line keeps the description its charge slip printed, so that a reprint gives the same
+// slip even after the revenue or item is renamed.
+void addSlipDescriptions(qdb::Database& db)
+{
+    db.exec("ALTER TABLE CLINICAL_AREA..tbPulmoMaster ADD COLUMN SlipDescription TEXT NOT NULL DEFAULT ''");
+}
+
 } // namespace
 
 Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables, createPricingTables};
+    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);
