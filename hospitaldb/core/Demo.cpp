@@ -17,7 +17,7 @@ void demoCore(qdb::Database& db)
             "isAllowHMORate, AllowZeroOnHand, IsAllowAssessmentRateG, AllowHMOSocializedPricing, "
             "IsAllowHMOPriceToAllPatients, IsCommunicationButtonEnable, IsAllowPostToCash) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {1, 0, 0, 1, 0, 30.0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0});
+            {1, 0, 0, 1, 1, 30.0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0});
 
     struct DemoUser {
         UserRecord user;

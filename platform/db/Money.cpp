@@ -208,6 +208,23 @@ std::optional<Money> Money::parse(const QString& text)
     return fromCentavos(neg ? -c : c);
 }
 
+std::optional<Money> Money::parseTyped(const QString& text)
+{
+    bool neg;
+    QString digits;
+    int e;
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !scan(text, &neg, &digits, &e))
+        return std::nullopt;
+    // Digits below the centavo must all be zero: the amount is taken as typed, never rounded.
+    for (int i = int(digits.size()) - 1, place = e; i >= 0 && place < -2; --i, ++place)
+        if (digits[i] != QLatin1Char('0'))
+            return std::nullopt;
+    qint64 c;
+    if (!toUnits(digits, e, 2, &c))
+        return std::nullopt;
+    return fromCentavos(neg ? -c : c);
+}
+
 std::optional<Money> Money::fromValue(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -64,6 +64,9 @@ public:
     // Decimal text ("1,234.56", "-0.125", "12"); more than two decimals round half away from zero.
     // nullopt for anything else (empty text included).
     static std::optional<Money> parse(const QString& text);
+    // What a user typed as an amount: decimal text of at most two decimals ("12.50", "1,000");
+    // nullopt for a third decimal that is not zero ("10.125"), for which parse would round.
+    static std::optional<Money> parseTyped(const QString& text);
     // A database or report value: integers are pesos, doubles round as fromDouble, text parses.
     // nullopt for null and for what is no amount.
     static std::optional<Money> fromValue(const QVariant& v);

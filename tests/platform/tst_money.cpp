@@ -13,6 +13,8 @@ private slots:
     void fromDouble();
     void parse_data();
     void parse();
+    void parseTyped_data();
+    void parseTyped();
     void sumsAreExact();
     void products_data();
     void products();
@@ -92,6 +94,35 @@ void TstMoney::parse()
         QCOMPARE(m->centavos(), centavos);
 }
 
+// A typed amount is taken as typed: a third decimal is refused, never rounded away.
+void TstMoney::parseTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("centavos");
+    QTest::newRow("two decimals") << "1,234.56" << true << 123456LL;
+    QTest::newRow("one decimal") << "75.5" << true << 7550LL;
+    QTest::newRow("whole") << "9999999" << true << 999999900LL;
+    QTest::newRow("trailing zero decimals") << "10.500" << true << 1050LL;
+    QTest::newRow("three decimals") << "10.125" << false << 0LL;
+    QTest::newRow("three decimals below half") << "10.994" << false << 0LL;
+    QTest::newRow("a digit far below") << "0.0050000000001" << false << 0LL;
+    QTest::newRow("exponent") << "1e2" << false << 0LL;
+    QTest::newRow("letters") << "12abc" << false << 0LL;
+    QTest::newRow("empty") << "" << false << 0LL;
+}
+
+void TstMoney::parseTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, centavos);
+    const auto m = Money::parseTyped(text);
+    QCOMPARE(m.has_value(), ok);
+    if (ok)
+        QCOMPARE(m->centavos(), centavos);
+}
+
 void TstMoney::sumsAreExact()
 {
     // A thousand lines of 0.10: a double sum drifts, the centavo sum is exactly 100.00.
@@ -143,6 +174,7 @@ void TstMoney::percentages_data()
     QTest::addColumn<qlonglong>("expected");
     QTest::newRow("12% of 1,000.00") << 100000LL << "12" << 12000LL;
     QTest::newRow("12.5% of 0.99 rounds once") << 99LL << "12.5" << 12LL; // 12.375 -> 12
+    QTest::newRow("12.5% of 199.99") << 19999LL << "12.5" << 2500LL; // 24.99875 -> 25.00
     QTest::newRow("20% of 0.63 half away") << 63LL << "20" << 13LL; // 12.6 -> 13
     QTest::newRow("50% of 0.01") << 1LL << "50" << 1LL; // 0.5 -> 1
     QTest::newRow("50% of -0.01") << -1LL << "50" << -1LL;
@@ -194,6 +226,7 @@ void TstMoney::shareOfTotal_data()
     QTest::newRow("all") << 300LL << 300LL << "100";
     QTest::newRow("an eighth rounds half away") << 1LL << 1600LL << "0.06"; // 0.0625
     QTest::newRow("negative part") << -50LL << 200LL << "-25";
+    QTest::newRow("25.00 of 199.99") << 2500LL << 19999LL << "12.5"; // 12.50062... -> 12.50
 }
 
 void TstMoney::shareOfTotal()
