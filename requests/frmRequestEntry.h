@@ -199,8 +199,6 @@ private:
     } m_entered;
     bool m_checking = false; // a typed value is being checked
     int m_refusedCol = -1; // the typed cell whose value was refused just now (told once)
-    bool m_editing = false; // a grid key or button handler runs
-    bool m_preloading = false;
 
     void trail(const QString& text);
     void Form_Unload();

@@ -187,7 +187,6 @@ void RequestEntryWindow::grdInput_EnterCell(int row, int col)
 void RequestEntryWindow::grdInput_ButtonClick(int row, int col)
 {
     Q_UNUSED(row)
-    const QScopedValueRollback<bool> editing(m_editing, true);
     switch (col) {
     case kCode:
         duplicateCheck();
@@ -210,7 +209,6 @@ void RequestEntryWindow::grdInput_ButtonClick(int row, int col)
 void RequestEntryWindow::grdInput_KeyPress(int keyAscii)
 {
     Q_UNUSED(keyAscii) // every key event is taken as Enter
-    const QScopedValueRollback<bool> editing(m_editing, true);
     const int r = grdInput->Row();
     switch (grdInput->Col()) {
     case kCode:
@@ -340,7 +338,6 @@ void RequestEntryWindow::txtDoctor_KeyPress()
 
 void RequestEntryWindow::PreloadNurseRequest()
 {
-    const QScopedValueRollback<bool> preloading(m_preloading, true);
     const qdb::RecordSet rs =
         isInPatient() ? connection().call(QStringLiteral("Clinical_Area..sp_pulmocommsearchexam"), {PatIdNum, RefNurseReq})
                       : connection().call(QStringLiteral("Clinical_Area..sp_pulmocommsearchexam"), {IdNumber});

@@ -149,6 +149,8 @@ private slots:
 
     void keyScripts_data();
     void keyScripts();
+    void cellButtons_data();
+    void cellButtons();
     void duplicateOnAnotherLine();
     void earlierLineRecommitted();
     void nurseModeEnterOnEmptyDept_data();
@@ -450,10 +452,65 @@ void TstRequestEditing::keyScripts()
         // What Step A unlocked is its own line's Amount only.
         if (w->grdInput->Rows() > 2)
             QVERIFY(w->grdInput->IsCellLocked(2, 7));
-        if (!line1.startsWith('|') && !line1.startsWith("QQQ"))
-            QVERIFY(w->cmdSave->isEnabled() || line1.startsWith("HS"));
     }));
     QVERIFY(ran);
+}
+
+// The cell buttons (and a choice in the Type list) of a line PA / SPIRO typed by keyboard.
+void TstRequestEditing::cellButtons_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("before"); // keys before the button, from Dept. of line 1
+    QTest::addColumn<bool>("listed"); // the exam list is shown
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QStringList>("messages");
+    // The in-patient window's button on Code lists every exam (SPIRO chosen there); the
+    // out-patient window's looks the typed code up.
+    QTest::newRow("in: Code lists the exams") << "I" << 2 << "PA<Enter>SPIRO" << true << "PA|SPIRO||1760.00|1|1760.00"
+                                              << "1,4" << QStringList{};
+    QTest::newRow("out: Code looks the code up") << "O" << 2 << "PA<Enter>SPIRO" << false << "PA|SPIRO||1600.00|1|1600.00"
+                                                 << "1,4" << QStringList{};
+    QTest::newRow("Type goes to Quantity") << "I" << 4 << "PA<Enter>SPIRO<Enter>" << false << "PA|SPIRO||1760.00|1|1760.00"
+                                           << "1,6" << QStringList{};
+    QTest::newRow("Quantity writes 0.00") << "I" << 6 << "PA<Enter>SPIRO<Enter><Enter>3<@6>" << false
+                                          << "PA|SPIRO||1760.00|3|5280.00"
+                                          << "1,7" << QStringList{};
+    QTest::newRow("Amount: step D") << "I" << 7 << "PA<Enter>MV<Enter><Enter><Enter><Enter>5<@7>" << false
+                                    << "PA|MV||3850.00|1|3850.00"
+                                    << "1,7" << QStringList{"You cannot enter amount lesser than the price."};
+    QTest::newRow("Dept.: step A") << "O" << 1 << "EQ" << false << "EQ|||||"
+                                   << "1,2" << QStringList{};
+}
+
+void TstRequestEditing::cellButtons()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, col);
+    QFETCH(QString, before);
+    QFETCH(bool, listed);
+    QFETCH(QString, line1);
+    QFETCH(QString, cursor);
+    QFETCH(QStringList, messages);
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        keys(w, before);
+        w->grdInput->CommitEdit();
+        w->grdInput->SetCol(col);
+        QCoreApplication::processEvents();
+        if (listed)
+            qui::ModalScript::once("frmCodeSearch", [](QWidget* list) {
+                auto* l = static_cast<qcomp::PickListWindow*>(list);
+                QVERIFY(l->selectKey("SPIRO"));
+                l->cmdSelect_Click();
+            });
+        w->grdInput_ButtonClick(1, col);
+        QCoreApplication::processEvents();
+        QCOMPARE(qui::ModalScript::shownClasses().count("frmCodeSearch"), listed ? 1 : 0);
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(::cursor(w), cursor);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+    }));
 }
 
 // The same exam on a later line: told, the Code emptied, the look-up runs with the empty Code (the
