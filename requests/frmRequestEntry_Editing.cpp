@@ -342,6 +342,8 @@ void RequestEntryWindow::PreloadNurseRequest()
         isInPatient() ? connection().call(QStringLiteral("Clinical_Area..sp_pulmocommsearchexam"), {PatIdNum, RefNurseReq})
                       : connection().call(QStringLiteral("Clinical_Area..sp_pulmocommsearchexam"), {IdNumber});
     const int n = rs.rowCount();
+    // The lines are placed without yielding to events in both windows: no tick reprices a line
+    // half placed.
     if (n > 0) {
         int rows = n + 2;
         if (isInPatient()) {
@@ -353,8 +355,6 @@ void RequestEntryWindow::PreloadNurseRequest()
         txtDoctorID->setText(rs.text(0, QStringLiteral("DoctorID")));
         txtDoctor->setText(rs.text(0, QStringLiteral("DoctorName")));
         for (int i = 1; i <= n; ++i) {
-            if (!isInPatient())
-                QCoreApplication::processEvents();
             const int k = i - 1;
             grdInput->SetRow(i);
             grdInput->SetCellText(i, kDept, rs.text(k, QStringLiteral("RevenueID")));
@@ -375,8 +375,6 @@ void RequestEntryWindow::PreloadNurseRequest()
             const QString nurseReq = rs.text(k, QStringLiteral("Requestnum"));
             mstrNurseReqNums[i] = nurseReq;
             grdInput->SetRowValue(i, QString::fromLatin1(kNurseReqKey), nurseReq);
-            if (!isInPatient())
-                QCoreApplication::processEvents();
         }
         showTotal();
         // Column settings again: editors of line 1, number-only columns, locks.
