@@ -223,6 +223,7 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     qui::onClick(cmdCDF, this, &RequestEntryWindow::cmdCDF_Click);
     qui::connectGuarded(grdInput, &qui::EntryGrid::CellChange, this, tr("Request line"),
                         &RequestEntryWindow::grdInput_CellChange);
+    wireEditing();
 }
 
 frmRequest::frmRequest(QWidget* parent) : RequestEntryWindow(inPatientKind(), parent) {}
@@ -273,10 +274,11 @@ void RequestEntryWindow::Form_Load()
     // 5. The grid: the heading row and one empty line.
     int rows = 2;
     Initialize_TableInput(rows);
-    // 6. Nurse-request lines come with the editing of the grid; outside nurse mode six empty numbers.
-    mstrNurseReqNums = QStringList(6, QString());
+    // 6. The nurse's lines in nurse-request mode; otherwise six empty numbers.
     if (NurseCommnunication)
-        mblnDirty = true;
+        PreloadNurseRequest();
+    else
+        mstrNurseReqNums = QStringList(6, QString());
     // 7. The CDF button stays hidden until cash billing provides the patient's CDF.
     cmdCDF->setVisible(false);
     // 8.
@@ -441,6 +443,7 @@ void RequestEntryWindow::grdInput_CellChange(int row, int col)
     // A price, quantity or amount set by anything but a mark-up pick ends the line's mark-up.
     if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7))
         grdInput->SetRowValue(row, QString::fromLatin1(kMarkupKey), QVariant());
+    lineChanged(row, col);
     if (!mblnSaving && !m_writingPrices) // a pricing pass sets the total once at its end
         showTotal();
 }

@@ -138,6 +138,29 @@ public:
     void Timer3_Timer();
     void grdInput_CellChange(int row, int col);
 
+    // ---- Grid editing, requesting doctor, preloaded lines (frmRequestEntry_Editing.cpp)
+    void grdInput_EnterCell(int row, int col);
+    void grdInput_ButtonClick(int row, int col);
+    void grdInput_KeyPress(int keyAscii);
+    void grdInput_GotFocus();
+    void txtDoctorID_KeyPress(); // Enter in the doctor code box
+    void cmdDoctor_Click();
+    void txtDoctor_KeyPress(); // Enter in the doctor name box
+    // Load step 6 in nurse-request mode: the pending lines of the nurse's request.
+    void PreloadNurseRequest();
+    // The key of a preloaded line's nurse request number (hidden row value, text); added lines
+    // have none, and the value moves with its line on F3.
+    static constexpr const char* kNurseReqKey = "NurseReqNum";
+    // Step A (the department check of the current line): true when the Dept. names a revenue.
+    // `failureTold`: the in-patient window empties the cell and sets mblnLookupFailed on failure.
+    bool departmentCheck(const QString& text, bool failureTold);
+    void duplicateCheck(); // step B
+    void itemLookup(bool keyEvent); // step C
+    void amountCheck(bool keyEvent); // step D
+    // A Quantity committed by Enter or the cell button: its factor and the line's amount; false
+    // when it was refused (the cursor stays on Quantity).
+    bool quantityCommitted(bool keyEvent);
+
     // Controls, by their design names.
     QGroupBox* fraPatient = nullptr;
     QGroupBox* fraHospital = nullptr;
@@ -166,6 +189,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void wireEditing();
+    void lineChanged(int row, int col);
+    void doctorChosen(const QString& name);
+    // The cell the cursor entered last and its text then (what a refused typed value goes back to).
+    struct EnteredCell {
+        int row = -1, col = -1;
+        QString text;
+    } m_entered;
+    bool m_checking = false; // a typed value is being checked
+    int m_refusedCol = -1; // the typed cell whose value was refused just now (told once)
+
     void trail(const QString& text);
     void Form_Unload();
     void paintPrecautionFace();

@@ -125,7 +125,7 @@ void demoRevenueCodes(qdb::Database& db)
     };
     const Rev revs[] = {
         {"PA", "PULMONARY EXAMS", "Y", QVariant(), QVariant(), QVariant(), "Y", 0},
-        {"MD", "DOCTOR'S FEE", "Y", QVariant(), QVariant(), QVariant(), "N", 0},
+        {"MD", "DOCTOR'S FEE", "Y", QVariant(), QVariant(), QVariant(), "Y", 0}, // its items: the doctors
         {"EQ", "PULMONARY EQUIPMENT", "Y", QVariant(), QVariant(), QVariant(), "Y", 0},
         {"OX", "OXYGEN", "Y", QVariant(), QVariant(), QVariant(), "Y", 0},
         {"PH", "PULMO MEDICINES", "Y", "PH", "20", "PH", "Y", 1},

@@ -53,6 +53,7 @@ const QHash<QString, QString>& samples()
         {"SearchBy", "0"},
         {"SearchText", "A"},
         {"AsOf", "03/05/2026"},
+        {"RefNurseReq", "NR501"},
     };
     return s;
 }

@@ -1,0 +1,808 @@
+// Editing the request windows' lines by keyboard (department check, item look-ups of every kind of
+// line, quantities and amounts, cursor steering), the requesting doctor's boxes, and the lines
+// preloaded from a nurse's request.
+#include "core/ActivityTrail.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/Drug.h"
+#include "platform/components/DrugList.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/components/PickList.h"
+#include "platform/db/Database.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "requests/EditRules.h"
+#include "requests/Openers.h"
+#include "requests/frmRequestEntry.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace modGlobals;
+using editrules::Verdict;
+
+Q_DECLARE_METATYPE(editrules::Verdict)
+
+namespace {
+
+QWidget* keyTarget(RequestEntryWindow* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && w->isAncestorOf(f) ? f : w->grdInput;
+}
+
+// Runs a key script on the window's grid: words are typed, <Enter>, <Tab>, <F3>, <F4>, <Down> and
+// <Right> are keys, <@n> puts the cursor on column n; EnterCell runs after each as the event loop
+// lets it.
+void keys(RequestEntryWindow* w, const QString& script)
+{
+    static const QHash<QString, Qt::Key> named{{"<Enter>", Qt::Key_Return}, {"<Tab>", Qt::Key_Tab},   {"<F3>", Qt::Key_F3},
+                                               {"<F4>", Qt::Key_F4},        {"<Down>", Qt::Key_Down}, {"<Right>", Qt::Key_Right}};
+    QString s = script;
+    while (!s.isEmpty()) {
+        if (s.startsWith(QLatin1Char('<'))) {
+            const int end = s.indexOf(QLatin1Char('>'));
+            const QString k = s.left(end + 1);
+            s = s.mid(end + 1);
+            if (k.startsWith(QLatin1String("<@")))
+                w->grdInput->SetCol(k.mid(2, k.size() - 3).toInt());
+            else
+                QTest::keyClick(keyTarget(w), named.value(k));
+        } else {
+            QTest::keyClick(keyTarget(w), s.at(0).toLatin1());
+            s = s.mid(1);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// The cells of a line: Dept|Code|Type|Price|Quantity|Amount.
+QString line(RequestEntryWindow* w, int row)
+{
+    QStringList c;
+    for (int col : {1, 2, 4, 5, 6, 7})
+        c << w->grdInput->CellText(row, col);
+    return c.join(QLatin1Char('|'));
+}
+
+QString cursor(RequestEntryWindow* w) { return QStringLiteral("%1,%2").arg(w->grdInput->Row()).arg(w->grdInput->Col()); }
+
+} // namespace
+
+class TstRequestEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qui::MsgScript::enable();
+        m_t = std::make_unique<TestDb>(true);
+        gobjPatientSearch.reset(new clsPatientSearch);
+        gobjCodeSearch.reset(new clsCodeSearch);
+        gobjDrug.reset(new clsDrug);
+        gobjDrugList.reset(new clsListdrugs);
+        gstrEmployeeCode = "1002";
+        gstrRevenueID = QStringLiteral("PA");
+        auto& d = m_t->db();
+        d.exec("INSERT INTO BUILD_FILE..tbCoCompany(AccountNum, Company) VALUES ('TK1', 'PERSONAL')");
+        d.exec("INSERT INTO BUILD_FILE..tbCoRoom(RoomID, RoomClassID, StationID) VALUES ('TR-B', 'B', 'W1')");
+        d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) VALUES "
+               "('TH1', 'REYES', 'ANA', 'CRUZ', 'F', '1990-03-15')");
+        d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1, DoctorID1) "
+               "VALUES ('TE1', 'TH1', '2026-01-02 08:00:00', 'TR-B', 'TK1', 'TK1', '1003')");
+        d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, AccountNum) VALUES "
+               "('TE5B', 'TH1', '2026-02-01 09:00:00', 'TK1'), ('TE6B', 'TH1', '2026-02-02 09:00:00', 'TK1')");
+        // A nurse's request of the admission (reference TNR1): an exam of quantity 2, a STAT exam and a
+        // supply; a line of another request and a line already charged are not loaded.
+        auto nurse = [&](const char* num, const char* id, const char* item, const char* name, const char* type, double qty,
+                         double amount, const char* ref, const char* status, const char* when) {
+            d.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, ItemID, "
+                   "ItemName, Type, Quantity, Amount, DoctorID, RequestDate, RefNurseReq, RecordStatus) "
+                   "VALUES (?, ?, 'TH1', ?, 'PA', ?, ?, ?, ?, ?, '1002', ?, ?, ?)",
+                   {num, id, QString(id).endsWith('B') ? "O" : "I", item, name, type, qty, amount, when, ref, status});
+        };
+        nurse("T1", "TE1", "SPIRO", "SPIROMETRY", "ROUTINE", 2, 300, "TNR1", "", "2026-03-05 08:00:00");
+        nurse("T2", "TE1", "MV", "MECHANICAL VENTILATOR CARE", "STAT", 1, 200, "TNR1", "", "2026-03-05 08:01:00");
+        nurse("T3", "TE1", "200201", "NEBULIZER KIT", "ROUTINE", 1, 800, "TNR1", "", "2026-03-05 08:02:00");
+        nurse("T4", "TE1", "IS", "INCENTIVE SPIROMETRY", "ROUTINE", 1, 50, "TNR2", "", "2026-03-05 08:03:00");
+        nurse("T5", "TE1", "SPBD", "SPIROMETRY PRE AND POST", "ROUTINE", 1, 70, "TNR1", "X", "2026-03-05 07:00:00");
+        nurse("T6", "TE5B", "SPIRO", "SPIROMETRY", "ROUTINE", 2, 300, "TNR3", "", "2026-03-05 09:00:00");
+        nurse("T7", "TE5B", "MV", "MECHANICAL VENTILATOR CARE", "stat", 1, 200, "TNR4", "", "2026-03-05 09:01:00");
+        nurse("T8", "TE5B", "200201", "NEBULIZER KIT", "ROUTINE", 3, 1000, "TNR4", "", "2026-03-05 09:02:00");
+        requests::registerOpeners();
+    }
+    void cleanupTestCase()
+    {
+        qui::resetWindows();
+        openers::clear();
+        modGlobals::ReleaseAll();
+        m_t.reset();
+    }
+    void init()
+    {
+        qui::MsgScript::reset();
+        qui::ModalScript::reset();
+        glngLogSequence = ActivityTrail::OpenSession(m_t->db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+    }
+    void cleanup()
+    {
+        qui::resetWindows();
+        gblnIsMarkup = false;
+        gblnHolidayToday = false;
+        gdblHolidayRate = 0;
+        gstrHolidayGreeting.clear();
+    }
+
+    void quantityRule_data();
+    void quantityRule();
+    void amountRule_data();
+    void amountRule();
+    void enterCellRule_data();
+    void enterCellRule();
+    void preloadedLineRule_data();
+    void preloadedLineRule();
+
+    void keyScripts_data();
+    void keyScripts();
+    void cellButtons_data();
+    void cellButtons();
+    void duplicateOnAnotherLine();
+    void earlierLineRecommitted();
+    void nurseModeEnterOnEmptyDept_data();
+    void nurseModeEnterOnEmptyDept();
+
+    void doctorBoxes_data();
+    void doctorBoxes();
+    void doctorNameBoxTakesCapitals();
+
+    void preload_data();
+    void preload();
+    void preloadKeepsNurseNumbersAcrossF3();
+    void preloadWithoutLines();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+
+    bool open(const QString& kind, const std::function<void(RequestEntryWindow*)>& action, bool nurse = false,
+              const QString& number = QString())
+    {
+        const char* cls = kind == "I" ? "frmRequest" : "frmOutRequest";
+        qui::ModalScript::once(cls, [&](QWidget* win) {
+            auto* w = static_cast<RequestEntryWindow*>(win);
+            QApplication::setActiveWindow(w);
+            w->grdInput->setFocus();
+            QCoreApplication::processEvents();
+            action(w);
+            w->close();
+        });
+        if (kind == "I") {
+            openers::Request h;
+            h.PatIdNum = number.isEmpty() ? QStringLiteral("TE1") : number;
+            h.PatientType = "I";
+            h.NurseCommnunication = nurse;
+            h.RefNurseReq = QStringLiteral("TNR1");
+            return openers::open("frmRequest", h);
+        }
+        openers::OutRequest h;
+        h.IdNumber = number.isEmpty() ? QStringLiteral("TE5B") : number;
+        h.NurseCommnunication = nurse;
+        h.RefNurseReq = QStringLiteral("TNR3"); // not used: the registration's lines all come
+        h.ShowListPatient = true;
+        return openers::open("frmOutRequest", h);
+    }
+};
+
+// ---- Rules ----
+
+void TstRequestEditing::quantityRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("priced");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << "3" << true << Verdict::Accepted << "3";
+    QTest::newRow("half to even down") << "2.5" << true << Verdict::Accepted << "2";
+    QTest::newRow("half to even up") << "3.5" << true << Verdict::Accepted << "4";
+    QTest::newRow("zero counts one") << "0" << true << Verdict::Accepted << "1";
+    QTest::newRow("negative counts one") << "-7" << true << Verdict::Accepted << "1";
+    QTest::newRow("factor 0 refused") << "0.4" << true << Verdict::Refused << "";
+    QTest::newRow("half rounds to 0: refused") << "0.5" << true << Verdict::Refused << "";
+    QTest::newRow("9,999 is the top") << "9999.4" << true << Verdict::Accepted << "9999";
+    QTest::newRow("above 9,999 refused") << "9999.5" << true << Verdict::Refused << "";
+    QTest::newRow("16-bit overflow refused") << "40000" << true << Verdict::Refused << "";
+    QTest::newRow("a sign alone") << "-" << true << Verdict::Refused << "";
+    QTest::newRow("grouped digits") << "1,000" << true << Verdict::Refused << "";
+    QTest::newRow("empty on a priced line") << "" << true << Verdict::Refused << "";
+    QTest::newRow("empty without a price") << " " << false << Verdict::Blank << "";
+}
+
+void TstRequestEditing::quantityRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, priced);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, text);
+    const editrules::QuantityCheck q = editrules::checkQuantity(typed, priced);
+    QCOMPARE(q.verdict, verdict);
+    QCOMPARE(q.text, text);
+}
+
+void TstRequestEditing::amountRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::newRow("zero") << "0" << Verdict::Accepted;
+    QTest::newRow("centavos") << "1234.56" << Verdict::Accepted;
+    QTest::newRow("top") << "9999999.99" << Verdict::Accepted;
+    QTest::newRow("above the top") << "10000000" << Verdict::Refused;
+    QTest::newRow("negative") << "-1" << Verdict::Refused;
+    QTest::newRow("three decimals") << "1.005" << Verdict::Refused;
+    QTest::newRow("a point alone") << "." << Verdict::Refused;
+    QTest::newRow("empty") << "" << Verdict::Blank;
+}
+
+void TstRequestEditing::amountRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(editrules::checkAmount(typed), verdict);
+}
+
+void TstRequestEditing::enterCellRule_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("notFixed");
+    QTest::addColumn<bool>("backToCode");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<int>("toCol");
+    QTest::addColumn<bool>("unlockAmount");
+    QTest::addColumn<bool>("unlockPrice");
+    QTest::addColumn<bool>("failedAfter");
+    QTest::newRow("description to Dept.") << 3 << false << false << false << true << 1 << false << false << false;
+    QTest::newRow("LocationID to Dept.") << 12 << false << false << false << true << 1 << false << false << false;
+    QTest::newRow("Quantity of an N line") << 6 << true << false << false << true << 6 << true << false << false;
+    QTest::newRow("Amount of an N line") << 7 << true << false << false << true << 7 << true << false << false;
+    QTest::newRow("Amount of a fixed line") << 7 << false << false << false << true << 7 << false << false << false;
+    QTest::newRow("Price of an N line") << 5 << true << false << false << true << 5 << false << true << false;
+    QTest::newRow("back to Code from Type") << 4 << false << true << false << true << 2 << false << false << false;
+    QTest::newRow("back-to-code flag elsewhere") << 6 << false << true << false << true << 6 << false << false << false;
+    QTest::newRow("failed, in-patient on Dept.: kept") << 1 << false << false << true << true << 1 << false << false << true;
+    QTest::newRow("failed, in-patient elsewhere") << 2 << false << false << true << true << 1 << false << false << false;
+    QTest::newRow("failed, out-patient on Dept.") << 1 << false << false << true << false << 1 << false << false << false;
+    QTest::newRow("both flags: Type -> Code -> Dept.") << 4 << false << true << true << false << 1 << false << false << false;
+}
+
+void TstRequestEditing::enterCellRule()
+{
+    QFETCH(int, col);
+    QFETCH(bool, notFixed);
+    QFETCH(bool, backToCode);
+    QFETCH(bool, failed);
+    QFETCH(bool, inPatient);
+    QFETCH(int, toCol);
+    QFETCH(bool, unlockAmount);
+    QFETCH(bool, unlockPrice);
+    QFETCH(bool, failedAfter);
+    const editrules::EnterCellResult r = editrules::enterCell({col, notFixed, backToCode, failed, inPatient});
+    QCOMPARE(r.col, toCol);
+    QCOMPARE(r.unlockAmount, unlockAmount);
+    QCOMPARE(r.unlockPrice, unlockPrice);
+    QVERIFY(!r.backToCode);
+    QCOMPARE(r.lookupFailed, failedAfter);
+}
+
+void TstRequestEditing::preloadedLineRule_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("expected"); // quantity|price|amount
+    QTest::newRow("2 for 300") << "2"
+                               << "300"
+                               << "2|150.00|300.00";
+    QTest::newRow("3 for 100: price to the centavo") << "3"
+                                                     << "100"
+                                                     << "3|33.33|99.99";
+    QTest::newRow("2.5 counts 2") << "2.5"
+                                  << "300"
+                                  << "2|150.00|300.00";
+    QTest::newRow("refused factor counts 1") << "0.2"
+                                             << "80"
+                                             << "1|80.00|80.00";
+    QTest::newRow("zero counts 1") << "0"
+                                   << "80"
+                                   << "1|80.00|80.00";
+}
+
+void TstRequestEditing::preloadedLineRule()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, expected);
+    const editrules::PreloadedLine l = editrules::preloadedLine(quantity, *qdb::Money::parse(amount));
+    QCOMPARE(QStringList({l.quantity, l.price, l.amount}).join('|'), expected);
+}
+
+// ---- Editing by keyboard ----
+
+void TstRequestEditing::keyScripts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("line1"); // Dept|Code|Type|Price|Quantity|Amount
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("gross");
+    const QString qtyMsg = editrules::quantityMessage();
+    const QString amtMsg = editrules::amountMessage();
+    // Room class B: SPIRO 1,760 (fixed), MV 3,850 (not fixed), EQ002 3,080, OX001 66; out-patients RateA.
+    QTest::newRow("in: exam, Enter on Quantity writes the plain amount") << "I"
+                                                                         << "PA<Enter>SPIRO<Enter><Enter>2<Enter>"
+                                                                         << "PA|SPIRO||1760.00|2|3520"
+                                                                         << "1,7" << QStringList{} << "3,520.00";
+    QTest::newRow("in: committing the Amount goes on to the next line") << "I"
+                                                                        << "PA<Enter>SPIRO<Enter><Enter>2<Enter><Enter>"
+                                                                        << "PA|SPIRO||1760.00|2|3520"
+                                                                        << "2,1" << QStringList{} << "3,520.00";
+    QTest::newRow("out: exam at RateA") << "O"
+                                        << "PA<Enter>SPIRO<Enter><Enter>3<Enter>"
+                                        << "PA|SPIRO||1600.00|3|4800"
+                                        << "1,7" << QStringList{} << "4,800.00";
+    QTest::newRow("quantity 2.5 bills 2") << "I"
+                                          << "PA<Enter>SPIRO<Enter><Enter>2.5<Enter>"
+                                          << "PA|SPIRO||1760.00|2|3520"
+                                          << "1,7" << QStringList{} << "3,520.00";
+    QTest::newRow("quantity 0 or less counts 1") << "I"
+                                                 << "PA<Enter>SPIRO<Enter><Enter>-4<Enter>"
+                                                 << "PA|SPIRO||1760.00|1|1760"
+                                                 << "1,7" << QStringList{} << "1,760.00";
+    QTest::newRow("quantity 0.4 refused, cell restored") << "I"
+                                                         << "PA<Enter>SPIRO<Enter><Enter>0.4<Enter>"
+                                                         << "PA|SPIRO||1760.00|1|1760.00"
+                                                         << "1,6" << QStringList{qtyMsg} << "1,760.00";
+    QTest::newRow("quantity above 9,999 refused") << "O"
+                                                  << "PA<Enter>SPIRO<Enter><Enter>10000<Enter>"
+                                                  << "PA|SPIRO||1600.00|1|1600.00"
+                                                  << "1,6" << QStringList{qtyMsg} << "1,600.00";
+    QTest::newRow("quantity left by Tab is checked too") << "I"
+                                                         << "PA<Enter>SPIRO<Enter><Enter>3<Tab>"
+                                                         << "PA|SPIRO||1760.00|3|5280.00"
+                                                         << "2,1" << QStringList{} << "5,280.00";
+    QTest::newRow("N line: amount below the price becomes the price")
+        << "I"
+        << "PA<Enter>MV<Enter><Enter><Enter><Enter>100<Enter>"
+        << "PA|MV||3850.00|1|3850.00"
+        << "2,1" << QStringList{"You cannot enter amount lesser than the price."} << "3,850.00";
+    QTest::newRow("N line: amount equal to the price is kept") << "I"
+                                                               << "PA<Enter>MV<Enter><Enter><Enter><Enter>3850<Enter>"
+                                                               << "PA|MV||3850.00|1|3850"
+                                                               << "2,1" << QStringList{} << "3,850.00";
+    QTest::newRow("N line: amount above the top refused") << "I"
+                                                          << "PA<Enter>MV<Enter><Enter><Enter><Enter>10000000<Enter>"
+                                                          << "PA|MV||3850.00|1|3850"
+                                                          << "1,7" << QStringList{amtMsg} << "3,850.00";
+    QTest::newRow("revenue without items: straight to a typed Amount") << "I"
+                                                                       << "HS<Enter>500<Enter>"
+                                                                       << "HS|||||500"
+                                                                       << "2,1" << QStringList{} << "500.00";
+    QTest::newRow("out: revenue without items, no price, amount kept") << "O"
+                                                                       << "HS<Enter>75.5<Enter>"
+                                                                       << "HS|||||75.5"
+                                                                       << "2,1" << QStringList{} << "75.50";
+    QTest::newRow("doctor's fee typed in Price") << "I"
+                                                 << "MD<Enter>1001<Enter><Tab>1500<Enter>"
+                                                 << "MD|1001||1500|1|1500.00"
+                                                 << "1,6" << QStringList{} << "1,500.00";
+    QTest::newRow("equipment") << "I"
+                               << "EQ<Enter>EQ002<Enter>"
+                               << "EQ|EQ002||3080.00|1|3080.00"
+                               << "1,4" << QStringList{} << "3,080.00";
+    QTest::newRow("oxygen") << "O"
+                            << "OX<Enter>OX001<Enter>"
+                            << "OX|OX001||60.00|1|60.00"
+                            << "1,4" << QStringList{} << "60.00";
+    QTest::newRow("supply: the grid computes its amount") << "I"
+                                                          << "CS<Enter>200201<Enter><Enter>2<Enter>"
+                                                          << "CS|200201||85.00|2|170"
+                                                          << "1,7" << QStringList{} << "170.00";
+    QTest::newRow("supply not on file: back to Code") << "I"
+                                                      << "CS<Enter>999999<Enter>"
+                                                      << "CS|999999||||"
+                                                      << "1,2" << QStringList{"Item not found on file."} << "0.00";
+    QTest::newRow("in: unknown Dept. emptied, cursor kept on it") << "I"
+                                                                  << "QQQ<Enter>"
+                                                                  << "|||||"
+                                                                  << "1,1" << QStringList{"Item does not exists."} << "0.00";
+    QTest::newRow("in: unknown Dept. brings the next move back once") << "I"
+                                                                      << "QQQ<Enter><Tab><Tab>"
+                                                                      << "|||||"
+                                                                      << "1,2" << QStringList{"Item does not exists."} << "0.00";
+    QTest::newRow("out: unknown Dept. keeps the text") << "O"
+                                                       << "QQQ<Enter>"
+                                                       << "QQQ|||||"
+                                                       << "1,1" << QStringList{"Item does not exists."} << "0.00";
+    QTest::newRow("Enter through a blank line writes nothing") << "I"
+                                                               << "<@7><Enter>"
+                                                               << "|||||"
+                                                               << "1,7" << QStringList{} << "0.00";
+}
+
+void TstRequestEditing::keyScripts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, script);
+    QFETCH(QString, line1);
+    QFETCH(QString, cursor);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, gross);
+    bool ran = false;
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        ran = true;
+        QCOMPARE(::cursor(w), QStringLiteral("1,1"));
+        keys(w, script);
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(::cursor(w), cursor);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+        QCOMPARE(w->txtGross->text(), gross);
+        // What Step A unlocked is its own line's Amount only.
+        if (w->grdInput->Rows() > 2)
+            QVERIFY(w->grdInput->IsCellLocked(2, 7));
+    }));
+    QVERIFY(ran);
+}
+
+// The cell buttons (and a choice in the Type list) of a line PA / SPIRO typed by keyboard.
+void TstRequestEditing::cellButtons_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("before"); // keys before the button, from Dept. of line 1
+    QTest::addColumn<bool>("listed"); // the exam list is shown
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QStringList>("messages");
+    // The in-patient window's button on Code lists every exam (SPIRO chosen there); the
+    // out-patient window's looks the typed code up.
+    QTest::newRow("in: Code lists the exams") << "I" << 2 << "PA<Enter>SPIRO" << true << "PA|SPIRO||1760.00|1|1760.00"
+                                              << "1,4" << QStringList{};
+    QTest::newRow("out: Code looks the code up") << "O" << 2 << "PA<Enter>SPIRO" << false << "PA|SPIRO||1600.00|1|1600.00"
+                                                 << "1,4" << QStringList{};
+    QTest::newRow("Type goes to Quantity") << "I" << 4 << "PA<Enter>SPIRO<Enter>" << false << "PA|SPIRO||1760.00|1|1760.00"
+                                           << "1,6" << QStringList{};
+    QTest::newRow("Quantity writes 0.00") << "I" << 6 << "PA<Enter>SPIRO<Enter><Enter>3<@6>" << false
+                                          << "PA|SPIRO||1760.00|3|5280.00"
+                                          << "1,7" << QStringList{};
+    QTest::newRow("Amount: step D") << "I" << 7 << "PA<Enter>MV<Enter><Enter><Enter><Enter>5<@7>" << false
+                                    << "PA|MV||3850.00|1|3850.00"
+                                    << "1,7" << QStringList{"You cannot enter amount lesser than the price."};
+    QTest::newRow("Dept.: step A") << "O" << 1 << "EQ" << false << "EQ|||||"
+                                   << "1,2" << QStringList{};
+}
+
+void TstRequestEditing::cellButtons()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, col);
+    QFETCH(QString, before);
+    QFETCH(bool, listed);
+    QFETCH(QString, line1);
+    QFETCH(QString, cursor);
+    QFETCH(QStringList, messages);
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        keys(w, before);
+        w->grdInput->CommitEdit();
+        w->grdInput->SetCol(col);
+        QCoreApplication::processEvents();
+        if (listed)
+            qui::ModalScript::once("frmCodeSearch", [](QWidget* list) {
+                auto* l = static_cast<qcomp::PickListWindow*>(list);
+                QVERIFY(l->selectKey("SPIRO"));
+                l->cmdSelect_Click();
+            });
+        w->grdInput_ButtonClick(1, col);
+        QCoreApplication::processEvents();
+        QCOMPARE(qui::ModalScript::shownClasses().count("frmCodeSearch"), listed ? 1 : 0);
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(::cursor(w), cursor);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+    }));
+}
+
+// The same exam on a later line: told, the Code emptied, the look-up runs with the empty Code (the
+// whole list, closed here).
+void TstRequestEditing::duplicateOnAnotherLine()
+{
+    QVERIFY(open("I", [&](RequestEntryWindow* w) {
+        keys(w, "PA<Enter>SPIRO<Enter>");
+        w->grdInput->SetRow(2);
+        w->grdInput->SetCol(1);
+        QCoreApplication::processEvents();
+        qui::ModalScript::once("frmCodeSearch",
+                               [](QWidget* list) { static_cast<qcomp::PickListWindow*>(list)->cmdCancel_Click(); });
+        keys(w, "PA<Enter>SPIRO<Enter>");
+        QCOMPARE(qui::MsgScript::texts(), (QStringList{"You have already entered that item.", "Item Code does not exist."}));
+        QCOMPARE(line(w, 2), QStringLiteral("PA|||||"));
+        QCOMPARE(::cursor(w), QStringLiteral("2,2"));
+        QCOMPARE(line(w, 1), QStringLiteral("PA|SPIRO||1760.00|1|1760.00"));
+    }));
+}
+
+// Enter again on the Code of an earlier line is no duplicate of itself; its typed quantity stays
+// and the line keeps its amount.
+void TstRequestEditing::earlierLineRecommitted()
+{
+    QVERIFY(open("O", [&](RequestEntryWindow* w) {
+        keys(w, "PA<Enter>SPIRO<Enter><Enter>2<Enter><Enter>");
+        keys(w, "PA<Enter>MV<Enter>");
+        QCOMPARE(line(w, 2), QStringLiteral("PA|MV||3500.00|1|3500.00"));
+        w->grdInput->SetRow(1);
+        w->grdInput->SetCol(2);
+        QCoreApplication::processEvents();
+        keys(w, "<Enter>");
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        QCOMPARE(line(w, 1), QStringLiteral("PA|SPIRO||1600.00|1|1600.00")); // the look-up sets the line afresh
+        QCOMPARE(w->txtGross->text(), QStringLiteral("5,100.00"));
+        keys(w, "<Tab>4<Enter>");
+        QCOMPARE(line(w, 1), QStringLiteral("PA|SPIRO||1600.00|4|6400"));
+        QCOMPARE(w->txtGross->text(), QStringLiteral("9,900.00"));
+    }));
+}
+
+void TstRequestEditing::nurseModeEnterOnEmptyDept_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("cursor");
+    QTest::newRow("No: nothing changes") << int(qui::vbNo) << "4,1";
+    QTest::newRow("Yes: the empty text is checked") << int(qui::vbYes) << "4,1";
+}
+
+void TstRequestEditing::nurseModeEnterOnEmptyDept()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, cursor);
+    QVERIFY(open(
+        "I",
+        [&](RequestEntryWindow* w) {
+            w->grdInput->SetRow(4);
+            w->grdInput->SetCol(1);
+            QCoreApplication::processEvents();
+            qui::MsgScript::reset();
+            qui::MsgScript::push(answer);
+            if (answer == qui::vbYes)
+                qui::ModalScript::once("frmSearch", [](QWidget* list) { list->close(); });
+            keys(w, "<Enter>");
+            QCOMPARE(qui::MsgScript::texts().first(), QStringLiteral("Do you want to add an item or procedure?"));
+            QCOMPARE(::cursor(w), cursor);
+            QCOMPARE(line(w, 4), QStringLiteral("|||||"));
+            QVERIFY(!w->mblnLookupFailed);
+        },
+        true));
+}
+
+// ---- Requesting doctor ----
+
+void TstRequestEditing::doctorBoxes_data()
+{
+    QTest::addColumn<QString>("how"); // "code" (Enter in the code box) or "button"
+    QTest::addColumn<QString>("typed"); // code box (code) or name box (button) text
+    QTest::addColumn<QString>("pick"); // the doctor chosen in the list, "" to close it, "-" no list
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("tabbed"); // the grid's cursor moved on by the Tab sent
+    const QStringList refused{"You must fill in the Requesting Doctor First!"};
+    QTest::newRow("code: first and last name") << "code"
+                                               << "1001"
+                                               << "-"
+                                               << "1001"
+                                               << "DR. RENATO ALCANTARA" << QStringList{} << true;
+    QTest::newRow("code: list closed") << "code"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "DR. MANUEL ESTRADA CORDERO" << refused << false;
+    QTest::newRow("code: nothing matches") << "code"
+                                           << "ZZZ9"
+                                           << "-"
+                                           << "ZZZ9"
+                                           << "DR. MANUEL ESTRADA CORDERO" << QStringList{} << false;
+    QTest::newRow("button: names joined by single blanks") << "button"
+                                                           << ""
+                                                           << "1002"
+                                                           << "1002"
+                                                           << "DR. CYNTHIA DELGADO BELMONTE" << QStringList{} << true;
+    QTest::newRow("button: a shown name lists every doctor") << "button"
+                                                             << "DR. MANUEL ESTRADA CORDERO"
+                                                             << "1004"
+                                                             << "1004"
+                                                             << "DR. LUISA FRANCISCO DAVID" << QStringList{} << true;
+    QTest::newRow("button: list closed") << "button"
+                                         << ""
+                                         << ""
+                                         << "1003"
+                                         << "" << refused << false;
+}
+
+void TstRequestEditing::doctorBoxes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, pick);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, tabbed);
+    QVERIFY(open("I", [&](RequestEntryWindow* w) {
+        // The admission's doctor 1003 fills the boxes at load.
+        QCOMPARE(w->txtDoctorID->text(), QStringLiteral("1003"));
+        QCOMPARE(w->mstrDoctorID, QStringLiteral("1003"));
+        if (pick != "-")
+            qui::ModalScript::once("frmCodeSearch", [&](QWidget* list) {
+                auto* l = static_cast<qcomp::PickListWindow*>(list);
+                if (pick.isEmpty()) {
+                    l->cmdCancel_Click();
+                    return;
+                }
+                QVERIFY(l->selectKey(pick));
+                l->cmdSelect_Click();
+            });
+        if (how == "code") {
+            w->txtDoctorID->setText(typed);
+            w->txtDoctorID->setFocus();
+            QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+        } else {
+            w->txtDoctor->setText(typed);
+            QTest::mouseClick(w->cmdDoctor, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(qui::ModalScript::pending("frmCodeSearch"), 0);
+        QCOMPARE(w->txtDoctorID->text(), code);
+        QCOMPARE(w->txtDoctor->text(), name);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+        if (!messages.isEmpty()) {
+            QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("DoctorId"));
+            QCOMPARE(qui::msgIcon(qui::MsgScript::shown().first().buttons), int(qui::vbCritical));
+        }
+        QCOMPARE(::cursor(w), tabbed ? QStringLiteral("1,2") : QStringLiteral("1,1"));
+        QCOMPARE(w->mstrDoctorID, QStringLiteral("1003")); // the boxes change, not the loaded code
+    }));
+}
+
+// Code "0": the name box opens for a name typed freely, in capitals; no search runs.
+void TstRequestEditing::doctorNameBoxTakesCapitals()
+{
+    QVERIFY(open("O", [&](RequestEntryWindow* w) {
+        QVERIFY(!w->txtDoctor->isEnabled());
+        w->txtDoctorID->setText("0");
+        w->txtDoctorID->setFocus();
+        QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+        QVERIFY(w->txtDoctor->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->txtDoctor);
+        w->txtDoctor->clear();
+        QTest::keyClicks(w->txtDoctor, "dr. juan dela cruz");
+        QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. JUAN DELA CRUZ"));
+        QCOMPARE(w->txtDoctorID->text(), QStringLiteral("0"));
+        QTest::keyClick(w->txtDoctor, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->grdInput);
+        QVERIFY(qui::ModalScript::shownClasses().count("frmCodeSearch") == 0);
+    }));
+}
+
+// ---- Preloaded lines ----
+
+void TstRequestEditing::preload_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<bool>("holiday");
+    QTest::addColumn<QStringList>("lines"); // Dept|Code|Type|Price|Quantity|Amount, flag
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<bool>("stat");
+    // In-patient TNR1: SPIRO 2 for 300, MV STAT 200, the supply 800 (its stock revenue CS).
+    QTest::newRow("in-patient") << "I" << false << false
+                                << QStringList{"PA|SPIRO|ROUTINE|150.00|2|300.00 Y", "PA|MV|STAT|200.00|1|200.00 N",
+                                               "CS|200201|ROUTINE|800.00|1|800.00 N"}
+                                << "1,300.00" << false;
+    // Mark-up on: the STAT line ticks the box while it is placed; the box's pass sees line 1 only.
+    QTest::newRow("in-patient, STAT ticks the box")
+        << "I" << true << false
+        << QStringList{"PA|SPIRO|STAT|150.00|2|390.00 Y", "PA|MV|STAT|200.00|1|200.00 N", "CS|200201|ROUTINE|800.00|1|800.00 N"}
+        << "1,390.00" << true;
+    // Holiday 10 % on every exam line, not on the supply.
+    QTest::newRow("in-patient, holiday") << "I" << false << true
+                                         << QStringList{"PA|SPIRO|ROUTINE|165.00|2|330.00 Y", "PA|MV|STAT|220.00|1|220.00 N",
+                                                        "CS|200201|ROUTINE|800.00|1|800.00 N"}
+                                         << "1,350.00" << false;
+    // Out-patient: every pending line of the registration, whatever the reference; "stat" in
+    // lower case ticks nothing; 3 for 1,000 is 333.33 each.
+    QTest::newRow("out-patient") << "O" << true << false
+                                 << QStringList{"PA|SPIRO|ROUTINE|150.00|2|300.00 Y", "PA|MV|stat|200.00|1|200.00 N",
+                                                "CS|200201|ROUTINE|333.33|3|999.99 N"}
+                                 << "1,499.99" << false;
+}
+
+void TstRequestEditing::preload()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, markup);
+    QFETCH(bool, holiday);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, gross);
+    QFETCH(bool, stat);
+    gblnIsMarkup = markup;
+    gblnHolidayToday = holiday;
+    gdblHolidayRate = 10;
+    gstrHolidayGreeting = QStringLiteral("HAPPY HOLIDAY");
+    QVERIFY(open(
+        kind,
+        [&](RequestEntryWindow* w) {
+            QCOMPARE(w->grdInput->Rows(), lines.size() + 2);
+            for (int i = 0; i < lines.size(); ++i) {
+                const int r = i + 1;
+                QCOMPARE(line(w, r) + ' ' + w->grdInput->CellText(r, 0), lines[i]);
+                QCOMPARE(w->grdInput->CellText(r, 13).isEmpty(), false);
+            }
+            QCOMPARE(line(w, lines.size() + 1), QStringLiteral("|||||"));
+            QCOMPARE(w->txtGross->text(), gross);
+            QCOMPARE(w->chkStat->isChecked(), stat);
+            QCOMPARE(w->txtDoctorID->text(), QStringLiteral("1002"));
+            QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. CYNTHIA DELGADO BELMONTE"));
+            QVERIFY(w->mblnDirty);
+            QCOMPARE(::cursor(w), QStringLiteral("1,1"));
+            const QStringList nums = kind == "I" ? QStringList{"", "T1", "T2", "T3"} : QStringList{"", "T6", "T7", "T8"};
+            QCOMPARE(w->mstrNurseReqNums, nums);
+            for (int r = 1; r <= 3; ++r)
+                QCOMPARE(w->grdInput->RowValue(r, RequestEntryWindow::kNurseReqKey).toString(), nums[r]);
+            QCOMPARE(w->lblHoliday->isVisible() && !w->lblHoliday->text().isEmpty() ? true : w->Timer2.isActive(), holiday);
+            QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        },
+        true));
+}
+
+// F3 on a preloaded line takes its number with it; an added line has none.
+void TstRequestEditing::preloadKeepsNurseNumbersAcrossF3()
+{
+    QVERIFY(open(
+        "I",
+        [&](RequestEntryWindow* w) {
+            keys(w, "<F3>");
+            QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("MV"));
+            QCOMPARE(w->grdInput->RowValue(1, RequestEntryWindow::kNurseReqKey).toString(), QStringLiteral("T2"));
+            QCOMPARE(w->grdInput->RowValue(2, RequestEntryWindow::kNurseReqKey).toString(), QStringLiteral("T3"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("1,000.00"));
+            w->grdInput->SetRow(3);
+            w->grdInput->SetCol(1);
+            QCoreApplication::processEvents();
+            keys(w, "EQ<Enter>EQ002<Enter>");
+            QCOMPARE(line(w, 3), QStringLiteral("EQ|EQ002||3080.00|1|3080.00"));
+            QVERIFY(!w->grdInput->RowValue(3, RequestEntryWindow::kNurseReqKey).isValid());
+            // The cell button on Dept. of the in-patient nurse window only moves to Price.
+            w->grdInput->SetRow(1);
+            w->grdInput->SetCol(1);
+            w->grdInput_ButtonClick(1, 1);
+            QCOMPARE(w->grdInput->Col(), 5);
+        },
+        true));
+}
+
+void TstRequestEditing::preloadWithoutLines()
+{
+    QVERIFY(open(
+        "O",
+        [&](RequestEntryWindow* w) {
+            QCOMPARE(w->grdInput->Rows(), 2);
+            QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
+            QCOMPARE(w->txtDoctorID->text(), QString()); // the header's doctor (none here)
+            QVERIFY(w->mblnDirty);
+            QCOMPARE(w->mstrNurseReqNums, QStringList{QString()});
+        },
+        true, QStringLiteral("TE6B")));
+}
+
+QTEST_MAIN(TstRequestEditing)
+#include "tst_requestediting.moc"
