@@ -45,10 +45,7 @@ Verdict checkAmount(const QString& amount)
     if (t.contains(QLatin1Char(',')))
         return Verdict::Refused;
     // At most two decimals: an amount is money, not a rounded figure.
-    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(t);
-    if (!d || d->scale > 2)
-        return Verdict::Refused;
-    const std::optional<qdb::Money> m = qdb::Money::parse(t);
+    const std::optional<qdb::Money> m = qdb::Money::parseTyped(t);
     if (!m || *m < qdb::Money() || *m > maxAmount())
         return Verdict::Refused;
     return Verdict::Accepted;
