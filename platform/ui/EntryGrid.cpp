@@ -278,6 +278,7 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(1); // a narrow marker column keeps its width
     horizontalHeader()->hide();
     applyStyle();
 

@@ -160,6 +160,9 @@ void TstUiEntryGrid::shapeAfterSetUp()
     QVERIFY(f.grid->IsCellLocked(1, 0)); // the fixed column
     QVERIFY(f.grid->IsCellLocked(1, 3));
     QVERIFY(!f.grid->IsCellLocked(1, 6));
+    // A narrow column keeps its own width (100 twips), not the header's usual minimum.
+    QVERIFY(f.grid->columnWidth(0) < 10);
+    QVERIFY(f.grid->columnWidth(8) <= 1);
 }
 
 void TstUiEntryGrid::typedTextAppendsWithRowOnesEditors()
