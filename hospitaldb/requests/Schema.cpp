@@ -94,7 +94,7 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions};
+    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions, addTransactionIndexes};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);
@@ -102,6 +102,7 @@ Module requestsModule()
     m.registerProcedures = [] {
         registerRequestLookupProcedures();
         registerPricingProcedures();
+        registerTransactionProcedures();
     };
     return m;
 }

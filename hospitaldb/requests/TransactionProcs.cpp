@@ -1,0 +1,216 @@
+#include "hospitaldb/requests/Requests.h"
+#include "platform/db/DateText.h"
+
+#include <QHash>
+#include <algorithm>
+
+// The department's transactions as the charge slip search and the request transaction list show
+// them: one row per patient and reference, from the charged request rows (the charge slip
+// reference) and from the paid cash assessments (the official receipt number).
+namespace hdb {
+
+namespace {
+
+using qdb::ProcedureRegistry;
+using qdb::RecordSet;
+
+// The upper end of the texts that begin with prefix, for a range over a NOCASE index.
+QString prefixEnd(const QString& prefix) { return prefix + QChar(0xDBFF) + QChar(0xDFFF); }
+
+struct Transaction {
+    QString hospNum, idNum, name, kind, doctor, sortDate, reference, printed;
+};
+
+QString patientKind(const QString& type)
+{
+    const QString t = type.trimmed().toUpper();
+    if (t == QLatin1String("I"))
+        return QStringLiteral("IPD");
+    if (t == QLatin1String("O"))
+        return QStringLiteral("OPD");
+    if (t == QLatin1String("W"))
+        return QStringLiteral("WALK-IN");
+    return t;
+}
+
+QString fullName(const QString& last, const QString& first, const QString& middle)
+{
+    const QString given = (first.trimmed() + QLatin1Char(' ') + middle.trimmed()).trimmed();
+    if (last.trimmed().isEmpty())
+        return given;
+    return given.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + given;
+}
+
+QString doctorName(const QString& asShown, const QString& last, const QString& first, const QString& middle)
+{
+    if (!asShown.trimmed().isEmpty())
+        return asShown.trimmed();
+    const QString name = QStringList{first, middle, last}.join(QLatin1Char(' ')).simplified();
+    return name.isEmpty() ? QString() : QStringLiteral("DR. ") + name;
+}
+
+// The charge slips of the request rows that `where` picks, one per patient and reference, with the
+// patient's and the requesting doctor's names.
+void chargeSlips(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
+{
+    const RecordSet rs =
+        db.query("SELECT t.HospNum, t.RefNum, t.IDNum, t.PatientType, t.transdate, t.Printed, t.DoctorName, "
+                 "       coalesce(m.LastName, c.LastName, ''), coalesce(m.FirstName, c.FirstName, ''), "
+                 "       coalesce(m.MiddleName, c.MiddleName, ''), coalesce(d.LastName, ''), coalesce(d.FirstName, ''), "
+                 "       coalesce(d.MiddleName, '') "
+                 "FROM (SELECT r.HospNum, r.RefNum, max(r.IDNum) AS IDNum, max(r.PatientType) AS PatientType, "
+                 "             max(r.transdate) AS transdate, min(coalesce(r.Printed, '')) AS Printed, "
+                 "             max(r.DoctorName) AS DoctorName, max(r.DoctorID) AS DoctorID "
+                 "      FROM CLINICAL_AREA..tbPulmoMaster r WHERE " +
+                     where +
+                     " GROUP BY r.HospNum, r.RefNum) t "
+                     "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = t.HospNum "
+                     "LEFT JOIN PATIENT_DATA..tbCashPatient c ON m.HospNum IS NULL AND c.HospNum = t.HospNum "
+                     "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = t.DoctorID",
+                 params);
+    out.reserve(out.size() + std::size_t(rs.rowCount()));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.push_back({rs.text(r, 0), rs.text(r, 2), fullName(rs.text(r, 7), rs.text(r, 8), rs.text(r, 9)),
+                       patientKind(rs.text(r, 3)), doctorName(rs.text(r, 6), rs.text(r, 10), rs.text(r, 11), rs.text(r, 12)),
+                       rs.text(r, 4), rs.text(r, 1), rs.text(r, 5)});
+}
+
+// The paid cash assessments that `where` picks, one per patient and official receipt.
+void cashReceipts(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
+{
+    const RecordSet rs = db.query("SELECT a.HospNum, a.Ornumber, max(a.IdNum), max(a.TransDate), min(coalesce(a.Printed, '')), "
+                                  "       max(a.PatientName), max(a.DoctorName) "
+                                  "FROM BILLING..tbCashAssessment a WHERE coalesce(a.Ornumber, '') <> '' AND (" +
+                                      where + ") GROUP BY a.HospNum, a.Ornumber",
+                                  params);
+    out.reserve(out.size() + std::size_t(rs.rowCount()));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.push_back({rs.text(r, 0), rs.text(r, 2), rs.text(r, 5).trimmed(), QStringLiteral("CASH"), rs.text(r, 6).trimmed(),
+                       rs.text(r, 3), rs.text(r, 1), rs.text(r, 4)});
+}
+
+// The transactions a search text finds, newest first, each once:
+//  - an empty text: today's transactions (by the server's clock);
+//  - any other text (blanks around it ignored): the references that begin with it, the patient
+//    (admission, registration) or hospital number that is the text, and the patients whose last
+//    name begins with it ("LAST, FIRST": that last name, first names beginning with FIRST).
+std::vector<Transaction> findTransactions(qdb::Database& db, const QString& searchText)
+{
+    const QString text = searchText.trimmed();
+    std::vector<Transaction> found;
+    if (text.isEmpty()) {
+        const QString today = qdt::storage(db.now().date());
+        chargeSlips(db, QStringLiteral("r.transdate >= ?"), {today}, found);
+        cashReceipts(db, QStringLiteral("a.TransDate >= ?"), {today}, found);
+    } else {
+        const qdb::Params prefix{text, prefixEnd(text)};
+        chargeSlips(db, QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix, found);
+        chargeSlips(db, QStringLiteral("r.IDNum = ?"), {text}, found);
+        chargeSlips(db, QStringLiteral("r.HospNum = ?"), {text}, found);
+        cashReceipts(db, QStringLiteral("a.Ornumber >= ? AND a.Ornumber < ?"), prefix, found);
+        cashReceipts(db, QStringLiteral("a.IdNum = ? AND a.IdNum <> 'CASH'"), {text}, found);
+        cashReceipts(db, QStringLiteral("a.HospNum = ?"), {text}, found);
+        cashReceipts(db, QStringLiteral("a.PatientName >= ? AND a.PatientName < ?"), prefix, found);
+
+        const int comma = text.indexOf(QLatin1Char(','));
+        const QString last = (comma < 0 ? text : text.left(comma)).trimmed();
+        const QString first = comma < 0 ? QString() : text.mid(comma + 1).trimmed();
+        if (!last.isEmpty()) {
+            // The patients by name (master file and walk-ins), then their request rows.
+            const QString byName = comma < 0 ? QStringLiteral("LastName >= ?1 AND LastName < ?2")
+                                             : QStringLiteral("LastName = ?1 AND FirstName >= ?3 AND FirstName < ?4");
+            const qdb::Params names =
+                comma < 0 ? qdb::Params{last, prefixEnd(last)} : qdb::Params{last, QString(), first, prefixEnd(first)};
+            chargeSlips(db,
+                        "r.HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE " + byName +
+                            " UNION ALL SELECT HospNum FROM PATIENT_DATA..tbCashPatient WHERE " + byName + ")",
+                        names, found);
+        }
+    }
+
+    // Each transaction once (a text can be a reference and a name at once), newest first.
+    QHash<QString, bool> seen;
+    seen.reserve(int(found.size()));
+    std::vector<Transaction> unique;
+    unique.reserve(found.size());
+    for (Transaction& t : found) {
+        const QString key = t.reference.toUpper() + QLatin1Char('\x1f') + t.hospNum.toUpper();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key, true);
+        unique.push_back(std::move(t));
+    }
+    std::stable_sort(unique.begin(), unique.end(), [](const Transaction& a, const Transaction& b) {
+        if (a.sortDate != b.sortDate)
+            return a.sortDate > b.sortDate;
+        return a.reference > b.reference;
+    });
+    return unique;
+}
+
+QString displayDate(const QString& stored)
+{
+    const QDate d = qdt::parseDate(stored);
+    return d.isValid() ? qdt::usDate(d) : stored;
+}
+
+void checkDepartment(const QString& procedure, const QString& department)
+{
+    if (department.trimmed().isEmpty())
+        throw qdb::DbError(procedure, QStringLiteral("no department code given"));
+}
+
+const QStringList& transactionColumns()
+{
+    static const QStringList c{"Key",    "HospNum",  "IDNum", "PatientName", "Type",
+                               "Doctor", "SortDate", "Date",  "Reference",   "Printed"};
+    return c;
+}
+
+const QStringList& chargeSlipColumns()
+{
+    static const QStringList c{"Key", "HospNum", "IDNum", "PatientName", "Type", "Doctor", "SortDate", "Reference"};
+    return c;
+}
+
+} // namespace
+
+// The searches by reference, number and name, and today's transactions.
+void addTransactionIndexes(qdb::Database& db)
+{
+    db.execScript(R"(
+CREATE INDEX IF NOT EXISTS ix_tbPulmoMaster_TransDate ON CLINICAL_AREA..tbPulmoMaster(transdate);
+)");
+}
+
+void registerTransactionProcedures()
+{
+    // The request transaction list: department code, search text (see findTransactions). Columns:
+    // a key of the row, the hospital number, the patient number, the patient's name, the kind
+    // (IPD, OPD, CASH), the requesting doctor, the sort date (stored form), the date "MM/dd/yyyy",
+    // the reference (charge slip or OR number) and the printed flag ("Y" once every row of the
+    // transaction is printed, else "").
+    ProcedureRegistry::add("Clinical_area..spPulmo_RequestTransaction", {{"RevenueID", "SearchText"}, {}, transactionColumns()},
+                           [](qdb::Database& db, const QStringList& a) {
+                               checkDepartment(QStringLiteral("spPulmo_RequestTransaction"), arg(a, 0));
+                               std::vector<QVariantList> rows;
+                               for (const Transaction& t : findTransactions(db, arg(a, 1))) {
+                                   rows.push_back({t.reference + QLatin1Char('/') + t.hospNum, t.hospNum, t.idNum, t.name, t.kind,
+                                                   t.doctor, t.sortDate, displayDate(t.sortDate), t.reference, t.printed});
+                               }
+                               return RecordSet(transactionColumns(), std::move(rows));
+                           });
+
+    // The charge slip search: the same transactions, the reference in the eighth column.
+    ProcedureRegistry::add("Clinical_area..spPulmo_RequestTransaction_chargeslip",
+                           {{"RevenueID", "SearchText"}, {}, chargeSlipColumns()}, [](qdb::Database& db, const QStringList& a) {
+                               checkDepartment(QStringLiteral("spPulmo_RequestTransaction_chargeslip"), arg(a, 0));
+                               std::vector<QVariantList> rows;
+                               for (const Transaction& t : findTransactions(db, arg(a, 1)))
+                                   rows.push_back({t.reference + QLatin1Char('/') + t.hospNum, t.hospNum, t.idNum, t.name, t.kind,
+                                                   t.doctor, t.sortDate, t.reference});
+                               return RecordSet(chargeSlipColumns(), std::move(rows));
+                           });
+}
+
+} // namespace hdb
