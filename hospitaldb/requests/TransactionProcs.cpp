@@ -1,7 +1,6 @@
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
-#include <QHash>
 #include <algorithm>
 
 // The department's transactions as the charge slip search and the request transaction list show
@@ -21,72 +20,55 @@ struct Transaction {
     QString hospNum, idNum, name, kind, doctor, sortDate, reference, printed;
 };
 
-QString patientKind(const QString& type)
-{
-    const QString t = type.trimmed().toUpper();
-    if (t == QLatin1String("I"))
-        return QStringLiteral("IPD");
-    if (t == QLatin1String("O"))
-        return QStringLiteral("OPD");
-    if (t == QLatin1String("W"))
-        return QStringLiteral("WALK-IN");
-    return t;
-}
-
-QString fullName(const QString& last, const QString& first, const QString& middle)
-{
-    const QString given = (first.trimmed() + QLatin1Char(' ') + middle.trimmed()).trimmed();
-    if (last.trimmed().isEmpty())
-        return given;
-    return given.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + given;
-}
-
-QString doctorName(const QString& asShown, const QString& last, const QString& first, const QString& middle)
-{
-    if (!asShown.trimmed().isEmpty())
-        return asShown.trimmed();
-    const QString name = QStringList{first, middle, last}.join(QLatin1Char(' ')).simplified();
-    return name.isEmpty() ? QString() : QStringLiteral("DR. ") + name;
-}
+// The fields of a transaction in the order of struct Transaction, formed by the statement (the
+// patient's "LAST, FIRST MIDDLE", the kind IPD / OPD / WALK-IN, the doctor as shown or "DR. " and
+// the name from the doctors' file): a long list is read as it is shown, with no work per row here.
+const char* const kPatientName = "CASE WHEN trim(%1.LastName) = '' THEN trim(%1.FirstName || ' ' || %1.MiddleName) "
+                                 "WHEN trim(%1.FirstName || ' ' || %1.MiddleName) = '' THEN trim(%1.LastName) "
+                                 "ELSE trim(%1.LastName) || ', ' || trim(trim(%1.FirstName) || ' ' || trim(%1.MiddleName)) END";
 
 // The charge slips of the request rows that `where` picks, one per patient and reference, with the
 // patient's and the requesting doctor's names.
 void chargeSlips(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
 {
     const RecordSet rs =
-        db.query("SELECT t.HospNum, t.RefNum, t.IDNum, t.PatientType, t.transdate, t.Printed, t.DoctorName, "
-                 "       coalesce(m.LastName, c.LastName, ''), coalesce(m.FirstName, c.FirstName, ''), "
-                 "       coalesce(m.MiddleName, c.MiddleName, ''), coalesce(d.LastName, ''), coalesce(d.FirstName, ''), "
-                 "       coalesce(d.MiddleName, '') "
-                 "FROM (SELECT r.HospNum, r.RefNum, max(r.IDNum) AS IDNum, max(r.PatientType) AS PatientType, "
-                 "             max(r.transdate) AS transdate, min(coalesce(r.Printed, '')) AS Printed, "
-                 "             max(r.DoctorName) AS DoctorName, max(r.DoctorID) AS DoctorID "
-                 "      FROM CLINICAL_AREA..tbPulmoMaster r WHERE " +
+        db.query("SELECT t.HospNum, t.IDNum, coalesce(" + QString::fromLatin1(kPatientName).arg("m") + ", " +
+                     QString::fromLatin1(kPatientName).arg("c") +
+                     ", ''), "
+                     "       CASE upper(trim(t.PatientType)) WHEN 'I' THEN 'IPD' WHEN 'O' THEN 'OPD' WHEN 'W' THEN 'WALK-IN' "
+                     "            ELSE upper(trim(t.PatientType)) END, "
+                     "       CASE WHEN trim(t.DoctorName) <> '' THEN trim(t.DoctorName) WHEN d.DoctorID IS NULL THEN '' "
+                     "            ELSE 'DR. ' || trim(trim(trim(d.FirstName) || ' ' || trim(d.MiddleName)) || ' ' || "
+                     "trim(d.LastName)) END, "
+                     "       t.transdate, t.RefNum, t.Printed "
+                     "FROM (SELECT r.HospNum, r.RefNum, max(r.IDNum) AS IDNum, max(r.PatientType) AS PatientType, "
+                     "             max(r.transdate) AS transdate, min(coalesce(r.Printed, '')) AS Printed, "
+                     "             max(r.DoctorName) AS DoctorName, max(r.DoctorID) AS DoctorID "
+                     "      FROM CLINICAL_AREA..tbPulmoMaster r WHERE " +
                      where +
-                     " GROUP BY r.HospNum, r.RefNum) t "
+                     " GROUP BY r.RefNum, r.HospNum) t "
                      "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = t.HospNum "
                      "LEFT JOIN PATIENT_DATA..tbCashPatient c ON m.HospNum IS NULL AND c.HospNum = t.HospNum "
                      "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = t.DoctorID",
                  params);
     out.reserve(out.size() + std::size_t(rs.rowCount()));
     for (int r = 0; r < rs.rowCount(); ++r)
-        out.push_back({rs.text(r, 0), rs.text(r, 2), fullName(rs.text(r, 7), rs.text(r, 8), rs.text(r, 9)),
-                       patientKind(rs.text(r, 3)), doctorName(rs.text(r, 6), rs.text(r, 10), rs.text(r, 11), rs.text(r, 12)),
-                       rs.text(r, 4), rs.text(r, 1), rs.text(r, 5)});
+        out.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4), rs.text(r, 5), rs.text(r, 6),
+                       rs.text(r, 7)});
 }
 
 // The paid cash assessments that `where` picks, one per patient and official receipt.
 void cashReceipts(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
 {
-    const RecordSet rs = db.query("SELECT a.HospNum, a.Ornumber, max(a.IdNum), max(a.TransDate), min(coalesce(a.Printed, '')), "
-                                  "       max(a.PatientName), max(a.DoctorName) "
+    const RecordSet rs = db.query("SELECT a.HospNum, max(a.IdNum), trim(max(a.PatientName)), 'CASH', trim(max(a.DoctorName)), "
+                                  "       max(a.TransDate), a.Ornumber, min(coalesce(a.Printed, '')) "
                                   "FROM BILLING..tbCashAssessment a WHERE coalesce(a.Ornumber, '') <> '' AND (" +
                                       where + ") GROUP BY a.HospNum, a.Ornumber",
                                   params);
     out.reserve(out.size() + std::size_t(rs.rowCount()));
     for (int r = 0; r < rs.rowCount(); ++r)
-        out.push_back({rs.text(r, 0), rs.text(r, 2), rs.text(r, 5).trimmed(), QStringLiteral("CASH"), rs.text(r, 6).trimmed(),
-                       rs.text(r, 3), rs.text(r, 1), rs.text(r, 4)});
+        out.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4), rs.text(r, 5), rs.text(r, 6),
+                       rs.text(r, 7)});
 }
 
 // The transactions a search text finds, newest first, each once:
@@ -99,9 +81,11 @@ std::vector<Transaction> findTransactions(qdb::Database& db, const QString& sear
     const QString text = searchText.trimmed();
     std::vector<Transaction> found;
     if (text.isEmpty()) {
-        const QString today = qdt::storage(db.now().date());
-        chargeSlips(db, QStringLiteral("r.transdate >= ?"), {today}, found);
-        cashReceipts(db, QStringLiteral("a.TransDate >= ?"), {today}, found);
+        // Both ends of the day: the planner then takes the date index, not a walk of every row.
+        const QDate today = db.now().date();
+        const qdb::Params day{qdt::storage(today), qdt::storage(today.addDays(1))};
+        chargeSlips(db, QStringLiteral("r.transdate >= ? AND r.transdate < ?"), day, found);
+        cashReceipts(db, QStringLiteral("a.TransDate >= ? AND a.TransDate < ?"), day, found);
     } else {
         const qdb::Params prefix{text, prefixEnd(text)};
         chargeSlips(db, QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix, found);
@@ -128,23 +112,30 @@ std::vector<Transaction> findTransactions(qdb::Database& db, const QString& sear
         }
     }
 
-    // Each transaction once (a text can be a reference and a name at once), newest first.
-    QHash<QString, bool> seen;
-    seen.reserve(int(found.size()));
+    // Newest first; each transaction once (a text can be a reference and a name at once: the same
+    // transaction then comes from two searches, side by side after sorting).
+    std::vector<int> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&found](int x, int y) {
+        const Transaction& a = found[std::size_t(x)];
+        const Transaction& b = found[std::size_t(y)];
+        if (const int c = a.sortDate.compare(b.sortDate); c != 0)
+            return c > 0;
+        if (const int c = a.reference.compare(b.reference, Qt::CaseInsensitive); c != 0)
+            return c > 0;
+        return a.hospNum.compare(b.hospNum, Qt::CaseInsensitive) < 0;
+    });
     std::vector<Transaction> unique;
     unique.reserve(found.size());
-    for (Transaction& t : found) {
-        const QString key = t.reference.toUpper() + QLatin1Char('\x1f') + t.hospNum.toUpper();
-        if (seen.contains(key))
+    for (int i : order) {
+        Transaction& t = found[std::size_t(i)];
+        if (!unique.empty() && unique.back().sortDate == t.sortDate &&
+            unique.back().reference.compare(t.reference, Qt::CaseInsensitive) == 0 &&
+            unique.back().hospNum.compare(t.hospNum, Qt::CaseInsensitive) == 0)
             continue;
-        seen.insert(key, true);
         unique.push_back(std::move(t));
     }
-    std::stable_sort(unique.begin(), unique.end(), [](const Transaction& a, const Transaction& b) {
-        if (a.sortDate != b.sortDate)
-            return a.sortDate > b.sortDate;
-        return a.reference > b.reference;
-    });
     return unique;
 }
 
@@ -175,11 +166,14 @@ const QStringList& chargeSlipColumns()
 
 } // namespace
 
-// The searches by reference, number and name, and today's transactions.
+// Today's transactions, and a patient's transactions read from the index alone (a name search
+// gathers the slips of thousands of patients: no row of the table is read for them).
 void addTransactionIndexes(qdb::Database& db)
 {
     db.execScript(R"(
 CREATE INDEX IF NOT EXISTS ix_tbPulmoMaster_TransDate ON CLINICAL_AREA..tbPulmoMaster(transdate);
+CREATE INDEX IF NOT EXISTS ix_tbPulmoMaster_Transaction ON CLINICAL_AREA..tbPulmoMaster(
+    HospNum, RefNum, transdate, IDNum, PatientType, DoctorID, DoctorName, Printed);
 )");
 }
 
