@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <memory>
 
@@ -91,22 +92,25 @@ void RelocateReportTable(qrep::Report& report, const QString& table, const QStri
     RelocateReportTable(report, i, database);
 }
 
-void ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
+bool ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
 {
     qrep::Report& report = *gobjReport; // no open report: the guard names gobjReport
 
     if (directPrint) {
-        qrep::printReport(report, nullptr);
+        const qrep::PrintOutcome out = qrep::printReport(report, nullptr);
         gobjReport.reset();
-        return;
+        return out.printed || !out.pdfPath.isEmpty();
     }
 
     // gobjReport owns the report for as long as the window shows it; the window lets go of it when
     // it unloads, and gobjReport is emptied then (unless something opened another report meanwhile).
+    // What the window printed is read as it unloads, or after the showing when it is still there.
     qrep::Report* shown = &report;
     auto* viewer = qui::fresh<frmReportViewer>();
+    auto printed = std::make_shared<bool>(false);
     viewer->setReport(std::shared_ptr<qrep::Report>(shown, [](qrep::Report*) {}));
-    QObject::connect(viewer, &frmReportViewer::unloaded, viewer, [viewer, shown] {
+    QObject::connect(viewer, &frmReportViewer::unloaded, viewer, [viewer, shown, printed] {
+        *printed = viewer->printed();
         viewer->setReport(nullptr);
         if (gobjReport.get() == shown)
             gobjReport.reset();
@@ -115,7 +119,9 @@ void ShowReport(bool showGroupTree, const QString& caption, bool directPrint)
     viewer->setWindowTitle(caption);
     viewer->setDirectPrint(false);
     viewer->CRViewer1->setZoomLevel(qrep::ReportView::PageWidth);
+    const QPointer<frmReportViewer> alive(viewer);
     qui::showModal(viewer);
+    return alive ? alive->printed() : *printed;
 }
 
 bool FileExists(const QString& path) { return qrep::fileExists(path); }

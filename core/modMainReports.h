@@ -49,7 +49,9 @@ void RelocateReportTable(qrep::Report& report, const QString& table, const QStri
 // group tree as asked) and returns once the window has closed; gobjReport is then empty.
 // directPrint: prints gobjReport at once on the default printer with no dialog, empties gobjReport
 // and shows no window (where no printer is installed a PDF is written and the user told where).
-void ShowReport(bool showGroupTree, const QString& caption, bool directPrint);
+// Returns true when the report was printed (sent to a printer, or its PDF written where no printer
+// is installed); false when the viewer was closed without printing. Callers may ignore it.
+bool ShowReport(bool showGroupTree, const QString& caption, bool directPrint);
 
 // True when `path` names an existing file (folders and name matched without regard to case, as
 // OpenReport finds templates).

@@ -6,8 +6,8 @@ namespace hdb {
 const std::vector<Module>& modules()
 {
     static const std::vector<Module> all = {
-        coreModule(),   patientsModule(), codesModule(),    stationModule(),
-        lookupModule(), reportsModule(),  requestsModule(), billingModule(),
+        coreModule(),    patientsModule(), codesModule(),   stationModule(),    lookupModule(),
+        reportsModule(), requestsModule(), billingModule(), assessmentModule(),
     };
     return all;
 }

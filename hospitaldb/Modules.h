@@ -13,4 +13,5 @@ Module lookupModule(); // patients/: patient look-up and patient list procedures
 Module reportsModule(); // reports/: the procedures behind the report option windows
 Module requestsModule(); // requests/: the charge slip counter and print buffer
 Module billingModule(); // billing/: the patients' bill lines
+Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
 } // namespace hdb

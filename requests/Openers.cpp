@@ -4,7 +4,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "requests/frmChargeSlipSearch.h"
 #include "requests/frmRequestEntry.h"
+#include "requests/frmTransaction.h"
 
 namespace requests {
 
@@ -41,6 +43,15 @@ void openRequestWindow(H& h, const std::function<void(W*)>& take)
     openers::show(w, h);
 }
 
+// A window that loads anew for each opening: one closed but not yet deleted is dropped first.
+template<class W>
+W* freshInstance()
+{
+    if (qui::isLoaded<W>() && !qui::instance<W>()->isVisible())
+        qui::unload<W>();
+    return qui::instance<W>();
+}
+
 } // namespace
 
 void registerOpeners()
@@ -57,6 +68,11 @@ void registerOpeners()
                                              w->ShowListPatient = h.ShowListPatient;
                                          }));
     });
+    // The charge slip search ("Search ChargeSlip") and the request transaction list (TRAVO's
+    // "Print Request Form"), each loaded anew: the list lists today's transactions as it loads.
+    openers::add<openers::Plain>("frmChargeSlipSearch",
+                                 [](openers::Plain& h) { openers::show(freshInstance<frmChargeSlipSearch>(), h); });
+    openers::add<openers::Plain>("frmTransaction", [](openers::Plain& h) { openers::show(freshInstance<frmTransaction>(), h); });
 }
 
 } // namespace requests

@@ -11,6 +11,8 @@ void createPricingTables(qdb::Database& db); // PricingProcs.cpp: mark-ups, comp
 void demoPricing(qdb::Database& db); // PricingProcs.cpp
 void registerPricingProcedures(); // PricingProcs.cpp: daily charges, company price
 void registerPreloadProcedures(); // PreloadProcs.cpp: the lines of a nurse's request
+void addTransactionIndexes(qdb::Database& db); // TransactionProcs.cpp: the transaction searches' indexes
+void registerTransactionProcedures(); // TransactionProcs.cpp: the charge slip search and transaction list
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
 void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp

@@ -94,7 +94,7 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions};
+    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions, addTransactionIndexes};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);
@@ -103,6 +103,7 @@ Module requestsModule()
         registerRequestLookupProcedures();
         registerPricingProcedures();
         registerPreloadProcedures();
+        registerTransactionProcedures();
     };
     return m;
 }

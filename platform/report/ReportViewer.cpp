@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -375,13 +376,13 @@ static QPixmap panelIcon(int kind)
     return pm;
 }
 
-void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint)
+bool showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint)
 {
     if (!report)
         throw ReportError(QStringLiteral("There is no report to show."));
     if (directPrint) {
-        printReport(*report);
-        return;
+        const PrintOutcome out = printReport(*report);
+        return out.printed || !out.pdfPath.isEmpty();
     }
     frmReportViewer* w = qui::fresh<frmReportViewer>();
     w->setReport(std::move(report));
@@ -389,7 +390,13 @@ void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QStrin
     w->setWindowTitle(caption);
     w->setDirectPrint(false);
     w->CRViewer1->setZoomLevel(ReportView::PageWidth);
+    // The window deletes itself once closed: what it printed is read as it unloads, or after the
+    // showing when it is still there.
+    auto printed = std::make_shared<bool>(false);
+    QObject::connect(w, &frmReportViewer::unloaded, w, [w, printed] { *printed = w->printed(); });
+    const QPointer<frmReportViewer> viewer(w);
     qui::showModal(w);
+    return viewer ? viewer->printed() : *printed;
 }
 
 } // namespace qrep
@@ -489,7 +496,7 @@ void frmReportViewer::Form_Load()
     CRViewer1->setEnableGroupTree(m_showGroupTree);
     qui::guard(this, QStringLiteral("View Report"), [&] {
         if (m_directPrint)
-            CRViewer1->printReport();
+            m_printed = CRViewer1->printReport() || m_printed;
         CRViewer1->viewReport();
     });
 }
@@ -514,8 +521,10 @@ void frmReportViewer::cmdPrint_Click()
     // The printer dialog first (printer, copies, pages); the window closes once the report has gone
     // to the printer. A cancelled dialog or a failed print leaves it open.
     bool printed = false;
-    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed)
+    if (qui::guard(this, QStringLiteral("Print Report"), [&] { printed = CRViewer1->printReport(true); }) && printed) {
+        m_printed = true;
         close();
+    }
 }
 
 void frmReportViewer::cmdMore_Click() { pctMore->setVisible(!pctMore->isVisible()); }

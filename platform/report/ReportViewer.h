@@ -23,7 +23,9 @@ class PageWidget;
 // Shows the report in a new modal viewer window (maximised, with the caption given, at page width,
 // the group tree as asked) and returns once the window has closed. With directPrint the report goes
 // to the printer at once, with no window and no dialog. Failures throw ReportError.
-void showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint);
+// Returns true when the report was printed: sent to a printer, or its PDF written where no printer is
+// installed (from the viewer's Print, or at once); false when the viewer closed without printing.
+bool showReport(std::shared_ptr<Report> report, bool showGroupTree, const QString& caption, bool directPrint);
 
 // The report viewer control: a tool row (first/previous/next/last page, page number, zoom), the group
 // tree at the left (when asked for) and the current page. It shows the report it is given as its
@@ -150,6 +152,9 @@ public:
     void imgRTF_Click();
 
     QString lastExportFile() const { return m_lastFile; }
+    // True once the window printed its report: sent to a printer, or its PDF written where no
+    // printer is installed. Exports do not count; a cancelled printer dialog does not either.
+    bool printed() const { return m_printed; }
 
 signals:
     // The window is unloading: its opener lets go of the report.
@@ -169,6 +174,7 @@ private:
     bool m_directPrint = false;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_printed = false;
     QString m_lastFile;
 };
 

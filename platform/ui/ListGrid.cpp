@@ -97,6 +97,10 @@ public:
             const QColor c = foreColor(row, col);
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
+        case Qt::DecorationRole: {
+            const QPixmap p = picture(row, col);
+            return p.isNull() ? QVariant() : QVariant(p);
+        }
         default: return {};
         }
     }
@@ -139,6 +143,8 @@ public:
         const auto it = m_colors.find(cellKey(row, col));
         if (it != m_colors.end() && it->second.back.isValid())
             return it->second.back;
+        if (const ListGrid::RowLook* l = look(row); l && col >= l->fromColumn && l->back.isValid())
+            return l->back;
         if (m_fixed && col == 0 && row >= 0 && row < m_rows)
             return m_face.color();
         return QColor();
@@ -147,7 +153,25 @@ public:
     QColor foreColor(int row, int col) const
     {
         const auto it = m_colors.find(cellKey(row, col));
-        return it != m_colors.end() ? it->second.fore : QColor();
+        if (it != m_colors.end() && it->second.fore.isValid())
+            return it->second.fore;
+        if (const ListGrid::RowLook* l = look(row); l && col >= l->fromColumn)
+            return l->fore;
+        return QColor();
+    }
+
+    QPixmap picture(int row, int col) const
+    {
+        const ListGrid::RowLook* l = look(row);
+        return l && col == l->pictureColumn ? l->picture : QPixmap();
+    }
+
+    void setLook(std::function<ListGrid::RowLook(int)> fn)
+    {
+        m_look = std::move(fn);
+        m_lookRow = -1;
+        if (m_rows > 0 && m_cols > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
     }
 
     // ---- changing
@@ -155,6 +179,7 @@ public:
     // The result in place of whatever was shown; a result without rows leaves the empty row.
     void take(qdb::RecordSet&& rs, bool fixed)
     {
+        m_lookRow = -1;
         setRows(0);
         m_rs = qdb::RecordSet();
         m_shownFields = 0;
@@ -177,6 +202,7 @@ public:
     // The empty state: `columns` blank columns and, when there is a column, the one empty row.
     void clear(int columns)
     {
+        m_lookRow = -1;
         setRows(0);
         m_rs = qdb::RecordSet();
         m_shownFields = 0;
@@ -262,6 +288,18 @@ public:
     }
 
 private:
+    // The row's look (the last row asked is kept: the view asks for each cell of a row in turn).
+    const ListGrid::RowLook* look(int row) const
+    {
+        if (!m_look || m_empty || row < 0 || row >= m_rows)
+            return nullptr;
+        if (row != m_lookRow) {
+            m_lookCache = m_look(row);
+            m_lookRow = row;
+        }
+        return &m_lookCache;
+    }
+
     int sourceColumn(int col) const
     {
         const int sc = col - (m_fixed ? 1 : 0);
@@ -308,6 +346,9 @@ private:
     QStringList m_headers;
     std::unordered_map<quint64, Colors> m_colors;
     QBrush m_face;
+    std::function<ListGrid::RowLook(int)> m_look;
+    mutable ListGrid::RowLook m_lookCache;
+    mutable int m_lookRow = -1;
 };
 
 ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
@@ -513,6 +554,19 @@ QColor ListGrid::cellForeColor(int row, int col) const
     return m_model->foreColor(row, col);
 }
 
+void ListGrid::setRowLook(std::function<RowLook(int row)> look)
+{
+    dropSnapshots();
+    m_model->setLook(std::move(look));
+}
+
+QPixmap ListGrid::cellPicture(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return QPixmap();
+    return m_model->picture(row, col);
+}
+
 const QTableWidgetItem* ListGrid::item(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
@@ -539,7 +593,7 @@ const QTableWidgetItem* ListGrid::snapshot(int row, int col) const
     const QModelIndex index = m_model->index(row, col);
     slot->setText(text(row, col));
     slot->setFlags(m_model->flags(index));
-    for (int role : {int(Qt::TextAlignmentRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole)})
+    for (int role : {int(Qt::TextAlignmentRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::DecorationRole)})
         slot->setData(role, m_model->data(index, role));
     return slot.get();
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QStringList>
 #include <QTableView>
 #include <QTableWidgetItem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -85,6 +87,22 @@ public:
     // The cell's own colours (invalid when the cell has none: the grid's colours show).
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
+
+    // How a data row looks, asked as the grid paints it (a long list costs nothing to colour): the
+    // back and text colours of its cells from column fromColumn on (an invalid colour leaves that
+    // colour as is), and a picture shown in column pictureColumn. Colours a cell was given with
+    // setCellColors come first. The empty list's row is never asked. The function stays for every
+    // later bind; an empty function takes it away.
+    struct RowLook {
+        QColor back;
+        QColor fore;
+        int fromColumn = 0;
+        QPixmap picture;
+        int pictureColumn = 0;
+    };
+    void setRowLook(std::function<RowLook(int row)> look);
+    // The picture a cell shows (null when none).
+    QPixmap cellPicture(int row, int col) const;
 
     // The grid's shape and current cell, by grid row and column (the empty row counts as a row).
     int rowCount() const;

@@ -143,6 +143,8 @@ private slots:
     void templatePathsIgnoreCase();
     void showReportInAViewer();
     void showReportDirectPrint();
+    void showReportTellsWhetherPrinted_data();
+    void showReportTellsWhetherPrinted();
     void exportOffer_data();
     void exportOffer();
     void exportOfferFailureSaysWhy();
@@ -337,7 +339,7 @@ void TstReportCalls::showReportInAViewer()
         v->resize(1100, 800);
         QVERIFY(painted(v));
     });
-    modMain::ShowReport(false, "Monthly Report", false);
+    QVERIFY(!modMain::ShowReport(false, "Monthly Report", false)); // closed without printing
     QVERIFY(seen);
     QCOMPARE(qui::ModalScript::shownClasses(), QStringList{"frmReportViewer"});
     QVERIFY(!gobjReport); // emptied when the window unloaded
@@ -349,7 +351,7 @@ void TstReportCalls::showReportDirectPrint()
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("a printer is installed: the print would go to it");
     modMain::OpenReportRelocated(movedPath(), "CLINICAL_AREA", {"a", "b", "c"});
-    modMain::ShowReport(false, "Monthly Report", true);
+    QVERIFY(modMain::ShowReport(false, "Monthly Report", true)); // printed: its PDF was made
     QVERIFY(qui::ModalScript::shownClasses().isEmpty()); // no window of any kind
     QVERIFY(!gobjReport);
     // No printer: the pages went to a PDF in the documents folder, and the user was told where.
@@ -359,6 +361,41 @@ void TstReportCalls::showReportDirectPrint()
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(qui::MsgScript::texts()[0], qrep::savedInsteadText(QDir(docs).filePath(pdfs[0])));
     QFile::remove(QDir(docs).filePath(pdfs[0]));
+}
+
+// The viewer's Print counts as printed once the pages went out (here: the PDF that stands in for a
+// missing printer); an export alone, or closing the viewer, does not.
+void TstReportCalls::showReportTellsWhetherPrinted_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("Print") << "print" << true;
+    QTest::newRow("exported only") << "export" << false;
+    QTest::newRow("closed") << "close" << false;
+}
+
+void TstReportCalls::showReportTellsWhetherPrinted()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("a printer is installed: the print would go to it");
+    QFETCH(QString, action);
+    QFETCH(bool, printed);
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    qrep::setPrintDialog([&](QPrinter&, QWidget*) { return action == "print"; });
+    frmReportViewer::setSaveDialog([&](QWidget*, const QString&, const QString&) { return QDir(docs).filePath("x.xls"); });
+    modMain::OpenReportRelocated(movedPath(), "CLINICAL_AREA", {"a", "b", "c"});
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) {
+        if (action == "export")
+            v->imgExcel_Click();
+        else if (action == "print")
+            v->cmdPrint_Click();
+    });
+    const bool answer = modMain::ShowReport(false, "Monthly Report", false);
+    qrep::setPrintDialog(nullptr);
+    frmReportViewer::setSaveDialog(nullptr);
+    QCOMPARE(answer, printed);
+    for (const QString& f : QDir(docs).entryList({"Moved.*.pdf", "x.xls"}, QDir::Files))
+        QFile::remove(QDir(docs).filePath(f));
 }
 
 // ---- the export offer ---------------------------------------------------------------------------
