@@ -4,6 +4,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
+#include "requests/frmChargeslipsetting.h"
+#include "requests/frmRePrinting.h"
 #include "requests/frmRequestEntry.h"
 
 namespace requests {
@@ -57,6 +59,17 @@ void registerOpeners()
                                              w->ShowListPatient = h.ShowListPatient;
                                          }));
     });
+
+    // Re-Print Chargeslip: a fresh window each time (the patient type is fixed for its life).
+    openers::add<openers::Plain>("frmRePrinting", [](openers::Plain& h) {
+        qui::unload<frmRePrinting>();
+        frmRePrinting* w = qui::instance<frmRePrinting>();
+        w->Form_Load();
+        openers::show(w, h);
+    });
+    // The next charge slip number.
+    openers::add<openers::Plain>("frmChargeslipsetting",
+                                 [](openers::Plain& h) { openers::show(qui::instance<frmChargeslipsetting>(), h); });
 }
 
 } // namespace requests

@@ -12,5 +12,8 @@ void demoPricing(qdb::Database& db); // PricingProcs.cpp
 void registerPricingProcedures(); // PricingProcs.cpp: daily charges, company price
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
+void createLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp: the laboratory's slip references
+void demoLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp
+void registerReprintProcedures(); // ReprintProcs.cpp: slip lists, slip lines, the print buffer, the laboratory check
 void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp
 } // namespace hdb

@@ -94,14 +94,16 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions};
+    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions, createLaboratorySlips};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);
+        demoLaboratorySlips(db);
     };
     m.registerProcedures = [] {
         registerRequestLookupProcedures();
         registerPricingProcedures();
+        registerReprintProcedures();
     };
     return m;
 }

@@ -53,6 +53,10 @@ const QHash<QString, QString>& samples()
         {"SearchBy", "0"},
         {"SearchText", "A"},
         {"AsOf", "03/05/2026"},
+        {"RefNum", "C1001PA"},
+        {"Description", "ARTERIAL BLOOD GAS "},
+        {"Quantity", "1"},
+        {"Amount", "1500.00"},
     };
     return s;
 }
