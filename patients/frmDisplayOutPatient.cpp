@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 using namespace modGlobals;
 using qui::Tw;
@@ -121,6 +122,7 @@ void frmDisplayOutPatient::ensureLoaded()
     }
     InitGrid();
     qui::focusOnShow(this, txtSearchStr);
+    m_caretToEnd = true;
 }
 
 void frmDisplayOutPatient::InitGrid()
@@ -285,6 +287,14 @@ void frmDisplayOutPatient::grdDispWindow_SelChange()
         WriteToBox();
 }
 
+void frmDisplayOutPatient::grdDispWindow_GotFocus()
+{
+    if (listedRows() == 0)
+        return;
+    HighLight_DisplayRow(1, false);
+    WriteToBox();
+}
+
 void frmDisplayOutPatient::chooseRow()
 {
     const int row = grdDispWindow->currentRowIndex();
@@ -351,6 +361,11 @@ void frmDisplayOutPatient::showEvent(QShowEvent* e)
 
 bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtSearchStr && event->type() == QEvent::FocusIn && m_caretToEnd) {
+        // the showing's focus may select the text: the caret goes to its end instead
+        m_caretToEnd = false;
+        QTimer::singleShot(0, txtSearchStr, [box = txtSearchStr] { box->setCursorPosition(int(box->text().size())); });
+    }
     if (watched == txtSearchStr && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QString text = txtSearchStr->text();
@@ -369,17 +384,16 @@ bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event)
                 // flex rows: more than two in all (the header and two or more listed) -> row 2
                 grdDispWindow->setCurrentRowIndex(listedRows() >= 2 ? 1 : 0);
                 grdDispWindow->setFocus(Qt::OtherFocusReason);
+                if (!grdDispWindow->hasFocus()) // the window is not active (yet): the list's own steps
+                    qui::guard(this, tr("Search"), [this] { grdDispWindow_GotFocus(); });
             }
             return true;
         default: break;
         }
     }
     if (watched == grdDispWindow) {
-        if (event->type() == QEvent::FocusIn && listedRows() > 0) {
-            qui::guard(this, tr("Search"), [this] {
-                HighLight_DisplayRow(1, false);
-                WriteToBox();
-            });
+        if (event->type() == QEvent::FocusIn) {
+            qui::guard(this, tr("Search"), [this] { grdDispWindow_GotFocus(); });
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
             txtSearchStr->selectAll();
             txtSearchStr->setFocus(Qt::OtherFocusReason);

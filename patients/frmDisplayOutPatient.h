@@ -83,11 +83,13 @@ protected:
 private:
     void txtSearchStr_Change();
     void grdDispWindow_SelChange();
+    void grdDispWindow_GotFocus();
     void chooseRow();
     void closingSteps();
     void showList();
 
     bool m_loaded = false;
+    bool m_caretToEnd = false; // the showing's first focus in the search box puts the caret at the end
     bool m_setupLayout = false; // SetupDisplayerWindow's layout: its columns are the named ones
     QStringList m_layoutColumns; // the result columns the grid shows, in order (setup layout)
     QList<std::optional<int>> m_heights;

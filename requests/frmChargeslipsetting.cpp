@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -88,7 +87,8 @@ void frmChargeslipsetting::Form_Load()
     const qdb::RecordSet rs = connection().query(QStringLiteral("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip"));
     if (!rs.isEmpty())
         txtChargeslip->setText(rs.text(0, "chargeslip"));
-    qui::focusOnShow(this, txtChargeslip);
+    // The box is neither focused nor selected here: it is the window's only control, and takes the
+    // focus as the window is activated, its text whole.
 }
 
 bool frmChargeslipsetting::Get_Refnum(const QString& number) { return chargeslips::slipNumberInUse(connection(), number); }
