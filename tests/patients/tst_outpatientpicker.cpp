@@ -80,6 +80,8 @@ private slots:
     void enterChoosesAndGivesTheRegistrationBack_data();
     void enterChoosesAndGivesTheRegistrationBack();
     void enterWithoutAutoSearchSearchesByHand();
+    void erasingTheLastCharacterListsItFirst_data();
+    void erasingTheLastCharacterListsItFirst();
     void cancelAndEscChooseNothing_data();
     void cancelAndEscChooseNothing();
 
@@ -321,6 +323,42 @@ void TstOutPatientPicker::enterWithoutAutoSearchSearchesByHand()
         QCOMPARE(w->listed(0, "IDNum"), QString("R5"));
     });
     QVERIFY(!gblnDisplaySelected);
+}
+
+// Delete or Backspace on a one-character text (or Delete on the whole text selected) lists by the
+// text as it stands before the key erases it; with AutoSearch off that list stays.
+void TstOutPatientPicker::erasingTheLastCharacterListsItFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("Backspace on one character") << "R" << int(Qt::Key_Backspace) << false << 1;
+    QTest::newRow("Delete on one character") << "S" << int(Qt::Key_Delete) << false << 4;
+    QTest::newRow("Delete on the whole text selected") << "REY" << int(Qt::Key_Delete) << true << 1;
+    QTest::newRow("Backspace on the whole text selected: no list") << "REY" << int(Qt::Key_Backspace) << true << 0;
+}
+
+void TstOutPatientPicker::erasingTheLastCharacterListsItFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(bool, selectAll);
+    QFETCH(int, listed);
+    pick("", [&](frmDisplayOutPatient* w) {
+        w->chkAutoSearch->setChecked(false);
+        QApplication::setActiveWindow(w);
+        w->txtSearchStr->setFocus();
+        QTest::keyClicks(w->txtSearchStr, text);
+        QCOMPARE(w->listedRows(), 0);
+        if (selectAll)
+            w->txtSearchStr->selectAll();
+        else
+            w->txtSearchStr->setCursorPosition(key == Qt::Key_Delete ? 0 : int(text.size()));
+        QTest::keyClick(w->txtSearchStr, Qt::Key(key));
+        QVERIFY(w->txtSearchStr->text().isEmpty());
+        QCOMPARE(w->listedRows(), listed);
+    });
 }
 
 void TstOutPatientPicker::cancelAndEscChooseNothing_data()
