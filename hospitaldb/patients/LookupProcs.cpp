@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QDate>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <sqlite3.h>
@@ -841,7 +842,8 @@ RecordSet cashInPatients(Database& db)
 // ---- The out-patient picker ----------------------------------------------------------------------
 
 // The picker's list: the registrations whose patient's name starts with the text ("LAST" or
-// "LAST, FIRST"), or whose registration or hospital number is the text, newest first, every match.
+// "LAST, FIRST"), or, for a text with a digit, whose registration or hospital number is the text;
+// newest first, every match.
 // An empty text matches nothing (the picker never lists the whole hospital).
 RecordSet subRegisteredOpd(Database& db, const QStringList& a)
 {
@@ -853,24 +855,27 @@ RecordSet subRegisteredOpd(Database& db, const QStringList& a)
     const NameKey k = nameKey(text);
     QString where;
     qdb::Params params;
-    addPrefix(where, params, "n.LastName", k.last);
-    addPrefix(where, params, "n.FirstName", k.first);
     const QString fullName =
         QStringLiteral("coalesce(%1.LastName, '') || ', ' || coalesce(%1.FirstName, '') || ' ' || coalesce(%1.MiddleName, '')");
-    QString sql = QStringLiteral("SELECT %1 AS FullName, n.IdNum, n.HospNum, n.BillingDate, n.AdmDate "
-                                 "FROM CLINICAL_AREA..tbLookupEveryStay n WHERE n.Kind = 'O'%2")
-                      .arg(fullName.arg("n"), where);
-    if (!k.last.isEmpty() && k.first.isEmpty()) {
-        // a number: the registration, or every registration of the hospital number
-        const QString byNumber = QStringLiteral(" UNION SELECT %1, o.IdNum, o.HospNum, o.BillingDate, o.AdmDate "
+    QString sql;
+    // Names have no digits, numbers do: a text with a digit is a registration or hospital number.
+    const bool number = k.first.isEmpty() && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (number) {
+        const QString byNumber = QStringLiteral("SELECT %1, o.IdNum, o.HospNum, o.BillingDate, o.AdmDate "
                                                 "FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m "
                                                 "ON m.HospNum = o.HospNum WHERE o.%2 = ?")
                                      .arg(fullName.arg("m"));
-        sql += byNumber.arg("IdNum") + byNumber.arg("HospNum");
+        sql = byNumber.arg("IdNum") + QStringLiteral(" UNION ") + byNumber.arg("HospNum");
         params << text << text;
+    } else {
+        addPrefix(where, params, "n.LastName", k.last);
+        addPrefix(where, params, "n.FirstName", k.first);
+        sql = QStringLiteral("SELECT %1 AS FullName, n.IdNum, n.HospNum, n.BillingDate, n.AdmDate "
+                             "FROM CLINICAL_AREA..tbLookupEveryStay n WHERE n.Kind = 'O'%2")
+                  .arg(fullName.arg("n"), where);
     }
     sql += QStringLiteral(" ORDER BY 5 DESC, 2 DESC");
-    return shaped(db.query(sql, params), out, QDate());
+    return shapedQuery(db, sql, params, out, QDate());
 }
 
 // One registration in full, by its number: numbers, stored moments, the account and its company
