@@ -97,6 +97,31 @@ struct ClearPatient : HandOver {
     QString UserID;
 };
 
+// frmDisplayOutPatient: the out-patient picker. The opener checks first that its text matches a
+// registered out-patient; the picker lists the matches as the user types and, when one is chosen,
+// gives back the registration in full. The opener writes its own controls from what comes back.
+struct OutPatientPicker : HandOver {
+    int Mode = 1; // 1 registered out-patients; 3 walk-in (cash) patients
+    bool Proc = false; // the opener is the patient ledger
+    bool Neb = false; // the opener is the nebulization record
+    QString SearchText; // the opener's typed text, put into the picker's search box
+    // The opener's layout of the list (captions, four columns, the header row's height), as
+    // modMain.SetupDisplayerWindow sets it with the values of the ledger and nebulization windows;
+    // false: the picker's own layout (the reprint window).
+    bool RegisteredOpdLayout = false;
+
+    // Given back (gblnDisplaySelected also tells whether a row was chosen):
+    bool Selected = false; // a row was chosen and its registration found in full
+    QString IDNum; // the picker's IDNum: the number of the row chosen in this or an earlier showing
+    QString HospNum;
+    QString fullname;
+    QString AccountNum; // "" when null
+    QString Company; // "" when null
+    bool CompanyIsNull = true;
+    QString DcrDate; // "mm/dd/yyyy hh:mm:ss AMPM", "" when not discharged
+    QString AdmDate; // "mm/dd/yyyy hh:mm:ss AMPM"
+};
+
 // "<caption> is not available yet."
 void notAvailable(const QString& caption);
 QString notAvailableText(const QString& caption);

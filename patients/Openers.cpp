@@ -1,8 +1,10 @@
 #include "patients/Openers.h"
 
 #include "core/Openers.h"
+#include "core/modGlobals.h"
 #include "patients/clsOutpatientSearch.h"
 #include "patients/frmAddWalkIn.h"
+#include "patients/frmDisplayOutPatient.h"
 #include "patients/frmListCashComm.h"
 #include "patients/frmListPatient.h"
 #include "platform/ui/Windows.h"
@@ -44,6 +46,35 @@ void registerOpeners()
         w->setChooserSearchBox(nullptr);
         openers::show(w, h);
         h.NewEntry = w->NewEntry;
+    });
+
+    // The out-patient picker: listed from the opener's text, shown modally; what was chosen comes
+    // back in the hand-over, and the opener writes it into its own controls.
+    openers::add<openers::OutPatientPicker>("frmDisplayOutPatient", [](openers::OutPatientPicker& h) {
+        frmDisplayOutPatient* w = qui::instance<frmDisplayOutPatient>();
+        w->ensureLoaded();
+        if (h.RegisteredOpdLayout) {
+            modMain::SetupDisplayerWindow(
+                1, 0, 4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
+                QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
+                QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
+        }
+        w->Mode = h.Mode;
+        w->Proc = h.Proc;
+        w->Neb = h.Neb;
+        w->txtSearchStr->setText(h.SearchText);
+        openers::show(w, h);
+        h.Selected = modGlobals::gblnDisplaySelected && w->Found;
+        h.IDNum = w->IDNum;
+        if (h.Selected) {
+            h.HospNum = w->HospNum;
+            h.fullname = w->fullname;
+            h.AccountNum = w->AccountNum;
+            h.Company = w->Company;
+            h.CompanyIsNull = w->CompanyIsNull;
+            h.DcrDate = w->DcrDate;
+            h.AdmDate = w->AdmDate;
+        }
     });
 
     // The waiting cash link items.

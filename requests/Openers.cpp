@@ -5,6 +5,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "requests/frmChargeSlipSearch.h"
+#include "requests/frmChargeslipsetting.h"
+#include "requests/frmRePrinting.h"
 #include "requests/frmRequestEntry.h"
 #include "requests/frmTransaction.h"
 
@@ -73,6 +75,17 @@ void registerOpeners()
     openers::add<openers::Plain>("frmChargeSlipSearch",
                                  [](openers::Plain& h) { openers::show(freshInstance<frmChargeSlipSearch>(), h); });
     openers::add<openers::Plain>("frmTransaction", [](openers::Plain& h) { openers::show(freshInstance<frmTransaction>(), h); });
+
+    // Re-Print Chargeslip: a fresh window each time (the patient type is fixed for its life).
+    openers::add<openers::Plain>("frmRePrinting", [](openers::Plain& h) {
+        qui::unload<frmRePrinting>();
+        frmRePrinting* w = qui::instance<frmRePrinting>();
+        w->Form_Load();
+        openers::show(w, h);
+    });
+    // The next charge slip number.
+    openers::add<openers::Plain>("frmChargeslipsetting",
+                                 [](openers::Plain& h) { openers::show(qui::instance<frmChargeslipsetting>(), h); });
 }
 
 } // namespace requests

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QDate>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <sqlite3.h>
@@ -838,6 +839,56 @@ RecordSet cashInPatients(Database& db)
                   QDate());
 }
 
+// ---- The out-patient picker ----------------------------------------------------------------------
+
+// The picker's list: the registrations whose patient's name starts with the text ("LAST" or
+// "LAST, FIRST"), or, for a text with a digit, whose registration or hospital number is the text;
+// newest first, every match.
+// An empty text matches nothing (the picker never lists the whole hospital).
+RecordSet subRegisteredOpd(Database& db, const QStringList& a)
+{
+    static const QList<OutColumn> out = {
+        {"FullName", 0}, {"IDNum", 1}, {"HospNum", 2}, {"BillingDate", 3, Shape::Moment}, {"AdmDate", 4, Shape::Moment}};
+    const QString text = arg(a, 0).trimmed();
+    if (text.isEmpty())
+        return RecordSet(names(out), std::vector<QVariantList>{});
+    const NameKey k = nameKey(text);
+    QString where;
+    qdb::Params params;
+    const QString fullName =
+        QStringLiteral("coalesce(%1.LastName, '') || ', ' || coalesce(%1.FirstName, '') || ' ' || coalesce(%1.MiddleName, '')");
+    QString sql;
+    // Names have no digits, numbers do: a text with a digit is a registration or hospital number.
+    const bool number = k.first.isEmpty() && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (number) {
+        const QString byNumber = QStringLiteral("SELECT %1, o.IdNum, o.HospNum, o.BillingDate, o.AdmDate "
+                                                "FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m "
+                                                "ON m.HospNum = o.HospNum WHERE o.%2 = ?")
+                                     .arg(fullName.arg("m"));
+        sql = byNumber.arg("IdNum") + QStringLiteral(" UNION ") + byNumber.arg("HospNum");
+        params << text << text;
+    } else {
+        addPrefix(where, params, "n.LastName", k.last);
+        addPrefix(where, params, "n.FirstName", k.first);
+        sql = QStringLiteral("SELECT %1 AS FullName, n.IdNum, n.HospNum, n.BillingDate, n.AdmDate "
+                             "FROM CLINICAL_AREA..tbLookupEveryStay n WHERE n.Kind = 'O'%2")
+                  .arg(fullName.arg("n"), where);
+    }
+    sql += QStringLiteral(" ORDER BY 5 DESC, 2 DESC");
+    return shapedQuery(db, sql, params, out, QDate());
+}
+
+// One registration in full, by its number: numbers, stored moments, the account and its company
+// (null when the account names no company), and the patient's full name.
+RecordSet fullRegisteredOpd(Database& db, const QStringList& a)
+{
+    return db.query("SELECT o.IdNum AS IDNum, o.HospNum, o.DcrDate, o.AdmDate, c.Company, o.AccountNum, "
+                    "coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '') "
+                    "AS fullname FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+                    "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum WHERE o.IdNum = ?",
+                    {arg(a, 0).trimmed()});
+}
+
 } // namespace
 
 void registerLookupProcedures()
@@ -869,6 +920,20 @@ void registerLookupProcedures()
             return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}), cashColumns(),
                           QDate());
         });
+
+    // The out-patient picker: its type-ahead list, the chosen registration in full, and one walk-in
+    // in full (its cash mode).
+    ProcedureRegistry::add("CLINICAL_AREA..sp_Search_SubRegisteredOPD",
+                           {{"SearchText"}, {}, {"FullName", "IDNum", "HospNum", "BillingDate", "AdmDate"}}, subRegisteredOpd);
+    ProcedureRegistry::add("CLINICAL_AREA..sp_Search_FullRegisteredOPD",
+                           {{"IdNum"}, {}, {"IDNum", "HospNum", "DcrDate", "AdmDate", "Company", "AccountNum", "fullname"}},
+                           fullRegisteredOpd);
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoSearch_FullCashPatient", {{"HospNum"}, {}, names(cashColumns())},
+                           [](Database& db, const QStringList& a) {
+                               return shaped(
+                                   db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
+                                   cashColumns(), QDate());
+                           });
 
     const qdb::ProcedureSignature link{
         {}, {}, {"AssessNum", "PatientName", "ItemID", "Description", "Amount", "HospNum", "IdNum"}};

@@ -15,5 +15,8 @@ void addTransactionIndexes(qdb::Database& db); // TransactionProcs.cpp: the tran
 void registerTransactionProcedures(); // TransactionProcs.cpp: the charge slip search and transaction list
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
+void createLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp: the laboratory's slip references
+void demoLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp
+void registerReprintProcedures(); // ReprintProcs.cpp: slip lists, slip lines, the print buffer, the laboratory check
 void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp
 } // namespace hdb

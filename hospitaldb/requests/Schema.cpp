@@ -94,16 +94,19 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables, createRequestTables, createPricingTables, addSlipDescriptions, addTransactionIndexes};
+    m.steps = {createSlipTables,    createRequestTables,   createPricingTables,
+               addSlipDescriptions, addTransactionIndexes, createLaboratorySlips};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);
+        demoLaboratorySlips(db);
     };
     m.registerProcedures = [] {
         registerRequestLookupProcedures();
         registerPricingProcedures();
         registerPreloadProcedures();
         registerTransactionProcedures();
+        registerReprintProcedures();
     };
     return m;
 }

@@ -54,6 +54,10 @@ const QHash<QString, QString>& samples()
         {"SearchText", "A"},
         {"AsOf", "03/05/2026"},
         {"RefNurseReq", "NR501"},
+        {"RefNum", "C1001PA"},
+        {"Description", "ARTERIAL BLOOD GAS "},
+        {"Quantity", "1"},
+        {"Amount", "1500.00"},
     };
     return s;
 }
