@@ -3,6 +3,7 @@
 #include "requests/Pricing.h"
 #include "requests/RateQueries.h"
 #include "requests/RequestRules.h"
+#include "requests/RequestSaver.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -132,6 +133,22 @@ public:
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
 
+    // ---- Saving: Save and Print, the request save, the charge slip (frmRequestEntry_Save.cpp)
+    // The key of a preloaded line's nurse request number (hidden row value; none on a typed line).
+    static constexpr const char* kNurseReqKey = "NurseReqNum";
+    void cmdSave_Click();
+    void cmdSavePrint_Click();
+    // Checks and saves the lines (mblnSaved tells whether a save completed); throws when the save
+    // fails, with nothing written.
+    void SaveRequest();
+    // Writes the saved lines into the print buffer under mstrRefNum and shows the slip.
+    void PrintChargeSlip();
+    // The grid's lines and the header as the save reads them.
+    QList<saverules::Row> saveRows() const;
+    requestsave::Header saveHeader() const;
+    QString mstrSaveUser; // the user code and name the slip prints (the co-signer or the login)
+    QString mstrSaveUserName;
+
     void cmdClose_Click();
     void cmdPrecaution_Click();
     void cmdCDF_Click();
@@ -166,6 +183,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void connectSaveCommands(); // frmRequestEntry_Save.cpp
+    bool saveChecksPass();
+    void printAfterSave();
     void trail(const QString& text);
     void Form_Unload();
     void paintPrecautionFace();

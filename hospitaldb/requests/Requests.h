@@ -10,6 +10,7 @@ void registerRequestLookupProcedures(); // LookupProcs.cpp
 void createPricingTables(qdb::Database& db); // PricingProcs.cpp: mark-ups, company prices
 void demoPricing(qdb::Database& db); // PricingProcs.cpp
 void registerPricingProcedures(); // PricingProcs.cpp: daily charges, company price
+void registerRequestSaveProcedures(); // SaveProcs.cpp: counters, request rows, ward rows, bills, slip lines
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
 void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp

@@ -102,6 +102,7 @@ Module requestsModule()
     m.registerProcedures = [] {
         registerRequestLookupProcedures();
         registerPricingProcedures();
+        registerRequestSaveProcedures();
     };
     return m;
 }
