@@ -1,6 +1,7 @@
 #include "requests/RequestSaver.h"
 
 #include "core/modMain.h"
+#include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 
@@ -196,6 +197,34 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
             {user, h.revenueID, saverules::changeLogAction(h.inPatient, h.patIdNum, res.reference)});
     tx.commit();
     return res;
+}
+
+QString plainNumber(const QString& cell)
+{
+    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(cell.trimmed());
+    if (!d)
+        return QStringLiteral("0");
+    QString s = d->toString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+void writeChargeSlip(qdb::Database& db, const QString& procedure, const QString& reference, const QString& userCode,
+                     const QList<saverules::Row>& rows)
+{
+    qdb::Transaction tx(db);
+    modStoredProcs::ClearPulmoChargeSlip(db, reference);
+    for (const saverules::Row& r : rows) {
+        if (saverules::isBlank(r))
+            continue;
+        db.call(procedure, {r.code, r.description, plainNumber(r.quantity), plainNumber(r.amount), userCode, reference});
+    }
+    tx.commit();
 }
 
 } // namespace requestsave

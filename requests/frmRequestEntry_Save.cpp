@@ -23,23 +23,6 @@ using namespace modGlobals;
 
 namespace {
 
-// A cell's number as the print buffer takes it: plain decimal text without grouping or trailing
-// zeros ("1,500.00" -> "1500", "2" -> "2"); a cell that is no number gives "0".
-QString plainNumber(const QString& cell)
-{
-    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(cell.trimmed());
-    if (!d)
-        return QStringLiteral("0");
-    QString s = d->toString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
-}
-
 // Runs `f` when the scope ends, however it ends; a failure of `f` itself is not told (it must not
 // replace the failure that ends the scope).
 template<class F>
@@ -167,20 +150,11 @@ void RequestEntryWindow::SaveRequest()
 
 void RequestEntryWindow::PrintChargeSlip()
 {
-    qdb::Database& db = connection();
-    {
-        // Only this slip's rows are replaced, in one transaction with its lines.
-        qdb::Transaction tx(db);
-        modStoredProcs::ClearPulmoChargeSlip(db, mstrRefNum);
-        const QString proc = isInPatient() ? QStringLiteral("CLINICAL_AREA..sp_PulmoSaveChargeSlip2")
-                                           : QStringLiteral("Clinical_Area..sp_PulmoSaveChargeSlip2");
-        for (const saverules::Row& r : saveRows()) {
-            if (saverules::isBlank(r))
-                continue;
-            db.call(proc, {r.code, r.description, plainNumber(r.quantity), plainNumber(r.amount), mstrSaveUser, mstrRefNum});
-        }
-        tx.commit();
-    }
+    // Only this slip's rows are replaced, in one transaction with its lines.
+    requestsave::writeChargeSlip(connection(),
+                                 isInPatient() ? QStringLiteral("CLINICAL_AREA..sp_PulmoSaveChargeSlip2")
+                                               : QStringLiteral("Clinical_Area..sp_PulmoSaveChargeSlip2"),
+                                 mstrRefNum, mstrSaveUser, saveRows());
     modMain::OpenReport(modMain::AppPath() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"), QStringLiteral("CLINICAL_AREA"),
                         {gstrCompany, gstrAddress, mstrSaveUserName, mstrRefNum, txtIdNum->text(), gstrRevenueID});
     modMain::ShowReport(false, QStringLiteral("Charge Slip Printing"), false);
