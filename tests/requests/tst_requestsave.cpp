@@ -108,6 +108,8 @@ private slots:
     void deptGoneInvalidIsRefusedBeforeTheCoSigner();
     void twoPrintsKeepTheirOwnLines();
     void f3KeepsTheNurseRequestWithItsLine();
+    void missingSlipCounterFailsPlainly();
+    void failedPrintKeepsTheSaveAndClosesTheWindow();
     void fourProcessesNeverShareANumber();
 
 private:
@@ -757,6 +759,44 @@ void TstRequestSave::f3KeepsTheNurseRequestWithItsLine()
     QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = 'N22' AND RecordStatus = 'X'"), 1);
     QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = 'N21' AND coalesce(RecordStatus, '') = ''"), 1);
     QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "NurseRequestNum = 'N22' AND ItemID = ?", {m_supply}), 1);
+}
+
+void TstRequestSave::missingSlipCounterFailsPlainly()
+{
+    db().exec("DELETE FROM CLINICAL_AREA..tbPulmoSlip");
+    const QList<qlonglong> before = {count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()};
+    QString what;
+    try {
+        saveLines(header(true), fiveLines());
+    } catch (const qdb::DbError& e) {
+        what = QString::fromUtf8(e.what());
+    }
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(1, 5000)");
+    QVERIFY2(what.contains("tbPulmoSlip has no row"), qPrintable(what));
+    QCOMPARE((QList<qlonglong>{count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()}), before);
+}
+
+// The template cannot be found: the request stays saved, the failure is told with its reference,
+// and the window closes (the reprint prints the slip).
+void TstRequestSave::failedPrintKeepsTheSaveAndClosesTheWindow()
+{
+    QTemporaryDir empty;
+    modMain::SetAppPath(empty.path());
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    bool openAfter = true;
+    open(true, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        QPointer<RequestEntryWindow> alive(w);
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+        openAfter = alive && alive->isVisible();
+    });
+    modMain::SetAppPath(QString());
+    QVERIFY(!openAfter);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ?", {ref}), 5);
+    QCOMPARE(qui::MsgScript::texts().size(), 2);
+    QCOMPARE(qui::MsgScript::texts()[0], saverules::successText(true, ref));
+    QVERIFY(qui::MsgScript::texts()[1].startsWith("The request was saved under " + ref + ", but its charge slip could not"));
+    QVERIFY(trail().contains("Click Save and Print; "));
 }
 
 // ---- Several processes ----------------------------------------------------------------------------
