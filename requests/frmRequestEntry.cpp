@@ -219,6 +219,7 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
                         [this](const QModelIndex& i) { grdMarkup_Click(i.row()); });
     qui::onClick(ToolbarButton1, this, &RequestEntryWindow::ToolbarButton1_Click);
     qui::onClick(cmdClose, this, &RequestEntryWindow::cmdClose_Click);
+    connectSaveCommands();
     qui::onClick(cmdPrecaution, this, &RequestEntryWindow::cmdPrecaution_Click);
     qui::onClick(cmdCDF, this, &RequestEntryWindow::cmdCDF_Click);
     qui::connectGuarded(grdInput, &qui::EntryGrid::CellChange, this, tr("Request line"),

@@ -3,6 +3,7 @@
 #include "requests/Pricing.h"
 #include "requests/RateQueries.h"
 #include "requests/RequestRules.h"
+#include "requests/RequestSaver.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -132,6 +133,22 @@ public:
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
 
+    // ---- Saving: Save and Print, the request save, the charge slip (frmRequestEntry_Save.cpp)
+    // The key of a preloaded line's nurse request number (hidden row value; none on a typed line).
+    static constexpr const char* kNurseReqKey = "NurseReqNum";
+    void cmdSave_Click();
+    void cmdSavePrint_Click();
+    // Checks and saves the lines (mblnSaved tells whether a save completed); throws when the save
+    // fails, with nothing written.
+    void SaveRequest();
+    // Writes the saved lines into the print buffer under mstrRefNum and shows the slip.
+    void PrintChargeSlip();
+    // The grid's lines and the header as the save reads them.
+    QList<saverules::Row> saveRows() const;
+    requestsave::Header saveHeader() const;
+    QString mstrSaveUser; // the user code and name the slip prints (the co-signer or the login)
+    QString mstrSaveUserName;
+
     void cmdClose_Click();
     void cmdPrecaution_Click();
     void cmdCDF_Click();
@@ -148,9 +165,8 @@ public:
     void txtDoctor_KeyPress(); // Enter in the doctor name box
     // Load step 6 in nurse-request mode: the pending lines of the nurse's request.
     void PreloadNurseRequest();
-    // The key of a preloaded line's nurse request number (hidden row value, text); added lines
-    // have none, and the value moves with its line on F3.
-    static constexpr const char* kNurseReqKey = "NurseReqNum";
+    // (A preloaded line keeps its nurse request number under kNurseReqKey; added lines have none,
+    // and the value moves with its line on F3.)
     // Step A (the department check of the current line): true when the Dept. names a revenue.
     // `failureTold`: the in-patient window empties the cell and sets mblnLookupFailed on failure.
     bool departmentCheck(const QString& text, bool failureTold);
@@ -200,6 +216,9 @@ private:
     bool m_checking = false; // a typed value is being checked
     int m_refusedCol = -1; // the typed cell whose value was refused just now (told once)
 
+    void connectSaveCommands(); // frmRequestEntry_Save.cpp
+    bool saveChecksPass();
+    void printAfterSave();
     void trail(const QString& text);
     void Form_Unload();
     void paintPrecautionFace();

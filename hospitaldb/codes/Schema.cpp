@@ -138,6 +138,47 @@ CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCAS
 )");
 }
 
+// The stock card also carries the department's equipment and oxygen movements, whose items are
+// other-revenue items, not inventory items: the item is checked by the posting (the drug component)
+// instead of a key to the inventory master alone. SQLite changes a key only by copying the table.
+void stockCardTakesOtherRevenues(qdb::Database& db)
+{
+    db.execScript(R"(
+CREATE TABLE INVENTORY..tbInvStockCardNew(
+    StockCardID   INTEGER PRIMARY KEY,
+    TransDate     TEXT NOT NULL,
+    StatedDate    TEXT NOT NULL DEFAULT '',
+    HospNum       TEXT NOT NULL DEFAULT '',
+    IdNum         TEXT NOT NULL DEFAULT '',
+    ItemID        TEXT NOT NULL COLLATE NOCASE,  -- an inventory item, or an other-revenue item
+    RefNum        TEXT NOT NULL DEFAULT '',
+    Quantity      REAL NOT NULL,
+    QuantityIn    REAL NOT NULL DEFAULT 0,
+    Amount        REAL NOT NULL DEFAULT 0,
+    UserID        TEXT NOT NULL DEFAULT '',
+    Dosage        TEXT NOT NULL DEFAULT '',
+    Remarks       TEXT NOT NULL DEFAULT '',
+    LocationID    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    RequestNum    TEXT NOT NULL DEFAULT '',
+    RoomID        TEXT NOT NULL DEFAULT '',
+    UnitCost      REAL NOT NULL DEFAULT 0,
+    RevenueID     TEXT NOT NULL DEFAULT '',
+    InventoryCode TEXT NOT NULL DEFAULT '',
+    OrNum         TEXT NOT NULL DEFAULT '',
+    LotNo         TEXT,
+    ExpiryDate    TEXT,
+    Batch         TEXT,
+    TransType     TEXT NOT NULL DEFAULT 'O',
+    BalanceAfter  REAL);
+INSERT INTO INVENTORY..tbInvStockCardNew SELECT * FROM INVENTORY..tbInvStockCard;
+DROP TABLE INVENTORY..tbInvStockCard;
+ALTER TABLE INVENTORY..tbInvStockCardNew RENAME TO "INVENTORY.tbInvStockCard";
+CREATE INDEX ix_tbInvStockCard_Item ON INVENTORY..tbInvStockCard(ItemID, LocationID, TransDate);
+CREATE INDEX ix_tbInvStockCard_IdNum ON INVENTORY..tbInvStockCard(IdNum);
+CREATE INDEX ix_tbInvStockCard_RefNum ON INVENTORY..tbInvStockCard(RefNum);
+)");
+}
+
 } // namespace
 
 // Its schema steps, in order (the module's version is their number).
@@ -145,7 +186,7 @@ Module codesModule()
 {
     Module m;
     m.name = "codes";
-    m.steps = {createTables, createLaserExams, addExamMasterFields};
+    m.steps = {createTables, createLaserExams, addExamMasterFields, stockCardTakesOtherRevenues};
     m.demo = [](qdb::Database& db) {
         demoCodes(db);
         demoLaserExams(db);

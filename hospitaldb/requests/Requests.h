@@ -13,6 +13,7 @@ void registerPricingProcedures(); // PricingProcs.cpp: daily charges, company pr
 void registerPreloadProcedures(); // PreloadProcs.cpp: the lines of a nurse's request
 void addTransactionIndexes(qdb::Database& db); // TransactionProcs.cpp: the transaction searches' indexes
 void registerTransactionProcedures(); // TransactionProcs.cpp: the charge slip search and transaction list
+void registerRequestSaveProcedures(); // SaveProcs.cpp: counters, request rows, ward rows, bills, slip lines
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,
 // numbered after the highest request number there; advances the counters past them.
 void createLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp: the laboratory's slip references

@@ -107,6 +107,7 @@ Module requestsModule()
         registerPreloadProcedures();
         registerTransactionProcedures();
         registerReprintProcedures();
+        registerRequestSaveProcedures();
     };
     return m;
 }

@@ -121,7 +121,12 @@ bool clsDrugItem::AppendStockCard(const QString& hospNum, const QString& idNum, 
     std::optional<qdb::Transaction> tx;
     if (!d.inTransaction())
         tx.emplace(d);
-    if (d.query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isEmpty())
+    // A stock item, or an item of the department's other revenues (equipment, oxygen), which the
+    // request save posts to the stock card too.
+    if (d.query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?1 "
+                               "UNION ALL SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherRevenueID = ?1"),
+                {item})
+            .isEmpty())
         throw qdb::DbError(where, QStringLiteral("item %1 is not on file").arg(item.isEmpty() ? QStringLiteral("(none)") : item));
 
     // The location's stock, when the item is kept there.

@@ -108,6 +108,7 @@ public:
     // The server clock (getdate()). Tests may fix it.
     QDateTime now() const;
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    const std::function<QDateTime()>& clock() const { return m_clock; } // empty: the system clock
 
     bool inTransaction() const { return m_depth > 0; }
     // Rolls back every open level (the action guard calls this after a failure).

@@ -58,6 +58,21 @@ const QHash<QString, QString>& samples()
         {"Description", "ARTERIAL BLOOD GAS "},
         {"Quantity", "1"},
         {"Amount", "1500.00"},
+        {"RequestNum", "900001"},
+        {"DoctorID", ""},
+        {"NurseRequestNum", ""},
+        {"Formtype", ""},
+        {"ChargeFlag", "0"},
+        {"StatFlag", "N"},
+        {"ReaderFee", "0"},
+        {"DoctorName", ""},
+        {"SlipDescription", ""},
+        {"ProcessBy", "1001"},
+        {"NurseStage", "0"},
+        {"TransDate", "03/05/2026 09:05:12 AM"},
+        {"DeptRevenue", ""},
+        {"ChargeKind", "D"},
+        {"MarkupPct", "0"},
     };
     return s;
 }

@@ -1,0 +1,860 @@
+// The request save: the commands' checks, the saver's rows, arguments and counters, a failure that
+// leaves nothing, the co-signer, the ward rows it closes, the charge slip prints, and saves from
+// several processes at once.
+#include "core/ActivityTrail.h"
+#include "core/Openers.h"
+#include "core/frmMainMenu.h"
+#include "core/frmTransaction_UserValidation.h"
+#include "core/modGlobals.h"
+#include "core/modMainReports.h"
+#include "platform/components/Drug.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/DateText.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "requests/Openers.h"
+#include "requests/RequestSaver.h"
+#include "requests/frmRequestEntry.h"
+#include "support/TestDb.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace modGlobals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 5, 12));
+const char* const kWorkerDb = "QUELLORA_SAVE_WORKER_DB";
+
+// A line as typed: Dept., Code, Type, Quantity, Amount (description and revenue cells come from the
+// lookups, which these tests skip).
+struct Typed {
+    QString dept, code, type, quantity, amount, nurseReq, markup;
+};
+
+QList<saverules::Row> rowsOf(const QList<Typed>& lines)
+{
+    QList<saverules::Row> rows;
+    for (int i = 0; i < lines.size(); ++i) {
+        saverules::Row r;
+        r.row = i + 1;
+        r.dept = lines[i].dept;
+        r.code = lines[i].code;
+        r.description = lines[i].code.isEmpty() ? QString() : QStringLiteral("ITEM ") + lines[i].code;
+        r.type = lines[i].type;
+        r.quantity = lines[i].quantity;
+        r.amount = lines[i].amount;
+        r.nurseRequestNum = lines[i].nurseReq;
+        r.markupPct = lines[i].markup;
+        rows.append(r);
+    }
+    return rows;
+}
+
+saverules::Row row(const QString& dept, const QString& code, const QString& description, const QString& amount)
+{
+    saverules::Row r;
+    r.dept = dept;
+    r.code = code;
+    r.description = description;
+    r.amount = amount;
+    return r;
+}
+
+// The program's folder with the charge slip template and its logo.
+void makeProgramFolder(const QTemporaryDir& program)
+{
+    const QString source = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
+    QDir().mkpath(program.filePath("Reports"));
+    QFile::copy(source + "/Reports/ChargeSlipNew.rpt", program.filePath("Reports/ChargeSlipNew.rpt"));
+    QFile::copy(source + "/resources/beside/VisualQEL.JPG", program.filePath("Reports/VisualQEL.JPG"));
+    modMain::SetAppPath(program.path());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Typed>)
+Q_DECLARE_METATYPE(QList<saverules::Row>)
+
+class TstRequestSave : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void commandChecks_data();
+    void commandChecks();
+    void quantityFactor_data();
+    void quantityFactor();
+    void saveRefusesBeforeBegin_data();
+    void saveRefusesBeforeBegin();
+    void fullSaveWritesEveryRow_data();
+    void fullSaveWritesEveryRow();
+    void nurseRequestClosesTheWardRows();
+    void wardRowChargedMeanwhileFailsTheSave();
+    void windowSaveAndPrint_data();
+    void windowSaveAndPrint();
+    void failureAtLineTwoLeavesNothing_data();
+    void failureAtLineTwoLeavesNothing();
+    void deptGoneInvalidIsRefusedBeforeTheCoSigner();
+    void twoPrintsKeepTheirOwnLines();
+    void f3KeepsTheNurseRequestWithItsLine();
+    void missingSlipCounterFailsPlainly();
+    void failedPrintKeepsTheSaveAndClosesTheWindow();
+    void fourProcessesNeverShareANumber();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    QString m_exam, m_formType, m_doctor, m_supply;
+    qdb::Database& db() { return m_t->db(); }
+    int count(const QString& table, const QString& where = QString("1"), const QVariantList& p = {})
+    {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), p).toInt();
+    }
+    qlonglong slipCounter() { return db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong(); }
+    qlonglong requestCounter() { return db().scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong(); }
+    QString trail()
+    {
+        return db()
+            .scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+            .toString()
+            .mid(6);
+    }
+    // EQ, PA (stat, with a mark-up), MD, OX ("stat" in lower case), CS (a half quantity).
+    QList<Typed> fiveLines() const
+    {
+        return {{"EQ", "EQ001", "ROUTINE", "2", "300.00", {}, {}},
+                {"pa", m_exam, "STAT", "1", "1,850.00", {}, "10"},
+                {"MD", m_doctor, "ROUTINE", "1", "500", {}, {}},
+                {"OX", "OX001", "stat", "3", "180", {}, {}},
+                {"CS", m_supply, "ROUTINE", "2.5", "197.15", {}, {}}};
+    }
+    requestsave::Header header(bool inPatient) const
+    {
+        requestsave::Header h;
+        h.inPatient = inPatient;
+        h.hospNum = QStringLiteral(" H1 ");
+        h.idNum = inPatient ? QStringLiteral("E1") : QStringLiteral("E5B");
+        h.patIdNum = h.idNum;
+        h.room = QStringLiteral("2S-211 ");
+        h.doctorID = QStringLiteral("D77");
+        h.doctorName = QStringLiteral("DR. ANA MARIA REYES");
+        h.revenueID = QStringLiteral("PA");
+        h.csRevenueID = QStringLiteral("CS");
+        h.phRevenueID = QStringLiteral("PH");
+        return h;
+    }
+    requestsave::Result saveLines(const requestsave::Header& h, const QList<Typed>& lines)
+    {
+        const requestsave::Prepared p = requestsave::prepare(db(), rowsOf(lines));
+        if (p.refusal)
+            throw std::runtime_error(p.refusal.text.toStdString());
+        return requestsave::save(db(), h, p.lines, QStringLiteral("1002"));
+    }
+    // Opens the window of the kind ("I" or "O") for E1 or E5B; action runs while it is shown.
+    void open(bool inPatient, const std::function<void(RequestEntryWindow*)>& action, bool nurse = false)
+    {
+        qui::ModalScript::once(inPatient ? "frmRequest" : "frmOutRequest",
+                               [&](QWidget* w) { action(static_cast<RequestEntryWindow*>(w)); });
+        if (inPatient) {
+            openers::Request h;
+            h.PatIdNum = "E1";
+            h.PatientType = "I";
+            h.NurseCommnunication = nurse;
+            QVERIFY(openers::open("frmRequest", h));
+        } else {
+            openers::OutRequest h;
+            h.IdNumber = "E5B";
+            h.NurseCommnunication = nurse;
+            QVERIFY(openers::open("frmOutRequest", h));
+        }
+    }
+    static void type(RequestEntryWindow* w, const QList<Typed>& lines)
+    {
+        w->txtDoctorID->setText("D77");
+        w->txtDoctor->setText("DR. ANA MARIA REYES");
+        w->grdInput->SetRows(int(lines.size()) + 2);
+        for (int i = 0; i < lines.size(); ++i) {
+            const int r = i + 1;
+            w->grdInput->SetCellText(r, 1, lines[i].dept);
+            w->grdInput->SetCellText(r, 2, lines[i].code);
+            w->grdInput->SetCellText(r, 3, lines[i].code.isEmpty() ? QString() : "ITEM " + lines[i].code);
+            w->grdInput->SetCellText(r, 4, lines[i].type);
+            w->grdInput->SetCellText(r, 6, lines[i].quantity);
+            w->grdInput->SetCellText(r, 7, lines[i].amount);
+            if (!lines[i].nurseReq.isEmpty())
+                w->grdInput->SetRowValue(r, RequestEntryWindow::kNurseReqKey, lines[i].nurseReq);
+        }
+    }
+    // The whole request side's row counts, and both counters.
+    QList<qlonglong> state()
+    {
+        return {count("CLINICAL_AREA..tbPulmoMaster"),
+                count("BILLING..tbBillTransaction"),
+                count("INVENTORY..tbInvStockCard"),
+                count("STATION..tbNurseLogBook"),
+                count("BUILD_FILE..tbUserUpdateLog"),
+                count("CLINICAL_AREA..tbPulmoIssuedSlip"),
+                slipCounter(),
+                requestCounter()};
+    }
+    void workerSaves(const QString& path, int saves);
+};
+
+void TstRequestSave::initTestCase()
+{
+    qui::MsgScript::enable();
+    m_t = std::make_unique<TestDb>(true);
+    const QString worker = qEnvironmentVariable(kWorkerDb);
+    if (!worker.isEmpty()) {
+        // A child process of fourProcessesNeverShareANumber: the shared file instead.
+        m_t.reset();
+        static std::unique_ptr<qdb::Database> shared = hdb::open(worker);
+        qdb::Database::setCurrent(shared.get());
+    }
+    gobjPatientSearch.reset(new clsPatientSearch);
+    gobjDrug.reset(new clsDrug);
+    gobjCurrentUser.reset(new clsCurrentUser);
+    gobjCurrentUser->setPasswordDeptcode("PA");
+    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
+    gstrEmployeeCode = "1002";
+    gstrRevenueID = "PA";
+    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
+    gstrAddress = "12 O'Brien Street";
+    qdb::Database& d = connection();
+    m_exam = d.scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' AND coalesce(Formtype, '') <> '' "
+                      "ORDER BY QelExamID LIMIT 1")
+                 .toString();
+    m_formType = d.scalar("SELECT Formtype FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?", {m_exam}).toString();
+    m_doctor = d.scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1").toString();
+    m_supply = d.scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '21' ORDER BY ItemID LIMIT 1").toString();
+    QVERIFY(!m_exam.isEmpty() && !m_formType.isEmpty() && !m_doctor.isEmpty() && !m_supply.isEmpty());
+    if (!worker.isEmpty())
+        return;
+    d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) VALUES "
+           "('H1', 'O''BRIEN', 'ANNA', 'CRUZ', 'F', '1990-03-15')");
+    d.exec(
+        "INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID) VALUES ('E1', 'H1', '2026-01-02 08:00:00', NULL)");
+    d.exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID) VALUES ('E1', NULL)");
+    d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate) VALUES ('E5B', 'H1', '2026-02-01 09:00:00')");
+    d.setClock([] { return kNow; });
+    requests::registerOpeners();
+}
+
+void TstRequestSave::cleanupTestCase()
+{
+    qui::resetWindows();
+    openers::clear();
+    modGlobals::ReleaseAll();
+    m_t.reset();
+}
+
+void TstRequestSave::init()
+{
+    qui::MsgScript::reset();
+    qui::ModalScript::reset();
+    qui::ModalScript::enable();
+    gblnAllowValidate = false;
+    gstrCSRevenueID = "CS";
+    gstrPHRevenueID = "PH";
+    if (m_t)
+        glngLogSequence = ActivityTrail::OpenSession(db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+}
+
+void TstRequestSave::cleanup() { qui::resetWindows(); }
+
+// ---- The commands' checks -------------------------------------------------------------------------
+
+void TstRequestSave::commandChecks_data()
+{
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<QString>("doctorID");
+    QTest::addColumn<QList<saverules::Row>>("rows");
+    QTest::addColumn<QString>("message"); // "" passes
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("refusedRow");
+    const saverules::Row good = row("PA", "ABG", "ARTERIAL BLOOD GAS", "1,850.00");
+    const saverules::Row blank = row(" ", "", " ", "");
+    auto at = [](saverules::Row r, int n) {
+        r.row = n;
+        return r;
+    };
+    QTest::newRow("no doctor") << ""
+                               << "" << QList<saverules::Row>{at(good, 1)} << "Incomplete Data. Enter requesting doctor."
+                               << "Message" << 0;
+    QTest::newRow("doctor code alone passes") << ""
+                                              << "D77" << QList<saverules::Row>{at(good, 1)} << ""
+                                              << "" << 0;
+    QTest::newRow("description alone") << "DR. X"
+                                       << "" << QList<saverules::Row>{at(good, 1), at(row("", "", "ITEM", "100"), 2)}
+                                       << "Please check your entry for RevenueID and Code."
+                                       << "" << 2;
+    QTest::newRow("code without dept") << "DR. X"
+                                       << "" << QList<saverules::Row>{at(row("", "ABG", "ITEM", "100"), 1)}
+                                       << "RevenueID is Missing. Please check your entry."
+                                       << "" << 1;
+    QTest::newRow("dept without code") << "DR. X"
+                                       << "" << QList<saverules::Row>{at(row("PA", "", "", "100"), 1)}
+                                       << "Code is Missing. Please check your entry."
+                                       << "" << 1;
+    QTest::newRow("zero amount") << "DR. X"
+                                 << "" << QList<saverules::Row>{at(row("PA", "ABG", "", "0.00"), 1)}
+                                 << "You cannot post zero amount. Please check your entry."
+                                 << "Message" << 1;
+    QTest::newRow("empty amount passes the checks") << "DR. X"
+                                                    << "" << QList<saverules::Row>{at(row("PA", "ABG", "", ""), 1)} << ""
+                                                    << "" << 0;
+    QTest::newRow("blank row between lines passes") << "DR. X"
+                                                    << "" << QList<saverules::Row>{at(good, 1), at(blank, 2), at(good, 3)} << ""
+                                                    << "" << 0;
+    QTest::newRow("a line below a blank row is still checked")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(good, 1), at(blank, 2), at(row("PA", "", "", "1"), 3)}
+        << "Code is Missing. Please check your entry."
+        << "" << 3;
+    QTest::newRow("only blank rows: nothing to save")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(blank, 1), at(blank, 2)} << saverules::emptyRequestText() << "Message" << 0;
+}
+
+void TstRequestSave::commandChecks()
+{
+    QFETCH(QString, doctor);
+    QFETCH(QString, doctorID);
+    QFETCH(QList<saverules::Row>, rows);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(int, refusedRow);
+    const saverules::Refusal r = saverules::checkCommand(doctor, doctorID, rows);
+    QCOMPARE(r.text, message);
+    QCOMPARE(r.title, title);
+    QCOMPARE(r.row, refusedRow);
+}
+
+void TstRequestSave::quantityFactor_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<qlonglong>("factor"); // -1: refused
+    QTest::newRow("whole") << "3" << 3LL;
+    QTest::newRow("half to even down") << "2.5" << 2LL;
+    QTest::newRow("half to even up") << "3.5" << 4LL;
+    QTest::newRow("zero counts one") << "0" << 1LL;
+    QTest::newRow("negative counts one") << "-4" << 1LL;
+    QTest::newRow("rounds to zero") << "0.4" << -1LL;
+    QTest::newRow("largest") << "9999" << 9999LL;
+    QTest::newRow("too large") << "9999.6" << -1LL;
+    QTest::newRow("text") << "two" << -1LL;
+    QTest::newRow("empty") << "" << -1LL;
+}
+
+void TstRequestSave::quantityFactor()
+{
+    QFETCH(QString, cell);
+    QFETCH(qlonglong, factor);
+    const std::optional<qint64> f = saverules::quantityFactor(cell);
+    QCOMPARE(f ? qlonglong(*f) : -1LL, factor);
+}
+
+// ---- The saver --------------------------------------------------------------------------------------
+
+void TstRequestSave::saveRefusesBeforeBegin_data()
+{
+    QTest::addColumn<QList<Typed>>("lines");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown dept") << QList<Typed>{{"PA", "X1", "", "1", "100", {}, {}}, {"ZZ", "X2", "", "1", "100", {}, {}}}
+                                  << saverules::unknownRevenueText(2, "ZZ");
+    QTest::newRow("inactive dept") << QList<Typed>{{"LB", "X1", "", "1", "100", {}, {}}}
+                                   << saverules::unknownRevenueText(1, "LB");
+    QTest::newRow("quantity no number") << QList<Typed>{{"PA", "X1", "", "abc", "100", {}, {}}} << saverules::badQuantityText(1);
+    QTest::newRow("quantity too large") << QList<Typed>{{"PA", "X1", "", "10000", "100", {}, {}}}
+                                        << saverules::badQuantityText(1);
+    QTest::newRow("amount empty") << QList<Typed>{{"PA", "X1", "", "1", "", {}, {}}} << saverules::badAmountText(1);
+    QTest::newRow("amount too large") << QList<Typed>{{"PA", "X1", "", "1", "10,000,000.00", {}, {}}}
+                                      << saverules::badAmountText(1);
+    QTest::newRow("blank rows only") << QList<Typed>{{"", "", "", "", "", {}, {}}} << saverules::emptyRequestText();
+}
+
+void TstRequestSave::saveRefusesBeforeBegin()
+{
+    QFETCH(QList<Typed>, lines);
+    QFETCH(QString, message);
+    const QList<qlonglong> before = state();
+    const requestsave::Prepared p = requestsave::prepare(db(), rowsOf(lines));
+    QCOMPARE(p.refusal.text, message);
+    QVERIFY(p.lines.isEmpty());
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(state(), before);
+}
+
+void TstRequestSave::fullSaveWritesEveryRow_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<QStringList>("chargeFlags"); // EQ, PA, MD, OX, CS
+    QTest::addColumn<QString>("action");
+    QTest::newRow("in-patient") << true << QStringList{"1", "0", "1", "", "1"} << "IPD SAVE REQUEST E1";
+    QTest::newRow("out-patient") << false << QStringList{"1", "0", "1", "1", "1"} << "SAVE OPD CHARGES %1";
+}
+
+void TstRequestSave::fullSaveWritesEveryRow()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(QStringList, chargeFlags);
+    QFETCH(QString, action);
+    const qlonglong slip = slipCounter();
+    const qlonglong request = requestCounter();
+    const QString kind = inPatient ? "I" : "O";
+    const QString idNum = inPatient ? "E1" : "E5B";
+    const requestsave::Result res = saveLines(header(inPatient), fiveLines());
+    const QString ref = QStringLiteral("C%1PA").arg(slip);
+    QCOMPARE(res.reference, ref);
+    QCOMPARE(res.formType, m_formType);
+    QCOMPARE(res.serverNow, kNow);
+    QCOMPARE(slipCounter(), slip + 1);
+    QCOMPARE(requestCounter(), request + 5);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoIssuedSlip", "ChargeSlip = ? AND RefNum = ?", {slip, ref}), 1);
+    QVERIFY(!db().inTransaction());
+
+    // Request rows: one per line, numbered in order, each its own linked request.
+    const QString stamp = qdt::storage(kNow);
+    const qdb::RecordSet m = db().query(
+        "SELECT RequestNum, ItemID, RevenueID, ChargeFlag, Formtype, StatFlag, Quantity, Amount, NurseRequestNum, DoctorID, "
+        "DoctorName, PatientType, UserID, SlipDescription, transdate, HospNum, IDNum, RequestStatus "
+        "FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = ? ORDER BY CAST(RequestNum AS INTEGER)",
+        {ref});
+    QCOMPARE(m.rowCount(), 5);
+    const QStringList items{"EQ001", m_exam, m_doctor, "OX001", m_supply};
+    const QStringList revenues{"EQ", "PA", "MD", "OX", "CS"};
+    const QStringList names{"PULMONARY EQUIPMENT", "PULMONARY EXAMS", "DOCTOR'S FEE", "OXYGEN", "PULMO SUPPLIES"};
+    const QList<double> quantities{2, 1, 1, 3, 2};
+    const QList<double> amounts{300, 1850, 500, 180, 197.15};
+    for (int r = 0; r < 5; ++r) {
+        QCOMPARE(m.text(r, "RequestNum"), QString::number(request + r));
+        QCOMPARE(res.requestNumbers.value(r), QString::number(request + r));
+        QCOMPARE(m.text(r, "ItemID"), items[r]);
+        QCOMPARE(m.text(r, "RevenueID"), revenues[r]);
+        QCOMPARE(m.text(r, "ChargeFlag"), chargeFlags[r]);
+        QCOMPARE(m.text(r, "Formtype"), r == 1 ? m_formType : QString()); // only the exam line
+        QCOMPARE(m.text(r, "StatFlag"), r == 1 ? QString("Y") : QString("N")); // "stat" is not STAT
+        QCOMPARE(m.value(r, "Quantity").toDouble(), quantities[r]);
+        QCOMPARE(m.value(r, "Amount").toDouble(), amounts[r]);
+        QCOMPARE(m.text(r, "NurseRequestNum"), m.text(r, "RequestNum"));
+        QCOMPARE(m.text(r, "DoctorID"), QString("D77"));
+        QCOMPARE(m.text(r, "DoctorName"), QString("DR. ANA MARIA REYES"));
+        QCOMPARE(m.text(r, "PatientType"), kind);
+        QCOMPARE(m.text(r, "UserID"), QString("1002"));
+        QCOMPARE(m.text(r, "SlipDescription"), names[r]);
+        QCOMPARE(m.text(r, "transdate"), stamp);
+        QCOMPARE(m.text(r, "HospNum"), QString("H1"));
+        QCOMPARE(m.text(r, "IDNum"), idNum);
+        QCOMPARE(m.text(r, "RequestStatus"), QString("X"));
+    }
+
+    // Bills: the exam (with its mark-up and the requesting doctor) and the doctor's fee.
+    const qdb::RecordSet b =
+        db().query("SELECT ItemID, RevenueID, ChargeKind, Amount, Quantity, MarkupPct, DoctorID, DoctorName, "
+                   "TransDate, PatientType, IdNum, HospNum, RoomID, UserID FROM BILLING..tbBillTransaction "
+                   "WHERE RefNum = ? ORDER BY TransID",
+                   {ref});
+    QCOMPARE(b.rowCount(), 2);
+    QCOMPARE(b.text(0, "ItemID"), m_exam);
+    QCOMPARE(b.text(0, "RevenueID"), QString("PA"));
+    QCOMPARE(b.text(0, "ChargeKind"), QString("D"));
+    QCOMPARE(b.value(0, "Amount").toDouble(), 1850.0);
+    QCOMPARE(b.value(0, "MarkupPct").toDouble(), 10.0);
+    QCOMPARE(b.text(0, "DoctorID"), QString("D77"));
+    QCOMPARE(b.text(0, "DoctorName"), QString("DR. ANA MARIA REYES"));
+    QCOMPARE(b.text(1, "ItemID"), m_doctor);
+    QCOMPARE(b.text(1, "RevenueID"), QString("MD"));
+    QCOMPARE(b.text(1, "ChargeKind"), QString("P"));
+    QVERIFY(b.value(1, "MarkupPct").isNull());
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(b.text(r, "TransDate"), stamp);
+        QCOMPARE(b.text(r, "PatientType"), kind);
+        QCOMPARE(b.text(r, "IdNum"), idNum);
+        QCOMPARE(b.text(r, "HospNum"), QString("H1"));
+        QCOMPARE(b.text(r, "RoomID"), QString("2S-211"));
+        QCOMPARE(b.text(r, "UserID"), QString("1002"));
+    }
+
+    // Stock-card movements: equipment, oxygen, supply, with the billed quantity.
+    const qdb::RecordSet s = db().query(
+        "SELECT ItemID, Quantity, Amount, TransDate FROM INVENTORY..tbInvStockCard WHERE RefNum = ? ORDER BY StockCardID", {ref});
+    QCOMPARE(s.rowCount(), 3);
+    QCOMPARE((QStringList{s.text(0, 0), s.text(1, 0), s.text(2, 0)}), (QStringList{"EQ001", "OX001", m_supply}));
+    QCOMPARE((QList<double>{s.value(0, 1).toDouble(), s.value(1, 1).toDouble(), s.value(2, 1).toDouble()}),
+             (QList<double>{2, 3, 2}));
+    QCOMPARE(s.text(2, "TransDate"), stamp);
+
+    // The exam's own log book row, under its request number; the change log entry.
+    const qdb::RecordSet l =
+        db().query("SELECT ItemID, Description, RequestNum, RecordStatus, processby, RequestDate FROM STATION..tbNurseLogBook "
+                   "WHERE referencenum = ?",
+                   {ref});
+    QCOMPARE(l.rowCount(), 1);
+    QCOMPARE(l.text(0, "ItemID"), m_exam);
+    QCOMPARE(l.text(0, "Description"), QString("PULMONARY EXAMS"));
+    QCOMPARE(l.text(0, "RequestNum"), QString::number(request + 1));
+    QCOMPARE(l.text(0, "RecordStatus"), QString("X"));
+    QCOMPARE(l.text(0, "RequestDate"), stamp);
+    QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "EmployeeID = '1002' AND Module = 'PA' AND Action = ? AND LogDate = ?",
+                   {action.contains("%1") ? action.arg(ref) : action, stamp}),
+             1);
+}
+
+void TstRequestSave::nurseRequestClosesTheWardRows()
+{
+    auto& d = db();
+    // The ward asked for the exam and the supply; the log book rows wait too.
+    for (const auto& [num, rev, item] : {std::tuple{"N1", "PA", m_exam}, std::tuple{"N2", "CS", m_supply}}) {
+        d.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, RevenueID, ItemID, RequestDate) "
+               "VALUES(?, 'E1', ?, ?, '2026-03-05 08:00:00')",
+               {num, rev, item});
+        d.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, RevenueID, ItemID, RequestDate) "
+               "VALUES(?, 'E1', ?, ?, '2026-03-05 08:00:00')",
+               {num, rev, item});
+    }
+    requestsave::Header h = header(true);
+    h.nurseMode = true;
+    const int logRows = count("STATION..tbNurseLogBook");
+    const requestsave::Result res =
+        saveLines(h, {{"PA", m_exam, "ROUTINE", "1", "1850", "N1", {}},
+                      {"CS", m_supply, "ROUTINE", "1", "98.50", "N2", {}},
+                      {"EQ", "EQ001", "ROUTINE", "1", "150", {}, {}}}); // added by the user: no ward row
+    QCOMPARE(count("STATION..tbNurseLogBook"), logRows); // no row of its own in this mode
+    for (const char* num : {"N1", "N2"}) {
+        QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = ? AND RecordStatus = 'X' AND referencenum = ?",
+                       {num, res.reference}),
+                 1);
+        QCOMPARE(count("STATION..tbNurseLogBook",
+                       "RequestNum = ? AND RecordStatus = 'X' AND referencenum = ? AND processby = '1002' AND processdate = ?",
+                       {num, res.reference, qdt::storage(kNow)}),
+                 1);
+    }
+    QCOMPARE(
+        db().scalar("SELECT group_concat(NurseRequestNum, ',') FROM (SELECT NurseRequestNum FROM CLINICAL_AREA..tbPulmoMaster "
+                    "WHERE RefNum = ? ORDER BY CAST(RequestNum AS INTEGER))",
+                    {res.reference})
+            .toString(),
+        QString("N1,N2,"));
+}
+
+// Another workstation charged the nurse's line first: this save fails whole instead of charging it twice.
+void TstRequestSave::wardRowChargedMeanwhileFailsTheSave()
+{
+    db().exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, RevenueID, ItemID, RequestDate, RecordStatus, "
+              "referencenum) VALUES('N9', 'E1', 'PA', ?, '2026-03-05 08:00:00', 'X', 'C1PA')",
+              {m_exam});
+    requestsave::Header h = header(true);
+    h.nurseMode = true;
+    const QList<qlonglong> before = state();
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, saveLines(h, {{"PA", m_exam, "ROUTINE", "1", "1850", "N9", {}}}));
+    QCOMPARE(state(), before);
+    QVERIFY(!db().inTransaction());
+}
+
+// ---- The windows ----------------------------------------------------------------------------------
+
+void TstRequestSave::windowSaveAndPrint_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("cosigner"); // 0 off, 1 accepted, 2 refused
+    QTest::addColumn<QString>("trailText");
+    for (bool in : {true, false})
+        for (bool print : {false, true})
+            for (int cosigner : {0, 1, 2}) {
+                const QString name = QStringLiteral("%1, %2, %3")
+                                         .arg(in ? "in-patient" : "out-patient", print ? "Print" : "Save",
+                                              cosigner == 0   ? "no co-signer"
+                                              : cosigner == 1 ? "co-signed"
+                                                              : "co-signer refused");
+                QTest::newRow(qPrintable(name))
+                    << in << print << cosigner << (print ? QString("Click Save and Print; ") : QString("Click Save; "));
+            }
+}
+
+// A completed save tells its reference, disables both commands and closes the window last; with
+// Print the slip shows first. A refused co-signer writes nothing, keeps every line as typed and the
+// window open, and still writes the trail.
+void TstRequestSave::windowSaveAndPrint()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(bool, print);
+    QFETCH(int, cosigner);
+    QFETCH(QString, trailText);
+    gblnAllowValidate = cosigner != 0;
+    if (cosigner)
+        qui::ModalScript::once<frmTransaction_UserValidation>([cosigner](frmTransaction_UserValidation* v) {
+            if (cosigner == 2) {
+                v->reject();
+                return;
+            }
+            v->txtUserID->setText("1003");
+            v->txtAccessCode->setText("therapy1003");
+            v->txtAccessCode_Enter();
+        });
+    QString viewerParams;
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { viewerParams = v->windowTitle(); });
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const qlonglong slip = slipCounter();
+    const QList<qlonglong> before = state();
+    const QString ref = QStringLiteral("C%1PA").arg(slip);
+    bool openAfter = false;
+    QStringList cellsAfter;
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        QPointer<RequestEntryWindow> alive(w);
+        QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
+        openAfter = alive && alive->isVisible();
+        if (alive)
+            for (int r = 1; r <= 5; ++r)
+                cellsAfter << alive->grdInput->CellText(r, 1) + "|" + alive->grdInput->CellText(r, 3);
+    });
+    modMain::SetAppPath(QString());
+    const bool saved = cosigner != 2;
+    QCOMPARE(openAfter, !saved);
+    if (!saved) {
+        QCOMPARE(state(), before);
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        QCOMPARE(cellsAfter.first(), QString("EQ|ITEM EQ001")); // as typed, not refreshed
+        QCOMPARE(cellsAfter.value(1), QString("pa|ITEM ") + m_exam);
+    } else {
+        QCOMPARE(qui::MsgScript::texts().value(0), saverules::successText(inPatient, ref));
+        QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ? AND UserID = ?", {ref, cosigner == 1 ? "1003" : "1002"}), 5);
+        QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {ref}), print ? 5 : 0);
+        QCOMPARE(viewerParams, print ? QString("Charge Slip Printing") : QString());
+        if (print) {
+            // The slip's lines: the refreshed description, plain quantity and amount, the printing user.
+            const qdb::RecordSet b =
+                db().query("SELECT Description, Quantity, Amount, UserID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? "
+                           "ORDER BY LineID",
+                           {ref});
+            QCOMPARE(b.text(1, "Description"), QString("PULMONARY EXAMS"));
+            QCOMPARE(b.value(1, "Amount").toDouble(), 1850.0);
+            QCOMPARE(b.value(4, "Quantity").toDouble(), 2.0); // the billed quantity written back
+            QCOMPARE(b.text(0, "UserID"), QString(cosigner == 1 ? "1003" : "1002"));
+        }
+    }
+    QVERIFY(trail().contains(trailText));
+    if (saved) // a completed save leaves nothing unsaved: the close writes no exit text
+        QVERIFY(!trail().contains("Exit "));
+}
+
+void TstRequestSave::failureAtLineTwoLeavesNothing_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<bool>("print");
+    QTest::newRow("in-patient, Save") << true << false;
+    QTest::newRow("out-patient, Print") << false << true;
+}
+
+// The request row of the second line fails: nothing of the request stays, the counters stand, the
+// window stays open with its lines as typed and says the save failed.
+void TstRequestSave::failureAtLineTwoLeavesNothing()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(bool, print);
+    const qdb::Procedure real = *qdb::ProcedureRegistry::find("CLINICAL_AREA..sp_pulmoaddrequest");
+    int calls = 0;
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoaddrequest", [&](qdb::Database& d, const QStringList& a) {
+        if (++calls == 2)
+            throw qdb::DbError("CLINICAL_AREA..sp_pulmoaddrequest", "disk I/O error");
+        return real(d, a);
+    });
+    const QList<qlonglong> before = state();
+    bool openAfter = false;
+    QString cell;
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
+        openAfter = w->isVisible() && w->cmdSave->isEnabled();
+        cell = w->grdInput->CellText(2, 1) + "|" + w->grdInput->CellText(2, 3);
+        QVERIFY(!w->mblnSaving);
+        QVERIFY(!w->mblnSaved);
+    });
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoaddrequest", real);
+    QCOMPARE(calls, 2);
+    QVERIFY(openAfter);
+    QCOMPARE(cell, QString("pa|ITEM ") + m_exam);
+    QCOMPARE(state(), before);
+    QCOMPARE(qui::MsgScript::texts().size(), 1);
+    QVERIFY(qui::MsgScript::texts()[0].startsWith("Save failed: "));
+    QVERIFY(qui::MsgScript::texts()[0].contains("disk I/O error"));
+    QVERIFY(!db().inTransaction());
+}
+
+// A Dept. made inactive after it was typed is refused, naming its line, before the co-signer is asked.
+void TstRequestSave::deptGoneInvalidIsRefusedBeforeTheCoSigner()
+{
+    gblnAllowValidate = true;
+    const QList<qlonglong> before = state();
+    bool openAfter = false;
+    open(true, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        db().exec("UPDATE BUILD_FILE..tbCoRevenueCode SET PAActive = 'N' WHERE RevenueID = 'OX'");
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        openAfter = w->isVisible();
+    });
+    db().exec("UPDATE BUILD_FILE..tbCoRevenueCode SET PAActive = 'Y' WHERE RevenueID = 'OX'");
+    QVERIFY(openAfter);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{saverules::unknownRevenueText(4, "OX")});
+    QVERIFY(!qui::ModalScript::shownClasses().contains("frmTransaction_UserValidation"));
+    QCOMPARE(state(), before);
+}
+
+// Two saves printed one after the other: each slip's rows stay under its own reference.
+void TstRequestSave::twoPrintsKeepTheirOwnLines()
+{
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    QStringList refs;
+    for (const QList<Typed>& lines :
+         {QList<Typed>{{"PA", m_exam, "ROUTINE", "1", "1850", {}, {}}},
+          QList<Typed>{{"EQ", "EQ001", "ROUTINE", "1", "150", {}, {}}, {"OX", "OX001", "ROUTINE", "2", "120", {}, {}}}}) {
+        qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+        open(false, [&](RequestEntryWindow* w) {
+            type(w, lines);
+            QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+        });
+        refs << db().scalar("SELECT RefNum FROM CLINICAL_AREA..tbPulmoMaster ORDER BY CAST(RequestNum AS INTEGER) DESC LIMIT 1")
+                    .toString();
+        qui::resetWindows(); // the closed window is gone (its deletion waits for the event loop)
+    }
+    modMain::SetAppPath(QString());
+    QVERIFY(refs[0] != refs[1]);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[0]}), 1);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[1]}), 2);
+    QCOMPARE(db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {refs[0]}).toString(), m_exam);
+}
+
+// F3 deletes a preloaded line: the line below keeps its own nurse request number and closes its rows.
+void TstRequestSave::f3KeepsTheNurseRequestWithItsLine()
+{
+    db().exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, RevenueID, ItemID, RequestDate) VALUES "
+              "('N21', 'E1', 'PA', ?, '2026-03-05 08:00:00'), ('N22', 'E1', 'CS', ?, '2026-03-05 08:00:00')",
+              {m_exam, m_supply});
+    open(
+        true,
+        [&](RequestEntryWindow* w) {
+            type(w, {{"PA", m_exam, "ROUTINE", "1", "1850", "N21", {}}, {"CS", m_supply, "ROUTINE", "1", "98.50", "N22", {}}});
+            w->grdInput->SetRow(1);
+            w->grdInput->SetCol(2);
+            w->grdInput->setFocus();
+            QTest::keyClick(w->grdInput, Qt::Key_F3);
+            QCOMPARE(w->grdInput->CellText(1, 2), m_supply);
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        },
+        true);
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = 'N22' AND RecordStatus = 'X'"), 1);
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = 'N21' AND coalesce(RecordStatus, '') = ''"), 1);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "NurseRequestNum = 'N22' AND ItemID = ?", {m_supply}), 1);
+}
+
+void TstRequestSave::missingSlipCounterFailsPlainly()
+{
+    db().exec("DELETE FROM CLINICAL_AREA..tbPulmoSlip");
+    const QList<qlonglong> before = {count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()};
+    QString what;
+    try {
+        saveLines(header(true), fiveLines());
+    } catch (const qdb::DbError& e) {
+        what = QString::fromUtf8(e.what());
+    }
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(1, 5000)");
+    QVERIFY2(what.contains("tbPulmoSlip has no row"), qPrintable(what));
+    QCOMPARE((QList<qlonglong>{count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()}), before);
+}
+
+// The template cannot be found: the request stays saved, the failure is told with its reference,
+// and the window closes (the reprint prints the slip).
+void TstRequestSave::failedPrintKeepsTheSaveAndClosesTheWindow()
+{
+    QTemporaryDir empty;
+    modMain::SetAppPath(empty.path());
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    bool openAfter = true;
+    open(true, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        QPointer<RequestEntryWindow> alive(w);
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+        openAfter = alive && alive->isVisible();
+    });
+    modMain::SetAppPath(QString());
+    QVERIFY(!openAfter);
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ?", {ref}), 5);
+    QCOMPARE(qui::MsgScript::texts().size(), 2);
+    QCOMPARE(qui::MsgScript::texts()[0], saverules::successText(true, ref));
+    QVERIFY(qui::MsgScript::texts()[1].startsWith("The request was saved under " + ref + ", but its charge slip could not"));
+    QVERIFY(trail().contains("Click Save and Print; "));
+}
+
+// ---- Several processes ----------------------------------------------------------------------------
+
+void TstRequestSave::workerSaves(const QString& path, int saves)
+{
+    Q_UNUSED(path);
+    for (int i = 0; i < saves; ++i) {
+        requestsave::Header h = header(i % 2 == 0);
+        const requestsave::Prepared p = requestsave::prepare(
+            connection(),
+            rowsOf({{"PA", m_exam, "ROUTINE", "1", "1850", {}, {}}, {"MD", m_doctor, "ROUTINE", "1", "500", {}, {}}}));
+        QVERIFY(!p.refusal);
+        requestsave::save(connection(), h, p.lines, QStringLiteral("1002"));
+    }
+}
+
+void TstRequestSave::fourProcessesNeverShareANumber()
+{
+    const QString worker = qEnvironmentVariable(kWorkerDb);
+    if (!worker.isEmpty()) {
+        workerSaves(worker, 50);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    {
+        const std::unique_ptr<qdb::Database> made = hdb::open(path);
+    }
+    QList<QProcess*> children;
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWorkerDb, path);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"fourProcessesNeverShareANumber"});
+        children << p;
+    }
+    for (QProcess* p : children) {
+        QVERIFY(p->waitForFinished(300000));
+        QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+    }
+    const std::unique_ptr<qdb::Database> d = hdb::open(path);
+    // 200 requests of two lines: 200 references, 400 request numbers, all different.
+    const qdb::RecordSet refs = d->query("SELECT count(*), count(DISTINCT RefNum) FROM (SELECT DISTINCT RefNum FROM "
+                                         "CLINICAL_AREA..tbPulmoMaster WHERE UserID = '1002' AND ItemID = ?)",
+                                         {m_doctor});
+    const qdb::RecordSet lines = d->query("SELECT count(*), count(DISTINCT RequestNum) FROM CLINICAL_AREA..tbPulmoMaster "
+                                          "WHERE RefNum IN (SELECT RefNum FROM BILLING..tbBillTransaction WHERE RevenueID = 'MD' "
+                                          "AND ItemID = ?)",
+                                          {m_doctor});
+    QCOMPARE(refs.value(0, 0).toInt(), 200);
+    QCOMPARE(lines.value(0, 0).toInt(), 400);
+    QCOMPARE(lines.value(0, 1).toInt(), 400);
+    QCOMPARE(d->scalar("SELECT count(*) - count(DISTINCT ChargeSlip) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toInt(), 0);
+    QCOMPARE(d->scalar("PRAGMA integrity_check").toString(), QString("ok"));
+}
+
+QTEST_MAIN(TstRequestSave)
+#include "tst_requestsave.moc"
