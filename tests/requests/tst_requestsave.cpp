@@ -13,10 +13,12 @@
 #include "platform/db/DateText.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "requests/RequestSaver.h"
+#include "requests/frmRePrinting.h"
 #include "requests/frmRequestEntry.h"
 #include "support/TestDb.h"
 
@@ -107,6 +109,8 @@ private slots:
     void failureAtLineTwoLeavesNothing();
     void deptGoneInvalidIsRefusedBeforeTheCoSigner();
     void twoPrintsKeepTheirOwnLines();
+    void reprintGivesTheSlipSaveAndPrintGave_data();
+    void reprintGivesTheSlipSaveAndPrintGave();
     void f3KeepsTheNurseRequestWithItsLine();
     void missingSlipCounterFailsPlainly();
     void failedPrintKeepsTheSaveAndClosesTheWindow();
@@ -736,6 +740,74 @@ void TstRequestSave::twoPrintsKeepTheirOwnLines()
     QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[0]}), 1);
     QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[1]}), 2);
     QCOMPARE(db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {refs[0]}).toString(), m_exam);
+}
+
+void TstRequestSave::reprintGivesTheSlipSaveAndPrintGave_data()
+{
+    QTest::addColumn<bool>("cosigned");
+    QTest::newRow("the same user reprints") << false;
+    QTest::newRow("a co-signer saved it") << true;
+}
+
+// Save and Print's slip and its reprint by the same login are the same pages (but for the moment
+// printed); when a co-signer saved it, only the printing user's name differs.
+void TstRequestSave::reprintGivesTheSlipSaveAndPrintGave()
+{
+    QFETCH(bool, cosigned);
+    gblnAllowValidate = cosigned;
+    if (cosigned)
+        qui::ModalScript::once<frmTransaction_UserValidation>([](frmTransaction_UserValidation* v) {
+            v->txtUserID->setText("1003");
+            v->txtAccessCode->setText("therapy1003");
+            v->txtAccessCode_Enter();
+        });
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    QString first;
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { first = v->report()->toText(); });
+    // Exam, doctor's fee, equipment and supply: 1,500.00.
+    open(true, [&](RequestEntryWindow* w) {
+        type(w, {{"PA", m_exam, "ROUTINE", "1", "1,000.00", {}, {}},
+                 {"MD", m_doctor, "ROUTINE", "1", "250", {}, {}},
+                 {"EQ", "EQ001", "ROUTINE", "1", "150.00", {}, {}},
+                 {"CS", m_supply, "ROUTINE", "2", "100.00", {}, {}}});
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+    });
+    qui::resetWindows();
+    QVERIFY(first.contains(ref) && first.contains("1,500.00"));
+
+    QString again;
+    qui::ModalScript::once<frmRePrinting>([&](frmRePrinting* w) {
+        w->cboPatientType->setCurrentIndex(w->cboPatientType->findText("Inpatient"));
+        QTest::keyClick(w->cboPatientType, Qt::Key_Return);
+        w->txtRequestEntry0->setText("E1");
+        QTest::keyClick(w->txtRequestEntry0, Qt::Key_Return);
+        bool found = false;
+        for (int r = 0; r < w->grdInput->rowCountData() && !found; ++r)
+            found = w->grdInput->text(r, 1) == ref && w->grdInput->setCurrentRowIndex(r);
+        QVERIFY(found);
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { again = v->report()->toText(); });
+        QTest::mouseClick(w->cmdRePrint, Qt::LeftButton);
+    });
+    openers::Plain h;
+    QVERIFY(openers::open("frmRePrinting", h));
+    modMain::SetAppPath(QString());
+
+    static const QRegularExpression moment(QStringLiteral("\\d\\d/\\d\\d/\\d{4}( +\\d\\d?:\\d\\d( ?[AP]M)?)?"));
+    const QStringList a = first.replace(moment, "<when>").split('\n');
+    const QStringList b = again.replace(moment, "<when>").split('\n');
+    QCOMPARE(b.size(), a.size());
+    QStringList differing;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            differing << a[i] + " | " + b[i];
+    if (!cosigned) {
+        QCOMPARE(differing, QStringList{});
+    } else {
+        QCOMPARE(differing.size(), 1);
+        QVERIFY2(differing[0].contains(gobjCurrentUser->employeename()), qPrintable(differing[0]));
+    }
 }
 
 // F3 deletes a preloaded line: the line below keeps its own nurse request number and closes its rows.
