@@ -81,18 +81,15 @@ qlonglong changeLogRows(qdb::Database& db, const QString& action)
     return db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = ?", {action}).toLongLong();
 }
 
-// The counter draw of the request save: read the next number, advance the counter, record the
-// number as issued, in one write transaction.
+// The counter draw of the request save, through its procedures: read the next number, advance the
+// counter (which records the number as issued), in one write transaction.
 QString drawSlipNumber(qdb::Database& db)
 {
     qdb::Transaction tx(db);
-    const qint64 n = db.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong();
-    db.exec("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = ?", {n + 1});
-    const QString ref = QStringLiteral("C%1PA").arg(n);
-    db.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)",
-            {n, ref, qdt::storage(db.now())});
+    const qint64 n = db.call("CLINICAL_AREA..sp_pulmogetrefnum").value(0, "ChargeSlip").toLongLong();
+    db.call("CLINICAL_AREA..sp_pulmoincrefnum");
     tx.commit();
-    return ref;
+    return QStringLiteral("C%1PA").arg(n);
 }
 
 } // namespace
