@@ -20,18 +20,6 @@
 
 using qui::Tw;
 
-namespace {
-
-QFont designFont(const QString& family, qreal points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
-
 frmChargeSlipSearch::frmChargeSlipSearch(QWidget* parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -41,10 +29,10 @@ frmChargeSlipSearch::frmChargeSlipSearch(QWidget* parent) : QWidget(parent)
     qui::setBackColor(this, qui::vbColor(0x8000000C));
 
     lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{120, 180, 1455, 255});
-    lblSearch->setFont(designFont(QStringLiteral("Arial"), 9, true));
+    lblSearch->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblSearch, qui::vbColor(0x00800000));
     txtTextSearch = qui::textBox(this, "txtTextSearch", Tw{1620, 120, 4455, 345});
-    txtTextSearch->setFont(designFont(QStringLiteral("MS Sans Serif"), 9.75, false));
+    txtTextSearch->setFont(qui::designFont(QStringLiteral("MS Sans Serif"), 9.75, false));
     qui::installUpperCase(txtTextSearch);
 
     fraList = qui::frame(this, "fraList", QString(), Tw{120, 570, 10335, 5340});
@@ -65,7 +53,7 @@ frmChargeSlipSearch::frmChargeSlipSearch(QWidget* parent) : QWidget(parent)
     imgHint->setPixmap(slipsearch::pictures::hint());
     lblHint =
         qui::label(this, "lblHint", QStringLiteral("Double-click on the patient you want to process."), Tw{450, 6060, 5000, 255});
-    lblHint->setFont(designFont(QStringLiteral("Arial"), 9, true));
+    lblHint->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblHint, qui::vbColor(0x00800000));
 
     qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"), &frmChargeSlipSearch::ShowList);

@@ -29,14 +29,6 @@ using namespace modGlobals;
 
 namespace {
 
-QFont designFont(const QString& family, qreal points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 const QColor kNavy = qui::vbColor(0x00800000);
 const QColor kPurple = qui::vbColor(0x00800080);
 
@@ -53,10 +45,10 @@ frmTransaction::frmTransaction(QWidget* parent) : QWidget(parent)
     ImageList1 = {slipsearch::pictures::unprocessed(), slipsearch::pictures::processed()};
 
     lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{120, 195, 1455, 255});
-    lblSearch->setFont(designFont(QStringLiteral("Arial"), 9, true));
+    lblSearch->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblSearch, kNavy);
     txtTextSearch = qui::textBox(this, "txtTextSearch", Tw{1620, 135, 4455, 345});
-    txtTextSearch->setFont(designFont(QStringLiteral("MS Sans Serif"), 9.75, false));
+    txtTextSearch->setFont(qui::designFont(QStringLiteral("MS Sans Serif"), 9.75, false));
     qui::installUpperCase(txtTextSearch);
     tlbbtnSearch = qui::toolButton(this, "tlbbtnSearch", QStringLiteral("Search Patient"), Tw{6150, 60, 495, 480});
     tlbbtnSearch->setIcon(slipsearch::pictures::search());
@@ -90,7 +82,7 @@ frmTransaction::frmTransaction(QWidget* parent) : QWidget(parent)
     imgHint->setPixmap(slipsearch::pictures::hint());
     lblHint =
         qui::label(this, "lblHint", QStringLiteral("Double-click on the patient you want to process."), Tw{450, 6930, 5000, 255});
-    lblHint->setFont(designFont(QStringLiteral("Arial"), 9, true));
+    lblHint->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblHint, kNavy);
 
     const Tw face{8340, 6690, 2580, 555};
@@ -98,7 +90,7 @@ frmTransaction::frmTransaction(QWidget* parent) : QWidget(parent)
     imgButton->setPixmap(slipsearch::pictures::buttonFace(qui::twSize(face.width, face.height)));
     Label2 = qui::label(this, "Label2", QStringLiteral("Print Request Form"), face);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setFont(designFont(QStringLiteral("Tahoma"), 9.75, true));
+    Label2->setFont(qui::designFont(QStringLiteral("Tahoma"), 9.75, true));
     qui::setForeColor(Label2, kNavy);
     Label2->setAutoFillBackground(false);
     Label2->setCursor(Qt::PointingHandCursor);
@@ -118,7 +110,7 @@ void frmTransaction::legend()
 {
     auto text = [this](const QString& caption, const Tw& at) {
         QLabel* l = qui::label(this, "", caption, at);
-        l->setFont(designFont(QStringLiteral("Arial"), 8, true));
+        l->setFont(qui::designFont(QStringLiteral("Arial"), 8, true));
         qui::setForeColor(l, kNavy);
         return l;
     };

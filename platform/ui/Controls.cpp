@@ -30,6 +30,14 @@ C* made(C* c, const char* name, const Tw& at)
 
 } // namespace
 
+QFont designFont(const QString& family, qreal points, bool bold)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const Tw& at)
 {
     return made(new QLabel(caption, parent), name, at);

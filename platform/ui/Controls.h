@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QString>
 
 class QCheckBox;
@@ -52,6 +53,8 @@ QRadioButton* optionButton(QWidget* parent, const char* name, const QString& cap
 // A frame groups controls; its caption is its title ("" for a frame without one).
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const Tw& at = {});
 ListGrid* grid(QWidget* parent, const char* name, const Tw& at = {});
+// A font as a window's design names it: family, size in points, bold or not.
+QFont designFont(const QString& family, qreal points, bool bold = false);
 
 // The action text of a button for the action guard: its caption without the access-key "&" and
 // surrounding blanks ("&In-Patient Cash " -> "In-Patient Cash"), else its tool tip, else its name.
