@@ -230,6 +230,92 @@ private slots:
         QCOMPARE(references(slips, 7), found);
     }
 
+    // A name search follows the request rows and the patients' records as they change, at once:
+    // each row makes its changes, then searches the text; a slip is listed as "reference, name,
+    // printed flag".
+    void nameSearchFollowsChanges_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QString rename = "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELGADO' WHERE HospNum = 'H3'";
+        QTest::newRow("renamed: the new name") << QStringList{rename} << "DEL" << QStringList{"C1200PA DELGADO, CARL "};
+        QTest::newRow("renamed: not the old") << QStringList{rename} << "REY" << QStringList{};
+        QTest::newRow("first name changed")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET FirstName = 'BETH' WHERE HospNum = 'H1'"} << "SANTOS, B"
+            << QStringList{"C120PA SANTOS, BETH Y", "C12PA SANTOS, BETH "};
+        QTest::newRow("middle name shown")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET MiddleName = 'DIAZ' WHERE HospNum = 'H2'"} << "SANCHEZ"
+            << QStringList{"C13PA SANCHEZ, BEN DIAZ "};
+        QTest::newRow("renumbered record: its slips have no name")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET HospNum = 'H9' WHERE HospNum = 'H3'"} << "REY" << QStringList{};
+        QTest::newRow("record removed") << QStringList{"DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H2'"} << "SANCHEZ"
+                                        << QStringList{};
+        QTest::newRow("record written after its slips")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H4', 'ADM4', 'C14PA', '2020-01-02 08:00:00')",
+                           "INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName) VALUES('H4', 'DELOS', 'EVA')"}
+            << "DEL" << QStringList{"C14PA DELOS, EVA "};
+        QTest::newRow("new request row: at once")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H2', 'OPD2', 'C14PA', '2099-01-02 08:00:00')"}
+            << "sanchez" << QStringList{"C14PA SANCHEZ, BEN ", "C13PA SANCHEZ, BEN "};
+        QTest::newRow("new row of a printed slip: no longer printed")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H1', 'ADM1', 'C120PA', '2000-01-02 08:00:00')"}
+            << "SANTOS" << QStringList{"C120PA SANTOS, ANA ", "C12PA SANTOS, ANA "};
+        QTest::newRow("revoked: listed as before")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R', reasoncancellation = 'X' "
+                           "WHERE RefNum = 'C13PA'"}
+            << "SANCHEZ" << QStringList{"C13PA SANCHEZ, BEN "};
+        QTest::newRow("one row of a slip deleted")
+            << QStringList{"DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = 'R2'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y", "C12PA SANTOS, ANA Y"};
+        QTest::newRow("every row of a slip deleted")
+            << QStringList{"DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'C12PA'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y"};
+        QTest::newRow("slip printed")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET Printed = 'Y' WHERE RefNum = 'C12PA'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y", "C12PA SANTOS, ANA Y"};
+        QTest::newRow("row moved to another patient")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET HospNum = 'H2' WHERE RequestNum = 'R3'"} << "SAN"
+            << QStringList{"OR12345 SANDOVAL, DINA ", "C120PA SANCHEZ, BEN Y", "C12PA SANTOS, ANA ", "C13PA SANCHEZ, BEN "};
+        QTest::newRow("row moved to another slip")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET RefNum = 'C15PA' WHERE RequestNum = 'R3'"} << "SANTOS"
+            << QStringList{"C15PA SANTOS, ANA Y", "C12PA SANTOS, ANA "};
+        const QString walkIn =
+            "INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, PatientType, transdate) "
+            "VALUES('R9', 'W5', 'W5', 'C16PA', 'W', '2020-01-02 08:00:00')";
+        QTest::newRow("walk-in") << QStringList{"INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) "
+                                                "VALUES('W5', 'DELA CRUZ', 'FE')",
+                                                walkIn}
+                                 << "DELA CRUZ, F" << QStringList{"C16PA DELA CRUZ, FE "};
+        QTest::newRow("walk-in renamed")
+            << QStringList{walkIn,
+                           "INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) VALUES('W5', 'DELA CRUZ', "
+                           "'FE')",
+                           "UPDATE PATIENT_DATA..tbCashPatient SET LastName = 'DELEON' WHERE HospNum = 'W5'"}
+            << "DELA" << QStringList{};
+        QTest::newRow("number in both files: either name finds it, the master file's shown")
+            << QStringList{"INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) VALUES('H3', 'DELA CRUZ', "
+                           "'FE')"}
+            << "DEL" << QStringList{"C1200PA REYES, CARL "};
+    }
+    void nameSearchFollowsChanges()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        Fixture f;
+        for (const QString& sql : changes)
+            f.t.db().exec(sql);
+        const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+        QStringList listed;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            listed << rs.text(r, 8) + ' ' + rs.text(r, 3) + ' ' + rs.text(r, 9);
+        QCOMPARE(listed, found);
+    }
+
     // The columns the windows read: the hospital number, the reference, the printed flag ("Y" only
     // when every row of the transaction is printed); the kind and the name.
     void transactionColumns()
