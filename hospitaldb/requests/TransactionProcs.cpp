@@ -1,6 +1,7 @@
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 #include <sqlite3.h>
@@ -18,9 +19,14 @@ using qdb::RecordSet;
 // The upper end of the texts that begin with prefix, for a range over a NOCASE index.
 QString prefixEnd(const QString& prefix) { return prefix + QChar(0xDBFF) + QChar(0xDFFF); }
 
+// A transaction's fields, each a text held as the list's cell will hold it (the cells are handed
+// on, not copied: a name search lists thousands of rows).
 struct Transaction {
-    QString hospNum, idNum, name, kind, doctor, sortDate, reference, printed;
+    QVariant hospNum, idNum, name, kind, doctor, sortDate, reference, printed;
 };
+
+// The text a field of a Transaction holds (every field is made from a QString).
+const QString& fieldText(const QVariant& field) { return *static_cast<const QString*>(field.constData()); }
 
 // The fields of a transaction in the order of struct Transaction, formed by the statement (the
 // patient's "LAST, FIRST MIDDLE", the kind IPD / OPD / WALK-IN, the doctor as shown or "DR. " and
@@ -29,24 +35,25 @@ const char* const kPatientName = "CASE WHEN trim(%1.LastName) = '' THEN trim(%1.
                                  "WHEN trim(%1.FirstName || ' ' || %1.MiddleName) = '' THEN trim(%1.LastName) "
                                  "ELSE trim(%1.LastName) || ', ' || trim(trim(%1.FirstName) || ' ' || trim(%1.MiddleName)) END";
 
-// The columns of a charge slip as listed, from its aggregate row t (HospNum, IDNum, PatientType,
-// transdate, RefNum, Printed, DoctorName, DoctorID) and its doctor d.
-const char* const kSlipColumns =
-    "t.HospNum, t.IDNum, %1, "
-    "CASE upper(trim(t.PatientType)) WHEN 'I' THEN 'IPD' WHEN 'O' THEN 'OPD' WHEN 'W' THEN 'WALK-IN' "
-    "     ELSE upper(trim(t.PatientType)) END, "
-    "CASE WHEN trim(t.DoctorName) <> '' THEN trim(t.DoctorName) WHEN d.DoctorID IS NULL THEN '' "
-    "     ELSE 'DR. ' || trim(trim(trim(d.FirstName) || ' ' || trim(d.MiddleName)) || ' ' || trim(d.LastName)) END, "
-    "t.transdate, t.RefNum, t.Printed";
+// The kind of a charge slip as listed (IPD, OPD, WALK-IN) from its patient type %1.
+const char* const kKind = "CASE upper(trim(%1)) WHEN 'I' THEN 'IPD' WHEN 'O' THEN 'OPD' WHEN 'W' THEN 'WALK-IN' "
+                          "ELSE upper(trim(%1)) END";
 
-// A field as the program's results read it as text (a null is "").
-QString cellText(sqlite3_stmt* st, int c)
+// The columns of a transaction as a statement gives them: those of struct Transaction, the doctor
+// as the row has it (trimmed; empty: the doctor of the doctors' file by the ninth column, the
+// doctor's number). A charge slip's from its aggregate row t (HospNum, IDNum, transdate, RefNum,
+// Printed, DoctorName, DoctorID), its name %1 and its kind %2.
+const char* const kSlipColumns = "t.HospNum, t.IDNum, %1, %2, trim(t.DoctorName), t.transdate, t.RefNum, t.Printed, t.DoctorID";
+
+// A field as the program's results read it as text (a null is ""). The connection is held by the
+// reader (the value is read without taking it again).
+QString cellText(sqlite3_value* v)
 {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QString::number(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(st, c), 'g', 15);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QString::number(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(v), 'g', 15);
     case SQLITE_NULL: return QString("");
-    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 }
 
@@ -54,12 +61,12 @@ QString cellText(sqlite3_stmt* st, int c)
 // shared by the rows that have it.
 class RepeatedTexts {
 public:
-    QString value(sqlite3_stmt* st, int c)
+    QString value(sqlite3_value* v)
     {
-        if (sqlite3_column_type(st, c) != SQLITE_TEXT)
-            return cellText(st, c);
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
+        if (sqlite3_value_type(v) != SQLITE_TEXT)
+            return cellText(v);
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         const QByteArrayView bytes(t, n);
         for (const auto& [key, text] : m_seen)
             if (key == bytes)
@@ -74,24 +81,76 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_seen;
 };
 
-void readTransactions(const RecordSet& rs, std::vector<Transaction>& out)
+// The doctors of the doctors' file as a transaction shows them ("DR. FIRST MIDDLE LAST"), by their
+// numbers as the file compares them (capitals and small letters alike), read once when a row asks.
+class Doctors {
+public:
+    explicit Doctors(qdb::Database& db) : m_db(db) {}
+
+    // The doctor shown for a row whose own doctor's name is empty: by the number (utf-8), or "".
+    // The numbers met so far are kept as the rows give them (a list names a few doctors).
+    QString of(QByteArrayView id)
+    {
+        for (const auto& [seen, shown] : m_seen)
+            if (seen == id)
+                return shown;
+        if (!m_loaded) {
+            m_loaded = true;
+            const RecordSet rs = m_db.query(
+                "SELECT DoctorID, 'DR. ' || trim(trim(trim(FirstName) || ' ' || trim(MiddleName)) || ' ' || trim(LastName)) "
+                "FROM BUILD_FILE..tbCoDoctor WHERE DoctorID IS NOT NULL");
+            for (int r = 0; r < rs.rowCount(); ++r)
+                m_shown.insert(QByteArray(key(rs.text(r, 0).toUtf8())), rs.text(r, 1));
+        }
+        QString shown = m_shown.value(key(id), QString(""));
+        if (m_seen.size() < 256)
+            m_seen.emplace_back(QByteArray(id.data(), id.size()), shown);
+        return shown;
+    }
+
+private:
+    // The number as the file's NOCASE compares it: A-Z as a-z, every other byte as it is.
+    const QByteArray& key(QByteArrayView id)
+    {
+        m_key.resize(id.size()); // the one buffer, kept from row to row
+        char* k = m_key.data();
+        for (qsizetype i = 0; i < id.size(); ++i) {
+            const char c = id[i];
+            k[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        return m_key;
+    }
+
+    qdb::Database& m_db;
+    bool m_loaded = false;
+    QHash<QByteArray, QString> m_shown;
+    std::vector<std::pair<QByteArray, QString>> m_seen;
+    QByteArray m_key;
+};
+
+void readTransactions(const RecordSet& rs, Doctors& doctors, std::vector<Transaction>& out)
 {
     out.reserve(out.size() + std::size_t(rs.rowCount()));
-    for (int r = 0; r < rs.rowCount(); ++r)
-        out.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4), rs.text(r, 5), rs.text(r, 6),
-                       rs.text(r, 7)});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QString doctor = rs.text(r, 4);
+        if (doctor.isEmpty())
+            doctor = rs.value(r, 8).isNull() ? QString("") : doctors.of(rs.text(r, 8).toUtf8());
+        out.push_back(
+            {rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), doctor, rs.text(r, 5), rs.text(r, 6), rs.text(r, 7)});
+    }
 }
 
-// The transactions a statement gives (columns in the order of struct Transaction), read straight
-// from it: a name search lists thousands. Inside a transaction the statement goes through
-// Database::query, which keeps the transaction's state.
-void readTransactions(qdb::Database& db, const QString& sql, const qdb::Params& params, std::vector<Transaction>& out)
+// The transactions a statement gives (the columns of kSlipColumns), read straight from it: a name
+// search lists thousands. Inside a transaction the statement goes through Database::query, which
+// keeps the transaction's state.
+void readTransactions(qdb::Database& db, const QString& sql, const qdb::Params& params, Doctors& doctors,
+                      std::vector<Transaction>& out)
 {
     bool texts = true;
     for (const QVariant& p : params)
         texts = texts && (p.isNull() || p.typeId() == QMetaType::QString);
     if (db.inTransaction() || !texts) {
-        readTransactions(db.query(sql, params), out);
+        readTransactions(db.query(sql, params), doctors, out);
         return;
     }
     const QString where = sql.simplified().left(300);
@@ -102,8 +161,8 @@ void readTransactions(qdb::Database& db, const QString& sql, const qdb::Params& 
     const qdb::Statement st(raw);
     if (rc != SQLITE_OK)
         throw qdb::DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
-    if (!st || sqlite3_column_count(raw) != 8)
-        throw qdb::DbError(where, QStringLiteral("the statement does not give the eight columns of a transaction"));
+    if (!st || sqlite3_column_count(raw) != 9)
+        throw qdb::DbError(where, QStringLiteral("the statement does not give the nine columns of a transaction"));
     if (sqlite3_bind_parameter_count(raw) != params.size())
         throw qdb::DbError(where, QStringLiteral("the statement takes %1 value(s) but %2 were given")
                                       .arg(sqlite3_bind_parameter_count(raw))
@@ -118,26 +177,49 @@ void readTransactions(qdb::Database& db, const QString& sql, const qdb::Params& 
         if (rc != SQLITE_OK)
             throw qdb::DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
     }
-    std::array<RepeatedTexts, 3> repeated; // kind, doctor, printed
+    // The connection is held for the whole reading: each call on the statement then finds it held,
+    // and the values of a row are read as they are.
+    struct Held {
+        sqlite3_mutex* m;
+        explicit Held(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
+        ~Held() { sqlite3_mutex_leave(m); }
+    } held(sqlite3_db_mutex(h));
+    std::array<RepeatedTexts, 3> repeated; // kind, the row's doctor, printed flag
     for (;;) {
         rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw qdb::DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
-        out.push_back({cellText(raw, 0), cellText(raw, 1), cellText(raw, 2), repeated[0].value(raw, 3), repeated[1].value(raw, 4),
-                       cellText(raw, 5), cellText(raw, 6), repeated[2].value(raw, 7)});
+        QString doctor = repeated[1].value(sqlite3_column_value(raw, 4));
+        if (doctor.isEmpty()) {
+            sqlite3_value* id = sqlite3_column_value(raw, 8);
+            doctor =
+                sqlite3_value_type(id) == SQLITE_NULL
+                    ? QString("")
+                    : doctors.of(QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(id)), sqlite3_value_bytes(id)));
+        }
+        Transaction& t = out.emplace_back();
+        t.hospNum = QVariant(cellText(sqlite3_column_value(raw, 0)));
+        t.idNum = QVariant(cellText(sqlite3_column_value(raw, 1)));
+        t.name = QVariant(cellText(sqlite3_column_value(raw, 2)));
+        t.kind = QVariant(repeated[0].value(sqlite3_column_value(raw, 3)));
+        t.doctor = QVariant(doctor);
+        t.sortDate = QVariant(cellText(sqlite3_column_value(raw, 5)));
+        t.reference = QVariant(cellText(sqlite3_column_value(raw, 6)));
+        t.printed = QVariant(repeated[2].value(sqlite3_column_value(raw, 7)));
     }
 }
 
 // The charge slips of the request rows that `where` picks, one per patient and reference, with the
 // patient's and the requesting doctor's names.
-void chargeSlips(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
+void chargeSlips(qdb::Database& db, const QString& where, const qdb::Params& params, Doctors& doctors,
+                 std::vector<Transaction>& out)
 {
     const QString name =
         "coalesce(" + QString::fromLatin1(kPatientName).arg("m") + ", " + QString::fromLatin1(kPatientName).arg("c") + ", '')";
     readTransactions(db,
-                     "SELECT " + QString::fromLatin1(kSlipColumns).arg(name) +
+                     "SELECT " + QString::fromLatin1(kSlipColumns).arg(name, QString::fromLatin1(kKind).arg("t.PatientType")) +
                          " FROM (SELECT r.HospNum, r.RefNum, max(r.IDNum) AS IDNum, max(r.PatientType) AS PatientType, "
                          "             max(r.transdate) AS transdate, min(coalesce(r.Printed, '')) AS Printed, "
                          "             max(r.DoctorName) AS DoctorName, max(r.DoctorID) AS DoctorID "
@@ -145,36 +227,65 @@ void chargeSlips(qdb::Database& db, const QString& where, const qdb::Params& par
                          where +
                          " GROUP BY r.RefNum, r.HospNum) t "
                          "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = t.HospNum "
-                         "LEFT JOIN PATIENT_DATA..tbCashPatient c ON m.HospNum IS NULL AND c.HospNum = t.HospNum "
-                         "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = t.DoctorID",
-                     params, out);
+                         "LEFT JOIN PATIENT_DATA..tbCashPatient c ON m.HospNum IS NULL AND c.HospNum = t.HospNum",
+                     params, doctors, out);
 }
 
 // The charge slips of the patients whose names (master file or walk-in) `where` picks over the
 // slips by name (tbPulmoTransaction t); a patient under both names comes twice.
-void chargeSlipsByName(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out)
+void chargeSlipsByName(qdb::Database& db, const QString& where, const qdb::Params& params, Doctors& doctors,
+                       std::vector<Transaction>& out)
 {
+    // Room for them first (the count reads the pages the list then reads again): the list is not
+    // moved from place to place as it grows.
+    out.reserve(
+        out.size() +
+        std::size_t(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoTransaction t WHERE " + where, params).toLongLong()));
     readTransactions(db,
-                     "SELECT " + QString::fromLatin1(kSlipColumns).arg("t.PatientName") +
-                         " FROM CLINICAL_AREA..tbPulmoTransaction t "
-                         "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = t.DoctorID WHERE " +
-                         where,
-                     params, out);
+                     "SELECT " + QString::fromLatin1(kSlipColumns).arg("t.PatientName", "t.Kind") +
+                         " FROM CLINICAL_AREA..tbPulmoTransaction t WHERE " + where,
+                     params, doctors, out);
 }
 
 // The paid cash assessments that `where` picks, one per patient and official receipt; `index`, when
 // given, is the index the search goes by (the walk-ins' patient number "CASH" is on most lines: by
 // the statistics of a file the patient-number index looks no better than a walk of every line).
-void cashReceipts(qdb::Database& db, const QString& where, const qdb::Params& params, std::vector<Transaction>& out,
-                  const QString& index = {})
+void cashReceipts(qdb::Database& db, const QString& where, const qdb::Params& params, Doctors& doctors,
+                  std::vector<Transaction>& out, const QString& index = {})
 {
     readTransactions(db,
                      "SELECT a.HospNum, max(a.IdNum), trim(max(a.PatientName)), 'CASH', trim(max(a.DoctorName)), "
-                     "       max(a.TransDate), a.Ornumber, min(coalesce(a.Printed, '')) "
+                     "       max(a.TransDate), a.Ornumber, min(coalesce(a.Printed, '')), NULL "
                      "FROM BILLING..tbCashAssessment a " +
                          (index.isEmpty() ? QString() : "INDEXED BY " + index + ' ') +
                          "WHERE coalesce(a.Ornumber, '') <> '' AND (" + where + ") GROUP BY a.HospNum, a.Ornumber",
-                     params, out);
+                     params, doctors, out);
+}
+
+// A moment in the stored form "yyyy-MM-dd HH:mm:ss" as the number yyyyMMddHHmmss, else -1.
+qint64 storedMoment(const QString& stored)
+{
+    if (stored.size() != 19)
+        return -1;
+    qint64 n = 0;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = stored[i].unicode();
+        if (i == 4 || i == 7) {
+            if (c != u'-')
+                return -1;
+        } else if (i == 10) {
+            if (c != u' ')
+                return -1;
+        } else if (i == 13 || i == 16) {
+            if (c != u':')
+                return -1;
+        } else if (c >= u'0' && c <= u'9') {
+            n = n * 10 + (c - u'0');
+        } else {
+            return -1;
+        }
+    }
+    return n;
 }
 
 // The transactions a search text finds, newest first, each once:
@@ -182,26 +293,42 @@ void cashReceipts(qdb::Database& db, const QString& where, const qdb::Params& pa
 //  - any other text (blanks around it ignored): the references that begin with it, the patient
 //    (admission, registration) or hospital number that is the text, and the patients whose last
 //    name begins with it ("LAST, FIRST": that last name, first names beginning with FIRST).
-std::vector<Transaction> findTransactions(qdb::Database& db, const QString& searchText)
+struct Found {
+    std::vector<Transaction> rows; // as the searches gave them
+    std::vector<int> order; // the rows listed, in order
+};
+
+Found findTransactions(qdb::Database& db, const QString& searchText)
 {
     const QString text = searchText.trimmed();
     std::vector<Transaction> found;
+    std::vector<std::size_t> parts{0}; // where each search's rows begin (and the end)
+    Doctors doctors(db);
     if (text.isEmpty()) {
         // Both ends of the day: the planner then takes the date index, not a walk of every row.
         const QDate today = db.now().date();
         const qdb::Params day{qdt::storage(today), qdt::storage(today.addDays(1))};
-        chargeSlips(db, QStringLiteral("r.transdate >= ? AND r.transdate < ?"), day, found);
-        cashReceipts(db, QStringLiteral("a.TransDate >= ? AND a.TransDate < ?"), day, found);
+        chargeSlips(db, QStringLiteral("r.transdate >= ? AND r.transdate < ?"), day, doctors, found);
+        parts.push_back(found.size());
+        cashReceipts(db, QStringLiteral("a.TransDate >= ? AND a.TransDate < ?"), day, doctors, found);
+        parts.push_back(found.size());
     } else {
         const qdb::Params prefix{text, prefixEnd(text)};
-        chargeSlips(db, QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix, found);
-        chargeSlips(db, QStringLiteral("r.IDNum = ?"), {text}, found);
-        chargeSlips(db, QStringLiteral("r.HospNum = ?"), {text}, found);
-        cashReceipts(db, QStringLiteral("a.Ornumber >= ? AND a.Ornumber < ?"), prefix, found);
-        cashReceipts(db, QStringLiteral("a.IdNum = ? AND a.IdNum <> 'CASH'"), {text}, found,
+        chargeSlips(db, QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix, doctors, found);
+        parts.push_back(found.size());
+        chargeSlips(db, QStringLiteral("r.IDNum = ?"), {text}, doctors, found);
+        parts.push_back(found.size());
+        chargeSlips(db, QStringLiteral("r.HospNum = ?"), {text}, doctors, found);
+        parts.push_back(found.size());
+        cashReceipts(db, QStringLiteral("a.Ornumber >= ? AND a.Ornumber < ?"), prefix, doctors, found);
+        parts.push_back(found.size());
+        cashReceipts(db, QStringLiteral("a.IdNum = ? AND a.IdNum <> 'CASH'"), {text}, doctors, found,
                      QStringLiteral("ix_tbCashAssessment_IdNum"));
-        cashReceipts(db, QStringLiteral("a.HospNum = ?"), {text}, found);
-        cashReceipts(db, QStringLiteral("a.PatientName >= ? AND a.PatientName < ?"), prefix, found);
+        parts.push_back(found.size());
+        cashReceipts(db, QStringLiteral("a.HospNum = ?"), {text}, doctors, found);
+        parts.push_back(found.size());
+        cashReceipts(db, QStringLiteral("a.PatientName >= ? AND a.PatientName < ?"), prefix, doctors, found);
+        parts.push_back(found.size());
 
         const int comma = text.indexOf(QLatin1Char(','));
         const QString last = (comma < 0 ? text : text.left(comma)).trimmed();
@@ -211,52 +338,106 @@ std::vector<Transaction> findTransactions(qdb::Database& db, const QString& sear
             const QString byName = comma < 0 ? QStringLiteral("t.LastName >= ?1 AND t.LastName < ?2")
                                              : QStringLiteral("t.LastName = ?1 AND t.FirstName >= ?2 AND t.FirstName < ?3");
             const qdb::Params names = comma < 0 ? qdb::Params{last, prefixEnd(last)} : qdb::Params{last, first, prefixEnd(first)};
-            chargeSlipsByName(db, byName, names, found);
+            chargeSlipsByName(db, byName, names, doctors, found);
+            parts.push_back(found.size());
         }
     }
 
     // Newest first; each transaction once (a text can be a reference and a name at once: the same
-    // transaction then comes from two searches, side by side after sorting).
+    // transaction then comes from two searches, side by side after sorting). Each search's rows
+    // are sorted (the name search's come sorted by its statement), then the parts are merged in
+    // turn, as one stable sort of them all would order them.
+    // The stored moments "yyyy-MM-dd HH:mm:ss" as numbers: two of them compare as their texts do,
+    // without reading the texts again (-1: another form, compared as a text).
+    std::vector<qint64> moments(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        moments[i] = storedMoment(fieldText(found[i].sortDate));
+    const auto newer = [&found, &moments](int x, int y) {
+        const Transaction& a = found[std::size_t(x)];
+        const Transaction& b = found[std::size_t(y)];
+        const qint64 ma = moments[std::size_t(x)], mb = moments[std::size_t(y)];
+        if (ma >= 0 && mb >= 0) {
+            if (ma != mb)
+                return ma > mb;
+        } else if (const int c = fieldText(a.sortDate).compare(fieldText(b.sortDate)); c != 0) {
+            return c > 0;
+        }
+        if (const int c = fieldText(a.reference).compare(fieldText(b.reference), Qt::CaseInsensitive); c != 0)
+            return c > 0;
+        return fieldText(a.hospNum).compare(fieldText(b.hospNum), Qt::CaseInsensitive) < 0;
+    };
     std::vector<int> order(found.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&found](int x, int y) {
-        const Transaction& a = found[std::size_t(x)];
-        const Transaction& b = found[std::size_t(y)];
-        if (const int c = a.sortDate.compare(b.sortDate); c != 0)
-            return c > 0;
-        if (const int c = a.reference.compare(b.reference, Qt::CaseInsensitive); c != 0)
-            return c > 0;
-        return a.hospNum.compare(b.hospNum, Qt::CaseInsensitive) < 0;
-    });
-    std::vector<Transaction> unique;
-    unique.reserve(found.size());
-    for (int i : order) {
-        Transaction& t = found[std::size_t(i)];
-        if (!unique.empty() && unique.back().sortDate == t.sortDate &&
-            unique.back().reference.compare(t.reference, Qt::CaseInsensitive) == 0 &&
-            unique.back().hospNum.compare(t.hospNum, Qt::CaseInsensitive) == 0)
-            continue;
-        unique.push_back(std::move(t));
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+        const auto from = order.begin() + qsizetype(parts[p - 1]), to = order.begin() + qsizetype(parts[p]);
+        if (!std::is_sorted(from, to, newer))
+            std::stable_sort(from, to, newer);
+        if (p > 1)
+            std::inplace_merge(order.begin(), from, to, newer);
     }
-    return unique;
+    Found out;
+    out.order.reserve(order.size());
+    for (int i : order) {
+        const Transaction& t = found[std::size_t(i)];
+        if (!out.order.empty()) {
+            const Transaction& last = found[std::size_t(out.order.back())];
+            if (fieldText(last.sortDate) == fieldText(t.sortDate) &&
+                fieldText(last.reference).compare(fieldText(t.reference), Qt::CaseInsensitive) == 0 &&
+                fieldText(last.hospNum).compare(fieldText(t.hospNum), Qt::CaseInsensitive) == 0)
+                continue;
+        }
+        out.order.push_back(i);
+    }
+    out.rows = std::move(found);
+    return out;
 }
 
-QString displayDate(const QString& stored)
-{
-    // The stored form "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" of a valid moment, as the list shows
-    // thousands of them: the digits moved, no date made (making one reads the time zone).
-    const qsizetype n = stored.size();
-    if ((n == 10 || n == 19) && stored[4] == u'-' && stored[7] == u'-') {
+// The date of a stored moment as the list shows it ("MM/dd/yyyy"; a text that is no date as it is).
+// The stored form "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" of a valid moment, as the list shows
+// thousands of them, has its digits moved, no date made (making one reads the time zone); a day
+// shown is kept for the next row of that day.
+class DisplayDates {
+public:
+    QString value(const QString& stored)
+    {
+        if (!storedMoment(stored))
+            return slow(stored);
+        if (!m_day.isEmpty() && QStringView(stored).left(10) == QStringView(m_day))
+            return m_shown;
+        m_day = stored.left(10);
+        m_shown = QString(10, Qt::Uninitialized);
+        QChar* o = m_shown.data();
+        const int from[] = {5, 6, -1, 8, 9, -1, 0, 1, 2, 3};
+        for (int i = 0; i < 10; ++i)
+            o[i] = from[i] < 0 ? QChar(u'/') : stored[from[i]];
+        return m_shown;
+    }
+
+private:
+    static QString slow(const QString& stored)
+    {
+        const QDate d = qdt::parseDate(stored);
+        return d.isValid() ? qdt::usDate(d) : stored;
+    }
+
+    // A valid moment in the stored form, of a year of four digits.
+    static bool storedMoment(const QString& stored)
+    {
+        const qsizetype n = stored.size();
+        if ((n != 10 && n != 19) || stored[4] != u'-' || stored[7] != u'-')
+            return false;
         static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9};
         static constexpr int kTimeDigits[] = {11, 12, 14, 15, 17, 18};
-        bool digits = true;
         for (int i : kDigits)
-            digits = digits && stored[i].isDigit() && stored[i].unicode() < 128;
+            if (stored[i] < u'0' || stored[i] > u'9')
+                return false;
         if (n == 19) {
-            digits = digits && stored[10] == u' ' && stored[13] == u':' && stored[16] == u':';
+            if (stored[10] != u' ' || stored[13] != u':' || stored[16] != u':')
+                return false;
             for (int i : kTimeDigits)
-                digits = digits && stored[i].isDigit() && stored[i].unicode() < 128;
+                if (stored[i] < u'0' || stored[i] > u'9')
+                    return false;
         }
         auto num = [&stored](int from, int len) {
             int v = 0;
@@ -264,22 +445,13 @@ QString displayDate(const QString& stored)
                 v = v * 10 + (stored[i].unicode() - '0');
             return v;
         };
-        if (digits) {
-            const int y = num(0, 4);
-            const bool timeValid = n == 10 || QTime::isValid(num(11, 2), num(14, 2), num(17, 2));
-            if (y >= 1000 && timeValid && QDate::isValid(y, num(5, 2), num(8, 2))) {
-                QString out(10, Qt::Uninitialized);
-                QChar* o = out.data();
-                const int from[] = {5, 6, -1, 8, 9, -1, 0, 1, 2, 3};
-                for (int i = 0; i < 10; ++i)
-                    o[i] = from[i] < 0 ? QChar(u'/') : stored[from[i]];
-                return out;
-            }
-        }
+        const int y = num(0, 4);
+        return y >= 1000 && (n == 10 || QTime::isValid(num(11, 2), num(14, 2), num(17, 2))) &&
+               QDate::isValid(y, num(5, 2), num(8, 2));
     }
-    const QDate d = qdt::parseDate(stored);
-    return d.isValid() ? qdt::usDate(d) : stored;
-}
+
+    QString m_day, m_shown;
+};
 
 void checkDepartment(const QString& procedure, const QString& department)
 {
@@ -322,8 +494,8 @@ QString slipNames(const QString& where, const QString& source, const QString& pa
 {
     return QStringLiteral(
                "INSERT INTO CLINICAL_AREA..tbPulmoTransaction(LastName, FirstName, HospNum, RefNum, NameSource, IDNum, "
-               "PatientType, transdate, Printed, DoctorName, DoctorID, PatientName) "
-               "SELECT coalesce(s.LastName, ''), coalesce(s.FirstName, ''), t.HospNum, t.RefNum, '%2', t.IDNum, t.PatientType, "
+               "Kind, transdate, Printed, DoctorName, DoctorID, PatientName) "
+               "SELECT coalesce(s.LastName, ''), coalesce(s.FirstName, ''), t.HospNum, t.RefNum, '%2', t.IDNum, %6, "
                "t.transdate, t.Printed, t.DoctorName, t.DoctorID, coalesce(%4, %5, '') "
                "FROM (SELECT r.HospNum, r.RefNum, max(r.IDNum) AS IDNum, max(r.PatientType) AS PatientType, "
                "             max(r.transdate) AS transdate, min(coalesce(r.Printed, '')) AS Printed, "
@@ -333,7 +505,7 @@ QString slipNames(const QString& where, const QString& source, const QString& pa
                "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = t.HospNum "
                "LEFT JOIN PATIENT_DATA..tbCashPatient c ON m.HospNum IS NULL AND c.HospNum = t.HospNum;")
         .arg(where, source, patients, QString::fromLatin1(kPatientName).arg(QLatin1Char('m')),
-             QString::fromLatin1(kPatientName).arg(QLatin1Char('c')));
+             QString::fromLatin1(kPatientName).arg(QLatin1Char('c')), QString::fromLatin1(kKind).arg("t.PatientType"));
 }
 
 // The rows of the slips that `where` picks (over tbPulmoMaster r), made again from the request rows.
@@ -371,7 +543,7 @@ CREATE TABLE CLINICAL_AREA..tbPulmoTransaction(
     RefNum      TEXT NOT NULL COLLATE NOCASE,
     NameSource  TEXT NOT NULL,                -- "M" the master file's name, "C" the walk-in's
     IDNum       TEXT,                         -- the slip's request rows: max(IDNum)
-    PatientType TEXT,                         -- max(PatientType)
+    Kind        TEXT,                         -- IPD, OPD, WALK-IN (of max(PatientType)), as listed
     transdate   TEXT,                         -- max(transdate)
     Printed     TEXT,                         -- min(coalesce(Printed, ''))
     DoctorName  TEXT,                         -- max(DoctorName)
@@ -427,10 +599,27 @@ void registerTransactionProcedures()
     ProcedureRegistry::add("Clinical_area..spPulmo_RequestTransaction", {{"RevenueID", "SearchText"}, {}, transactionColumns()},
                            [](qdb::Database& db, const QStringList& a) {
                                checkDepartment(QStringLiteral("spPulmo_RequestTransaction"), arg(a, 0));
+                               Found found = findTransactions(db, arg(a, 1));
+                               DisplayDates dates;
                                std::vector<QVariantList> rows;
-                               for (const Transaction& t : findTransactions(db, arg(a, 1))) {
-                                   rows.push_back({t.reference + QLatin1Char('/') + t.hospNum, t.hospNum, t.idNum, t.name, t.kind,
-                                                   t.doctor, t.sortDate, displayDate(t.sortDate), t.reference, t.printed});
+                               rows.reserve(found.order.size());
+                               for (int i : found.order) {
+                                   Transaction& t = found.rows[std::size_t(i)];
+                                   QVariantList row;
+                                   row.reserve(10);
+                                   row.append(
+                                       QVariant(QString(fieldText(t.reference) % QLatin1Char('/') % fieldText(t.hospNum))));
+                                   const QVariant date(dates.value(fieldText(t.sortDate)));
+                                   row.append(std::move(t.hospNum));
+                                   row.append(std::move(t.idNum));
+                                   row.append(std::move(t.name));
+                                   row.append(std::move(t.kind));
+                                   row.append(std::move(t.doctor));
+                                   row.append(std::move(t.sortDate));
+                                   row.append(date);
+                                   row.append(std::move(t.reference));
+                                   row.append(std::move(t.printed));
+                                   rows.push_back(std::move(row));
                                }
                                return RecordSet(transactionColumns(), std::move(rows));
                            });
@@ -439,10 +628,24 @@ void registerTransactionProcedures()
     ProcedureRegistry::add("Clinical_area..spPulmo_RequestTransaction_chargeslip",
                            {{"RevenueID", "SearchText"}, {}, chargeSlipColumns()}, [](qdb::Database& db, const QStringList& a) {
                                checkDepartment(QStringLiteral("spPulmo_RequestTransaction_chargeslip"), arg(a, 0));
+                               Found found = findTransactions(db, arg(a, 1));
                                std::vector<QVariantList> rows;
-                               for (const Transaction& t : findTransactions(db, arg(a, 1)))
-                                   rows.push_back({t.reference + QLatin1Char('/') + t.hospNum, t.hospNum, t.idNum, t.name, t.kind,
-                                                   t.doctor, t.sortDate, t.reference});
+                               rows.reserve(found.order.size());
+                               for (int i : found.order) {
+                                   Transaction& t = found.rows[std::size_t(i)];
+                                   QVariantList row;
+                                   row.reserve(8);
+                                   row.append(
+                                       QVariant(QString(fieldText(t.reference) % QLatin1Char('/') % fieldText(t.hospNum))));
+                                   row.append(std::move(t.hospNum));
+                                   row.append(std::move(t.idNum));
+                                   row.append(std::move(t.name));
+                                   row.append(std::move(t.kind));
+                                   row.append(std::move(t.doctor));
+                                   row.append(std::move(t.sortDate));
+                                   row.append(std::move(t.reference));
+                                   rows.push_back(std::move(row));
+                               }
                                return RecordSet(chargeSlipColumns(), std::move(rows));
                            });
 }
