@@ -316,6 +316,90 @@ private slots:
         QCOMPARE(listed, found);
     }
 
+    // The doctor and the date a slip shows: the doctor as the request rows name him, else the
+    // doctor of the doctors' file by number (capitals and small letters alike), "DR. " before the
+    // name; the date "MM/dd/yyyy", a text that is no date as it is stored.
+    void doctorAndDateShown_data()
+    {
+        QTest::addColumn<QString>("doctorId");
+        QTest::addColumn<QString>("doctorName");
+        QTest::addColumn<QString>("transdate");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("the rows' doctor") << "D77"
+                                          << "  DR. ROWS OWN  "
+                                          << "2021-03-04 05:06:07"
+                                          << "DR. ROWS OWN"
+                                          << "03/04/2021";
+        QTest::newRow("from the file") << "D77"
+                                       << ""
+                                       << "2021-03-04 05:06:07"
+                                       << "DR. ANA B. CRUZ"
+                                       << "03/04/2021";
+        QTest::newRow("blanks: from the file") << "D77"
+                                               << "   "
+                                               << "2021-03-04"
+                                               << "DR. ANA B. CRUZ"
+                                               << "03/04/2021";
+        QTest::newRow("number in small letters") << "d77"
+                                                 << ""
+                                                 << "2021-12-31 23:59:59"
+                                                 << "DR. ANA B. CRUZ"
+                                                 << "12/31/2021";
+        QTest::newRow("no such doctor") << "D78"
+                                        << ""
+                                        << "2021-03-04 05:06:07"
+                                        << ""
+                                        << "03/04/2021";
+        QTest::newRow("no doctor") << ""
+                                   << ""
+                                   << "2021-03-04 05:06:07"
+                                   << ""
+                                   << "03/04/2021";
+        QTest::newRow("no such day") << "D77"
+                                     << ""
+                                     << "2021-02-30 05:06:07"
+                                     << "DR. ANA B. CRUZ"
+                                     << "2021-02-30 05:06:07";
+        QTest::newRow("no such hour") << "D77"
+                                      << ""
+                                      << "2021-02-03 25:06:07"
+                                      << "DR. ANA B. CRUZ"
+                                      << "2021-02-03 25:06:07";
+        QTest::newRow("another form") << "D77"
+                                      << ""
+                                      << "2021-03-04T05:06:07"
+                                      << "DR. ANA B. CRUZ"
+                                      << "03/04/2021";
+    }
+    void doctorAndDateShown()
+    {
+        QFETCH(QString, doctorId);
+        QFETCH(QString, doctorName);
+        QFETCH(QString, transdate);
+        QFETCH(QString, doctor);
+        QFETCH(QString, date);
+        Fixture f;
+        f.t.db().exec(
+            "INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES('D77', ' CRUZ', 'ANA ', 'B.')");
+        f.t.db().exec(
+            "INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate, DoctorID, DoctorName) "
+            "VALUES('R9', 'H3', 'ADM3', 'C19PA', ?, ?, ?)",
+            {transdate, doctorId, doctorName});
+        // by the name, by the slip number, by the patient's number: each the same
+        for (const QString& text : {"REYES", "C19PA", "H3"}) {
+            const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+            int row = -1;
+            for (int r = 0; r < rs.rowCount(); ++r)
+                if (rs.text(r, 8) == "C19PA")
+                    row = r;
+            QVERIFY2(row >= 0, qPrintable(text));
+            QCOMPARE(rs.text(row, 5), doctor);
+            QCOMPARE(rs.text(row, 6), transdate);
+            QCOMPARE(rs.text(row, 7), date);
+        }
+    }
+
     // The columns the windows read: the hospital number, the reference, the printed flag ("Y" only
     // when every row of the transaction is printed); the kind and the name.
     void transactionColumns()
