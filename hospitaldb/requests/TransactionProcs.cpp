@@ -304,31 +304,30 @@ Found findTransactions(qdb::Database& db, const QString& searchText)
     std::vector<Transaction> found;
     std::vector<std::size_t> parts{0}; // where each search's rows begin (and the end)
     Doctors doctors(db);
+    // Each search's rows, one part after another.
+    const auto slips = [&](const QString& where, const qdb::Params& params) {
+        chargeSlips(db, where, params, doctors, found);
+        parts.push_back(found.size());
+    };
+    const auto receipts = [&](const QString& where, const qdb::Params& params, const QString& index = {}) {
+        cashReceipts(db, where, params, doctors, found, index);
+        parts.push_back(found.size());
+    };
     if (text.isEmpty()) {
         // Both ends of the day: the planner then takes the date index, not a walk of every row.
         const QDate today = db.now().date();
         const qdb::Params day{qdt::storage(today), qdt::storage(today.addDays(1))};
-        chargeSlips(db, QStringLiteral("r.transdate >= ? AND r.transdate < ?"), day, doctors, found);
-        parts.push_back(found.size());
-        cashReceipts(db, QStringLiteral("a.TransDate >= ? AND a.TransDate < ?"), day, doctors, found);
-        parts.push_back(found.size());
+        slips(QStringLiteral("r.transdate >= ? AND r.transdate < ?"), day);
+        receipts(QStringLiteral("a.TransDate >= ? AND a.TransDate < ?"), day);
     } else {
         const qdb::Params prefix{text, prefixEnd(text)};
-        chargeSlips(db, QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix, doctors, found);
-        parts.push_back(found.size());
-        chargeSlips(db, QStringLiteral("r.IDNum = ?"), {text}, doctors, found);
-        parts.push_back(found.size());
-        chargeSlips(db, QStringLiteral("r.HospNum = ?"), {text}, doctors, found);
-        parts.push_back(found.size());
-        cashReceipts(db, QStringLiteral("a.Ornumber >= ? AND a.Ornumber < ?"), prefix, doctors, found);
-        parts.push_back(found.size());
-        cashReceipts(db, QStringLiteral("a.IdNum = ? AND a.IdNum <> 'CASH'"), {text}, doctors, found,
-                     QStringLiteral("ix_tbCashAssessment_IdNum"));
-        parts.push_back(found.size());
-        cashReceipts(db, QStringLiteral("a.HospNum = ?"), {text}, doctors, found);
-        parts.push_back(found.size());
-        cashReceipts(db, QStringLiteral("a.PatientName >= ? AND a.PatientName < ?"), prefix, doctors, found);
-        parts.push_back(found.size());
+        slips(QStringLiteral("r.RefNum >= ? AND r.RefNum < ?"), prefix);
+        slips(QStringLiteral("r.IDNum = ?"), {text});
+        slips(QStringLiteral("r.HospNum = ?"), {text});
+        receipts(QStringLiteral("a.Ornumber >= ? AND a.Ornumber < ?"), prefix);
+        receipts(QStringLiteral("a.IdNum = ? AND a.IdNum <> 'CASH'"), {text}, QStringLiteral("ix_tbCashAssessment_IdNum"));
+        receipts(QStringLiteral("a.HospNum = ?"), {text});
+        receipts(QStringLiteral("a.PatientName >= ? AND a.PatientName < ?"), prefix);
 
         const int comma = text.indexOf(QLatin1Char(','));
         const QString last = (comma < 0 ? text : text.left(comma)).trimmed();
@@ -345,10 +344,9 @@ Found findTransactions(qdb::Database& db, const QString& searchText)
 
     // Newest first; each transaction once (a text can be a reference and a name at once: the same
     // transaction then comes from two searches, side by side after sorting). Each search's rows
-    // are sorted (the name search's come sorted by its statement), then the parts are merged in
-    // turn, as one stable sort of them all would order them.
-    // The stored moments "yyyy-MM-dd HH:mm:ss" as numbers: two of them compare as their texts do,
-    // without reading the texts again (-1: another form, compared as a text).
+    // are sorted (unless they come sorted), then the parts are merged in turn, as one stable sort
+    // of them all would order them. The stored moments "yyyy-MM-dd HH:mm:ss" are compared as
+    // numbers, as their texts compare (-1: another form, compared as a text).
     std::vector<qint64> moments(found.size());
     for (std::size_t i = 0; i < found.size(); ++i)
         moments[i] = storedMoment(fieldText(found[i].sortDate));
