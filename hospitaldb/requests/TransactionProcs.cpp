@@ -26,11 +26,13 @@ struct Transaction {
 };
 
 // The text a field of a Transaction holds (every field is made from a QString).
-const QString& fieldText(const QVariant& field) { return *static_cast<const QString*>(field.constData()); }
+const QString& fieldText(const QVariant& field)
+{
+    Q_ASSERT(field.typeId() == QMetaType::QString);
+    return *static_cast<const QString*>(field.constData());
+}
 
-// The fields of a transaction in the order of struct Transaction, formed by the statement (the
-// patient's "LAST, FIRST MIDDLE", the kind IPD / OPD / WALK-IN, the doctor as shown or "DR. " and
-// the name from the doctors' file): a long list is read as it is shown, with no work per row here.
+// The patient's name as listed ("LAST, FIRST MIDDLE") from the patient's record %1.
 const char* const kPatientName = "CASE WHEN trim(%1.LastName) = '' THEN trim(%1.FirstName || ' ' || %1.MiddleName) "
                                  "WHEN trim(%1.FirstName || ' ' || %1.MiddleName) = '' THEN trim(%1.LastName) "
                                  "ELSE trim(%1.LastName) || ', ' || trim(trim(%1.FirstName) || ' ' || trim(%1.MiddleName)) END";
