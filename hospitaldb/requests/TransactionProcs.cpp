@@ -401,17 +401,18 @@ class DisplayDates {
 public:
     QString value(const QString& stored)
     {
-        if (!storedMoment(stored))
+        const int day = storedDay(stored);
+        if (day < 0)
             return slow(stored);
-        if (!m_day.isEmpty() && QStringView(stored).left(10) == QStringView(m_day))
-            return m_shown;
-        m_day = stored.left(10);
-        m_shown = QString(10, Qt::Uninitialized);
-        QChar* o = m_shown.data();
+        if (const auto it = m_shown.constFind(day); it != m_shown.cend())
+            return *it;
+        QString shown(10, Qt::Uninitialized);
+        QChar* o = shown.data();
         const int from[] = {5, 6, -1, 8, 9, -1, 0, 1, 2, 3};
         for (int i = 0; i < 10; ++i)
             o[i] = from[i] < 0 ? QChar(u'/') : stored[from[i]];
-        return m_shown;
+        m_shown.insert(day, shown);
+        return shown;
     }
 
 private:
@@ -421,23 +422,23 @@ private:
         return d.isValid() ? qdt::usDate(d) : stored;
     }
 
-    // A valid moment in the stored form, of a year of four digits.
-    static bool storedMoment(const QString& stored)
+    // The day yyyyMMdd of a valid moment in the stored form, of a year of four digits; else -1.
+    static int storedDay(const QString& stored)
     {
         const qsizetype n = stored.size();
         if ((n != 10 && n != 19) || stored[4] != u'-' || stored[7] != u'-')
-            return false;
+            return -1;
         static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9};
         static constexpr int kTimeDigits[] = {11, 12, 14, 15, 17, 18};
         for (int i : kDigits)
             if (stored[i] < u'0' || stored[i] > u'9')
-                return false;
+                return -1;
         if (n == 19) {
             if (stored[10] != u' ' || stored[13] != u':' || stored[16] != u':')
-                return false;
+                return -1;
             for (int i : kTimeDigits)
                 if (stored[i] < u'0' || stored[i] > u'9')
-                    return false;
+                    return -1;
         }
         auto num = [&stored](int from, int len) {
             int v = 0;
@@ -445,13 +446,52 @@ private:
                 v = v * 10 + (stored[i].unicode() - '0');
             return v;
         };
-        const int y = num(0, 4);
-        return y >= 1000 && (n == 10 || QTime::isValid(num(11, 2), num(14, 2), num(17, 2))) &&
-               QDate::isValid(y, num(5, 2), num(8, 2));
+        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+        const bool valid =
+            y >= 1000 && (n == 10 || QTime::isValid(num(11, 2), num(14, 2), num(17, 2))) && QDate::isValid(y, m, d);
+        return valid ? y * 10000 + m * 100 + d : -1;
     }
 
-    QString m_day, m_shown;
+    QHash<int, QString> m_shown; // by day
 };
+
+// The rows of a list of transactions: a key (reference "/" hospital number), the hospital number,
+// the patient number, the name, the kind, the doctor, the sort date, the date shown (when `date`),
+// the reference, the printed flag (when `date`). The rows are made in the order the searches read
+// them, then put in the list's order (a long list is made walking its fields in memory order).
+std::vector<QVariantList> listed(Found& found, bool date)
+{
+    DisplayDates dates;
+    std::vector<QVariantList> made(found.rows.size());
+    std::vector<bool> listedRow(found.rows.size(), false);
+    for (int i : found.order)
+        listedRow[std::size_t(i)] = true;
+    for (std::size_t i = 0; i < found.rows.size(); ++i) {
+        if (!listedRow[i])
+            continue;
+        Transaction& t = found.rows[i];
+        QVariantList& row = made[i];
+        row.reserve(date ? 10 : 8);
+        row.append(QVariant(QString(fieldText(t.reference) % QLatin1Char('/') % fieldText(t.hospNum))));
+        const QVariant shown = date ? QVariant(dates.value(fieldText(t.sortDate))) : QVariant();
+        row.append(std::move(t.hospNum));
+        row.append(std::move(t.idNum));
+        row.append(std::move(t.name));
+        row.append(std::move(t.kind));
+        row.append(std::move(t.doctor));
+        row.append(std::move(t.sortDate));
+        if (date)
+            row.append(shown);
+        row.append(std::move(t.reference));
+        if (date)
+            row.append(std::move(t.printed));
+    }
+    std::vector<QVariantList> rows;
+    rows.reserve(found.order.size());
+    for (int i : found.order)
+        rows.push_back(std::move(made[std::size_t(i)]));
+    return rows;
+}
 
 void checkDepartment(const QString& procedure, const QString& department)
 {
@@ -600,28 +640,7 @@ void registerTransactionProcedures()
                            [](qdb::Database& db, const QStringList& a) {
                                checkDepartment(QStringLiteral("spPulmo_RequestTransaction"), arg(a, 0));
                                Found found = findTransactions(db, arg(a, 1));
-                               DisplayDates dates;
-                               std::vector<QVariantList> rows;
-                               rows.reserve(found.order.size());
-                               for (int i : found.order) {
-                                   Transaction& t = found.rows[std::size_t(i)];
-                                   QVariantList row;
-                                   row.reserve(10);
-                                   row.append(
-                                       QVariant(QString(fieldText(t.reference) % QLatin1Char('/') % fieldText(t.hospNum))));
-                                   const QVariant date(dates.value(fieldText(t.sortDate)));
-                                   row.append(std::move(t.hospNum));
-                                   row.append(std::move(t.idNum));
-                                   row.append(std::move(t.name));
-                                   row.append(std::move(t.kind));
-                                   row.append(std::move(t.doctor));
-                                   row.append(std::move(t.sortDate));
-                                   row.append(date);
-                                   row.append(std::move(t.reference));
-                                   row.append(std::move(t.printed));
-                                   rows.push_back(std::move(row));
-                               }
-                               return RecordSet(transactionColumns(), std::move(rows));
+                               return RecordSet(transactionColumns(), listed(found, true));
                            });
 
     // The charge slip search: the same transactions, the reference in the eighth column.
@@ -629,24 +648,7 @@ void registerTransactionProcedures()
                            {{"RevenueID", "SearchText"}, {}, chargeSlipColumns()}, [](qdb::Database& db, const QStringList& a) {
                                checkDepartment(QStringLiteral("spPulmo_RequestTransaction_chargeslip"), arg(a, 0));
                                Found found = findTransactions(db, arg(a, 1));
-                               std::vector<QVariantList> rows;
-                               rows.reserve(found.order.size());
-                               for (int i : found.order) {
-                                   Transaction& t = found.rows[std::size_t(i)];
-                                   QVariantList row;
-                                   row.reserve(8);
-                                   row.append(
-                                       QVariant(QString(fieldText(t.reference) % QLatin1Char('/') % fieldText(t.hospNum))));
-                                   row.append(std::move(t.hospNum));
-                                   row.append(std::move(t.idNum));
-                                   row.append(std::move(t.name));
-                                   row.append(std::move(t.kind));
-                                   row.append(std::move(t.doctor));
-                                   row.append(std::move(t.sortDate));
-                                   row.append(std::move(t.reference));
-                                   rows.push_back(std::move(row));
-                               }
-                               return RecordSet(chargeSlipColumns(), std::move(rows));
+                               return RecordSet(chargeSlipColumns(), listed(found, false));
                            });
 }
 
