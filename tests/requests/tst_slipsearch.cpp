@@ -228,6 +228,12 @@ private slots:
         QCOMPARE(references(list, 8), found);
         const qdb::RecordSet slips = f.t->call("Clinical_area..spPulmo_RequestTransaction_chargeslip", {"PA", text});
         QCOMPARE(references(slips, 7), found);
+        // inside a transaction (its statements read through the connection's own): the same rows
+        qdb::Transaction tx(f.t.db());
+        const qdb::RecordSet inside = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+        QCOMPARE(inside.rowCount(), list.rowCount());
+        for (int r = 0; r < list.rowCount(); ++r)
+            QCOMPARE(inside.row(r), list.row(r));
     }
 
     // A name search follows the request rows and the patients' records as they change, at once:
@@ -386,18 +392,24 @@ private slots:
             "INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate, DoctorID, DoctorName) "
             "VALUES('R9', 'H3', 'ADM3', 'C19PA', ?, ?, ?)",
             {transdate, doctorId, doctorName});
-        // by the name, by the slip number, by the patient's number: each the same
-        for (const QString& text : {"REYES", "C19PA", "H3"}) {
-            const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
-            int row = -1;
-            for (int r = 0; r < rs.rowCount(); ++r)
-                if (rs.text(r, 8) == "C19PA")
-                    row = r;
-            QVERIFY2(row >= 0, qPrintable(text));
-            QCOMPARE(rs.text(row, 5), doctor);
-            QCOMPARE(rs.text(row, 6), transdate);
-            QCOMPARE(rs.text(row, 7), date);
-        }
+        // by the name, by the slip number, by the patient's number: each the same; and so inside a
+        // transaction (its statements read through the connection's own)
+        const auto check = [&] {
+            for (const QString& text : {"REYES", "C19PA", "H3"}) {
+                const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+                int row = -1;
+                for (int r = 0; r < rs.rowCount(); ++r)
+                    if (rs.text(r, 8) == "C19PA")
+                        row = r;
+                QVERIFY2(row >= 0, qPrintable(text));
+                QCOMPARE(rs.text(row, 5), doctor);
+                QCOMPARE(rs.text(row, 6), transdate);
+                QCOMPARE(rs.text(row, 7), date);
+            }
+        };
+        check();
+        qdb::Transaction tx(f.t.db());
+        check();
     }
 
     // The columns the windows read: the hospital number, the reference, the printed flag ("Y" only
