@@ -304,16 +304,16 @@ Found findTransactions(qdb::Database& db, const QString& searchText)
 {
     const QString text = searchText.trimmed();
     std::vector<Transaction> found;
-    std::vector<std::size_t> parts{0}; // where each search's rows begin (and the end)
+    std::vector<std::size_t> runs{0}; // where each search's rows begin (and the end)
     Doctors doctors(db);
-    // Each search's rows, one part after another.
+    // Each search's rows, one run after another.
     const auto slips = [&](const QString& where, const qdb::Params& params) {
         chargeSlips(db, where, params, doctors, found);
-        parts.push_back(found.size());
+        runs.push_back(found.size());
     };
     const auto receipts = [&](const QString& where, const qdb::Params& params, const QString& index = {}) {
         cashReceipts(db, where, params, doctors, found, index);
-        parts.push_back(found.size());
+        runs.push_back(found.size());
     };
     if (text.isEmpty()) {
         // Both ends of the day: the planner then takes the date index, not a walk of every row.
@@ -340,13 +340,13 @@ Found findTransactions(qdb::Database& db, const QString& searchText)
                                              : QStringLiteral("t.LastName = ?1 AND t.FirstName >= ?2 AND t.FirstName < ?3");
             const qdb::Params names = comma < 0 ? qdb::Params{last, prefixEnd(last)} : qdb::Params{last, first, prefixEnd(first)};
             chargeSlipsByName(db, byName, names, doctors, found);
-            parts.push_back(found.size());
+            runs.push_back(found.size());
         }
     }
 
     // Newest first; each transaction once (a text can be a reference and a name at once: the same
     // transaction then comes from two searches, side by side after sorting). Each search's rows
-    // are sorted (unless they come sorted), then the parts are merged in turn, as one stable sort
+    // are sorted (unless they come sorted), then the runs are merged in turn, as one stable sort
     // of them all would order them. The stored moments "yyyy-MM-dd HH:mm:ss" are compared as
     // numbers, as their texts compare (-1: another form, compared as a text).
     std::vector<qint64> moments(found.size());
@@ -369,8 +369,8 @@ Found findTransactions(qdb::Database& db, const QString& searchText)
     std::vector<int> order(found.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    for (std::size_t p = 1; p < parts.size(); ++p) {
-        const auto from = order.begin() + qsizetype(parts[p - 1]), to = order.begin() + qsizetype(parts[p]);
+    for (std::size_t p = 1; p < runs.size(); ++p) {
+        const auto from = order.begin() + qsizetype(runs[p - 1]), to = order.begin() + qsizetype(runs[p]);
         if (!std::is_sorted(from, to, newer))
             std::stable_sort(from, to, newer);
         if (p > 1)
