@@ -40,6 +40,7 @@ struct Hospital {
     int patients = patientCount();
     QString today; // the empty text
     QString slip, slipDigits, admission, hospNum, orNumber, lastName, lastFirst;
+    QString commonPrefix{QStringLiteral("DEL")}; // a prefix of many of the generated last names
 
     Hospital()
     {
@@ -220,6 +221,7 @@ int main(int argc, char** argv)
              {"search/hospital number", &Hospital::hospNum},
              {"search/OR number", &Hospital::orNumber},
              {"search/last-name prefix", &Hospital::lastName},
+             {"search/last-name prefix DEL", &Hospital::commonPrefix},
              {"search/LAST, FIRST", &Hospital::lastFirst}})
         ms(benchmark::RegisterBenchmark(name, BM_Search, member));
     ms(benchmark::RegisterBenchmark("bare SQLite/slip number lines", BM_SlipBare));

@@ -12,6 +12,7 @@ void demoPricing(qdb::Database& db); // PricingProcs.cpp
 void registerPricingProcedures(); // PricingProcs.cpp: daily charges, company price
 void registerPreloadProcedures(); // PreloadProcs.cpp: the lines of a nurse's request
 void addTransactionIndexes(qdb::Database& db); // TransactionProcs.cpp: the transaction searches' indexes
+void addTransactionNames(qdb::Database& db); // TransactionProcs.cpp: the charge slips by their patients' names
 void registerTransactionProcedures(); // TransactionProcs.cpp: the charge slip search and transaction list
 void registerRequestSaveProcedures(); // SaveProcs.cpp: counters, request rows, ward rows, bills, slip lines
 // Adds `count` charged requests (with their bill lines) spread over the stays of a large hospital,

@@ -94,8 +94,8 @@ Module requestsModule()
 {
     Module m;
     m.name = "requests";
-    m.steps = {createSlipTables,    createRequestTables,   createPricingTables,
-               addSlipDescriptions, addTransactionIndexes, createLaboratorySlips};
+    m.steps = {createSlipTables,      createRequestTables,   createPricingTables, addSlipDescriptions,
+               addTransactionIndexes, createLaboratorySlips, addTransactionNames};
     m.demo = [](qdb::Database& db) {
         demoRequests(db);
         demoPricing(db);

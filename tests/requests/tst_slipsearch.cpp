@@ -228,6 +228,188 @@ private slots:
         QCOMPARE(references(list, 8), found);
         const qdb::RecordSet slips = f.t->call("Clinical_area..spPulmo_RequestTransaction_chargeslip", {"PA", text});
         QCOMPARE(references(slips, 7), found);
+        // inside a transaction (its statements read through the connection's own): the same rows
+        qdb::Transaction tx(f.t.db());
+        const qdb::RecordSet inside = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+        QCOMPARE(inside.rowCount(), list.rowCount());
+        for (int r = 0; r < list.rowCount(); ++r)
+            QCOMPARE(inside.row(r), list.row(r));
+    }
+
+    // A name search follows the request rows and the patients' records as they change, at once:
+    // each row makes its changes, then searches the text; a slip is listed as "reference, name,
+    // printed flag".
+    void nameSearchFollowsChanges_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QString rename = "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELGADO' WHERE HospNum = 'H3'";
+        QTest::newRow("renamed: the new name") << QStringList{rename} << "DEL" << QStringList{"C1200PA DELGADO, CARL "};
+        QTest::newRow("renamed: not the old") << QStringList{rename} << "REY" << QStringList{};
+        QTest::newRow("first name changed")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET FirstName = 'BETH' WHERE HospNum = 'H1'"} << "SANTOS, B"
+            << QStringList{"C120PA SANTOS, BETH Y", "C12PA SANTOS, BETH "};
+        QTest::newRow("middle name shown")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET MiddleName = 'DIAZ' WHERE HospNum = 'H2'"} << "SANCHEZ"
+            << QStringList{"C13PA SANCHEZ, BEN DIAZ "};
+        QTest::newRow("renumbered record: its slips have no name")
+            << QStringList{"UPDATE PATIENT_DATA..tbMaster SET HospNum = 'H9' WHERE HospNum = 'H3'"} << "REY" << QStringList{};
+        QTest::newRow("record removed") << QStringList{"DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H2'"} << "SANCHEZ"
+                                        << QStringList{};
+        QTest::newRow("record written after its slips")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H4', 'ADM4', 'C14PA', '2020-01-02 08:00:00')",
+                           "INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName) VALUES('H4', 'DELOS', 'EVA')"}
+            << "DEL" << QStringList{"C14PA DELOS, EVA "};
+        QTest::newRow("new request row: at once")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H2', 'OPD2', 'C14PA', '2099-01-02 08:00:00')"}
+            << "sanchez" << QStringList{"C14PA SANCHEZ, BEN ", "C13PA SANCHEZ, BEN "};
+        QTest::newRow("new row of a printed slip: no longer printed")
+            << QStringList{"INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate) "
+                           "VALUES('R9', 'H1', 'ADM1', 'C120PA', '2000-01-02 08:00:00')"}
+            << "SANTOS" << QStringList{"C120PA SANTOS, ANA ", "C12PA SANTOS, ANA "};
+        QTest::newRow("revoked: listed as before")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R', reasoncancellation = 'X' "
+                           "WHERE RefNum = 'C13PA'"}
+            << "SANCHEZ" << QStringList{"C13PA SANCHEZ, BEN "};
+        QTest::newRow("one row of a slip deleted")
+            << QStringList{"DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = 'R2'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y", "C12PA SANTOS, ANA Y"};
+        QTest::newRow("every row of a slip deleted")
+            << QStringList{"DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'C12PA'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y"};
+        QTest::newRow("slip printed")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET Printed = 'Y' WHERE RefNum = 'C12PA'"} << "SANTOS"
+            << QStringList{"C120PA SANTOS, ANA Y", "C12PA SANTOS, ANA Y"};
+        QTest::newRow("row moved to another patient")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET HospNum = 'H2' WHERE RequestNum = 'R3'"} << "SAN"
+            << QStringList{"OR12345 SANDOVAL, DINA ", "C120PA SANCHEZ, BEN Y", "C12PA SANTOS, ANA ", "C13PA SANCHEZ, BEN "};
+        QTest::newRow("row moved to another slip")
+            << QStringList{"UPDATE CLINICAL_AREA..tbPulmoMaster SET RefNum = 'C15PA' WHERE RequestNum = 'R3'"} << "SANTOS"
+            << QStringList{"C15PA SANTOS, ANA Y", "C12PA SANTOS, ANA "};
+        const QString walkIn =
+            "INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, PatientType, transdate) "
+            "VALUES('R9', 'W5', 'W5', 'C16PA', 'W', '2020-01-02 08:00:00')";
+        QTest::newRow("walk-in") << QStringList{"INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) "
+                                                "VALUES('W5', 'DELA CRUZ', 'FE')",
+                                                walkIn}
+                                 << "DELA CRUZ, F" << QStringList{"C16PA DELA CRUZ, FE "};
+        QTest::newRow("walk-in renamed")
+            << QStringList{walkIn,
+                           "INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) VALUES('W5', 'DELA CRUZ', "
+                           "'FE')",
+                           "UPDATE PATIENT_DATA..tbCashPatient SET LastName = 'DELEON' WHERE HospNum = 'W5'"}
+            << "DELA" << QStringList{};
+        QTest::newRow("number in both files: either name finds it, the master file's shown")
+            << QStringList{"INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName) VALUES('H3', 'DELA CRUZ', "
+                           "'FE')"}
+            << "DEL" << QStringList{"C1200PA REYES, CARL "};
+    }
+    void nameSearchFollowsChanges()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        Fixture f;
+        for (const QString& sql : changes)
+            f.t.db().exec(sql);
+        const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+        QStringList listed;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            listed << rs.text(r, 8) + ' ' + rs.text(r, 3) + ' ' + rs.text(r, 9);
+        QCOMPARE(listed, found);
+    }
+
+    // The doctor and the date a slip shows: the doctor as the request rows name him, else the
+    // doctor of the doctors' file by number (capitals and small letters alike), "DR. " before the
+    // name; the date "MM/dd/yyyy", a text that is no date as it is stored.
+    void doctorAndDateShown_data()
+    {
+        QTest::addColumn<QString>("doctorId");
+        QTest::addColumn<QString>("doctorName");
+        QTest::addColumn<QString>("transdate");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("the rows' doctor") << "D77"
+                                          << "  DR. ROWS OWN  "
+                                          << "2021-03-04 05:06:07"
+                                          << "DR. ROWS OWN"
+                                          << "03/04/2021";
+        QTest::newRow("from the file") << "D77"
+                                       << ""
+                                       << "2021-03-04 05:06:07"
+                                       << "DR. ANA B. CRUZ"
+                                       << "03/04/2021";
+        QTest::newRow("blanks: from the file") << "D77"
+                                               << "   "
+                                               << "2021-03-04"
+                                               << "DR. ANA B. CRUZ"
+                                               << "03/04/2021";
+        QTest::newRow("number in small letters") << "d77"
+                                                 << ""
+                                                 << "2021-12-31 23:59:59"
+                                                 << "DR. ANA B. CRUZ"
+                                                 << "12/31/2021";
+        QTest::newRow("no such doctor") << "D78"
+                                        << ""
+                                        << "2021-03-04 05:06:07"
+                                        << ""
+                                        << "03/04/2021";
+        QTest::newRow("no doctor") << ""
+                                   << ""
+                                   << "2021-03-04 05:06:07"
+                                   << ""
+                                   << "03/04/2021";
+        QTest::newRow("no such day") << "D77"
+                                     << ""
+                                     << "2021-02-30 05:06:07"
+                                     << "DR. ANA B. CRUZ"
+                                     << "2021-02-30 05:06:07";
+        QTest::newRow("no such hour") << "D77"
+                                      << ""
+                                      << "2021-02-03 25:06:07"
+                                      << "DR. ANA B. CRUZ"
+                                      << "2021-02-03 25:06:07";
+        QTest::newRow("another form") << "D77"
+                                      << ""
+                                      << "2021-03-04T05:06:07"
+                                      << "DR. ANA B. CRUZ"
+                                      << "03/04/2021";
+    }
+    void doctorAndDateShown()
+    {
+        QFETCH(QString, doctorId);
+        QFETCH(QString, doctorName);
+        QFETCH(QString, transdate);
+        QFETCH(QString, doctor);
+        QFETCH(QString, date);
+        Fixture f;
+        f.t.db().exec(
+            "INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES('D77', ' CRUZ', 'ANA ', 'B.')");
+        f.t.db().exec(
+            "INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, RefNum, transdate, DoctorID, DoctorName) "
+            "VALUES('R9', 'H3', 'ADM3', 'C19PA', ?, ?, ?)",
+            {transdate, doctorId, doctorName});
+        // by the name, by the slip number, by the patient's number: each the same; and so inside a
+        // transaction (its statements read through the connection's own)
+        const auto check = [&] {
+            for (const QString& text : {"REYES", "C19PA", "H3"}) {
+                const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
+                int row = -1;
+                for (int r = 0; r < rs.rowCount(); ++r)
+                    if (rs.text(r, 8) == "C19PA")
+                        row = r;
+                QVERIFY2(row >= 0, qPrintable(text));
+                QCOMPARE(rs.text(row, 5), doctor);
+                QCOMPARE(rs.text(row, 6), transdate);
+                QCOMPARE(rs.text(row, 7), date);
+            }
+        };
+        check();
+        qdb::Transaction tx(f.t.db());
+        check();
     }
 
     // The columns the windows read: the hospital number, the reference, the printed flag ("Y" only
