@@ -425,37 +425,14 @@ RecordSet shapedQuery(Database& db, const QString& sql, const qdb::Params& param
         return shaped(db.query(sql, params), out, today);
 
     const QString where = sql.simplified().left(300);
+    const qdb::Statement st = qdb::prepareTextStatement(db, where, sql, params);
+    sqlite3_stmt* raw = st.get();
     sqlite3* h = db.handle();
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray utf = db.translate(sql).toUtf8();
-    int rc = sqlite3_prepare_v2(h, utf.constData(), int(utf.size()), &raw, nullptr);
-    const qdb::Statement st(raw);
-    if (rc != SQLITE_OK)
-        throw qdb::DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
-    if (!st)
-        throw qdb::DbError(where, QStringLiteral("the statement is empty"));
-    if (sqlite3_bind_parameter_count(raw) != params.size())
-        throw qdb::DbError(where, QStringLiteral("the statement takes %1 value(s) but %2 were given")
-                                      .arg(sqlite3_bind_parameter_count(raw))
-                                      .arg(params.size()));
-    for (int i = 0; i < params.size(); ++i) {
-        if (params[i].isNull()) {
-            rc = sqlite3_bind_null(raw, i + 1);
-        } else {
-            const QByteArray v = params[i].toString().toUtf8();
-            rc = sqlite3_bind_text64(raw, i + 1, v.constData(), sqlite3_uint64(v.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        if (rc != SQLITE_OK)
-            throw qdb::DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
-    }
+    int rc = SQLITE_OK;
 
     const int columns = sqlite3_column_count(raw);
     // The connection is held for the whole reading: each call on the statement then finds it held.
-    struct Held {
-        sqlite3_mutex* m;
-        explicit Held(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
-        ~Held() { sqlite3_mutex_leave(m); }
-    } held(sqlite3_db_mutex(h));
+    const qdb::ConnectionHold held(db);
     std::vector<SharedTexts> shared(size_t(out.size()));
     AgeTexts ages(today);
     std::vector<QVariantList> rows;

@@ -877,4 +877,35 @@ void Transaction::rollback()
         m_db.m_brokenFrom = 0;
 }
 
+Statement prepareTextStatement(Database& db, const QString& where, const QString& sql, const Params& params)
+{
+    sqlite3* h = db.handle();
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf = db.translate(sql).toUtf8();
+    int rc = sqlite3_prepare_v2(h, utf.constData(), int(utf.size()), &raw, nullptr);
+    Statement st(raw);
+    if (rc != SQLITE_OK)
+        throw DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
+    if (!st)
+        throw DbError(where, QStringLiteral("the statement is empty"));
+    if (sqlite3_bind_parameter_count(raw) != params.size())
+        throw DbError(where, QStringLiteral("the statement takes %1 value(s) but %2 were given")
+                                 .arg(sqlite3_bind_parameter_count(raw))
+                                 .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        if (params[i].isNull()) {
+            rc = sqlite3_bind_null(raw, i + 1);
+        } else {
+            const QByteArray v = params[i].toString().toUtf8();
+            rc = sqlite3_bind_text64(raw, i + 1, v.constData(), sqlite3_uint64(v.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
+    }
+    return st;
+}
+
+ConnectionHold::ConnectionHold(Database& db) : m_mutex(sqlite3_db_mutex(db.handle())) { sqlite3_mutex_enter(m_mutex); }
+ConnectionHold::~ConnectionHold() { sqlite3_mutex_leave(m_mutex); }
+
 } // namespace qdb

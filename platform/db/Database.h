@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace qdb {
 
@@ -165,6 +166,24 @@ private:
     Database& m_db;
     int m_level;
     bool m_active = true;
+};
+
+// For a long list read straight from SQLite: `sql` (translated) prepared apart from the connection's
+// statements, each value bound as text (a null as null). Throws DbError naming `where` when it does
+// not prepare, is empty or takes another count of values.
+Statement prepareTextStatement(Database& db, const QString& where, const QString& sql, const Params& params);
+
+// Holds the connection's mutex while a statement is stepped through, so each call on it finds the
+// connection held already.
+class ConnectionHold {
+public:
+    explicit ConnectionHold(Database& db);
+    ~ConnectionHold();
+    ConnectionHold(const ConnectionHold&) = delete;
+    ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+private:
+    sqlite3_mutex* m_mutex;
 };
 
 } // namespace qdb

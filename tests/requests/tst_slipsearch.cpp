@@ -395,7 +395,7 @@ private slots:
         // by the name, by the slip number, by the patient's number: each the same; and so inside a
         // transaction (its statements read through the connection's own)
         const auto check = [&] {
-            for (const QString& text : {"REYES", "C19PA", "H3"}) {
+            for (const char* text : {"REYES", "C19PA", "H3"}) {
                 const qdb::RecordSet rs = f.t->call("Clinical_area..spPulmo_RequestTransaction", {"PA", text});
                 int row = -1;
                 for (int r = 0; r < rs.rowCount(); ++r)
