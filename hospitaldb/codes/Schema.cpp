@@ -1,5 +1,7 @@
 #include "hospitaldb/codes/Codes.h"
 
+#include <QRegularExpression>
+
 // Master codes of the department and the stock it charges: exams and other-section items with their
 // rates, revenue codes, stock items with prices, status and stock per location, the stock card,
 // dosages, civil statuses and towns with their zip codes.
@@ -140,43 +142,27 @@ CREATE UNIQUE INDEX ux_tbCoTown_Place ON BUILD_FILE..tbCoTown(Town COLLATE NOCAS
 
 // The stock card also carries the department's equipment and oxygen movements, whose items are
 // other-revenue items, not inventory items: the item is checked by the posting (the drug component)
-// instead of a key to the inventory master alone. SQLite changes a key only by copying the table.
+// instead of a key to the inventory master alone. SQLite changes a key only by copying the table: the
+// copy is made from the table's own definition without that key, and its indexes are made again
+// from theirs.
 void stockCardTakesOtherRevenues(qdb::Database& db)
 {
-    db.execScript(R"(
-CREATE TABLE INVENTORY..tbInvStockCardNew(
-    StockCardID   INTEGER PRIMARY KEY,
-    TransDate     TEXT NOT NULL,
-    StatedDate    TEXT NOT NULL DEFAULT '',
-    HospNum       TEXT NOT NULL DEFAULT '',
-    IdNum         TEXT NOT NULL DEFAULT '',
-    ItemID        TEXT NOT NULL COLLATE NOCASE,  -- an inventory item, or an other-revenue item
-    RefNum        TEXT NOT NULL DEFAULT '',
-    Quantity      REAL NOT NULL,
-    QuantityIn    REAL NOT NULL DEFAULT 0,
-    Amount        REAL NOT NULL DEFAULT 0,
-    UserID        TEXT NOT NULL DEFAULT '',
-    Dosage        TEXT NOT NULL DEFAULT '',
-    Remarks       TEXT NOT NULL DEFAULT '',
-    LocationID    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    RequestNum    TEXT NOT NULL DEFAULT '',
-    RoomID        TEXT NOT NULL DEFAULT '',
-    UnitCost      REAL NOT NULL DEFAULT 0,
-    RevenueID     TEXT NOT NULL DEFAULT '',
-    InventoryCode TEXT NOT NULL DEFAULT '',
-    OrNum         TEXT NOT NULL DEFAULT '',
-    LotNo         TEXT,
-    ExpiryDate    TEXT,
-    Batch         TEXT,
-    TransType     TEXT NOT NULL DEFAULT 'O',
-    BalanceAfter  REAL);
-INSERT INTO INVENTORY..tbInvStockCardNew SELECT * FROM INVENTORY..tbInvStockCard;
-DROP TABLE INVENTORY..tbInvStockCard;
-ALTER TABLE INVENTORY..tbInvStockCardNew RENAME TO "INVENTORY.tbInvStockCard";
-CREATE INDEX ix_tbInvStockCard_Item ON INVENTORY..tbInvStockCard(ItemID, LocationID, TransDate);
-CREATE INDEX ix_tbInvStockCard_IdNum ON INVENTORY..tbInvStockCard(IdNum);
-CREATE INDEX ix_tbInvStockCard_RefNum ON INVENTORY..tbInvStockCard(RefNum);
-)");
+    const QString table = QStringLiteral("INVENTORY.tbInvStockCard");
+    QString create = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).toString();
+    const qdb::RecordSet indexes =
+        db.query("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL", {table});
+    static const QRegularExpression key(QStringLiteral("\\s+REFERENCES\\s+\"INVENTORY\\.tbInvMaster\"\\s*\\(\\s*ItemID\\s*\\)"));
+    if (!create.contains(key))
+        throw qdb::DbError(QStringLiteral("stock card"),
+                           QStringLiteral("the stock card's item has no key to the inventory master"));
+    create.remove(key);
+    create.replace(QStringLiteral("\"%1\"").arg(table), QStringLiteral("\"%1New\"").arg(table));
+    db.exec(create);
+    db.exec(QStringLiteral("INSERT INTO \"%1New\" SELECT * FROM \"%1\"").arg(table));
+    db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(table));
+    db.exec(QStringLiteral("ALTER TABLE \"%1New\" RENAME TO \"%1\"").arg(table));
+    for (int r = 0; r < indexes.rowCount(); ++r)
+        db.exec(indexes.text(r, 0));
 }
 
 } // namespace
