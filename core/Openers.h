@@ -122,6 +122,13 @@ struct OutPatientPicker : HandOver {
     QString AdmDate; // "mm/dd/yyyy hh:mm:ss AMPM"
 };
 
+// frmCancel: the cancellation of one charged request, opened from the result worklist.
+struct CancelRequest : HandOver {
+    QString PatHospNum;
+    QString PatIdNum;
+    QString PatRequestNum;
+};
+
 // "<caption> is not available yet."
 void notAvailable(const QString& caption);
 QString notAvailableText(const QString& caption);
