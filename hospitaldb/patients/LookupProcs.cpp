@@ -899,6 +899,15 @@ void registerLookupProcedures()
                               cashColumns(), QDate());
             });
 
+    // The walk-in header of the ward's and result windows: one walk-in by hospital number (exactly);
+    // they read HospNum, the names, Age, Sex and BirthDate by name. No row for an unknown number.
+    ProcedureRegistry::add("CLINICAL_AREA..sp_pulmosearchcashpatient", {{"HospNum"}, {}, names(cashColumns())},
+                           [](Database& db, const QStringList& a) {
+                               return shaped(
+                                   db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
+                                   cashColumns(), QDate());
+                           });
+
     // The out-patient picker: its type-ahead list, the chosen registration in full, and one walk-in
     // in full (its cash mode).
     ProcedureRegistry::add("CLINICAL_AREA..sp_Search_SubRegisteredOPD",
