@@ -104,24 +104,23 @@ void ResultForm::build()
         qui::label(fraPatient, "", QString::fromLatin1(patientLabels[i]), Tw{120, 240 + i * 330, 1300, 285});
         *patientBoxes[i] = lockedBox(fraPatient, patientNames[i], Tw{1440, 240 + i * 330, boxW, 285});
     }
-    const int third = (half - 60 - 240) / 3;
-    qui::label(fraPatient, "", QStringLiteral("Birth Date"), Tw{120, 1230, 900, 255});
-    txtBdate = lockedBox(fraPatient, "txtBdate", Tw{1000, 1230, third, 285});
-    qui::label(fraPatient, "", QStringLiteral("Age"), Tw{1060 + third, 1230, 400, 255});
-    txtAge = lockedBox(fraPatient, "txtAge", Tw{1460 + third, 1230, third / 2, 285});
-    qui::label(fraPatient, "", QStringLiteral("Sex"), Tw{1520 + third + third / 2, 1230, 400, 255});
-    txtSex = lockedBox(fraPatient, "txtSex", Tw{1920 + third + third / 2, 1230, third / 2, 285});
+    qui::label(fraPatient, "", QStringLiteral("Birth Date"), Tw{120, 1230, 800, 255});
+    txtBdate = lockedBox(fraPatient, "txtBdate", Tw{920, 1230, 1150, 285});
+    qui::label(fraPatient, "", QStringLiteral("Age"), Tw{2110, 1230, 330, 255});
+    txtAge = lockedBox(fraPatient, "txtAge", Tw{2440, 1230, 420, 285});
+    qui::label(fraPatient, "", QStringLiteral("Sex"), Tw{2900, 1230, 330, 255});
+    txtSex = lockedBox(fraPatient, "txtSex", Tw{3230, 1230, 420, 285});
     const char* const hospitalLabels[] = {"Hospital No.", "Admission No.", "Admission Date", "Room No."};
     QLineEdit** hospitalBoxes[] = {&txtHospNum, &txtIdNum, &txtAdmDate, &txtRoom};
     const char* const hospitalNames[] = {"txtHospNum", "txtIdNum", "txtAdmDate", "txtRoom"};
     for (int i = 0; i < 4; ++i) {
-        qui::label(fraHospital, "", QString::fromLatin1(hospitalLabels[i]), Tw{120, 240 + i * 330, 1300, 285});
-        *hospitalBoxes[i] = lockedBox(fraHospital, hospitalNames[i], Tw{1440, 240 + i * 330, boxW, 285});
+        qui::label(fraHospital, "", QString::fromLatin1(hospitalLabels[i]), Tw{120, 240 + i * 330, 1420, 285});
+        *hospitalBoxes[i] = lockedBox(fraHospital, hospitalNames[i], Tw{1560, 240 + i * 330, boxW - 120, 285});
     }
 
     // The request: number, dates, exam, doctors and the layout's extra field.
     const int extra = (l.caseNumber || l.diagnosis) ? 1 : 0;
-    fraRequest = qui::frame(this, "fraRequest", QString(), Tw{120, 1680, formW, 1080 + extra * 330});
+    fraRequest = qui::frame(this, "fraRequest", QString(), Tw{120, 1680, formW, 1200 + extra * 330});
     const int colW = formW / 2;
     const int rbox = colW - 1500 - 480;
     qui::label(fraRequest, "", QStringLiteral("Trans. No."), Tw{120, 150, 1300, 255});
@@ -148,7 +147,7 @@ void ResultForm::build()
     }
 
     // The tabs: the value boxes (and check boxes), the interpretation.
-    const int tabTop = 1680 + 1140 + extra * 330;
+    const int tabTop = 1680 + 1260 + extra * 330;
     const int bottomRoom = l.printOnly ? (l.technician ? 600 : 120) : 660;
     const int tabH = l.heightTw - tabTop - bottomRoom - 60;
     sstbResultEntry = new QTabWidget(this);
@@ -167,22 +166,23 @@ void ResultForm::build()
     const int n = int(l.boxes.size());
     int leftRow = 0, rightRow = 0;
     const int pageW = formW - 120;
-    const int labelW = 1400, entryW = 1300, normalW = 1500;
+    const int labelW = 1650, rightLabelW = 1200, entryW = 1300, normalW = 1400;
     const bool flagsOnValues = !l.flags.isEmpty() && l.interpretation != results::Interpretation::HiddenBox;
     int flagRowTop = 0;
     for (int i = 0; i < n; ++i) {
         const results::ValueBox& b = l.boxes[i];
-        const bool right = b.normal.has_value();
+        const bool right = b.right || b.normal.has_value();
         const int row = right ? rightRow++ : leftRow++;
         const int x = right ? pageW / 2 : 120;
+        const int lw = right ? rightLabelW : labelW;
         const int y = 120 + row * 330;
         QWidget* label = nullptr;
         // A check box may stand for a box's label (the device flags of NEXOW).
         const int flag = flagsOnValues ? int(l.flags.indexOf(b.label)) : -1;
         if (flag < 0)
-            label = qui::label(values, "", b.label, Tw{x, y, labelW, 285});
-        const int width = b.wide ? entryW * 2 + 120 : entryW;
-        QLineEdit* e = qui::textBox(values, qPrintable(QStringLiteral("txtEntry_%1").arg(i)), Tw{x + labelW, y, width, 285});
+            label = qui::label(values, "", b.label, Tw{x, y, lw, 285});
+        const int width = b.wide ? entryW + 120 + normalW : entryW;
+        QLineEdit* e = qui::textBox(values, qPrintable(QStringLiteral("txtEntry_%1").arg(i)), Tw{x + lw, y, width, 285});
         e->setAlignment(Qt::AlignCenter);
         e->setVisible(!b.hidden);
         if (label)
@@ -191,7 +191,7 @@ void ResultForm::build()
         QLineEdit* normal = nullptr;
         if (b.normal) {
             normal = qui::textBox(values, qPrintable(QStringLiteral("txtNormal_%1").arg(i)),
-                                  Tw{x + labelW + entryW + 120, y, normalW, 285});
+                                  Tw{x + lw + entryW + 120, y, normalW, 285});
             normal->setText(*b.normal);
             normal->setReadOnly(!l.normalsEditable);
             normal->setVisible(!b.hidden);
@@ -199,9 +199,8 @@ void ResultForm::build()
         txtNormal << normal;
         flagRowTop = qMax(flagRowTop, y + 420);
     }
-    // Check boxes: the layout's flags. With a hidden interpretation the first stands on the values'
-    // tab and the others on the second tab; otherwise all stand on the values' tab, those that label a
-    // box beside it.
+    // Check boxes: where the layout places them; else beside the box they label, or in a row under the
+    // value boxes.
     for (int k = 0; k < l.flags.size(); ++k) {
         const QString name = QStringLiteral("chkABG_%1").arg(k);
         QCheckBox* c = nullptr;
@@ -212,17 +211,22 @@ void ResultForm::build()
             return -1;
         }()
                                            : -1;
-        if (boxIndex >= 0) {
+        if (k < l.flagPlaces.size()) {
+            const results::TabPlace& p = l.flagPlaces[k];
+            c = qui::checkBox(pages.value(p.tab, values), qPrintable(name), l.flags[k], Tw{p.left, p.top, p.width, 285});
+        } else if (boxIndex >= 0) {
             const QRect r = txtEntry[boxIndex]->geometry();
             c = qui::checkBox(values, qPrintable(name), l.flags[k], Tw{r.x() * 15 - labelW, r.y() * 15, labelW - 60, 285});
-        } else if (flagsOnValues || k == 0) {
-            c = qui::checkBox(values, qPrintable(name), l.flags[k], Tw{120 + (k % 4) * 1500, flagRowTop, 1440, 285});
         } else {
-            const int idx = k - 1;
-            c = qui::checkBox(second, qPrintable(name), l.flags[k],
-                              Tw{120 + (idx % 3) * (pageW / 3), 120 + (idx / 3) * 360, pageW / 3 - 120, 285});
+            c = qui::checkBox(values, qPrintable(name), l.flags[k], Tw{120 + (k % 4) * 1500, flagRowTop, 1440, 285});
         }
         chkABG << c;
+    }
+    for (const results::TabHeading& h : l.headings) {
+        QLabel* heading = qui::label(pages.value(h.at.tab, values), "", h.text, Tw{h.at.left, h.at.top, h.at.width, 255});
+        QFont f = heading->font();
+        f.setBold(true);
+        heading->setFont(f);
     }
     // The interpretation.
     QWidget* interpPage = second ? second : values;

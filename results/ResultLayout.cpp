@@ -38,7 +38,7 @@ const ResultLayout& travoLayout()
                    {"HCO3", QStringLiteral("21-26 meq/l")},
                    {"ABE", QStringLiteral("-2 - +2")},
                    {"O2sat", QStringLiteral("90-100%")},
-                   {"Others", {}, false, true}};
+                   {"Others", {}, false, true, true}};
         r.interpretation = Interpretation::TabDisabled;
         r.values = ValuesForm::Eleven;
         r.print = {QStringLiteral("pulmoresultABG.RPT"), 5,     QStringLiteral("Arterial Blood Gas Official Result"),
@@ -86,6 +86,15 @@ const ResultLayout& defaultLayout()
                    "Inadequate",        "Mild",
                    "Moderate",          "Severe",
                    "Very Severe",       "Combined"};
+        // Allen's Test under the values; the interpretation boxes under their three headings.
+        r.flagPlaces = {{0, 240, 3600, 2400},  {1, 240, 420, 2900},  {1, 240, 720, 2900},   {1, 240, 1020, 2900},
+                        {1, 240, 1320, 2900},  {1, 240, 1620, 1500}, {1, 3300, 420, 2000},  {1, 3300, 720, 2000},
+                        {1, 5500, 420, 2000},  {1, 5500, 720, 2000}, {1, 240, 2400, 2000},  {1, 2400, 2400, 2400},
+                        {1, 5000, 2400, 2000}, {1, 240, 3180, 1700}, {1, 2100, 3180, 1700}, {1, 3960, 3180, 1700},
+                        {1, 5820, 3180, 1700}, {1, 1800, 1620, 1500}};
+        r.headings = {{{1, 120, 120, 3000}, QStringLiteral("INTERPRETATION:")},
+                      {{1, 120, 2100, 3000}, QStringLiteral("Oxygenation:")},
+                      {{1, 120, 2880, 3600}, QStringLiteral("Hypoxemia (AT ROOM AIR)")}};
         r.interpretation = Interpretation::HiddenBox;
         r.values = ValuesForm::Eighteen;
         r.caseNumber = true;

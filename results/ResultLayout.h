@@ -17,6 +17,19 @@ struct ValueBox {
     std::optional<QString> normal; // a txtNormal box beside it, with this text
     bool hidden = false;
     bool wide = false; // a box twice as wide (or across the tab)
+    bool right = false; // in the right column (boxes with a normal range always are)
+};
+
+// A control placed on a tab: the tab's index and its place there, in twips.
+struct TabPlace {
+    int tab = 0;
+    int left = 0, top = 0, width = 0;
+};
+
+// A heading over a group of check boxes.
+struct TabHeading {
+    TabPlace at;
+    QString text;
 };
 
 // Where the window's interpretation (txtResult) stands and where it is saved.
@@ -57,6 +70,8 @@ struct ResultLayout {
     QStringList tabs; // captions of sstbResultEntry's tabs
     QList<ValueBox> boxes; // txtEntry(0..)
     QStringList flags; // chkABG(0..) captions, in index order
+    QList<TabPlace> flagPlaces; // where each check box stands (empty: beside its box, or in a row under the boxes)
+    QList<TabHeading> headings;
     bool normalsEditable = false; // txtNormal can be typed in (never loaded or saved)
     Interpretation interpretation = Interpretation::Tab;
     ValuesForm values = ValuesForm::Eleven;
