@@ -26,6 +26,7 @@ private slots:
     void failingValuesStatementRollsBackAll();
     void statusOnlyMovesTheRowsAlone();
     void wardRowsNeedANurseRequestNumber();
+    void logBookListsEveryStatus();
     void worklist_data();
     void worklist();
 
@@ -297,6 +298,17 @@ void TstResultSave::wardRowsNeedANurseRequestNumber()
     QVERIFY(db().call("CLINICAL_AREA..sp_pulmochecknurselogbook", {"1", "I", "E1", "PA", "ABG", ""}).isEmpty());
     QVERIFY(db().call("CLINICAL_AREA..sp_pulmochecknursecommunicationfile", {"1", "I", "PA", "ABG", "E1", ""}).isEmpty());
     QCOMPARE(db().call("CLINICAL_AREA..sp_pulmochecknurselogbook", {"1", "I", "E1", "PA", "ABG", "R1"}).rowCount(), 1);
+}
+
+// The department's log book (the result inquiry's first chain) has every request, whatever its status.
+void TstResultSave::logBookListsEveryStatus()
+{
+    const qdb::RecordSet rs = db().query("SELECT RequestNum, HospNum, IDNum, RequestStatus FROM CLINICAL_AREA..tbPulmoLogBook "
+                                         "WHERE RequestNum IN ('R1', 'R5') ORDER BY RequestNum");
+    QCOMPARE(rs.rowCount(), 2);
+    QCOMPARE(rs.text(0, "RequestStatus"), QString("X"));
+    QCOMPARE(rs.text(1, "RequestStatus"), QString("W"));
+    QCOMPARE(rs.text(1, "IDNum"), QString("E2"));
 }
 
 void TstResultSave::worklist_data()
