@@ -8,6 +8,13 @@
 // descriptions: its caption and size, its value boxes and check boxes, where the interpretation
 // stands, its extra fields, the values statement it sends, what Save and Print do, and how it closes.
 // The rules below are pure functions over it, tested as tables.
+//
+// A further window is a further description: its layout function here, its class beside the others
+// in ResultForm.h (a constructor that hands over the layout), its opener in Openers.cpp. What it sends
+// that no layout sends yet is a new ValuesForm (valuesArguments gives its arguments; the saver takes
+// another values procedure or a fixed first argument), and what it shows that no layout shows yet is
+// a new setting of ResultLayout that ResultForm::build reads; nothing of the load, the save or the
+// closing is written twice.
 namespace results {
 
 // One value box of txtEntry: its label, the normal range shown beside it (or nothing), and whether it
