@@ -310,6 +310,9 @@ void ResultForm::Form_Load()
         if (!rs.isEmpty())
             txtUserName->setText(rs.text(0, "UserName"));
     }
+    // Long names show from their start.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
     if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
         qui::focusOnShow(this, m_layout.interpretation == results::Interpretation::Tab
                                    ? static_cast<QWidget*>(txtResult)
