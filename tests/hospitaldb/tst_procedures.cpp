@@ -73,6 +73,10 @@ const QHash<QString, QString>& samples()
         {"DeptRevenue", ""},
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
+        {"OrNumber", ""},
+        {"PatientName", "DELA CRUZ, JUAN A"},
+        {"LineNo", "9"},
+        {"RoutinePrice", "1500.00"},
     };
     return s;
 }
