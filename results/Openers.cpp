@@ -39,6 +39,8 @@ void registerOpeners()
     openers::add<openers::ResultEntry>("frmResult", openResult<frmResult>);
     openers::add<openers::ResultEntry>("frmResultVer3", openResult<frmResultVer3>);
     openers::add<openers::ResultEntry>("frmResultVer2", openResult<frmResultVer2>);
+    openers::add<openers::ResultEntry>("frmResultVer1", openResult<frmResultVer1>);
+    openers::add<openers::ResultEntry>("frmResult_VOKA", openResult<frmResult_VOKA>);
 }
 
 } // namespace results

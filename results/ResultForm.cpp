@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTimeEdit>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +121,7 @@ void ResultForm::build()
     }
 
     // The request: number, dates, exam, doctors and the layout's extra field.
-    const int extra = (l.caseNumber || l.diagnosis) ? 1 : 0;
+    const int extra = (l.caseNumber || l.diagnosis || l.timeCollect) ? 1 : 0;
     fraRequest = qui::frame(this, "fraRequest", QString(), Tw{120, 1680, formW, 1200 + extra * 330});
     const int colW = formW / 2;
     const int rbox = colW - 1500 - 480;
@@ -145,6 +147,13 @@ void ResultForm::build()
         qui::label(fraRequest, "", QStringLiteral("Diagnosis"), Tw{120, 1140, 1300, 255});
         txtDiagnosis = qui::textBox(fraRequest, "txtDiagnosis", Tw{1440, 1140, formW - 1680, 285});
     }
+    if (l.timeCollect) {
+        qui::label(fraRequest, "", QStringLiteral("Time of  Collection"), Tw{colW, 1140, 1300, 255});
+        txtTimeCollect = new QDateTimeEdit(fraRequest);
+        txtTimeCollect->setObjectName(QStringLiteral("txtTimeCollect"));
+        txtTimeCollect->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+        txtTimeCollect->setGeometry(qui::twRect(colW + 1320, 1140, rbox + 380, 285));
+    }
 
     // The tabs: the value boxes (and check boxes), the interpretation.
     const int tabTop = 1680 + 1260 + extra * 330;
@@ -169,19 +178,34 @@ void ResultForm::build()
     const int labelW = 1650, rightLabelW = 1200, entryW = 1300, normalW = 1400;
     const bool flagsOnValues = !l.flags.isEmpty() && l.interpretation != results::Interpretation::HiddenBox;
     int flagRowTop = 0;
+    if (l.fifteenGrid) {
+        // Column captions over both halves.
+        const int cw[] = {rightLabelW, entryW + 120, normalW};
+        for (int half = 0; half < 2; ++half) {
+            int x = half ? pageW / 2 : 120;
+            for (int c = 0; c < l.columnCaptions.size() && c < 3; ++c) {
+                QLabel* cap = qui::label(values, "", l.columnCaptions[c], Tw{x, 90, cw[c], 255});
+                QFont f = cap->font();
+                f.setBold(true);
+                cap->setFont(f);
+                x += cw[c];
+            }
+        }
+    }
     for (int i = 0; i < n; ++i) {
         const results::ValueBox& b = l.boxes[i];
-        const bool right = b.right || b.normal.has_value();
-        const int row = right ? rightRow++ : leftRow++;
+        // The fifteen-value grid: 0-6 down the left half, 7-13 down the right, 14 across the bottom.
+        const bool right = l.fifteenGrid ? (i >= 7 && i < 14) : (b.right || b.normal.has_value());
+        const int row = l.fifteenGrid ? (i < 7 ? i : (i < 14 ? i - 7 : 7)) : (right ? rightRow++ : leftRow++);
         const int x = right ? pageW / 2 : 120;
-        const int lw = right ? rightLabelW : labelW;
-        const int y = 120 + row * 330;
+        const int lw = (right || l.fifteenGrid) ? rightLabelW : labelW;
+        const int y = (l.fifteenGrid ? 390 : 120) + row * 330;
         QWidget* label = nullptr;
         // A check box may stand for a box's label (the device flags of NEXOW).
         const int flag = flagsOnValues ? int(l.flags.indexOf(b.label)) : -1;
         if (flag < 0)
             label = qui::label(values, "", b.label, Tw{x, y, lw, 285});
-        const int width = b.wide ? entryW + 120 + normalW : entryW;
+        const int width = b.wide ? (l.fifteenGrid ? pageW - 360 - lw : entryW + 120 + normalW) : entryW;
         QLineEdit* e = qui::textBox(values, qPrintable(QStringLiteral("txtEntry_%1").arg(i)), Tw{x + lw, y, width, 285});
         e->setAlignment(Qt::AlignCenter);
         e->setVisible(!b.hidden);
@@ -236,6 +260,16 @@ void ResultForm::build()
         sstbResultEntry->setTabEnabled(1, false);
     if (l.interpretation == results::Interpretation::HiddenBox)
         txtResult->setVisible(false);
+    if (l.analyzerFrame) {
+        // Level with the tab captions, at the right; the choice is stored nowhere.
+        fraAnalyzer = qui::frame(this, "fraAnalyzer", QStringLiteral("Type Of Analyzer"), Tw{120 + formW - 2400, tabTop - 300, 2400, 540});
+        optISTAT = new QRadioButton(QStringLiteral("I-STAT"), fraAnalyzer);
+        optISTAT->setObjectName(QStringLiteral("optISTAT"));
+        optISTAT->setGeometry(qui::twRect(120, 220, 1000, 255));
+        optABL = new QRadioButton(QStringLiteral("ABL"), fraAnalyzer);
+        optABL->setObjectName(QStringLiteral("optABL"));
+        optABL->setGeometry(qui::twRect(1260, 220, 1000, 255));
+    }
 
     // Buttons: beside the frames for the default layout, in a row at the bottom otherwise.
     if (l.printOnly) {
@@ -313,7 +347,9 @@ void ResultForm::Form_Load()
     // Long names show from their start.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setCursorPosition(0);
-    if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
+    if (m_layout.fifteenGrid)
+        ; // no box takes the focus
+    else if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
         qui::focusOnShow(this, m_layout.interpretation == results::Interpretation::Tab
                                    ? static_cast<QWidget*>(txtResult)
                                    : static_cast<QWidget*>(txtEntry.value(0)));
@@ -380,11 +416,15 @@ void ResultForm::loadSaved()
                 txtDoctor->setText(name);
             }
         }
+        // The fifteen-value windows read their interpretation from the header.
+        if (m_layout.fifteenGrid)
+            txtResult->setPlainText(rsResult.text(0, "result"));
     }
     rsResult = gcnMain->call("CLINICAL_AREA..sp_PulmoRetrieveResults", {PatRequestNum});
     if (rsResult.isEmpty())
         return;
-    txtResult->setPlainText(rsResult.text(0, "Interpretation"));
+    if (!m_layout.fifteenGrid)
+        txtResult->setPlainText(rsResult.text(0, "Interpretation"));
     for (int i = 0; i < txtEntry.size(); ++i)
         txtEntry[i]->setText(rsResult.text(0, i + 2));
     PulmonologistCode = rsResult.text(0, "pulmonologist");
@@ -395,6 +435,14 @@ void ResultForm::loadSaved()
         txtCaseNum->setText(rsResult.text(0, "CaseNum"));
     if (txtDiagnosis)
         txtDiagnosis->setText(rsResult.text(0, "Diagnosis"));
+    if (txtTimeCollect) {
+        // An empty or unreadable stored time shows the result date.
+        QDateTime t = qdt::parse(rsResult.text(0, "TimeCollect"));
+        if (!t.isValid())
+            t = qdt::parse(txtResultDate->text());
+        if (t.isValid())
+            txtTimeCollect->setDateTime(t);
+    }
     if (!chkABG.isEmpty()) {
         // LoadFlags: the saved list of this layout's check boxes.
         const QString saved = rsResult.text(0, m_layout.values == results::ValuesForm::Eighteen ? "Interpret" : "ABG");
@@ -419,6 +467,11 @@ void ResultForm::loadNew()
     RequestPatientType = rsResult.text(0, "PatientType");
     txtResultDate->setText(shown(rsResult.text(0, "Server Date")));
     NurseRequestNum = rsResult.text(0, "NurseRequestNum");
+    if (txtTimeCollect) {
+        const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
+        if (t.isValid())
+            txtTimeCollect->setDateTime(t);
+    }
 }
 
 void ResultForm::txtResult_Change() { IsDirty = !txtResult->toPlainText().isEmpty(); }
@@ -448,6 +501,8 @@ results::ResultInput ResultForm::input(const QString& user) const
     in.diagnosis = txtDiagnosis ? txtDiagnosis->text() : QString();
     in.pulmonologistCode = PulmonologistCode;
     in.user = user;
+    if (txtTimeCollect)
+        in.timeCollect = modMain::RegionalDateTime(txtTimeCollect->dateTime()).trimmed();
     return in;
 }
 
@@ -533,8 +588,18 @@ void ResultForm::printReport()
     modMain::ShowReport(false, m_layout.print.caption, false);
 }
 
+bool ResultForm::pulmonologistGiven(const QString& message)
+{
+    if (message.isEmpty() || !txtPulmonologist->text().trimmed().isEmpty())
+        return true;
+    qui::msgBox(message, qui::vbOKOnly | qui::vbCritical);
+    return false;
+}
+
 void ResultForm::cmdSave_Click()
 {
+    if (!pulmonologistGiven(m_layout.pulmonologistRequiredOnSave))
+        return;
     // A save that did not happen (refused, co-signer left, replacing declined) keeps the window and
     // what was typed.
     const bool saved = SaveResult();
@@ -545,6 +610,8 @@ void ResultForm::cmdSave_Click()
 
 void ResultForm::cmdPrint_Click()
 {
+    if (!pulmonologistGiven(m_layout.pulmonologistRequiredOnPrint))
+        return;
     // Printed only after a committed save: a save that failed or did not happen prints nothing.
     const bool saved = SaveResult();
     trail(QStringLiteral("Click Save and Print; "));
@@ -595,6 +662,8 @@ void ResultForm::cmdListInterpretations_Click()
 
 void ResultForm::closeEvent(QCloseEvent* e)
 {
+    if (m_layout.exitTextWhenDirty && IsDirty)
+        trail(QStringLiteral("Exit Result Entry Form; "));
     if (m_layout.askOnExitWhenDirty && IsDirty) {
         const int answer = qui::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
                                        qui::vbYesNo | qui::vbQuestion, QStringLiteral("Warning"));
@@ -617,3 +686,7 @@ bool ResultForm::eventFilter(QObject* watched, QEvent* e)
 frmResult::frmResult(QWidget* parent) : ResultForm(results::travoLayout(), parent) {}
 frmResultVer3::frmResultVer3(QWidget* parent) : ResultForm(results::defaultLayout(), parent) {}
 frmResultVer2::frmResultVer2(QWidget* parent) : ResultForm(results::nexowLayout(), parent) {}
+frmResultVer1::frmResultVer1(QWidget* parent) : ResultForm(results::gavLayout(), parent) {}
+frmResult_VOKA::frmResult_VOKA(QWidget* parent) : ResultForm(results::vokaLayout(), parent) {}
+frmResult_BEZ::frmResult_BEZ(QWidget* parent) : ResultForm(results::bezLayout(), parent) {}
+frmResult_JAT::frmResult_JAT(QWidget* parent) : ResultForm(results::jatLayout(), parent) {}

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QDateTimeEdit;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,9 @@ public:
     QLineEdit* txtCaseNum = nullptr; // layouts with a case number
     QLineEdit* txtDiagnosis = nullptr; // layouts with a diagnosis
     QLineEdit* txtUserName = nullptr; // layouts with a technician
+    QDateTimeEdit* txtTimeCollect = nullptr; // layouts with a time of collection
+    QGroupBox* fraAnalyzer = nullptr; // "Type Of Analyzer": shown on the layouts that have it
+    QRadioButton *optISTAT = nullptr, *optABL = nullptr;
     QTabWidget* sstbResultEntry = nullptr;
     QList<QLineEdit*> txtEntry;
     QList<QLineEdit*> txtNormal; // by value box index; null where a box has none
@@ -88,6 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool pulmonologistGiven(const QString& message);
     void build();
     void trail(const QString& text);
     void loadSaved();
@@ -119,4 +125,30 @@ class frmResultVer2 : public ResultForm {
     Q_OBJECT
 public:
     explicit frmResultVer2(QWidget* parent = nullptr);
+};
+
+// The fifteen-value blood gas windows: GAV's ("A"), VOKA's (any exam), BEZ's.
+class frmResultVer1 : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResultVer1(QWidget* parent = nullptr);
+};
+
+class frmResult_VOKA : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResult_VOKA(QWidget* parent = nullptr);
+};
+
+class frmResult_BEZ : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResult_BEZ(QWidget* parent = nullptr);
+};
+
+// The fifteen-value window with the time the sample was collected.
+class frmResult_JAT : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResult_JAT(QWidget* parent = nullptr);
 };

@@ -142,6 +142,146 @@ const ResultLayout& nexowLayout()
     return l;
 }
 
+namespace {
+
+// The fifteen-value design: its boxes from (label, third column) pairs ("" : none).
+ResultLayout fifteenValueLayout(const char* window, const std::vector<std::pair<const char*, const char*>>& boxes)
+{
+    ResultLayout r;
+    r.window = QString::fromLatin1(window);
+    r.caption = QStringLiteral("Result Entry");
+    r.widthTw = 8475;
+    r.heightTw = 7230;
+    r.tabs = {QStringLiteral("Results"), QStringLiteral("Interpretation")};
+    for (const auto& [label, third] : boxes) {
+        ValueBox b{QString::fromLatin1(label), {}};
+        if (*third)
+            b.normal = QString::fromLatin1(third);
+        r.boxes << b;
+    }
+    r.boxes.last().wide = true;
+    r.fifteenGrid = true;
+    r.columnCaptions = {QStringLiteral("Parameter"), QStringLiteral("Result"), QString()};
+    r.interpretation = Interpretation::Tab;
+    r.values = ValuesForm::Fifteen;
+    r.saveCloses = true;
+    r.askOnExitWhenDirty = false;
+    r.exitTextWhenDirty = true;
+    r.pulmonologistRequiredOnSave = QStringLiteral("Please enter requesting doctor");
+    r.pulmonologistRequiredOnPrint = r.pulmonologistRequiredOnSave;
+    r.print = {QStringLiteral("Pulmo_PrintResult.rpt"), 3,    QStringLiteral("Arterial Blood Gas Official Result"),
+               QStringLiteral("Print"),                 false, false};
+    return r;
+}
+
+} // namespace
+
+const ResultLayout& gavLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r = fifteenValueLayout("frmResultVer1", {{"RR", ""},
+                                                              {"FiO2", "per min."},
+                                                              {"pH", ""},
+                                                              {"pCO2", "mmHg"},
+                                                              {"pO2", "mmHg"},
+                                                              {"BE ecf", "mmol/L"},
+                                                              {"HCO3", "mmol/L"},
+                                                              {"TCO2", "mmol/L"},
+                                                              {"sO2", ""},
+                                                              {"Na", "mmol/L"},
+                                                              {"K", "mmol/L"},
+                                                              {"iCa", "mmol/L"},
+                                                              {"Hct", "%PCV"},
+                                                              {"Hb*(via Hct)", "g/dL"},
+                                                              {"Ventilator Set-Up", ""}});
+        r.analyzerFrame = true;
+        return r;
+    }();
+    return l;
+}
+
+const ResultLayout& vokaLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r = fifteenValueLayout("frmResult_VOKA", {{"pH", ""},
+                                                               {"PCO2", ""},
+                                                               {"PO2", ""},
+                                                               {"HC03", ""},
+                                                               {"BE", ""},
+                                                               {"O2 Sat", ""},
+                                                               {"O2 CT", ""},
+                                                               {"ct C02", ""},
+                                                               {"P02 (A-a)", ""},
+                                                               {"P02 (a/A)", ""},
+                                                               {"Temp", ""},
+                                                               {"Hb", ""},
+                                                               {"Fi02", ""},
+                                                               {"RR", ""},
+                                                               {"Site", ""}});
+        r.print.closesAfter = true;
+        return r;
+    }();
+    return l;
+}
+
+const ResultLayout& bezLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r = fifteenValueLayout("frmResult_BEZ", {{"FiO2", ""},
+                                                              {"RR", ""},
+                                                              {"Temp", ""},
+                                                              {"pH", "7.35-7.45"},
+                                                              {"PCO2", "35-45"},
+                                                              {"PO2", "80-100"},
+                                                              {"HCO3", "22--26"},
+                                                              {"B.E.", "+/-2"},
+                                                              {"O2 Sat.", "95%-100"},
+                                                              {"pO2 (A-a)", ""},
+                                                              {"pO2 (a/A)", ""},
+                                                              {"", ""},
+                                                              {"", ""},
+                                                              {"", ""},
+                                                              {"", ""}});
+        r.print.report = QStringLiteral("Pulmo_PrintResult_BEZ.rpt");
+        r.print.caption = QStringLiteral("ABG Analysis");
+        r.print.closesAfter = true;
+        return r;
+    }();
+    return l;
+}
+
+const ResultLayout& jatLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r = fifteenValueLayout("frmResult_JAT", {{"T.V.", ""},
+                                                              {"R.R", ""},
+                                                              {"FI O2", ""},
+                                                              {"PH", "7.35-7.45"},
+                                                              {"PCO2", "35-45"},
+                                                              {"PO2", "80-100"},
+                                                              {"HCO3", "21-28"},
+                                                              {"TCO2", "23-30"},
+                                                              {"B.E.", "(-2)-(+2)"},
+                                                              {"O2 Sat.", "80-100%"},
+                                                              {"", ""},
+                                                              {"", ""},
+                                                              {"", ""},
+                                                              {"", ""},
+                                                              {"O2 Supplementation", ""}});
+        for (int i = 10; i <= 13; ++i)
+            r.boxes[i].hidden = true;
+        r.tabs = {QStringLiteral("Results"), QStringLiteral("Impression")};
+        r.columnCaptions = {QStringLiteral("Parameter"), QStringLiteral("Result"), QStringLiteral("Range")};
+        r.values = ValuesForm::FifteenTimeCollect;
+        r.timeCollect = true;
+        r.pulmonologistRequiredOnSave = QStringLiteral("Please enter pulmonologist");
+        r.pulmonologistRequiredOnPrint = QStringLiteral("Please enter Pulmonologist");
+        r.print.caption = QStringLiteral("ABG ANALYSIS RESULT");
+        return r;
+    }();
+    return l;
+}
+
 QString flagString(const QList<bool>& flags)
 {
     QString out;
@@ -172,6 +312,11 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in)
     case ValuesForm::Eighteen:
         return QStringList{in.requestNum, backquoted(in.interpretation)} + firstValues(in.values, n) +
                QStringList{flagString(in.flags), backquoted(in.caseNumber), in.pulmonologistCode, in.user};
+    case ValuesForm::Fifteen:
+        return QStringList{in.requestNum} + firstValues(in.values, n) + QStringList{in.pulmonologistCode, in.user};
+    case ValuesForm::FifteenTimeCollect:
+        return QStringList{in.requestNum} + firstValues(in.values, n) +
+               QStringList{in.pulmonologistCode, in.user, in.timeCollect.trimmed()};
     }
     return {};
 }

@@ -51,6 +51,8 @@ enum class ValuesForm {
     Eleven = 16, // interpretation and 11 values
     ElevenFlagsDiagnosis = 18, // interpretation, 11 values, device flags, diagnosis
     Eighteen = 25, // interpretation, 18 values, interpretation flags, case number
+    Fifteen = 19, // 15 values (the interpretation goes into the header only)
+    FifteenTimeCollect = 20, // 15 values and the time of collection
 };
 
 // Who the save records.
@@ -92,12 +94,24 @@ struct ResultLayout {
     bool printOnly = false; // the "  Print Only" button
     bool askOnExitWhenDirty = true; // "Are you sure you want to exit without saving?"
     int successIcon = 0; // the icon of "Data Successfully Saved!" (a qui::vb... value, 0: none)
+    // Fifteen-value windows.
+    bool fifteenGrid = false; // boxes 0-6 left, 7-13 right, 14 wide across the bottom
+    QStringList columnCaptions; // captions over the value grid's columns (twice: left and right half)
+    bool analyzerFrame = false; // "Type Of Analyzer" (I-STAT, ABL), stored nowhere
+    bool timeCollect = false; // txtTimeCollect, saved as the values' last argument
+    QString pulmonologistRequiredOnSave; // the message when the pulmonologist box is empty ("" : no check)
+    QString pulmonologistRequiredOnPrint;
+    bool exitTextWhenDirty = false; // no question on close; the exit text when the interpretation is unsaved
 };
 
 // The layouts of the windows built so far.
 const ResultLayout& travoLayout(); // frmResult
 const ResultLayout& defaultLayout(); // frmResultVer3
 const ResultLayout& nexowLayout(); // frmResultVer2
+const ResultLayout& gavLayout(); // frmResultVer1
+const ResultLayout& vokaLayout(); // frmResult_VOKA
+const ResultLayout& bezLayout(); // frmResult_BEZ
+const ResultLayout& jatLayout(); // frmResult_JAT
 
 // What a layout's window holds when it saves.
 struct ResultInput {
@@ -109,6 +123,7 @@ struct ResultInput {
     QString diagnosis;
     QString pulmonologistCode;
     QString user; // who the save records
+    QString timeCollect; // the time of collection as the workstation writes it
 };
 
 // The flag list of the check boxes: "0" or "1" each, followed by "|".
