@@ -3,6 +3,7 @@
 #include "core/Openers.h"
 #include "platform/ui/Windows.h"
 #include "results/ResultForm.h"
+#include "results/frmCancelResult.h"
 #include "results/frmResultEntry.h"
 
 namespace results {
@@ -33,6 +34,11 @@ void registerOpeners()
 {
     openers::add<openers::Plain>("frmResultEntry", [](openers::Plain& h) {
         frmResultEntry* w = qui::fresh<frmResultEntry>();
+        w->Form_Load();
+        openers::show(w, h);
+    });
+    openers::add<openers::Plain>("frmCancelResult", [](openers::Plain& h) {
+        frmCancelResult* w = qui::fresh<frmCancelResult>();
         w->Form_Load();
         openers::show(w, h);
     });

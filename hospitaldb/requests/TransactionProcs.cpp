@@ -1,3 +1,4 @@
+#include "hospitaldb/PatientNameSql.h"
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
@@ -33,9 +34,7 @@ const QString& fieldText(const QVariant& field)
 }
 
 // The patient's name as listed ("LAST, FIRST MIDDLE") from the patient's record %1.
-const char* const kPatientName = "CASE WHEN trim(%1.LastName) = '' THEN trim(%1.FirstName || ' ' || %1.MiddleName) "
-                                 "WHEN trim(%1.FirstName || ' ' || %1.MiddleName) = '' THEN trim(%1.LastName) "
-                                 "ELSE trim(%1.LastName) || ', ' || trim(trim(%1.FirstName) || ' ' || trim(%1.MiddleName)) END";
+const char* const kPatientName = kPatientNameSql;
 
 // The kind of a charge slip as listed (IPD, OPD, WALK-IN) from its patient type %1.
 const char* const kKind = "CASE upper(trim(%1)) WHEN 'I' THEN 'IPD' WHEN 'O' THEN 'OPD' WHEN 'W' THEN 'WALK-IN' "

@@ -11,6 +11,9 @@ void registerWorklistProcedures(); // WorklistProcs.cpp: the result worklist and
 void fillResultsDemo(qdb::Database& db); // Demo.cpp
 // Demo.cpp: a result for every resulted request of the large hospital
 void fillLargeResults(qdb::Database& db);
+// CancelProcs.cpp: the cancelled results' audit table, the patient's name
+void createCancelledResults(qdb::Database& db);
+void registerCancelProcedures();
 // The columns of sp_PulmoRetrieveResults, in order.
 const QStringList& retrieveColumns();
 } // namespace hdb

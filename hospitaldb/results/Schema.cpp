@@ -187,11 +187,12 @@ Module resultsModule()
 {
     Module m;
     m.name = "results";
-    m.steps = {createResultTables, createLogBookAndInterpretations};
+    m.steps = {createResultTables, createLogBookAndInterpretations, createCancelledResults};
     m.demo = fillResultsDemo;
     m.registerProcedures = [] {
         registerResultProcedures();
         registerWorklistProcedures();
+        registerCancelProcedures();
     };
     return m;
 }

@@ -409,7 +409,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         {"menu:mnuLedger", "frmPatientLedger", "", "Patient Ledger", false},
         {"menu:mnuNebulization", "frmNebulization", "", "Nebulization", false},
         {"menu:mnuChargeslipSetting", "frmChargeslipsetting", "", "Change Chargeslip Settings", true},
-        {"menu:mnuCancelResult", "frmCancelResult", "", "Result Cancellation", false},
+        {"menu:mnuCancelResult", "frmCancelResult", "", "Result Cancellation", true},
         {"menu:mnuLock", "frmStandBy", "", "Lock Computer", true},
         {"menu:mnuPending", "frmCommunication", "", "Pending Request", false},
         {"menu:mnuInRequest", "frmListPatient", "", "In-Patient Request Entry", true},
