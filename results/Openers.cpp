@@ -5,6 +5,7 @@
 #include "results/ResultForm.h"
 #include "results/frmCancelResult.h"
 #include "results/frmResultEntry.h"
+#include "results/frmResultInquiry.h"
 
 namespace results {
 
@@ -34,6 +35,11 @@ void registerOpeners()
 {
     openers::add<openers::Plain>("frmResultEntry", [](openers::Plain& h) {
         frmResultEntry* w = qui::fresh<frmResultEntry>();
+        w->Form_Load();
+        openers::show(w, h);
+    });
+    openers::add<openers::Plain>("frmResultInquiry", [](openers::Plain& h) {
+        frmResultInquiry* w = qui::fresh<frmResultInquiry>();
         w->Form_Load();
         openers::show(w, h);
     });

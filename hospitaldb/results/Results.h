@@ -11,6 +11,9 @@ void registerWorklistProcedures(); // WorklistProcs.cpp: the result worklist and
 void fillResultsDemo(qdb::Database& db); // Demo.cpp
 // Demo.cpp: a result for every resulted request of the large hospital
 void fillLargeResults(qdb::Database& db);
+// A typed text as the start of a LIKE pattern (ESCAPE '\\') that matches it literally.
+QString prefixPattern(const QString& text);
+void registerInquiryProcedures(); // InquiryProcs.cpp: the result inquiry's patient and result lists
 // CancelProcs.cpp: the cancelled results' audit table, the patient's name
 void createCancelledResults(qdb::Database& db);
 void registerCancelProcedures();

@@ -193,6 +193,7 @@ Module resultsModule()
         registerResultProcedures();
         registerWorklistProcedures();
         registerCancelProcedures();
+        registerInquiryProcedures();
     };
     return m;
 }

@@ -19,17 +19,6 @@ using qdb::RecordSet;
 const QStringList kColumns = {"Last Name",   "First Name",  "Middle Name", "Exam",    "Trans. Date",
                               "Request No.", "Charge Slip", "Hosp. No.",   "Adm. No."};
 
-// A typed text as the start of a LIKE pattern that matches it literally.
-QString prefixPattern(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
 
 // The worklist rows that `filter` picks (over the request r and its names t); `examsOnly` keeps
 // the exam lines (those with a result form).
@@ -100,6 +89,18 @@ struct Kind {
 };
 
 } // namespace
+
+// A typed text as the start of a LIKE pattern that matches it literally.
+QString prefixPattern(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
 
 void registerWorklistProcedures()
 {

@@ -394,7 +394,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         {"bar:0:5", "frmCSEntry", "", "CSR Request Entry", false},
         {"bar:0:6", "frmListCashComm", "", "Cash Link", true},
         {"bar:1:0", "frmResultEntry", "", "Result Entry", true},
-        {"bar:1:1", "frmResultInquiry", "", "Result Inquiry", false},
+        {"bar:1:1", "frmResultInquiry", "", "Result Inquiry", true},
         {"bar:2:0", "frmResultEntry", "", "Request Cancellation", true},
         {"bar:2:1", "frmRePrinting", "", "Re-Print Chargeslip", true},
         {"bar:2:2", "frmPatientLedger", "", "Patient's Ledger", false},
