@@ -27,7 +27,7 @@ qdb::RecordSet findPatients(qdb::Database& db, const char* table, const QStringL
 
 void registerInquiryProcedures()
 {
-    const qdb::ProcedureSignature patients{{"Kind", "LastName", "FirstName", "HospNum"}, {}, {"Hosp. No.", "Patient Name"}};
+    const qdb::ProcedureSignature patients{{"SearchKind", "LastName", "FirstName", "HospNum"}, {}, {"Hosp. No.", "Patient Name"}};
     qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_pulmogetpatient", patients, [](qdb::Database& db, const QStringList& a) {
         return findPatients(db, "PATIENT_DATA..tbMaster", a);
     });

@@ -18,6 +18,8 @@ const QHash<QString, QString>& samples()
     static const QHash<QString, QString> s = {
         {"PatientType", "I"},
         {"LastName", "A"},
+        {"SearchKind", "L"},
+        {"CashPatient", "N"},
         {"FirstName", ""},
         {"IdNum", ""},
         {"HospNum", ""},
