@@ -53,6 +53,10 @@ Verdict checkAmount(const QString& amount)
 
 QString amountMessage() { return QStringLiteral("Please enter an amount from 0.00 to 9,999,999.99."); }
 
+Verdict checkPrice(const QString& price) { return checkAmount(price); }
+
+QString priceMessage() { return QStringLiteral("Please enter a price from 0.00 to 9,999,999.99."); }
+
 std::optional<qdb::Money> amountOf(const QString& price, qint64 factor)
 {
     const std::optional<qdb::Money> p = qdb::Money::parse(price.trimmed());

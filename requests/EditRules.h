@@ -32,9 +32,13 @@ struct QuantityCheck {
 QuantityCheck checkQuantity(const QString& quantity, bool priced);
 QString quantityMessage();
 
-// A typed Amount: money from 0 to 9,999,999.99 (an empty cell is blank).
+// A typed Amount: money from 0 to 9,999,999.99 with at most two decimals, taken as typed (an empty
+// cell is blank).
 Verdict checkAmount(const QString& amount);
 QString amountMessage();
+// A typed Price (a doctor's fee, a line that is not fixed rate): the same money as an Amount.
+Verdict checkPrice(const QString& price);
+QString priceMessage();
 
 // The line amount of a Price and a factor; nullopt when the line has no Price.
 std::optional<qdb::Money> amountOf(const QString& price, qint64 factor);

@@ -330,6 +330,7 @@ void RequestEntryWindow::Initialize_TableInput(int& rows)
     grdInput->SetCellEditor(1, 1, qui::EntryGrid::ButtonEditor);
     grdInput->SetCellEditor(1, 2, qui::EntryGrid::ButtonEditor);
     grdInput->SetCellEditor(1, 4, qui::EntryGrid::ListEditor, QStringLiteral("ROUTINE\r\nSTAT\r\n"));
+    grdInput->SetColumnKind(5, qui::EntryGrid::NumbersOnly); // a typed Price is a number too
     grdInput->SetColumnKind(6, qui::EntryGrid::NumbersOnly);
     grdInput->SetColumnKind(7, qui::EntryGrid::NumbersOnly);
     for (int c : {3, 7, 11, 12, 5, 13, 14, 9, 10, 8})
@@ -691,50 +692,58 @@ void RequestEntryWindow::writePriceRows(const QList<pricing::PriceRow>& before, 
 
 bool RequestEntryWindow::repricingHeld() const
 {
-    if (m_busy > 0 || mblnSaving)
+    // A line being typed (an open cell editor, a typed value being checked), a look-up or the save.
+    if (m_busy > 0 || mblnSaving || m_checking || grdInput->IsEditing())
         return true;
+    // Any dialog in front of the window (a message, a list, the co-signer, the slip's viewer): the
+    // lines stand still until it closes.
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != this && modal->parentWidget();
+    return modal && modal != this;
+}
+
+bool RequestEntryWindow::surcharge(bool markStat, bool tick)
+{
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    const pricing::PassResult res =
+        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
+    if (markStat)
+        pricing::markType(after, res.priced, chkStat->isChecked());
+    bool changed = false;
+    for (int i = 0; i < after.size() && !changed; ++i)
+        changed = after[i].amount != before[i].amount || after[i].type != before[i].type ||
+                  after[i].markup.has_value() != before[i].markup.has_value();
+    // A box click leaves the cell it stood on; a tick that changed nothing moves nothing.
+    if (!tick || changed)
+        grdInput->SetCol(0);
+    if (changed)
+        writePriceRows(before, after);
+    if (res.lastWorkPrice)
+        mdblWorkPrice = *res.lastWorkPrice;
+    mdblGross = res.gross;
+    txtGross->setText(mdblGross.plain());
+    return changed;
 }
 
 void RequestEntryWindow::chkStat_Click()
 {
     if (!gblnIsMarkup)
         return;
-    const QList<pricing::PriceRow> before = priceRows();
-    QList<pricing::PriceRow> after = before;
-    grdInput->SetCol(0);
-    const pricing::PassResult res =
-        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
-    pricing::markType(after, res.priced, chkStat->isChecked());
-    writePriceRows(before, after);
-    if (res.lastWorkPrice)
-        mdblWorkPrice = *res.lastWorkPrice;
-    mdblGross = res.gross;
-    txtGross->setText(mdblGross.plain());
+    surcharge(true, false);
 }
 
 void RequestEntryWindow::chkHoliday_Click()
 {
     if (!gblnIsMarkup)
         return;
-    const QList<pricing::PriceRow> before = priceRows();
-    QList<pricing::PriceRow> after = before;
-    grdInput->SetCol(0);
-    const pricing::PassResult res =
-        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
-    writePriceRows(before, after);
-    if (res.lastWorkPrice)
-        mdblWorkPrice = *res.lastWorkPrice;
-    mdblGross = res.gross;
-    txtGross->setText(mdblGross.plain());
+    surcharge(false, false);
 }
 
 void RequestEntryWindow::Timer1_Timer()
 {
     if (!gblnIsMarkup || (!chkStat->isChecked() && !chkHoliday->isChecked()) || repricingHeld())
         return;
-    chkHoliday_Click(); // the same pass, Type untouched
+    surcharge(false, true); // the same pass, Type untouched
 }
 
 void RequestEntryWindow::ApplyHolidayRate()

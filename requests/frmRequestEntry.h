@@ -128,8 +128,11 @@ public:
     // The lines as the pricing rules see them, and back (only changed cells are written).
     QList<pricing::PriceRow> priceRows() const;
     void writePriceRows(const QList<pricing::PriceRow>& before, const QList<pricing::PriceRow>& after);
-    // A tick waits while a lookup, the save or a modal window of this window runs.
+    // A tick waits while a cell is being edited, a look-up or the save runs, or a dialog is up.
     bool repricingHeld() const;
+    // The surcharge pass of the boxes' states (Type marked after a Stat click); true when a cell
+    // changed. A tick moves the cursor only when it changed a cell.
+    bool surcharge(bool markStat, bool tick);
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
 
@@ -143,6 +146,7 @@ public:
     void SaveRequest();
     // Writes the saved lines into the print buffer under mstrRefNum and shows the slip.
     void PrintChargeSlip();
+    QList<requestsave::Line> m_savedLines; // the lines the last completed save stored
     // The grid's lines and the header as the save reads them.
     QList<saverules::Row> saveRows() const;
     requestsave::Header saveHeader() const;

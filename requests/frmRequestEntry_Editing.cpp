@@ -218,6 +218,10 @@ void RequestEntryWindow::grdInput_KeyPress(int keyAscii)
         itemLookup(true);
         break;
     case kType: mblnBackToCode = true; break;
+    case kPrice:
+        if (std::exchange(m_refusedCol, -1) == kPrice)
+            grdInput->SetCol(kPrice); // refused just now: the cursor stays
+        break;
     case kQuantity: quantityCommitted(true); break;
     case kAmount: amountCheck(true); break;
     case kDept: {
@@ -263,6 +267,15 @@ void RequestEntryWindow::lineChanged(int row, int col)
         if (q.verdict == editrules::Verdict::Accepted && q.text != grdInput->CellText(row, kQuantity))
             grdInput->SetCellText(row, kQuantity, q.text);
         m_entered.text = grdInput->CellText(row, kQuantity);
+    }
+    if (typed && col == kPrice) {
+        if (editrules::checkPrice(grdInput->CellText(row, kPrice)) == editrules::Verdict::Refused) {
+            m_refusedCol = kPrice;
+            qui::msgBox(editrules::priceMessage(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+            grdInput->SetCellText(row, kPrice, m_entered.text);
+            return;
+        }
+        m_entered.text = grdInput->CellText(row, kPrice);
     }
     if (typed && col == kAmount) {
         if (editrules::checkAmount(grdInput->CellText(row, kAmount)) == editrules::Verdict::Refused) {
@@ -381,6 +394,7 @@ void RequestEntryWindow::PreloadNurseRequest()
         grdInput->SetCellEditor(1, kDept, qui::EntryGrid::ButtonEditor);
         grdInput->SetCellEditor(1, kCode, qui::EntryGrid::ButtonEditor);
         grdInput->SetCellEditor(1, kType, qui::EntryGrid::ListEditor, kTypeItems);
+        grdInput->SetColumnKind(kPrice, qui::EntryGrid::NumbersOnly);
         grdInput->SetColumnKind(kQuantity, qui::EntryGrid::NumbersOnly);
         grdInput->SetColumnKind(kAmount, qui::EntryGrid::NumbersOnly);
         for (int c : {3, 7, 11, 12, 5, 13, 14, 9, 10, 8})

@@ -38,8 +38,8 @@ QWidget* keyTarget(RequestEntryWindow* w)
 }
 
 // Runs a key script on the window's grid: words are typed, <Enter>, <Tab>, <F3>, <F4>, <Down> and
-// <Right> are keys, <@n> puts the cursor on column n; EnterCell runs after each as the event loop
-// lets it.
+// <Right> are keys, <@n> puts the cursor on column n, <tick> is one tick of the surcharge timer;
+// EnterCell runs after each as the event loop lets it.
 void keys(RequestEntryWindow* w, const QString& script)
 {
     static const QHash<QString, Qt::Key> named{{"<Enter>", Qt::Key_Return}, {"<Tab>", Qt::Key_Tab},   {"<F3>", Qt::Key_F3},
@@ -52,6 +52,8 @@ void keys(RequestEntryWindow* w, const QString& script)
             s = s.mid(end + 1);
             if (k.startsWith(QLatin1String("<@")))
                 w->grdInput->SetCol(k.mid(2, k.size() - 3).toInt());
+            else if (k == QLatin1String("<tick>"))
+                w->Timer1_Timer();
             else
                 QTest::keyClick(keyTarget(w), named.value(k));
         } else {
@@ -149,6 +151,10 @@ private slots:
 
     void keyScripts_data();
     void keyScripts();
+    void typingAcrossTheSurchargeTick_data();
+    void typingAcrossTheSurchargeTick();
+    void typedPrice_data();
+    void typedPrice();
     void cellButtons_data();
     void cellButtons();
     void duplicateOnAnotherLine();
@@ -454,6 +460,86 @@ void TstRequestEditing::keyScripts()
             QVERIFY(w->grdInput->IsCellLocked(2, 7));
     }));
     QVERIFY(ran);
+}
+
+void TstRequestEditing::typingAcrossTheSurchargeTick_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("stat"); // else the Holiday box
+    QTest::addColumn<QString>("line1");
+    // Room class B: SPIRO 1,760; out-patients 1,600. Twelve of them and 30 % once the line is done.
+    QTest::newRow("in, Stat") << "I" << true << "PA|SPIRO||1760.00|12|27456.00";
+    QTest::newRow("in, Holiday") << "I" << false << "PA|SPIRO||1760.00|12|27456.00";
+    QTest::newRow("out, Stat") << "O" << true << "PA|SPIRO||1600.00|12|24960.00";
+    QTest::newRow("out, Holiday") << "O" << false << "PA|SPIRO||1600.00|12|24960.00";
+}
+
+// The surcharge tick comes while a code and a quantity are being typed: neither is cut; the line
+// takes the surcharge at the first tick after it is committed.
+void TstRequestEditing::typingAcrossTheSurchargeTick()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, stat);
+    QFETCH(QString, line1);
+    gblnIsMarkup = true;
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        (stat ? w->chkStat : w->chkHoliday)->setChecked(true);
+        w->grdInput->setFocus();
+        QCoreApplication::processEvents();
+        keys(w, "PA<Enter>SP<tick>IR<tick>O<Enter>");
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("SPIRO"));
+        keys(w, "<tick><Enter>1<tick>2<tick><Enter>");
+        QCOMPARE(w->grdInput->CellText(1, 6), QStringLiteral("12"));
+        keys(w, "<tick>");
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        // A tick that reprices nothing leaves the cursor where it stands.
+        const QString at = ::cursor(w);
+        keys(w, "<tick>");
+        QCOMPARE(::cursor(w), at);
+    }));
+}
+
+void TstRequestEditing::typedPrice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("price"); // typed into the doctor's fee line's Price
+    QTest::addColumn<bool>("stat");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList refused{editrules::priceMessage()};
+    QTest::newRow("a third decimal is refused, the Price back") << "I" << "10.125" << false << "MD|1001||0|1|0.00"
+                                                                << "1,5" << refused;
+    QTest::newRow("above the top is refused") << "O" << "10000000" << false << "MD|1001||0|1|0.00"
+                                              << "1,5" << refused;
+    QTest::newRow("letters are not taken") << "I" << "1x5" << false << "MD|1001||15|1|15.00"
+                                           << "1,6" << QStringList{};
+    QTest::newRow("with Stat: 10.12 x 130 %, rounded once") << "I" << "10.12" << true << "MD|1001||10.12|1|13.16"
+                                                            << "1,6" << QStringList{};
+    QTest::newRow("out, with Stat: 10.12 x 130 %") << "O" << "10.12" << true << "MD|1001||10.12|1|13.16"
+                                                   << "1,6" << QStringList{};
+}
+
+// A doctor's fee typed into Price: numbers only, checked as an amount is, never rounded before the
+// surcharge multiplies it.
+void TstRequestEditing::typedPrice()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, price);
+    QFETCH(bool, stat);
+    QFETCH(QString, line1);
+    QFETCH(QString, cursor);
+    QFETCH(QStringList, messages);
+    gblnIsMarkup = true;
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        w->chkStat->setChecked(stat);
+        keys(w, "MD<Enter>1001<Enter><Tab>" + price + "<Enter><tick>");
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(::cursor(w), cursor);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+    }));
 }
 
 // The cell buttons (and a choice in the Type list) of a line PA / SPIRO typed by keyboard.
