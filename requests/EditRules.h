@@ -10,8 +10,7 @@ namespace editrules {
 
 // ---- Typed numbers ----
 
-// The largest quantity a line takes, and the largest amount.
-constexpr qint64 kMaxQuantity = 9999;
+// The largest amount a line takes.
 inline qdb::Money maxAmount() { return qdb::Money::fromCentavos(999999999); }
 
 enum class Verdict {
@@ -20,10 +19,11 @@ enum class Verdict {
     Refused, // the message is shown and the cell gets its earlier text back
 };
 
-// A committed Quantity: a number whose billed quantity is the line factor (0 or less counts 1,
-// a fraction rounds to the whole number, halves to the even neighbour); `text` is that factor.
-// A factor of 0 or above 9,999 and anything that is no number are refused. An empty cell is
-// refused on a priced line (the amount needs a quantity) and left blank on a line without a Price.
+// A committed Quantity: a number whose billed quantity is the line factor, by the save's rule
+// (saverules::quantityFactor: 0 or less counts 1, a fraction rounds to the whole number, halves to
+// the even neighbour); `text` is that factor. A factor of 0 or above 9,999, grouped digits and
+// anything that is no number are refused. An empty cell is refused on a priced line (the amount
+// needs a quantity) and left blank on a line without a Price.
 struct QuantityCheck {
     Verdict verdict = Verdict::Refused;
     qint64 factor = 0;

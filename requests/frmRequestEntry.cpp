@@ -422,12 +422,6 @@ QList<requestrules::GridLine> RequestEntryWindow::gridLines() const
     return lines;
 }
 
-std::optional<qdb::Money> RequestEntryWindow::ComputeLineAmount(int col)
-{
-    const int row = grdInput->Row();
-    return requestrules::lineAmount(grdInput->CellText(row, 5), grdInput->CellText(row, col));
-}
-
 bool RequestEntryWindow::IsDuplicateItem(const QString& code, const QString& dept)
 {
     return requestrules::isDuplicateItem(gridLines(), grdInput->Row(), code, dept);
@@ -528,10 +522,8 @@ bool RequestEntryWindow::LookupSupplyItem(const QString& code, const QString& lo
         f.companyAccount = GetCompanyPrice(txtIdNum->text());
         if (f.companyAccount) {
             const qdb::RecordSet rs = connection().call(QStringLiteral("Inventory..sp_Get_CompanyPrice"), {itemCode, location});
-            if (!rs.isEmpty()) {
+            if (!rs.isEmpty())
                 f.companyPrice = pricing::rate(rs.value(0, QStringLiteral("CompanyPrice")).toDouble());
-                mdblCompanyPrice = *f.companyPrice;
-            }
         }
     }
     const QString text = pricing::supplyPrice(f).plain();

@@ -74,7 +74,6 @@ public:
     qdb::Money mdblWorkPrice;
     qdb::Decimal mdblMarkupPct;
     qdb::Money mdblGross;
-    qdb::Money mdblCompanyPrice; // the company price read last
     int mintFlashStep = 0;
     int mintMarqueePos = 0;
 
@@ -100,7 +99,6 @@ public:
 
     // Grid rules on the current lines.
     QList<requestrules::GridLine> gridLines() const;
-    std::optional<qdb::Money> ComputeLineAmount(int col);
     bool IsDuplicateItem(const QString& code, const QString& dept);
     void showTotal();
 

@@ -79,8 +79,6 @@ private slots:
     void precautions_data();
     void precautions();
     void flashSteps();
-    void lineAmount_data();
-    void lineAmount();
     void duplicateItem_data();
     void duplicateItem();
     void total_data();
@@ -808,61 +806,6 @@ void TstRequestLookups::flashSteps()
         step = requestrules::nextFlashStep(step);
     }
     QCOMPARE(step, 0);
-}
-
-void TstRequestLookups::lineAmount_data()
-{
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("amount"); // "" none
-    QTest::newRow("two") << "75"
-                         << "2"
-                         << "150.00";
-    QTest::newRow("zero is one") << "75"
-                                 << "0"
-                                 << "75.00";
-    QTest::newRow("negative is one") << "75"
-                                     << "-3"
-                                     << "75.00";
-    QTest::newRow("2.5 to even 2") << "10"
-                                   << "2.5"
-                                   << "20.00";
-    QTest::newRow("3.5 to even 4") << "10"
-                                   << "3.5"
-                                   << "40.00";
-    QTest::newRow("0.4 is zero") << "10"
-                                 << "0.4"
-                                 << "0.00";
-    QTest::newRow("0.6 is one") << "10"
-                                << "0.6"
-                                << "10.00";
-    QTest::newRow("centavos exact") << "0.10"
-                                    << "3"
-                                    << "0.30";
-    QTest::newRow("largest factor") << "1"
-                                    << "32767.49"
-                                    << "32767.00";
-    QTest::newRow("factor too large") << "1"
-                                      << "32767.5"
-                                      << "";
-    QTest::newRow("empty price") << ""
-                                 << "2"
-                                 << "";
-    QTest::newRow("empty quantity") << "10"
-                                    << ""
-                                    << "";
-    QTest::newRow("letters") << "10"
-                             << "2x"
-                             << "";
-}
-
-void TstRequestLookups::lineAmount()
-{
-    QFETCH(QString, price);
-    QFETCH(QString, quantity);
-    QFETCH(QString, amount);
-    const std::optional<Money> m = requestrules::lineAmount(price, quantity);
-    QCOMPARE(m ? m->plain() : QString(""), amount);
 }
 
 void TstRequestLookups::duplicateItem_data()
