@@ -15,6 +15,7 @@
 #include "core/frmSearch.h"
 #include "support/TestDb.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -63,6 +64,7 @@ private slots:
     void codeListQueryIsBound_data();
     void codeListQueryIsBound();
     void codeListKeys();
+    void codeListHeadingAndSearchText();
     void loadExam_data();
     void loadExam();
     void loadExamUnknownKeepsThePrevious();
@@ -392,6 +394,34 @@ void TstRequestLookups::codeListKeys()
     QTest::keyClick(w.txtSearchStr, Qt::Key_Return);
     QVERIFY(w.Valid());
     QCOMPARE(w.ResultCode(), w.grdDispWindow->text(w.grdDispWindow->rowAt(0), 2));
+}
+
+// The heading row is bold; the search box selects its whole text whenever it gets the focus, by
+// code, by a click or back from the list.
+void TstRequestLookups::codeListHeadingAndSearchText()
+{
+    frmSearch w;
+    w.SearchCaption = "Revenue Codes";
+    w.Criteria = "Z";
+    w.Query = "spPulmo_SearchRevenue '0','##'";
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.grdDispWindow->horizontalHeader()->font().bold());
+    w.txtSearchStr->setText("ZETA");
+    const std::function<void()> ways[] = {[&] { w.txtSearchStr->setFocus(Qt::OtherFocusReason); },
+                                          [&] { QTest::mouseClick(w.txtSearchStr, Qt::LeftButton, {}, QPoint(5, 5)); },
+                                          [&] { w.txtSearchStr->setFocus(Qt::ActiveWindowFocusReason); }};
+    for (const auto& enter : ways) {
+        w.grdDispWindow->setFocus(Qt::OtherFocusReason);
+        w.txtSearchStr->deselect();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.txtSearchStr->hasFocus());
+        enter();
+        QCoreApplication::processEvents();
+        QVERIFY(w.txtSearchStr->hasFocus());
+        QCOMPARE(w.txtSearchStr->selectedText(), QStringLiteral("ZETA"));
+    }
 }
 
 void TstRequestLookups::loadExam_data()
