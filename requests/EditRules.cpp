@@ -104,7 +104,7 @@ PreloadedLine preloadedLine(const QString& quantity, qdb::Money amount)
     const QuantityCheck q = checkQuantity(quantity, true);
     const qint64 factor = q.verdict == Verdict::Accepted ? q.factor : 1;
     const qdb::Money price = amount.dividedBy(factor).value_or(amount);
-    return {QString::number(factor), price.plain(), price.times(factor).plain()};
+    return {QString::number(factor), price.plain(), amount.plain()};
 }
 
 QString doctorName(const QString& first, const QString& middle, const QString& last)

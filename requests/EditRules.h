@@ -85,8 +85,9 @@ EnterCellResult enterCell(const EnterCellState& s);
 // ---- Preloaded lines ----
 
 // A nurse's request line as the grid takes it: the quantity is the line factor (a factor the
-// quantity rule refuses counts 1), the unit price the request's amount divided by it (to the
-// centavo) and the amount the quantity times that price.
+// quantity rule refuses counts 1); the amount is the nurse's amount, which also stays with the line
+// as its base amount for repricing; the price shown is that amount divided by the quantity,
+// rounded to the centavo (for display: nothing multiplies it back).
 struct PreloadedLine {
     QString quantity;
     QString price;

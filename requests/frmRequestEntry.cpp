@@ -436,9 +436,12 @@ void RequestEntryWindow::showTotal()
 void RequestEntryWindow::grdInput_CellChange(int row, int col)
 {
     mblnDirty = true;
-    // A price, quantity or amount set by anything but a mark-up pick ends the line's mark-up.
-    if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7))
+    // A price, quantity or amount set by anything but the pricing rules ends the line's mark-up and
+    // its base amount.
+    if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7)) {
         grdInput->SetRowValue(row, QString::fromLatin1(kMarkupKey), QVariant());
+        grdInput->SetRowValue(row, QString::fromLatin1(kBaseKey), QVariant());
+    }
     lineChanged(row, col);
     if (!mblnSaving && !m_writingPrices) // a pricing pass sets the total once at its end
         showTotal();
@@ -659,6 +662,9 @@ QList<pricing::PriceRow> RequestEntryWindow::priceRows() const
         const QVariant m = grdInput->RowValue(r, QString::fromLatin1(kMarkupKey));
         if (m.isValid())
             row.markup = qdb::Decimal::parse(m.toString());
+        const QVariant base = grdInput->RowValue(r, QString::fromLatin1(kBaseKey));
+        if (base.isValid())
+            row.base = qdb::Money::parse(base.toString());
         rows.append(row);
     }
     return rows;
@@ -679,6 +685,8 @@ void RequestEntryWindow::writePriceRows(const QList<pricing::PriceRow>& before, 
             (after[i].markup && after[i].markup->toString() != before[i].markup->toString()))
             grdInput->SetRowValue(r, QString::fromLatin1(kMarkupKey),
                                   after[i].markup ? QVariant(after[i].markup->toString()) : QVariant());
+        if (after[i].base != before[i].base)
+            grdInput->SetRowValue(r, QString::fromLatin1(kBaseKey), after[i].base ? QVariant(after[i].base->plain()) : QVariant());
     }
 }
 

@@ -133,6 +133,9 @@ public:
     bool surcharge(bool markStat, bool tick);
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
+    // The key of a preloaded line's base amount (hidden row value, the nurse's amount as "0.00"):
+    // repricing multiplies it; a Price, Quantity or Amount set afterwards ends it.
+    static constexpr const char* kBaseKey = "BaseAmount";
 
     // ---- Saving: Save and Print, the request save, the charge slip (frmRequestEntry_Save.cpp)
     // The key of a preloaded line's nurse request number (hidden row value; none on a typed line).

@@ -149,7 +149,9 @@ bool RequestEntryWindow::quantityCommitted(bool keyEvent)
         grdInput->SetCol(kQuantity);
         return false;
     }
-    if (q.verdict == editrules::Verdict::Accepted) {
+    // A preloaded line whose quantity stands keeps the nurse's amount (a changed quantity ended it).
+    const bool nurseAmount = grdInput->RowValue(r, QString::fromLatin1(kBaseKey)).isValid() && q.text == qty;
+    if (q.verdict == editrules::Verdict::Accepted && !nurseAmount) {
         if (q.text != qty)
             grdInput->SetCellText(r, kQuantity, q.text);
         if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(r, kPrice), q.factor)) {
@@ -383,6 +385,7 @@ void RequestEntryWindow::PreloadNurseRequest()
             grdInput->SetCellText(i, 13, line.price);
             grdInput->SetCellText(i, kPrice, line.price);
             grdInput->SetCellText(i, kAmount, line.amount);
+            grdInput->SetRowValue(i, QString::fromLatin1(kBaseKey), line.amount); // charged as the nurse asked
             grdInput->SetCellText(
                 i, 0, IsFixrateComm(rs.text(k, QStringLiteral("ItemID"))) ? QStringLiteral("Y") : QStringLiteral("N"));
             const QString nurseReq = rs.text(k, QStringLiteral("Requestnum"));
