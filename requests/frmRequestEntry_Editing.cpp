@@ -270,23 +270,17 @@ void RequestEntryWindow::lineChanged(int row, int col)
             grdInput->SetCellText(row, kQuantity, q.text);
         m_entered.text = grdInput->CellText(row, kQuantity);
     }
-    if (typed && col == kPrice) {
-        if (editrules::checkPrice(grdInput->CellText(row, kPrice)) == editrules::Verdict::Refused) {
-            m_refusedCol = kPrice;
-            qui::msgBox(editrules::priceMessage(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
-            grdInput->SetCellText(row, kPrice, m_entered.text);
+    if (typed && (col == kPrice || col == kAmount)) {
+        const bool price = col == kPrice;
+        const QString text = grdInput->CellText(row, col);
+        if ((price ? editrules::checkPrice(text) : editrules::checkAmount(text)) == editrules::Verdict::Refused) {
+            m_refusedCol = col;
+            qui::msgBox(price ? editrules::priceMessage() : editrules::amountMessage(), qui::vbOKOnly | qui::vbExclamation,
+                        QStringLiteral("Message"));
+            grdInput->SetCellText(row, col, m_entered.text);
             return;
         }
-        m_entered.text = grdInput->CellText(row, kPrice);
-    }
-    if (typed && col == kAmount) {
-        if (editrules::checkAmount(grdInput->CellText(row, kAmount)) == editrules::Verdict::Refused) {
-            m_refusedCol = kAmount;
-            qui::msgBox(editrules::amountMessage(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
-            grdInput->SetCellText(row, kAmount, m_entered.text);
-            return;
-        }
-        m_entered.text = grdInput->CellText(row, kAmount);
+        m_entered.text = text;
     }
     if (col == kPrice || col == kQuantity) {
         const editrules::QuantityCheck q = editrules::checkQuantity(grdInput->CellText(row, kQuantity), true);

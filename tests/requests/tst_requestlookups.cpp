@@ -359,15 +359,21 @@ void TstRequestLookups::codeListQueryIsBound()
     QCOMPARE(got, args);
 }
 
+// The revenue code list as the validator shows it for a typed "Z".
+static void showRevenueCodes(frmSearch& w)
+{
+    w.SearchCaption = "Revenue Codes";
+    w.Criteria = "Z";
+    w.Query = "spPulmo_SearchRevenue '0','##'";
+    w.show();
+}
+
 // Typing narrows the list with the upper-case text; a row's name fills the box without a search;
 // Enter chooses the top visible row.
 void TstRequestLookups::codeListKeys()
 {
     frmSearch w;
-    w.SearchCaption = "Revenue Codes";
-    w.Criteria = "Z";
-    w.Query = "spPulmo_SearchRevenue '0','##'";
-    w.show();
+    showRevenueCodes(w);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.grdDispWindow->rowCountData(), 3);
     QCOMPARE(w.lblTitle->text(), QStringLiteral("Revenue Codes"));
@@ -396,15 +402,12 @@ void TstRequestLookups::codeListKeys()
     QCOMPARE(w.ResultCode(), w.grdDispWindow->text(w.grdDispWindow->rowAt(0), 2));
 }
 
-// The heading row is bold; the search box selects its whole text whenever it gets the focus, by
-// code, by a click or back from the list.
+// The heading row is bold; the search box selects its whole text whenever it gets the focus: by
+// code, by a click, or as its window becomes active again.
 void TstRequestLookups::codeListHeadingAndSearchText()
 {
     frmSearch w;
-    w.SearchCaption = "Revenue Codes";
-    w.Criteria = "Z";
-    w.Query = "spPulmo_SearchRevenue '0','##'";
-    w.show();
+    showRevenueCodes(w);
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(w.grdDispWindow->horizontalHeader()->font().bold());
