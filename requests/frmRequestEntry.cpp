@@ -686,7 +686,8 @@ void RequestEntryWindow::writePriceRows(const QList<pricing::PriceRow>& before, 
             grdInput->SetRowValue(r, QString::fromLatin1(kMarkupKey),
                                   after[i].markup ? QVariant(after[i].markup->toString()) : QVariant());
         if (after[i].base != before[i].base)
-            grdInput->SetRowValue(r, QString::fromLatin1(kBaseKey), after[i].base ? QVariant(after[i].base->plain()) : QVariant());
+            grdInput->SetRowValue(r, QString::fromLatin1(kBaseKey),
+                                  after[i].base ? QVariant(after[i].base->plain()) : QVariant());
     }
 }
 

@@ -124,9 +124,11 @@ private slots:
         for (const char* id : {"TE8", "TE7B"}) {
             const QString n = QString::fromLatin1(id);
             nurse(qPrintable(n + "-1"), id, "SPIRO", "SPIROMETRY", "ROUTINE", 3, 100, "TNR1", "", "2026-03-06 08:00:00");
-            nurse(qPrintable(n + "-2"), id, "MV", "MECHANICAL VENTILATOR CARE", "ROUTINE", 3, 200, "TNR1", "", "2026-03-06 08:01:00");
+            nurse(qPrintable(n + "-2"), id, "MV", "MECHANICAL VENTILATOR CARE", "ROUTINE", 3, 200, "TNR1", "",
+                  "2026-03-06 08:01:00");
             nurse(qPrintable(n + "-3"), id, "IS", "INCENTIVE SPIROMETRY", "ROUTINE", 3, 0.01, "TNR1", "", "2026-03-06 08:02:00");
-            nurse(qPrintable(n + "-4"), id, "SPBD", "SPIROMETRY PRE AND POST", "ROUTINE", 2, 150, "TNR1", "", "2026-03-06 08:03:00");
+            nurse(qPrintable(n + "-4"), id, "SPBD", "SPIROMETRY PRE AND POST", "ROUTINE", 2, 150, "TNR1", "",
+                  "2026-03-06 08:03:00");
         }
         requests::registerOpeners();
     }
@@ -531,15 +533,20 @@ void TstRequestEditing::typedPrice_data()
     QTest::addColumn<QString>("cursor");
     QTest::addColumn<QStringList>("messages");
     const QStringList refused{editrules::priceMessage()};
-    QTest::newRow("a third decimal is refused, the Price back") << "I" << "10.125" << false << "MD|1001||0|1|0.00"
+    QTest::newRow("a third decimal is refused, the Price back") << "I"
+                                                                << "10.125" << false << "MD|1001||0|1|0.00"
                                                                 << "1,5" << refused;
-    QTest::newRow("above the top is refused") << "O" << "10000000" << false << "MD|1001||0|1|0.00"
+    QTest::newRow("above the top is refused") << "O"
+                                              << "10000000" << false << "MD|1001||0|1|0.00"
                                               << "1,5" << refused;
-    QTest::newRow("letters are not taken") << "I" << "1x5" << false << "MD|1001||15|1|15.00"
+    QTest::newRow("letters are not taken") << "I"
+                                           << "1x5" << false << "MD|1001||15|1|15.00"
                                            << "1,6" << QStringList{};
-    QTest::newRow("with Stat: 10.12 x 130 %, rounded once") << "I" << "10.12" << true << "MD|1001||10.12|1|13.16"
+    QTest::newRow("with Stat: 10.12 x 130 %, rounded once") << "I"
+                                                            << "10.12" << true << "MD|1001||10.12|1|13.16"
                                                             << "1,6" << QStringList{};
-    QTest::newRow("out, with Stat: 10.12 x 130 %") << "O" << "10.12" << true << "MD|1001||10.12|1|13.16"
+    QTest::newRow("out, with Stat: 10.12 x 130 %") << "O"
+                                                   << "10.12" << true << "MD|1001||10.12|1|13.16"
                                                    << "1,6" << QStringList{};
 }
 
@@ -915,8 +922,10 @@ void TstRequestEditing::nurseAmountChargedAsRequested_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("number");
-    QTest::newRow("frmRequest") << "I" << "TE8";
-    QTest::newRow("frmOutRequest") << "O" << "TE7B";
+    QTest::newRow("frmRequest") << "I"
+                                << "TE8";
+    QTest::newRow("frmOutRequest") << "O"
+                                   << "TE7B";
 }
 
 // A preloaded line is charged the nurse's amount, whatever its quantity; its Price shows the amount
