@@ -824,9 +824,7 @@ static void simpleExec(const Database& db, const char* sql, const QString& where
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        if ((rc & 0xff) == SQLITE_BUSY)
-            throw DbError::busyRefusal(where, db.busyWords(), rc);
-        throw DbError(where, msg, rc);
+        throw db.errorOf(where, rc, msg);
     }
 }
 

@@ -103,6 +103,9 @@ public:
     int busyTimeout() const { return m_busyTimeoutMs; }
     // The words a busy refusal says now (see BusyWords): busyText() unless an action chose its own.
     QString busyWords() const { return m_busyWords.isEmpty() ? busyText() : m_busyWords; }
+    // The error of a failed SQLite call on this connection: a busy refusal in the program's words
+    // (busyWords()), any other failure in SQLite's.
+    DbError errorOf(const QString& where, int rc, const QString& sqliteText) const;
 
     RecordSet query(const QString& sql, const Params& params = {});
     int exec(const QString& sql, const Params& params = {}); // rows changed
@@ -142,13 +145,10 @@ private:
     friend class Transaction;
     friend class RecordSet;
     friend class BusyWords;
-    friend Statement prepareTextStatement(Database&, const QString&, const QString&, const Params&);
     sqlite3_stmt* prepare(const QString& translated, const QString& original);
     void bindAll(sqlite3_stmt* st, const Params& params, const QString& original);
     RecordSet run(const QString& sql, const Params& params, int* changes);
     [[noreturn]] void fail(const QString& where, int rc);
-    // The error of a failed call: a busy refusal in the program's words, any other failure in SQLite's.
-    DbError errorOf(const QString& where, int rc, const QString& sqliteText) const;
     void checkUsable(const QString& where);
     void noteFailure();
     void refreshTables();
