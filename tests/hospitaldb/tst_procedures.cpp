@@ -73,6 +73,16 @@ const QHash<QString, QString>& samples()
         {"DeptRevenue", ""},
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
+        {"DateOrder", "03/05/2026 09:05:12 AM"},
+        {"DateGiven", "03/05/2026"},
+        {"TimeGiven", "03/05/2026 09:20:00 AM"},
+        {"Medicine", "SALBUTAMOL NEB"},
+        {"Counter", "1"},
+        {"PulmoTherapist1", "A. SANTOS"},
+        {"PulmoTherapist2", ""},
+        {"PulmoTherapist3", ""},
+        {"RequestCode", "01"},
+        {"PatientIdNum", "5001"},
     };
     return s;
 }
