@@ -146,6 +146,8 @@ void TstCancellation::initTestCase()
     d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, BillingDate) VALUES "
            "('E2', 'H1', '2026-02-01 08:00:00', '302', '2026-03-04 10:00:00')");
     d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate) VALUES ('E5B', 'H1', '2026-03-05 07:30:00')");
+    d.exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName) VALUES ('W1', 'O''BRIEN', 'ANNA', "
+           "'CRUZ')");
     d.setClock([] { return kNow; });
     ward::registerOpeners();
 }
@@ -467,7 +469,8 @@ void TstCancellation::windowHeaderSources()
     QFETCH(QString, desc);
     static int n = 0;
     const QString tag = QString::number(++n);
-    Charge c{"W" + tag, "H1", id, id == "E1" ? "I" : "O", "C9" + tag + "PA", revenue == "PA" ? m_exam : m_doctor, revenue,
+    const QString hosp = id == "W1" ? "W1" : "H1";
+    Charge c{"W" + tag, hosp, id, id == "E1" ? "I" : "O", "C9" + tag + "PA", revenue == "PA" ? m_exam : m_doctor, revenue,
              5,         1000, {}};
     charge(c);
     QString expectedDesc;
@@ -483,7 +486,7 @@ void TstCancellation::windowHeaderSources()
         QCOMPARE(w->pos(), QPoint(0, 0));
         QCOMPARE(w->txtLname->text(), QString("O'BRIEN"));
         QCOMPARE(w->txtFname->text(), QString("ANNA"));
-        QCOMPARE(w->txtHospNum->text(), QString("H1"));
+        QCOMPARE(w->txtHospNum->text(), hosp);
         QCOMPARE(w->txtIdNum->text(), id);
         QVERIFY2(w->txtAdmDate->text().startsWith(admDate), qPrintable(w->txtAdmDate->text()));
         QCOMPARE(w->txtRoom->text(), room);
@@ -495,7 +498,7 @@ void TstCancellation::windowHeaderSources()
         w->cmdCancel->click();
     });
     openers::CancelRequest h;
-    h.PatHospNum = "H1";
+    h.PatHospNum = hosp;
     h.PatIdNum = id;
     h.PatRequestNum = c.request;
     QVERIFY(openers::open("frmCancel", h));
