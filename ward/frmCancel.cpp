@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/CancelSaver.h"
+#include "ward/WardCommon.h"
 #include "ward/WardRules.h"
 
 #include <QDate>
@@ -30,26 +31,7 @@
 
 using namespace modGlobals;
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int top, int maxLength = 0, int left = 1680,
-               int width = 3000)
-{
-    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1500, 255});
-    QLineEdit* b = qui::textBox(parent, name, qui::Tw{left, top, width, 315});
-    b->setReadOnly(true);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-QString shownMoment(const QString& stored)
-{
-    const QDateTime t = qdt::parse(stored);
-    return t.isValid() ? modMain::RegionalDateTime(t) : stored;
-}
-
-} // namespace
+namespace {} // namespace
 
 frmCancel::frmCancel(QWidget* parent) : QDialog(parent)
 {
@@ -64,21 +46,21 @@ frmCancel::frmCancel(QWidget* parent) : QDialog(parent)
     header->setAlignment(Qt::AlignCenter);
 
     QGroupBox* fraName = qui::frame(this, "fraName", QStringLiteral("Patient's Name"), Tw{120, 480, 4800, 1425});
-    txtLname = box(fraName, "txtLname", QStringLiteral("Family Name "), 300, 30);
-    txtFname = box(fraName, "txtFname", QStringLiteral("Given Name  "), 660, 30);
-    txtMname = box(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30);
+    txtLname = ward::lockedBox(fraName, "txtLname", QStringLiteral("Family Name "), 300, 30);
+    txtFname = ward::lockedBox(fraName, "txtFname", QStringLiteral("Given Name  "), 660, 30);
+    txtMname = ward::lockedBox(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30);
 
     QGroupBox* fraHosp = qui::frame(this, "fraHosp", QStringLiteral("Hospital Information"), Tw{5040, 480, 4680, 2500});
-    txtHospNum = box(fraHosp, "txtHospNum", QStringLiteral("Hospital No."), 300, 15);
-    txtIdNum = box(fraHosp, "txtIdNum", QStringLiteral("Admission No."), 660, 20);
-    txtAdmDate = box(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 15);
-    txtRoom = box(fraHosp, "txtRoom", QStringLiteral("Room No."), 1380);
-    txtRequestNum = box(fraHosp, "txtRequestNum", QStringLiteral("Transaction No."), 1740);
-    txtTransDate = box(fraHosp, "txtTransDate", QStringLiteral("Transaction Date"), 2100);
+    txtHospNum = ward::lockedBox(fraHosp, "txtHospNum", QStringLiteral("Hospital No."), 300, 15);
+    txtIdNum = ward::lockedBox(fraHosp, "txtIdNum", QStringLiteral("Admission No."), 660, 20);
+    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 15);
+    txtRoom = ward::lockedBox(fraHosp, "txtRoom", QStringLiteral("Room No."), 1380);
+    txtRequestNum = ward::lockedBox(fraHosp, "txtRequestNum", QStringLiteral("Transaction No."), 1740);
+    txtTransDate = ward::lockedBox(fraHosp, "txtTransDate", QStringLiteral("Transaction Date"), 2100);
 
     QGroupBox* fraExam = qui::frame(this, "fraExam", QStringLiteral("Requested Exam"), Tw{120, 3060, 9600, 1425});
-    txtCslip = box(fraExam, "txtCslip", QStringLiteral("Charge Slip No."), 300, 0, 1680, 2400);
-    txtDesc = box(fraExam, "txtDesc", QStringLiteral("Exam Name"), 660, 0, 1680, 7800);
+    txtCslip = ward::lockedBox(fraExam, "txtCslip", QStringLiteral("Charge Slip No."), 300, 0, 2400);
+    txtDesc = ward::lockedBox(fraExam, "txtDesc", QStringLiteral("Exam Name"), 660, 0, 7800);
     qui::label(fraExam, "", QStringLiteral("Quantity"), Tw{4320, 330, 900, 255});
     txtQuantity = qui::textBox(fraExam, "txtQuantity", Tw{5280, 300, 1200, 315});
     qui::label(fraExam, "", QStringLiteral("Price"), Tw{6600, 330, 700, 255});
@@ -158,7 +140,7 @@ void frmCancel::loadRequest()
     if (rs.isEmpty())
         return;
     txtRequestNum->setText(PatRequestNum);
-    txtTransDate->setText(shownMoment(rs.text(0, "transdate")));
+    txtTransDate->setText(ward::generalDate(rs.value(0, "transdate")));
     txtCslip->setText(rs.text(0, "RefNum"));
     ItemID = rs.text(0, "ItemID");
     RevenueID = rs.text(0, "RevenueID");

@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/DischargeClearance.h"
+#include "ward/WardCommon.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,30 +22,6 @@
 #include <QTextEdit>
 
 using namespace modGlobals;
-
-namespace {
-
-qdb::Database& loginConnection() { return gobjCurrentUser ? gobjCurrentUser->sqlconnection() : connection(); }
-
-QString generalDate(const QVariant& stored)
-{
-    if (stored.isNull() || stored.toString().trimmed().isEmpty())
-        return QString();
-    const QDateTime t = qdt::parse(stored.toString().trimmed());
-    return t.isValid() ? modMain::RegionalDateTime(t) : stored.toString();
-}
-
-QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int top, int maxLength = 0, int width = 2900)
-{
-    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1500, 255});
-    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1680, top, width, 315});
-    b->setReadOnly(true);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-} // namespace
 
 frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
 {
@@ -58,30 +35,30 @@ frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
     header->setAlignment(Qt::AlignCenter);
 
     QGroupBox* fraName = qui::frame(this, "fraName", QStringLiteral("Patient's Name"), Tw{120, 480, 4680, 1425});
-    txtSname = box(fraName, "txtSname", QStringLiteral("Last Name "), 300, 30);
+    txtSname = ward::lockedBox(fraName, "txtSname", QStringLiteral("Last Name "), 300, 30, 2900);
     txtSname->setReadOnly(false); // editable; nothing reads it back
-    txtFname = box(fraName, "txtFname", QStringLiteral("First Name  "), 660, 30);
-    txtMname = box(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30);
+    txtFname = ward::lockedBox(fraName, "txtFname", QStringLiteral("First Name  "), 660, 30, 2900);
+    txtMname = ward::lockedBox(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30, 2900);
 
     QGroupBox* fraHosp = qui::frame(this, "fraHosp", QStringLiteral("Hospital Information"), Tw{4920, 480, 4560, 2145});
-    txtHospNo = box(fraHosp, "txtHospNo", QStringLiteral("Hospital No."), 300, 15, 2760);
-    txtAdmNo = box(fraHosp, "txtAdmNo", QStringLiteral("Admission No."), 660, 20, 2760);
-    txtAdmDate = box(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 0, 2760);
-    txtRoomNo = box(fraHosp, "txtRoomNo", QStringLiteral("Room No."), 1380, 0, 2760);
-    txtDoctor = box(fraHosp, "txtDoctor", QStringLiteral("Attending Doctor"), 1740, 0, 2760);
+    txtHospNo = ward::lockedBox(fraHosp, "txtHospNo", QStringLiteral("Hospital No."), 300, 15, 2760);
+    txtAdmNo = ward::lockedBox(fraHosp, "txtAdmNo", QStringLiteral("Admission No."), 660, 20, 2760);
+    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 0, 2760);
+    txtRoomNo = ward::lockedBox(fraHosp, "txtRoomNo", QStringLiteral("Room No."), 1380, 0, 2760);
+    txtDoctor = ward::lockedBox(fraHosp, "txtDoctor", QStringLiteral("Attending Doctor"), 1740, 0, 2760);
 
     QGroupBox* fraNotice = qui::frame(this, "fraNotice", QStringLiteral("Notice Information"), Tw{120, 2700, 9360, 2100});
-    txtNoticeDate = box(fraNotice, "txtNoticeDate", QStringLiteral("Notice Date/Time "), 300);
-    txtOrderDate = box(fraNotice, "txtOrderDate", QStringLiteral("Order Date/Time "), 660);
-    txtDischargeNurse = box(fraNotice, "txtDischargeNurse", QStringLiteral("Discharge Nurse"), 1020, 0, 7500);
+    txtNoticeDate = ward::lockedBox(fraNotice, "txtNoticeDate", QStringLiteral("Notice Date/Time "), 300, 0, 2900);
+    txtOrderDate = ward::lockedBox(fraNotice, "txtOrderDate", QStringLiteral("Order Date/Time "), 660, 0, 2900);
+    txtDischargeNurse = ward::lockedBox(fraNotice, "txtDischargeNurse", QStringLiteral("Discharge Nurse"), 1020, 0, 7500);
     qui::label(fraNotice, "", QStringLiteral("Remarks"), Tw{120, 1410, 1500, 255});
     txtRemarks = qui::textArea(fraNotice, "txtRemarks", Tw{1680, 1380, 7500, 600});
     txtRemarks->setReadOnly(true);
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     QGroupBox* fraClear = qui::frame(this, "fraClear", QStringLiteral("Clearing Information"), Tw{120, 4860, 9360, 1800});
-    txtClearedBy = box(fraClear, "txtClearedBy", QStringLiteral("Cleared by:"), 300, 0, 7500);
-    txtClearDate = box(fraClear, "txtClearDate", QStringLiteral("Cleared Date:"), 660);
+    txtClearedBy = ward::lockedBox(fraClear, "txtClearedBy", QStringLiteral("Cleared by:"), 300, 0, 7500);
+    txtClearDate = ward::lockedBox(fraClear, "txtClearDate", QStringLiteral("Cleared Date:"), 660, 0, 2900);
     qui::label(fraClear, "", QStringLiteral("Remarks"), Tw{120, 1050, 1500, 255});
     txtClearRemarks = qui::textArea(fraClear, "txtClearRemarks", Tw{1680, 1020, 7500, 660});
     txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -108,7 +85,7 @@ void frmClearPatient::trail(const QString& text) { ActivityTrail::Write(gstrEmpl
 void frmClearPatient::Form_Load()
 {
     const qdb::RecordSet rs =
-        loginConnection().call(QStringLiteral("CLINICAL_AREA..sp_Pulmo_LoadDischargeNoticePatient"), {IDNum});
+        ward::loginConnection().call(QStringLiteral("CLINICAL_AREA..sp_Pulmo_LoadDischargeNoticePatient"), {IDNum});
     // Without a notice there is nothing to clear.
     cmdSave->setEnabled(!rs.isEmpty());
     if (!rs.isEmpty()) {
@@ -117,11 +94,11 @@ void frmClearPatient::Form_Load()
         txtMname->setText(rs.text(0, "MiddleName"));
         txtHospNo->setText(rs.text(0, "HospNum"));
         txtAdmNo->setText(rs.text(0, "IDNum"));
-        txtAdmDate->setText(generalDate(rs.value(0, "AdmDate")));
+        txtAdmDate->setText(ward::generalDate(rs.value(0, "AdmDate")));
         txtDoctor->setText(rs.text(0, "Doctor"));
         txtRoomNo->setText(rs.text(0, "RoomID"));
-        txtNoticeDate->setText(generalDate(rs.value(0, "NoticeDate")));
-        txtOrderDate->setText(generalDate(rs.value(0, "OrderedDate")));
+        txtNoticeDate->setText(ward::generalDate(rs.value(0, "NoticeDate")));
+        txtOrderDate->setText(ward::generalDate(rs.value(0, "OrderedDate")));
         txtDischargeNurse->setText(rs.text(0, "DischargeNurse"));
         txtRemarks->setPlainText(rs.text(0, "Remarks"));
         if (!rs.value(0, "UserID").isNull())
@@ -131,7 +108,7 @@ void frmClearPatient::Form_Load()
         if (rs.value(0, "ClearDate").isNull()) {
             txtClearDate->setText(QStringLiteral("For clearing"));
         } else {
-            txtClearDate->setText(generalDate(rs.value(0, "ClearDate")));
+            txtClearDate->setText(ward::generalDate(rs.value(0, "ClearDate")));
             txtClearRemarks->setPlainText(rs.text(0, "ClearRemarks"));
             txtClearRemarks->setReadOnly(true);
             cmdSave->setEnabled(false);
@@ -146,7 +123,7 @@ void frmClearPatient::cmdSave_Click()
 {
     qui::Hourglass wait;
     const discharge::Result res =
-        discharge::clear(loginConnection(), txtAdmNo->text(), UserID, txtClearRemarks->toPlainText(), gstrRevenueID);
+        discharge::clear(ward::loginConnection(), txtAdmNo->text(), UserID, txtClearRemarks->toPlainText(), gstrRevenueID);
     wait.release();
     if (!res.cleared) {
         qui::msgBox(this, res.message, qui::vbOKOnly | qui::vbInformation);

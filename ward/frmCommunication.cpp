@@ -15,6 +15,7 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "ward/WardCommon.h"
 #include "ward/WardRules.h"
 
 #include <QCloseEvent>
@@ -28,9 +29,6 @@ using namespace modGlobals;
 namespace {
 
 const QColor kPrinted(255, 192, 255);
-
-qdb::Database& loginConnection() { return gobjCurrentUser ? gobjCurrentUser->sqlconnection() : connection(); }
-QString loginUser() { return gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode; }
 
 wardrules::CommRow rowOf(const qui::ListGrid* g, int r)
 {
@@ -204,11 +202,11 @@ void frmCommunication::printForm(const QString& markProcedure, const QString& re
                               mfgrdPatient->currentText(7),
                               gobjCurrentUser ? gobjCurrentUser->employeename() : QString()};
     {
-        qdb::Database& db = loginConnection();
+        qdb::Database& db = ward::loginConnection();
         qdb::Transaction tx(db);
         db.call(markProcedure, {number.trimmed()});
         db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-                {loginUser(), gstrRevenueID, QStringLiteral("PRINT COMM.REQUEST FORM ") + number.trimmed()});
+                {ward::loginUser(), gstrRevenueID, QStringLiteral("PRINT COMM.REQUEST FORM ") + number.trimmed()});
         tx.commit();
     }
     trail(QStringLiteral("Click Print Request; "));
@@ -241,12 +239,12 @@ void frmCommunication::cmdRevoke_Click()
         qui::vbYes)
         return;
     {
-        qdb::Database& db = loginConnection();
+        qdb::Database& db = ward::loginConnection();
         qdb::Transaction tx(db);
         db.call(QStringLiteral("CLINICAL_AREA..spPulmo_RevokeNurseRequest"),
                 {row.code.trimmed(), row.number.trimmed(), row.reference.trimmed()});
         db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-                {loginUser(), gstrRevenueID, QStringLiteral("REVOKE COMM.REQUEST FORM ") + row.number.trimmed()});
+                {ward::loginUser(), gstrRevenueID, QStringLiteral("REVOKE COMM.REQUEST FORM ") + row.number.trimmed()});
         tx.commit();
     }
     trail(QStringLiteral("Click Revoke; "));

@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/DischargeClearance.h"
+#include "ward/WardCommon.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,20 +22,6 @@
 #include <QStyle>
 
 using namespace modGlobals;
-
-namespace {
-
-qdb::Database& loginConnection() { return gobjCurrentUser ? gobjCurrentUser->sqlconnection() : connection(); }
-
-QString generalDate(const QVariant& stored)
-{
-    if (stored.isNull() || stored.toString().trimmed().isEmpty())
-        return QString();
-    const QDateTime t = qdt::parse(stored.toString().trimmed());
-    return t.isValid() ? modMain::RegionalDateTime(t) : stored.toString();
-}
-
-} // namespace
 
 frmDischargeNotice::frmDischargeNotice(QWidget* parent) : QDialog(parent)
 {
@@ -72,12 +59,12 @@ void frmDischargeNotice::Form_Load()
     IDNum.clear();
     Valid = false;
     qui::Hourglass wait;
-    const qdb::RecordSet rs = loginConnection().call(QStringLiteral("CLINICAL_AREA..sp_Pulmo_LoadDischargeNotice "));
+    const qdb::RecordSet rs = ward::loginConnection().call(QStringLiteral("CLINICAL_AREA..sp_Pulmo_LoadDischargeNotice "));
     std::vector<QVariantList> rows;
     m_cleared.clear();
     for (int r = 0; r < rs.rowCount(); ++r) {
         rows.push_back({rs.text(r, "PatientName"), rs.text(r, "RoomID"), rs.text(r, "IDNum"), rs.text(r, "DischargeNurse"),
-                        generalDate(rs.value(r, "NoticeDate"))});
+                        ward::generalDate(rs.value(r, "NoticeDate"))});
         m_cleared.append(!rs.value(r, "ClearDate").isNull());
     }
     lvwRequest->bind(qdb::RecordSet({QStringLiteral("Patient"), QStringLiteral("Room"), QStringLiteral("Adm. #"),
@@ -89,7 +76,7 @@ void frmDischargeNotice::Form_Load()
 
 bool frmDischargeNotice::HasPendingRequests(const QString& admission)
 {
-    return discharge::hasPendingRequests(loginConnection(), admission, gstrRevenueID);
+    return discharge::hasPendingRequests(ward::loginConnection(), admission, gstrRevenueID);
 }
 
 void frmDischargeNotice::cmdSelect_Click()

@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/NebulizationSaver.h"
+#include "ward/WardCommon.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -33,8 +34,6 @@ namespace {
 
 const QString kHeader =
     QStringLiteral("  |  Date Order  |   Doctor's Order   |   Date    |   Time    |   Medicine   |  Remarks         ");
-
-qdb::Database& loginConnection() { return gobjCurrentUser ? gobjCurrentUser->sqlconnection() : connection(); }
 
 QLabel* nameLabel(QWidget* parent, const char* name, const qui::Tw& at)
 {
@@ -159,7 +158,7 @@ void frmNebulization::showPatient(const QString& idNum, const QString& hospNum)
     IdNum = idNum;
     txtRequestEntry->setText(idNum);
     txtHospNum->setText(hospNum);
-    const qdb::RecordSet m = loginConnection().query("SELECT * FROM Patient_Data..tbMaster WHERE hospnum = ?", {hospNum});
+    const qdb::RecordSet m = ward::loginConnection().query("SELECT * FROM Patient_Data..tbMaster WHERE hospnum = ?", {hospNum});
     if (!m.isEmpty()) {
         txtLName->setText(m.text(0, "LastName"));
         txtFName->setText(m.text(0, "FirstName"));
@@ -292,8 +291,8 @@ void frmNebulization::cmdSave_Click()
     e.medicine = txtMedicine->toPlainText();
     e.remarks = txtRemarks->toPlainText();
     e.userID = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
-    Counter =
-        nebsave::save(loginConnection(), e, {txtPulmoTherapist1->text(), txtPulmoTherapist2->text(), txtPulmoTherapist3->text()});
+    Counter = nebsave::save(ward::loginConnection(), e,
+                            {txtPulmoTherapist1->text(), txtPulmoTherapist2->text(), txtPulmoTherapist3->text()});
     qui::msgBox(this, QStringLiteral("New Record was Saved."), qui::vbOKOnly | qui::vbInformation,
                 QStringLiteral("Message Alert"));
     pctEntry->hide();
@@ -305,7 +304,7 @@ void frmNebulization::cmdPrint_Click()
 {
     if (!needPatient())
         return;
-    nebsave::saveTherapists(loginConnection(), IdNum,
+    nebsave::saveTherapists(ward::loginConnection(), IdNum,
                             {txtPulmoTherapist1->text(), txtPulmoTherapist2->text(), txtPulmoTherapist3->text()});
     modMain::OpenReport(modMain::ReportPath(QStringLiteral("PrintNebulization.RPT")), QStringLiteral("CLINICAL_AREA"), {IdNum});
     modMain::ShowReport(false, QStringLiteral("Nebulization"), false);

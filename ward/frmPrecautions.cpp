@@ -12,6 +12,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "ward/WardCommon.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,10 +29,6 @@ void warn(const std::exception& e)
     qui::msgBox(QString::fromUtf8(e.what()) + QStringLiteral("\n\nPlease notify the IT department."),
                 qui::vbOKOnly | qui::vbCritical, QStringLiteral("Warning"));
 }
-
-qdb::Database& loginConnection() { return gobjCurrentUser ? gobjCurrentUser->sqlconnection() : connection(); }
-
-QString loginUser() { return gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode; }
 
 } // namespace
 
@@ -66,7 +63,7 @@ void frmPrecautions::Form_Load()
 QString frmPrecautions::GetPrecaution(const QString& number)
 {
     try {
-        return modStoredProcs::GetPrecaution(loginConnection(), number);
+        return modStoredProcs::GetPrecaution(ward::loginConnection(), number);
     } catch (const std::exception& e) {
         warn(e);
         return QString();
@@ -76,7 +73,7 @@ QString frmPrecautions::GetPrecaution(const QString& number)
 void frmPrecautions::SaveLog(const QString& number, const QString& remarks, const QString& userID, const QString& stationID)
 {
     try {
-        qdb::Database& db = loginConnection();
+        qdb::Database& db = ward::loginConnection();
         db.exec("INSERT INTO STATION..tbStationLogs(Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
                 "VALUES(?, ?, ?, ?, ?, ?)",
                 {number, qdt::storage(db.now()), remarks, userID, QSysInfo::machineHostName(), stationID});
@@ -116,8 +113,8 @@ void frmPrecautions::save()
     const QString table = modStoredProcs::IsOutPatientNumber(number.trimmed())
                               ? QStringLiteral("PATIENT_DATA..TBOUTPATIENTHISTORY")
                               : QStringLiteral("PATIENT_DATA..TBPATIENTHISTORY");
-    const int changed = loginConnection().exec(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(table),
-                                               {text, number.trimmed()});
+    const int changed = ward::loginConnection().exec(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(table),
+                                                     {text, number.trimmed()});
     if (changed == 0) {
         // Nothing stored: the patient has no history record to keep the text in.
         qui::msgBox(this,
@@ -125,8 +122,8 @@ void frmPrecautions::save()
                     qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
         return;
     }
-    ActivityTrail::Write(loginUser(), QStringLiteral("UPDATE PRECAUTIONS: ") + text + QStringLiteral(" for ID Number ") + number +
-                                          QStringLiteral(" by ") + validator + QStringLiteral(";"));
+    ActivityTrail::Write(ward::loginUser(), QStringLiteral("UPDATE PRECAUTIONS: ") + text + QStringLiteral(" for ID Number ") +
+                                                number + QStringLiteral(" by ") + validator + QStringLiteral(";"));
     qui::msgBox(this, QStringLiteral("Successfully updated precautions for the patient."), qui::vbOKOnly | qui::vbInformation,
                 QStringLiteral("Notification"));
     close();
