@@ -59,8 +59,11 @@ struct Hospital {
             hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
             std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
         }
-        const qdb::RecordSet in = db->query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND "
-                                            "BillingDate IS NULL ORDER BY IdNum LIMIT 2000");
+        // Admissions still open and not cleared for discharge: their charges can be cancelled.
+        const qdb::RecordSet in =
+            db->query("SELECT p.IdNum, p.HospNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
+                      "AND p.BillingDate IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                      "STATION..tbNurseDischargeNotice n WHERE n.IdNum = p.IdNum) ORDER BY p.IdNum LIMIT 2000");
         for (int r = 0; r < in.rowCount(); ++r)
             admissions << in.text(r, 0);
         exam = db->scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 1")
@@ -137,19 +140,22 @@ void BM_LoadCommunicationFile(benchmark::State& state)
 void BM_BareCommunicationQuery(benchmark::State& state)
 {
     Hospital& h = hospital();
-    const QString sql = h.db->translate(QStringLiteral(R"(
-SELECT c.IdNum, coalesce(m.LastName || ', ' || m.FirstName || CASE WHEN coalesce(m.MiddleName, '') = '' THEN ''
-       ELSE ' ' || m.MiddleName END, ''), c.HospNum,
-       coalesce(a.RoomID, CASE WHEN c.PatientType = 'O' THEN 'OPD' ELSE '' END), group_concat(c.ItemName, ', '),
-       strftime('%m/%d/%Y %H:%M', min(c.RequestDate)), max(c.Remarks), max(c.RequestingNurse), c.PatientType,
-       max(c.RequestCode), c.RefNurseReq, max(c.ControlNum), max(c.PrintStatus),
-       CASE WHEN max(c.Type = 'STAT') = 1 THEN 'Y' ELSE '' END
-FROM STATION..tbNurseCommunicationFile c
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum
-LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = c.IdNum AND c.PatientType = 'I'
-WHERE c.RevenueID = 'PA' AND coalesce(c.RecordStatus, '') = ''
-GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType
-ORDER BY min(c.RequestDate), c.IdNum)"));
+    const QString sql = h.db->translate(QStringLiteral(R"(SELECT g.IdNum,
+       coalesce(m.LastName || ', ' || m.FirstName || CASE WHEN coalesce(m.MiddleName, '') = '' THEN ''
+                ELSE ' ' || m.MiddleName END, ''), g.HospNum,
+       coalesce(a.RoomID, CASE WHEN g.PatientType = 'O' THEN 'OPD' ELSE '' END), g.Request,
+       strftime('%m/%d/%Y %H:%M', g.FirstDate), g.Remarks, g.Nurse, g.PatientType, g.Code, g.RefNurseReq, g.ControlNum,
+       g.Printed, g.Stat
+FROM (SELECT c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType, group_concat(c.ItemName, ', ') AS Request,
+             min(c.RequestDate) AS FirstDate, max(c.Remarks) AS Remarks, max(c.RequestingNurse) AS Nurse,
+             max(c.RequestCode) AS Code, max(c.ControlNum) AS ControlNum, max(c.PrintStatus) AS Printed,
+             CASE WHEN max(c.Type = 'STAT') = 1 THEN 'Y' ELSE '' END AS Stat
+      FROM STATION..tbNurseCommunicationFile c
+      WHERE c.RevenueID = 'PA' AND coalesce(c.RecordStatus, '') = ''
+      GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType) g
+LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = g.HospNum
+LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = g.IdNum AND g.PatientType = 'I'
+ORDER BY g.FirstDate, g.IdNum)"));
     sqlite3_stmt* st = nullptr;
     const QByteArray q = sql.toUtf8();
     if (sqlite3_prepare_v3(h.db->handle(), q.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
