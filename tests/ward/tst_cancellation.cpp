@@ -52,6 +52,7 @@ private slots:
     void pathRules();
     void everyPathWritesAndReverses_data();
     void everyPathWritesAndReverses();
+    void cashRequestClearsThePostedMark();
     void clearedPatientIsRefusedBeforeTheReason();
     void emptyReasonIsRefused();
     void failingBillStatementLeavesEverythingUnchanged();
@@ -373,6 +374,29 @@ void TstCancellation::everyPathWritesAndReverses()
     }
     QCOMPARE(count("BILLING..tbCashReversal", "RefNum = ?", {c.slip}), cashUpdates);
     QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "Action = ?", {"CANCEL REQUEST " + c.slip}), 1);
+}
+
+void TstCancellation::cashRequestClearsThePostedMark()
+{
+    Charge c{"Q0", "W1", "W1", "W", "OR777001", m_exam, "PA", 1, 500, {}};
+    charge(c);
+    db().exec(
+        "INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, RefNum, HospNum, "
+        "Ornumber, LineNo, Posted) VALUES('O''BRIEN, ANNA', '2026-03-05 08:00:00', 'PA', ?, 1, 500, 'PA9001', 'W1', "
+        "'OR777001', 1, 'Q0'), ('O''BRIEN, ANNA', '2026-03-05 08:00:00', 'PA', 'OTHER', 1, 90, 'PA9001', 'W1', 'OR777001', "
+        "2, 'Q9')",
+        {m_exam});
+    const int bills = count("BILLING..tbBillTransaction"), stocks = count("INVENTORY..tbInvStockCard");
+    const cancelsave::Result r = cancelsave::cancel(db(), request(c, "OPD", "1", "PAID TWICE"));
+    QCOMPARE(r.message, QString("Data Successfully Revoked."));
+    QCOMPARE(status("Q0"), QString("R"));
+    QCOMPARE(count("BILLING..tbCashReversal", "RefNum = 'OR777001' AND RevenueID = 'PA' AND ItemID = ?", {m_exam}), 1);
+    // The receipt's line of the item loses its posted mark; its other line keeps it.
+    QCOMPARE(count("BILLING..tbCashAssessment", "Ornumber = 'OR777001' AND Posted IS NULL AND ItemID = ?", {m_exam}), 1);
+    QCOMPARE(count("BILLING..tbCashAssessment", "Ornumber = 'OR777001' AND Posted = 'Q9'"), 1);
+    QCOMPARE(count("BILLING..tbBillTransaction"), bills);
+    QCOMPARE(count("INVENTORY..tbInvStockCard"), stocks);
+    QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "Action = 'CANCEL REQUEST OR777001'"), 1);
 }
 
 void TstCancellation::clearedPatientIsRefusedBeforeTheReason()
