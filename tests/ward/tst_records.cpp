@@ -10,6 +10,7 @@
 #include "platform/components/Drug.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DateBox.h"
@@ -31,15 +32,19 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
+#include <cstdio>
+#include <sqlite3.h>
 
 using namespace modGlobals;
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 5, 12));
-}
+const char* const kWorkerDb = "QUELLORA_NEB_WORKER_DB";
+} // namespace
 
 class TstRecords : public QObject {
     Q_OBJECT
@@ -57,6 +62,7 @@ private slots:
 
     void nebulizationCountersAndEdits();
     void nebulizationWindowAddEditPrint();
+    void threeWorkstationsNeverShareACounter();
 
     void precautionsTableByNumber_data();
     void precautionsTableByNumber();
@@ -94,6 +100,12 @@ private:
 void TstRecords::initTestCase()
 {
     qui::MsgScript::enable();
+    if (const QString worker = qEnvironmentVariable(kWorkerDb); !worker.isEmpty()) {
+        // A workstation of threeWorkstationsNeverShareACounter: the shared file only.
+        static std::unique_ptr<qdb::Database> shared = hdb::open(worker);
+        qdb::Database::setCurrent(shared.get());
+        return;
+    }
     m_t = std::make_unique<TestDb>(true);
     gobjPatientSearch.reset(new clsPatientSearch);
     gobjDrug.reset(new clsDrug);
@@ -139,6 +151,8 @@ void TstRecords::cleanupTestCase()
 
 void TstRecords::init()
 {
+    if (!m_t)
+        return;
     qui::MsgScript::reset();
     qui::ModalScript::reset();
     qui::ModalScript::enable();
@@ -368,6 +382,64 @@ void TstRecords::nebulizationWindowAddEditPrint()
              qPrintable(report));
     QCOMPARE(db().scalar("SELECT PulmoTherapist2 FROM CLINICAL_AREA..tbPulmoTherapist WHERE IdNum = 'E1'").toString(),
              QString("B. REYES"));
+}
+
+// Three processes add rows for one patient at once; each save takes its counter inside its own
+// transaction, and a save refused because the file stayed busy is tried again (bounded, counted).
+void TstRecords::threeWorkstationsNeverShareACounter()
+{
+    const int saves = 30;
+    if (const QString worker = qEnvironmentVariable(kWorkerDb); !worker.isEmpty()) {
+        qdb::Database& d = *qdb::Database::current();
+        nebsave::Entry e;
+        e.idNum = "SHARED1";
+        e.orderDate = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+        e.medicine = "SALBUTAMOL";
+        e.userID = QString::number(QCoreApplication::applicationPid());
+        int retries = 0;
+        for (int i = 0; i < saves; ++i) {
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    nebsave::save(d, e, {"A", "B", "C"});
+                    break;
+                } catch (const qdb::DbError& err) {
+                    if ((err.code() != SQLITE_BUSY && err.code() != SQLITE_LOCKED) || attempt >= 20)
+                        throw;
+                    ++retries;
+                }
+            }
+        }
+        std::fprintf(stdout, "retries: %d\n", retries);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    {
+        const std::unique_ptr<qdb::Database> made = hdb::open(path);
+    }
+    QList<QProcess*> children;
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWorkerDb, path);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"threeWorkstationsNeverShareACounter"});
+        children << p;
+    }
+    for (QProcess* p : children) {
+        QVERIFY(p->waitForFinished(300000));
+        const QByteArray out = p->readAll();
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, out.constData());
+    }
+    const std::unique_ptr<qdb::Database> d = hdb::open(path);
+    const qdb::RecordSet rs = d->query("SELECT count(*), count(DISTINCT Counter), min(Counter), max(Counter), "
+                                       "count(DISTINCT UserID) FROM CLINICAL_AREA..tbPulmoNebulization WHERE IdNum = 'SHARED1'");
+    QCOMPARE(rs.value(0, 0).toInt(), 3 * saves);
+    QCOMPARE(rs.value(0, 1).toInt(), 3 * saves);
+    QCOMPARE(rs.value(0, 2).toInt(), 1);
+    QCOMPARE(rs.value(0, 3).toInt(), 3 * saves);
+    QCOMPARE(rs.value(0, 4).toInt(), 3);
 }
 
 // ---- Precautions ------------------------------------------------------------------------------------
