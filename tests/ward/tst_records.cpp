@@ -20,6 +20,7 @@
 #include "requests/Openers.h"
 #include "requests/frmRequestEntry.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 #include "ward/CancelSaver.h"
 #include "ward/NebulizationSaver.h"
 #include "ward/Openers.h"
@@ -36,8 +37,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
-#include <cstdio>
-#include <sqlite3.h>
 
 using namespace modGlobals;
 
@@ -396,20 +395,9 @@ void TstRecords::threeWorkstationsNeverShareACounter()
         e.orderDate = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
         e.medicine = "SALBUTAMOL";
         e.userID = QString::number(QCoreApplication::applicationPid());
-        int retries = 0;
-        for (int i = 0; i < saves; ++i) {
-            for (int attempt = 0;; ++attempt) {
-                try {
-                    nebsave::save(d, e, {"A", "B", "C"});
-                    break;
-                } catch (const qdb::DbError& err) {
-                    if ((err.code() != SQLITE_BUSY && err.code() != SQLITE_LOCKED) || attempt >= 20)
-                        throw;
-                    ++retries;
-                }
-            }
-        }
-        std::fprintf(stdout, "retries: %d\n", retries);
+        testsupport::BusyRetries busy;
+        for (int i = 0; i < saves; ++i)
+            busy.run([&] { return nebsave::save(d, e, {"A", "B", "C"}); });
         return;
     }
     QTemporaryDir dir;
@@ -423,15 +411,15 @@ void TstRecords::threeWorkstationsNeverShareACounter()
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kWorkerDb, path);
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(), {"threeWorkstationsNeverShareACounter"});
         children << p;
     }
-    for (QProcess* p : children) {
-        QVERIFY(p->waitForFinished(300000));
-        const QByteArray out = p->readAll();
-        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, out.constData());
-    }
+    QList<testsupport::WorkerEnd> ends;
+    for (QProcess* p : children)
+        ends << testsupport::awaitWorker(*p, QStringLiteral("workstation"));
+    for (const testsupport::WorkerEnd& end : ends)
+        QVERIFY2(end.ok(), qPrintable(end.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     const std::unique_ptr<qdb::Database> d = hdb::open(path);
     const qdb::RecordSet rs = d->query("SELECT count(*), count(DISTINCT Counter), min(Counter), max(Counter), "
                                        "count(DISTINCT UserID) FROM CLINICAL_AREA..tbPulmoNebulization WHERE IdNum = 'SHARED1'");
