@@ -15,8 +15,8 @@ using qdb::Money;
 
 // ---- Numbers of the grid's cells ----
 
-// The leading decimal number of a cell's text ("12.5 pcs" -> 12.5, "1,234" -> 1, "abc" -> 0).
-Decimal leadingNumber(const QString& text);
+// The leading decimal number of a cell's text (platform/db/Money.h).
+using qdb::leadingNumber;
 // The leading number of a cell as an amount, rounded half away from zero to the centavo.
 Money leadingAmount(const QString& text);
 // A rate of the database or a component: null counts 0; the value rounds half away from zero to
@@ -25,8 +25,8 @@ Money rate(const std::optional<double>& value);
 // A percentage as an exact decimal of at most four places (a REAL setting such as HolidayRate).
 Decimal percentage(double value);
 
-// quantity x price x (100 + pct) / 100, rounded once half away from zero; nullopt on overflow.
-std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decimal& pct = Decimal{});
+// quantity x price x (100 + pct) / 100, rounded once (platform/db/Money.h).
+using qdb::amountOf;
 
 // ---- Switches and rates ----
 

@@ -62,7 +62,8 @@ RecordSet wardRow(qdb::Database& db, const QString& table, const QString& where,
 const QStringList kCommFileColumns = {
     "RequestNum",  "IdNum",     "HospNum",  "PatientType", "RevenueID",       "ItemID",       "ItemName",    "Type",
     "Quantity",    "Amount",    "DoctorID", "RequestDate", "RequestingNurse", "Remarks",      "RefNurseReq", "ControlNum",
-    "RequestCode", "StationID", "IsCash",   "PrintStatus", "RecordStatus",    "referencenum", "processby",   "processdate"};
+    "RequestCode", "StationID", "IsCash",   "PrintStatus", "RecordStatus",    "referencenum", "processby",   "processdate",
+    "Frequency",   "IsGeneric", "UserID"}; // the last three: the pharmacy sender's (station module)
 const QStringList kLogBookColumns = {"LogID",        "RequestNum",     "IdNum",       "HospNum",    "PatientType",
                                      "RevenueID",    "RequestingDept", "ItemID",      "ItemName",   "Description",
                                      "Quantity",     "Amount",         "Frequency",   "DoctorID",   "RequestDate",

@@ -73,6 +73,20 @@ const QHash<QString, QString>& samples()
         {"DeptRevenue", ""},
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
+        {"PatIdNum", "300001"},
+        {"Frequency", "PRN"},
+        {"Blank", " "},
+        {"Blank2", " "},
+        {"RequestDate", "03/05/2026 09:05:12 AM"},
+        {"RequestingDept", "PA"},
+        {"IsCSR", "Y"},
+        {"IsGeneric", "0"},
+        {"Zero1", "0"},
+        {"Zero2", "0"},
+        {"Zero3", "0"},
+        {"ZeroBare", "0"},
+        {"Empty1", ""},
+        {"Empty2", ""},
     };
     return s;
 }
