@@ -897,8 +897,12 @@ void EntryGrid::homeEndKey(bool home)
             break;
         }
     }
+    const bool editing = !m_editor.isNull();
     leaveEdit();
-    setCurrent(r, target);
+    if (target == Col() && editing)
+        EditCurrentCell(CellText(r, target)); // at the edge: the editor is loaded again from the cell
+    else
+        setCurrent(r, target);
 }
 
 void EntryGrid::SetColumnMaxLength(int col, int length)

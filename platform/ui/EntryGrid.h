@@ -105,7 +105,8 @@ class EntryGridDelegate;
 //   grid) drops it. Row/Col set by code drop an open edit instead of storing it.
 // - SetHomeEndToUnlocked(true): Home and End (also inside an edit) move to the nearest column to
 //   the left / right that is visible and not locked in the current row, staying put when there is
-//   none; an open edit is left as the switch above says.
+//   none; an open edit is left as the switch above says (at the edge the editor opens again with the
+//   cell's text).
 // - SetDeleteKeyToWindow(true): F3 is not the grid's: it deletes nothing and reaches the window.
 // - DeleteRow(row): removes a data line (with its values, locks and editors) as long as another
 //   data line remains; the current cell stays on its row and column where it can; CellChange(row, -1).
