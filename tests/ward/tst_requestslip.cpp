@@ -4,6 +4,8 @@
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
+#include "core/modMainReports.h"
+#include "platform/report/Report.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DeptSearch.h"
 #include "platform/components/Drug.h"
@@ -103,6 +105,7 @@ private slots:
     void supplyConfinedPriceHoldsAcrossQuantities();
     void saveWritesTheSlipAndCloses();
     void statusListRevokesAPendingLine();
+    void printByPatientTemplates();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -410,6 +413,32 @@ void TstRequestSlip::statusListRevokesAPendingLine()
     w->txtSearch_Enter();
     QVERIFY(w->btnCancel->isEnabled());
     QVERIFY(!w->btnPrint->isVisible());
+}
+
+// The two print-by-patient templates list one admission's requests of their department with the
+// four values the status lists hand them.
+void TstRequestSlip::printByPatientTemplates()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Reports"));
+    const QString source = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
+    for (const char* f : {"PharmacyRequestByPatient.RPT", "CSRRequestByPatient.RPT"})
+        QVERIFY(QFile::copy(source + "/Reports/" + f, dir.filePath(QStringLiteral("Reports/") + f)));
+    modMain::SetAppPath(dir.path());
+    const qdb::RecordSet ph = m_t->db().call("CLINICAL_AREA..spPulmo_PHStatus", {""});
+    const QString id = ph.text(0, 11);
+    modMain::OpenReport(modMain::ReportPath("PharmacyRequestByPatient.RPT"), "CLINICAL_AREA",
+                        {id, "GENERAL HOSPITAL", "1 MAIN ST.", "ANA PRINTER"});
+    QString text = gobjReport->toText();
+    QVERIFY2(text.contains(ph.text(0, 0)) && text.contains("GENERAL HOSPITAL") && text.contains("ANA PRINTER") &&
+                 text.contains(ph.text(0, 2)),
+             qPrintable(text));
+    const qdb::RecordSet cs = m_t->db().call("CLINICAL_AREA..spPulmo_CSStatus", {""});
+    modMain::OpenReport(modMain::ReportPath("CSRRequestByPatient.RPT"), "CLINICAL_AREA",
+                        {cs.text(0, 11), "GENERAL HOSPITAL", "1 MAIN ST.", "ANA PRINTER"});
+    text = gobjReport->toText();
+    QVERIFY2(text.contains("CENTRAL SUPPLY REQUESTS") && text.contains(cs.text(0, 2)), qPrintable(text));
+    gobjReport.reset();
 }
 
 QTEST_MAIN(TstRequestSlip)
