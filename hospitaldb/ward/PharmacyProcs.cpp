@@ -28,6 +28,26 @@ QString nextStationNumber(Database& db)
     return rs.text(0, 0);
 }
 
+// One pharmacy or supply row of the log book, in the order of kLogBookInsert.
+struct LogBookRow {
+    QString requestNum, idNum, hospNum, patientType, revenueId, requestingDept, itemId, description;
+    double quantity = 1;
+    double amount = 0;
+    QString frequency, doctorId, requestDate, userId, remarks, isGeneric, locationId, status;
+    QVariant referenceNum, processBy, processDate;
+};
+
+void insertLogBookRow(Database& db, const LogBookRow& r)
+{
+    db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
+            "ItemID, ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, "
+            "IsGeneric, LocationID, RecordStatus, referencenum, processby, processdate) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            {r.requestNum, r.idNum, r.hospNum, r.patientType, r.revenueId, r.requestingDept, r.itemId, r.description,
+             r.description, r.quantity, r.amount, r.frequency, r.doctorId, r.requestDate, r.userId, r.remarks, r.isGeneric,
+             r.locationId, r.status, r.referenceNum, r.processBy, r.processDate});
+}
+
 // A quantity as the stations store it: a plain number above 0.
 double quantityOf(const QString& procedure, const QString& text)
 {
@@ -71,12 +91,10 @@ RecordSet appendNurseLogBook(Database& db, const QStringList& a)
     const double quantity = quantityOf(me, arg(a, 5));
     const double amount = amountOf(me, arg(a, 4));
     const QString type = arg(a, 2).trimmed().isEmpty() ? QStringLiteral("I") : arg(a, 2).trimmed();
-    db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-            "ItemID, ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, "
-            "IsGeneric, LocationID, RecordStatus) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')",
-            {nextStationNumber(db), idNum, arg(a, 0).trimmed(), type, revenueId, arg(a, 15).trimmed(), itemId, arg(a, 14),
-             arg(a, 14), quantity, amount, arg(a, 6), arg(a, 10).trimmed(), qdt::storage(requested), arg(a, 12).trimmed(),
-             arg(a, 13), arg(a, 17).trimmed(), a.size() >= 25 ? arg(a, 24).trimmed() : QString()});
+    insertLogBookRow(db, {nextStationNumber(db), idNum, arg(a, 0).trimmed(), type, revenueId, arg(a, 15).trimmed(), itemId,
+                          arg(a, 14), quantity, amount, arg(a, 6), arg(a, 10).trimmed(), qdt::storage(requested),
+                          arg(a, 12).trimmed(), arg(a, 13), arg(a, 17).trimmed(),
+                          a.size() >= 25 ? arg(a, 24).trimmed() : QString(), QString(""), QVariant(), QVariant(), QVariant()});
     return RecordSet();
 }
 
@@ -202,12 +220,10 @@ RecordSet phAddNurseLogBook(Database& db, const QStringList& a)
                                     "WHERE RevenueID = 'PH' AND RefNurseReq = ? AND IdNum = ?",
                                     {ref, idNum});
     const QString number = comm.isEmpty() ? nextStationNumber(db) : comm.text(0, 0);
-    db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-            "ItemID, ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, "
-            "IsGeneric, LocationID, RecordStatus, referencenum) VALUES(?,?,?,?,'PH','PA',?,?,?,?,0,?,?,?,?,?,?,'','',?)",
-            {number, idNum, arg(a, 0).trimmed(), arg(a, 2).trimmed(), itemId, arg(a, 10), arg(a, 10), quantity, arg(a, 5),
-             comm.isEmpty() ? QString() : comm.text(0, 1), qdt::storage(db.now()), arg(a, 6).trimmed(), arg(a, 8),
-             arg(a, 9).trimmed(), ref});
+    insertLogBookRow(db, {number, idNum, arg(a, 0).trimmed(), arg(a, 2).trimmed(), QStringLiteral("PH"), QStringLiteral("PA"),
+                          itemId, arg(a, 10), quantity, 0, arg(a, 5), comm.isEmpty() ? QString() : comm.text(0, 1),
+                          qdt::storage(db.now()), arg(a, 6).trimmed(), arg(a, 8), arg(a, 9).trimmed(), QString(""),
+                          QString(""), ref, QVariant(), QVariant()});
     return RecordSet();
 }
 
@@ -266,15 +282,14 @@ void fillPharmacyDemo(Database& db)
             const auto price = qdb::Money::fromDouble(items.value(i, 2).toDouble()).value_or(qdb::Money{});
             const QString status = statuses[i % statuses.size()];
             const QDateTime at = now.addSecs(-3600 * (i + 1) - (dept == QLatin1String("CS") ? 600 : 0));
-            db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                    "ItemID, ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, "
-                    "IsGeneric, LocationID, RecordStatus, processby, processdate) "
-                    "VALUES(?,?,?,'I',?,'PA',?,?,?,?,?,?,?,?,'1001',?,'0','',?,?,?)",
-                    {nextStationNumber(db), pats.text(p, 0), pats.text(p, 1), dept, items.text(i, 0), items.text(i, 1),
-                     items.text(i, 1), qty, qdb::Money::fromCentavos(price.centavos() * qint64(qty)).toDouble(), dept == QLatin1String("PH") ? "PRN" : "",
-                     pats.text(p, 2), qdt::storage(at), remarks[i % remarks.size()], status,
-                     status == "X" || status == "1" ? QVariant("PHARMACY") : QVariant(),
-                     status == "X" || status == "1" ? QVariant(qdt::storage(at.addSecs(1800))) : QVariant()});
+            const bool processed = status == "X" || status == "1";
+            insertLogBookRow(db, {nextStationNumber(db), pats.text(p, 0), pats.text(p, 1), QStringLiteral("I"), dept,
+                                  QStringLiteral("PA"), items.text(i, 0), items.text(i, 1), qty,
+                                  qdb::Money::fromCentavos(price.centavos() * qint64(qty)).toDouble(),
+                                  dept == QLatin1String("PH") ? QStringLiteral("PRN") : QString(""), pats.text(p, 2),
+                                  qdt::storage(at), QStringLiteral("1001"), remarks[i % remarks.size()], QStringLiteral("0"),
+                                  QString(""), status, QVariant(), processed ? QVariant("PHARMACY") : QVariant(),
+                                  processed ? QVariant(qdt::storage(at.addSecs(1800))) : QVariant()});
         }
     }
 }
