@@ -46,8 +46,11 @@ struct Hospital {
             db->execScript("ANALYZE");
             std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
         }
-        // The bench's own requests: 10,000 pharmacy lines of admitted patients, in every status.
-        if (db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND RequestingDept = 'PA'").toInt() <
+        // The bench's own requests: 10,000 pharmacy lines of admitted patients, in every status
+        // (remarks "BENCH"); the rows earlier runs' saves wrote are dropped first.
+        db->exec("DELETE FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND RequestingDept = 'PA' AND Remarks <> 'BENCH'");
+        db->exec("DELETE FROM BUILD_FILE..tbUserUpdateLog WHERE Action LIKE 'SAVE PHARMACY REQUEST %'");
+        if (db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND Remarks = 'BENCH'").toInt() <
             kRequests) {
             const qdb::RecordSet pats = db->query(
                 "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 2000");
@@ -60,9 +63,9 @@ struct Hospital {
                 const int p = i % pats.rowCount();
                 const int it = i % items.rowCount();
                 db->exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                         "ItemID, ItemName, Description, Quantity, Amount, Frequency, RequestDate, UserID, RecordStatus) "
+                         "ItemID, ItemName, Description, Quantity, Amount, Frequency, RequestDate, UserID, RecordStatus, Remarks) "
                          "VALUES((SELECT LastNum + 1 FROM STATION..tbStationRequestNum), ?, ?, 'I', 'PH', 'PA', ?, ?, ?, 2, ?, "
-                         "'BID', ?, '1002', ?)",
+                         "'BID', ?, '1002', ?, 'BENCH')",
                          {pats.text(p, 0), pats.text(p, 1), items.text(it, 0), items.text(it, 1), items.text(it, 1),
                           2 * items.value(it, 2).toDouble(), qdt::storage(now.addSecs(-60 * i)), statuses[i % statuses.size()]});
                 db->exec("UPDATE STATION..tbStationRequestNum SET LastNum = LastNum + 1");
@@ -70,7 +73,7 @@ struct Hospital {
             tx.commit();
             db->execScript("ANALYZE");
         }
-        idNum = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 3000")
+        idNum = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 100")
                     .toString();
         hospNum = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {idNum}).toString();
         for (int i = 0; i < 20; ++i)
@@ -123,7 +126,8 @@ BENCHMARK(BM_LoadRequestsWindow)->Unit(benchmark::kMillisecond);
 void BM_StatusByAdmission(benchmark::State& state)
 {
     Hospital& h = hospital();
-    const QString id = h.db->scalar("SELECT IdNum FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' LIMIT 1").toString();
+    const QString id =
+        h.db->scalar("SELECT IdNum FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND Remarks = 'BENCH' LIMIT 1").toString();
     for (auto _ : state)
         benchmark::DoNotOptimize(h.db->call("CLINICAL_AREA..spPulmo_PHStatus", {id}).rowCount());
 }

@@ -506,7 +506,7 @@ bool frmRequestSlip::quantityStep(int row, const QString& typed)
     }
     // Pharmacy and supply out-patients: the unit price column; supply confined patients: the
     // in-patient price the Code step took.
-    const bool confinedSupply = m_twin == slip::Twin::Supply && !optType_1->isChecked();
+    const bool confinedSupply = m_twin == slip::Twin::Supply && m_patientType != QLatin1String("O");
     const QString price = confinedSupply ? mshflexEntry->RowValue(row, QString::fromLatin1(kPriceIn)).toString()
                                          : mshflexEntry->CellText(row, PriceCol);
     const std::optional<qdb::Money> amount = slip::lineAmount(typed, price);

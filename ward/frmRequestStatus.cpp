@@ -161,19 +161,26 @@ void frmRequestStatus::LoadRequests(const QString& text)
         btnCancel->setEnabled(false); // nothing to revoke
         return;
     }
-    // Every value as text (null as empty text); an empty quantity shows 1.
-    std::vector<QVariantList> rows;
-    rows.reserve(size_t(rs.rowCount()));
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        QVariantList row;
-        row.reserve(int(kHeaders.size()));
-        for (int c = 0; c < int(kHeaders.size()); ++c)
-            row << (rs.value(r, c).isNull() ? QString("") : rs.text(r, c));
-        if (row[Quantity].toString().isEmpty())
-            row[Quantity] = QStringLiteral("1");
-        rows.push_back(std::move(row));
+    // Every value shows as text (null as empty text); an empty quantity shows 1.
+    bool emptyQuantity = false;
+    for (int r = 0; r < rs.rowCount() && !emptyQuantity; ++r)
+        emptyQuantity = rs.text(r, Quantity).isEmpty();
+    if (!emptyQuantity) {
+        lvwListAssessment->bind(rs);
+    } else {
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(rs.rowCount()));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            QVariantList row;
+            row.reserve(int(kHeaders.size()));
+            for (int c = 0; c < int(kHeaders.size()); ++c)
+                row << rs.text(r, c);
+            if (row[Quantity].toString().isEmpty())
+                row[Quantity] = QStringLiteral("1");
+            rows.push_back(std::move(row));
+        }
+        lvwListAssessment->bind(qdb::RecordSet(kHeaders, std::move(rows)));
     }
-    lvwListAssessment->bind(qdb::RecordSet(kHeaders, std::move(rows)));
     // A list with rows can always be revoked from, also after an empty search.
     btnCancel->setEnabled(true);
 }

@@ -98,6 +98,20 @@ RecordSet appendNurseLogBook(Database& db, const QStringList& a)
     return RecordSet();
 }
 
+// A stored moment ("yyyy-MM-dd HH:mm:ss") as "MM/dd/yyyy hh:mm:ss AM"; other texts through qdt.
+QString stationStamp(const QString& stored)
+{
+    if (stored.size() == 19 && stored[4] == QLatin1Char('-') && stored[10] == QLatin1Char(' ') && stored[13] == QLatin1Char(':')) {
+        const int hour = stored.mid(11, 2).toInt();
+        const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+        return stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4) + QLatin1Char(' ') +
+               QStringLiteral("%1").arg(h12, 2, 10, QLatin1Char('0')) + stored.mid(13, 6) +
+               (hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    }
+    const QDateTime when = qdt::parse(stored);
+    return when.isValid() ? qdt::saveStamp(when) : stored;
+}
+
 const QStringList kStatusColumns{"PatientName", "RequestDate", "ItemID",       "ItemName", "ItemDesc", "Quantity", "Amount",
                                  "Remarks",     "Requestnum",  "referencenum", "RecordStatus", "IDNum", "HospNum"};
 
@@ -125,22 +139,18 @@ RecordSet requestStatus(Database& db, const QString& dept, const QString& text)
     qdb::Params params{dept, QStringLiteral("PA")};
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
-        QString pattern = t;
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        // The beginning of a last name as a range of the name index (NOCASE): every name from the
+        // text up to the text followed by the highest character.
         sql += QStringLiteral(" AND (l.IdNum = ? OR l.HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster "
-                              "WHERE LastName LIKE ? ESCAPE '\\'))");
-        params << t << pattern + QLatin1Char('%');
+                              "WHERE LastName >= ? AND LastName < ?))");
+        params << t << t << t + QChar(0xFFFF);
     }
     sql += QStringLiteral(" ORDER BY l.RequestDate DESC, l.LogID DESC");
 
     std::vector<QVariantList> rows;
     const auto shape = [](QVariantList& row) {
         // Request date as the stations show it; quantity and amount as plain numbers.
-        const QDateTime when = qdt::parse(row[1].toString());
-        if (when.isValid())
-            row[1] = qdt::saveStamp(when);
+        row[1] = stationStamp(row[1].toString());
         if (!row[5].isNull())
             if (const auto q = qdb::Decimal::fromDouble(row[5].toDouble()))
                 row[5] = q->toString();
