@@ -241,31 +241,40 @@ RecordSet phAddNurseLogBook(Database& db, const QStringList& a)
 
 // Schema step: the columns the sender's rows need, the station request counter (started above
 // every request number the stations hold), its unique index, the pharmacy reference counter and
-// the indexes of the status lists.
+// the indexes of the status lists. It may meet a file that has it already (a file whose version
+// was set back), so each part is made only when missing.
 void createPharmacyRequests(Database& db)
 {
+    const RecordSet cols = db.query("SELECT name FROM pragma_table_info('STATION.tbNurseCommunicationFile')");
+    QStringList have;
+    for (int r = 0; r < cols.rowCount(); ++r)
+        have << cols.text(r, 0).toLower();
+    const QList<std::pair<QString, QString>> added = {{"frequency", "Frequency TEXT NOT NULL DEFAULT ''"},
+                                                      {"isgeneric", "IsGeneric TEXT NOT NULL DEFAULT '0'"},
+                                                      {"userid", "UserID TEXT NOT NULL DEFAULT ''"}};
+    for (const auto& [name, definition] : added)
+        if (!have.contains(name))
+            db.execScript(QStringLiteral("ALTER TABLE STATION..tbNurseCommunicationFile ADD COLUMN %1;").arg(definition));
     db.execScript(R"(
-ALTER TABLE STATION..tbNurseCommunicationFile ADD COLUMN Frequency TEXT NOT NULL DEFAULT '';
-ALTER TABLE STATION..tbNurseCommunicationFile ADD COLUMN IsGeneric TEXT NOT NULL DEFAULT '0';
-ALTER TABLE STATION..tbNurseCommunicationFile ADD COLUMN UserID TEXT NOT NULL DEFAULT '';
-
-CREATE TABLE STATION..tbStationRequestNum(
+CREATE TABLE IF NOT EXISTS STATION..tbStationRequestNum(
     Id      INTEGER PRIMARY KEY CHECK (Id = 1),
     LastNum INTEGER NOT NULL);
 INSERT INTO STATION..tbStationRequestNum(Id, LastNum)
 SELECT 1, max(coalesce((SELECT max(CAST(RequestNum AS INTEGER)) FROM STATION..tbNurseLogBook), 0),
-              coalesce((SELECT max(CAST(RequestNum AS INTEGER)) FROM STATION..tbNurseCommunicationFile), 0), 0);
-CREATE UNIQUE INDEX ux_NurseLog_StationNum ON STATION..tbNurseLogBook(RevenueID, RequestNum)
+              coalesce((SELECT max(CAST(RequestNum AS INTEGER)) FROM STATION..tbNurseCommunicationFile), 0), 0)
+WHERE NOT EXISTS (SELECT 1 FROM STATION..tbStationRequestNum);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_NurseLog_StationNum ON STATION..tbNurseLogBook(RevenueID, RequestNum)
     WHERE RevenueID IN ('PH', 'CS');
 
-CREATE TABLE CLINICAL_AREA..tbPulmoPHRefNum(
+CREATE TABLE IF NOT EXISTS CLINICAL_AREA..tbPulmoPHRefNum(
     Id         INTEGER PRIMARY KEY CHECK (Id = 1),
     ChargeSlip INTEGER NOT NULL);
-INSERT INTO CLINICAL_AREA..tbPulmoPHRefNum(Id, ChargeSlip) VALUES(1, 1);
-CREATE UNIQUE INDEX ux_NurseComm_PHRef ON STATION..tbNurseCommunicationFile(RefNurseReq) WHERE RevenueID = 'PH';
+INSERT INTO CLINICAL_AREA..tbPulmoPHRefNum(Id, ChargeSlip) SELECT 1, 1
+WHERE NOT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoPHRefNum);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_NurseComm_PHRef ON STATION..tbNurseCommunicationFile(RefNurseReq) WHERE RevenueID = 'PH';
 
-CREATE INDEX ix_NurseLog_Requesting ON STATION..tbNurseLogBook(RevenueID, RequestingDept, RequestDate);
-CREATE INDEX ix_NurseLog_HospNum ON STATION..tbNurseLogBook(HospNum);
+CREATE INDEX IF NOT EXISTS ix_NurseLog_Requesting ON STATION..tbNurseLogBook(RevenueID, RequestingDept, RequestDate);
+CREATE INDEX IF NOT EXISTS ix_NurseLog_HospNum ON STATION..tbNurseLogBook(HospNum);
 )");
 }
 
