@@ -1,7 +1,5 @@
 #include "requests/Pricing.h"
 
-#include <limits>
-
 namespace pricing {
 
 namespace {
@@ -9,41 +7,6 @@ namespace {
 bool classAtoE(const QString& c) { return c.size() == 1 && c[0] >= QLatin1Char('A') && c[0] <= QLatin1Char('E'); }
 
 } // namespace
-
-Money leadingAmount(const QString& text)
-{
-    const Decimal d = leadingNumber(text);
-    qint64 c = 0;
-    if (!qdb::mulDivRounded(d.units, 100, qdb::kPow10[d.scale], &c))
-        return Money{};
-    return Money::fromCentavos(c);
-}
-
-Money rate(const std::optional<double>& value)
-{
-    if (!value)
-        return Money{};
-    return Money::fromDouble(*value).value_or(Money{});
-}
-
-Decimal percentage(double value)
-{
-    const std::optional<Decimal> d = Decimal::fromDouble(value);
-    if (!d)
-        return Decimal{};
-    if (d->scale <= 4)
-        return *d;
-    qint64 u = 0;
-    qdb::mulDivRounded(d->units, 1, qdb::kPow10[d->scale - 4], &u);
-    return Decimal{u, 4};
-}
-
-std::optional<Money> Rates::ofClass(const QString& letter) const
-{
-    if (letter.size() != 1 || letter[0] < QLatin1Char('A') || letter[0] > QLatin1Char('I'))
-        return std::nullopt;
-    return byClass[letter[0].unicode() - 'A'];
-}
 
 // ---- In-patient ----
 
@@ -195,111 +158,6 @@ int surchargePercent(bool stat, bool holiday)
     if (stat && holiday)
         return 50;
     return (stat || holiday) ? 30 : 0;
-}
-
-Money gross(const QList<PriceRow>& rows)
-{
-    Money sum;
-    for (const PriceRow& r : rows)
-        sum += leadingAmount(r.amount);
-    return sum;
-}
-
-PassResult surchargePass(QList<PriceRow>& rows, int pct)
-{
-    PassResult res;
-    const Decimal p = Decimal::whole(pct);
-    for (int i = 0; i < rows.size(); ++i) {
-        PriceRow& row = rows[i];
-        if (isBlank(row.amount) || isBlank(row.price))
-            continue;
-        const Money price = leadingAmount(row.price);
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), price, p);
-        if (!amount)
-            continue; // no amount fits: the line keeps what it has
-        row.amount = amount->plain();
-        row.markup.reset();
-        res.priced.append(i);
-        res.lastWorkPrice = amountOf(Decimal::whole(1), price, p);
-    }
-    res.gross = gross(rows);
-    return res;
-}
-
-void markType(QList<PriceRow>& rows, const QList<int>& priced, bool stat)
-{
-    for (int i : priced)
-        rows[i].type = stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
-}
-
-std::optional<Money> applyHolidayRate(PriceRow& row, const Decimal& rate)
-{
-    if (row.dept != QLatin1String("PA") || isBlank(row.price) || isBlank(row.amount))
-        return std::nullopt;
-    const std::optional<Money> raised = amountOf(Decimal::whole(1), leadingAmount(row.price), rate);
-    if (!raised)
-        return std::nullopt;
-    const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), *raised);
-    if (!amount)
-        return std::nullopt;
-    row.price = raised->plain();
-    row.amount = amount->plain();
-    row.markup.reset();
-    return raised;
-}
-
-MarqueeStep marqueeStep(int pos, const QString& greeting)
-{
-    MarqueeStep st;
-    if (pos > greeting.size()) {
-        st.nextPos = 1;
-        return st;
-    }
-    st.caption = greeting.left(pos);
-    st.nextPos = pos + 1;
-    return st;
-}
-
-// ---- Mark-up ----
-
-std::optional<Decimal> markupPercent(const QString& text)
-{
-    const std::optional<Decimal> d = Decimal::parse(text.trimmed());
-    if (!d || d->scale > 4 || d->units < 0)
-        return std::nullopt;
-    if (d->units > 1000 * qdb::kPow10[d->scale])
-        return std::nullopt;
-    return d;
-}
-
-std::optional<Money> markupPick(QList<PriceRow>& rows, const Decimal& pct)
-{
-    std::optional<Money> last;
-    for (PriceRow& row : rows) {
-        if (row.dept != QLatin1String("PA"))
-            continue;
-        const Money price = leadingAmount(row.price);
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), price, pct);
-        if (!amount)
-            continue;
-        row.amount = amount->plain();
-        row.markup = pct;
-        last = amountOf(Decimal::whole(1), price, pct);
-    }
-    return last;
-}
-
-void markupUncheck(QList<PriceRow>& rows)
-{
-    for (PriceRow& row : rows) {
-        if (row.dept != QLatin1String("PA"))
-            continue;
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), leadingAmount(row.price));
-        if (!amount)
-            continue;
-        row.amount = amount->plain();
-        row.markup.reset();
-    }
 }
 
 } // namespace pricing

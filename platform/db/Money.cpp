@@ -299,7 +299,9 @@ std::optional<Decimal> Money::percentOf(Money part, Money whole, int decimals)
 }
 
 namespace {
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isDigitChar(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 } // namespace
 
 Decimal leadingNumber(const QString& text)
@@ -315,7 +317,7 @@ Decimal leadingNumber(const QString& text)
     qint64 units = 0;
     int scale = 0;
     int digits = 0;
-    while (i < n && isAsciiDigit(s[i])) {
+    while (i < n && isDigitChar(s[i])) {
         if (digits < 18) { // beyond 18 significant digits the cell is no sane number
             units = units * 10 + (s[i].unicode() - '0');
             if (units != 0)
@@ -325,7 +327,7 @@ Decimal leadingNumber(const QString& text)
     }
     if (i < n && s[i] == QLatin1Char('.')) {
         ++i;
-        while (i < n && isAsciiDigit(s[i])) {
+        while (i < n && isDigitChar(s[i])) {
             if (digits < 18 && scale < 18) {
                 units = units * 10 + (s[i].unicode() - '0');
                 ++scale;
@@ -336,6 +338,34 @@ Decimal leadingNumber(const QString& text)
         }
     }
     return Decimal{neg ? -units : units, scale};
+}
+
+Money leadingAmount(const QString& text)
+{
+    const Decimal d = leadingNumber(text);
+    qint64 c = 0;
+    if (!mulDivRounded(d.units, 100, kPow10[d.scale], &c))
+        return Money{};
+    return Money::fromCentavos(c);
+}
+
+Money rate(const std::optional<double>& value)
+{
+    if (!value)
+        return Money{};
+    return Money::fromDouble(*value).value_or(Money{});
+}
+
+Decimal percentage(double value)
+{
+    const std::optional<Decimal> d = Decimal::fromDouble(value);
+    if (!d)
+        return Decimal{};
+    if (d->scale <= 4)
+        return *d;
+    qint64 u = 0;
+    mulDivRounded(d->units, 1, kPow10[d->scale - 4], &u);
+    return Decimal{u, 4};
 }
 
 std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decimal& pct)

@@ -87,6 +87,15 @@ const QHash<QString, QString>& samples()
         {"ZeroBare", "0"},
         {"Empty1", ""},
         {"Empty2", ""},
+        {"SaveMode", "0"},
+        {"ResultDate", "03/05/2026 09:30:00 AM"},
+        {"Result", ""},
+        {"Code", ""},
+        {"Value1", ""}, {"Value2", ""}, {"Value3", ""}, {"Value4", ""}, {"Value5", ""}, {"Value6", ""}, {"Value7", ""}, {"Value8", ""}, {"Value9", ""}, {"Value10", ""}, {"Value11", ""}, {"Value12", ""}, {"Value13", ""}, {"Value14", ""}, {"Value15", ""}, {"Value16", ""}, {"Value17", ""}, {"Value18", ""}, {"Value19", ""}, {"Value20", ""}, {"Value21", ""}, {"Value22", ""}, {"Value23", ""}, {"Value24", ""}, {"Value25", ""}, {"Value26", ""},
+        {"OrNumber", ""},
+        {"PatientName", "DELA CRUZ, JUAN A"},
+        {"LineNo", "9"},
+        {"RoutinePrice", "1500.00"},
     };
     return s;
 }
