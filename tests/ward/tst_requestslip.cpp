@@ -97,6 +97,8 @@ private slots:
     void newWindowWaitsForItsPatient();
     void patientRefusals_data();
     void patientRefusals();
+    void outPatientRefusals_data();
+    void outPatientRefusals();
     void keyScripts_data();
     void keyScripts();
     void f3OnTheOnlyRowAndOnRowTwoOfThree();
@@ -104,6 +106,7 @@ private slots:
     void codeStep();
     void supplyConfinedPriceHoldsAcrossQuantities();
     void saveWritesTheSlipAndCloses();
+    void failedSaveKeepsTheWindowAndItsRows();
     void statusListRevokesAPendingLine();
     void printByPatientTemplates();
 
@@ -144,6 +147,11 @@ void TstRequestSlip::initTestCase()
     item("9152", "TEST OLD VIAL", "PH", 5, 6, 1, "20", 10);
     item("9153", "TEST NO STOCK", "PH", 7, 8, 0, "20", -1);
     item("9210", "TEST MASK", "CS", 10, 12, 0, "21", 50);
+    // Out-patient registrations: open; bill closed; registration revoked; cash basis (blank flag).
+    d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, BillingDate, OPDStatus) VALUES "
+           "('TO1B', 'TH1', '2026-03-05 08:00:00', NULL, ''), ('TO2B', 'TH1', '2026-03-05 08:00:00', '2026-03-05 12:00:00', ''), "
+           "('TO3B', 'TH1', '2026-03-05 08:00:00', NULL, 'R '), ('TO4B', 'TH1', '2026-03-05 08:00:00', NULL, '')");
+    d.exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum, AskCashbasis) VALUES ('TO4B', NULL)");
     ward::registerOpeners();
 }
 
@@ -213,6 +221,40 @@ void TstRequestSlip::patientRefusals()
     QCOMPARE(w->cmdMedOption_0->isEnabled(), message.isEmpty());
     QCOMPARE(w->fmeItemList->isEnabled(), message.isEmpty());
     QCOMPARE(w->txtIdNum->text(), message.isEmpty() ? patient : QString());
+}
+
+void TstRequestSlip::outPatientRefusals_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<QString>("registration");
+    QTest::addColumn<QString>("message");
+    const QString closed = "Cannot post charges because the patient's account has already been closed. \n"
+                           "Please contact BILLING DEPARTMENT for further instructions.";
+    QTest::newRow("open") << true << "TO1B" << "";
+    QTest::newRow("closed bill") << true << "TO2B" << closed;
+    QTest::newRow("revoked: pharmacy does not ask") << true << "TO3B" << "";
+    QTest::newRow("revoked: supply") << false << "TO3B" << "Patient's Registration is Revoked.";
+    QTest::newRow("cash basis, blank flag") << false << "TO4B"
+                                            << "Cannot post charges because the patient's account has been made under cash basis. ";
+}
+
+void TstRequestSlip::outPatientRefusals()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(QString, registration);
+    QFETCH(QString, message);
+    frmRequestSlip* w = open(pharmacy, QString());
+    w->optType_1->setChecked(true);
+    w->txtPname->setText(registration);
+    w->txtPname_Enter();
+    QCOMPARE(MsgScript::texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(w->cmdMedOption_0->isEnabled(), message.isEmpty());
+    QCOMPARE(w->acceptedPatientType(), message.isEmpty() ? QString("O") : QString());
+    if (message.isEmpty()) {
+        QCOMPARE(w->txtRoomNo->text(), QString("OPD"));
+        QCOMPARE(w->txtPname->text(), QString("QUIAMBAO , ANA CRUZ"));
+        QCOMPARE(w->attendingDoctor(), QString());
+    }
 }
 
 void TstRequestSlip::keyScripts_data()
@@ -378,6 +420,26 @@ void TstRequestSlip::saveWritesTheSlipAndCloses()
     QCOMPARE(rs.text(0, 6), QString("D9"));
     QCOMPARE(rs.text(0, 7), QString("PA"));
     m_t->db().exec("DELETE FROM STATION..tbNurseLogBook WHERE IdNum = 'TE1'");
+}
+
+// A save the database refuses tells the reason and keeps the window, its patient and its rows.
+void TstRequestSlip::failedSaveKeepsTheWindowAndItsRows()
+{
+    const QString logged = "SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = 'SAVE PHARMACY REQUEST TE1'";
+    const int before = m_t->db().scalar(logged).toInt();
+    frmRequestSlip* w = open(true);
+    keys(w, "9150<Enter>BID<Enter>2<Enter>");
+    qdb::ProcedureRegistry::add("STATION..Nurse_AppendNurseLogBook", [](qdb::Database&, const QStringList&) -> qdb::RecordSet {
+        throw qdb::DbError("STATION..Nurse_AppendNurseLogBook", "the station refuses the row");
+    });
+    w->cmdMedOption_0->click();
+    hdb::registerProcedures(); // the real procedure again
+    QCOMPARE(MsgScript::texts(), QStringList{"Error While Saving Pharmacy Requests  STATION..Nurse_AppendNurseLogBook: the "
+                                             "station refuses the row"});
+    QCOMPARE(MsgScript::shown().first().title, QCoreApplication::applicationName());
+    QVERIFY(w->isVisible());
+    QCOMPARE(row(w, 1), QString("1|9150|TEST NEBULE|BID|2|301.00|"));
+    QCOMPARE(m_t->db().scalar(logged).toInt(), before);
 }
 
 void TstRequestSlip::statusListRevokesAPendingLine()
