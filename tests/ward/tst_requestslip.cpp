@@ -66,12 +66,6 @@ QString row(frmRequestSlip* w, int r)
 
 QString cursor(frmRequestSlip* w) { return QStringLiteral("%1,%2").arg(w->mshflexEntry->Row()).arg(w->mshflexEntry->Col()); }
 
-QString editorText(frmRequestSlip* w)
-{
-    auto* e = qobject_cast<QLineEdit*>(w->mshflexEntry->Editor());
-    return e ? e->text() : QStringLiteral("<none>");
-}
-
 } // namespace
 
 class TstRequestSlip : public QObject {
@@ -102,6 +96,7 @@ private slots:
     void keyScripts_data();
     void keyScripts();
     void f3OnTheOnlyRowAndOnRowTwoOfThree();
+    void aNameOpensTheDrugList();
     void codeStep_data();
     void codeStep();
     void supplyConfinedPriceHoldsAcrossQuantities();
@@ -338,6 +333,27 @@ void TstRequestSlip::f3OnTheOnlyRowAndOnRowTwoOfThree()
     QCoreApplication::processEvents();
     keys(w, "9151<Enter>BID<Enter>");
     QCOMPARE(w->mshflexEntry->CellText(3, 0), QString("3"));
+}
+
+// Letters are the start of a name: the drug list opens, titled in proper case; closed without a
+// choice it leaves an empty editor on Code, and Item Description is no longer typed into.
+void TstRequestSlip::aNameOpensTheDrugList()
+{
+    qui::ModalScript::reset();
+    frmRequestSlip* w = open(true);
+    bool shown = false;
+    qui::ModalScript::once("frmDrugList", [&](QWidget* list) {
+        shown = true;
+        list->close();
+    });
+    keys(w, "test<Enter>");
+    QVERIFY(shown);
+    QCOMPARE(gobjDrugList->ListTitle(), QString("List Of Medicines"));
+    QCOMPARE(cursor(w), QString("1,1"));
+    QCOMPARE(w->mshflexEntry->CellText(1, Code), QString());
+    QVERIFY(w->ExcemptCol(Desc));
+    QVERIFY(w->mshflexEntry->IsColumnLocked(Desc));
+    QCOMPARE(w->ListLocation, QString("196"));
 }
 
 void TstRequestSlip::codeStep_data()
