@@ -52,8 +52,8 @@ struct Hospital {
         db->exec("DELETE FROM BUILD_FILE..tbUserUpdateLog WHERE Action LIKE 'SAVE PHARMACY REQUEST %'");
         if (db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND Remarks = 'BENCH'").toInt() <
             kRequests) {
-            const qdb::RecordSet pats = db->query(
-                "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 2000");
+            const qdb::RecordSet pats =
+                db->query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 2000");
             const qdb::RecordSet items =
                 db->query("SELECT ItemID, ItemName, SellingPriceIn FROM INVENTORY..tbInvMaster WHERE ItemType = 'PH' LIMIT 10");
             const QStringList statuses{"", "", "", "X", "1", "R", "C", "W"};
@@ -62,12 +62,13 @@ struct Hospital {
             for (int i = 0; i < kRequests; ++i) {
                 const int p = i % pats.rowCount();
                 const int it = i % items.rowCount();
-                db->exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                         "ItemID, ItemName, Description, Quantity, Amount, Frequency, RequestDate, UserID, RecordStatus, Remarks) "
-                         "VALUES((SELECT LastNum + 1 FROM STATION..tbStationRequestNum), ?, ?, 'I', 'PH', 'PA', ?, ?, ?, 2, ?, "
-                         "'BID', ?, '1002', ?, 'BENCH')",
-                         {pats.text(p, 0), pats.text(p, 1), items.text(it, 0), items.text(it, 1), items.text(it, 1),
-                          2 * items.value(it, 2).toDouble(), qdt::storage(now.addSecs(-60 * i)), statuses[i % statuses.size()]});
+                db->exec(
+                    "INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
+                    "ItemID, ItemName, Description, Quantity, Amount, Frequency, RequestDate, UserID, RecordStatus, Remarks) "
+                    "VALUES((SELECT LastNum + 1 FROM STATION..tbStationRequestNum), ?, ?, 'I', 'PH', 'PA', ?, ?, ?, 2, ?, "
+                    "'BID', ?, '1002', ?, 'BENCH')",
+                    {pats.text(p, 0), pats.text(p, 1), items.text(it, 0), items.text(it, 1), items.text(it, 1),
+                     2 * items.value(it, 2).toDouble(), qdt::storage(now.addSecs(-60 * i)), statuses[i % statuses.size()]});
                 db->exec("UPDATE STATION..tbStationRequestNum SET LastNum = LastNum + 1");
             }
             tx.commit();
@@ -77,8 +78,8 @@ struct Hospital {
                     .toString();
         hospNum = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {idNum}).toString();
         for (int i = 0; i < 20; ++i)
-            rows << slip::SlipRow{QStringLiteral("1001%1").arg(i, 2, 10, QLatin1Char('0')), "ITEM", "BID", "2", "301.00", "", "0",
-                                  "150.5"};
+            rows << slip::SlipRow{
+                QStringLiteral("1001%1").arg(i, 2, 10, QLatin1Char('0')), "ITEM", "BID", "2", "301.00", "", "0", "150.5"};
         gstrEmployeeCode = "1002";
         gstrRevenueID = "PA";
     }
@@ -165,11 +166,12 @@ void BM_BarePharmacy20(benchmark::State& state)
     sqlite3_stmt* begin = prep("BEGIN IMMEDIATE");
     sqlite3_stmt* commit = prep("COMMIT");
     sqlite3_stmt* clock = prep("SELECT datetime('now', 'localtime')");
-    sqlite3_stmt* number = prep("UPDATE \"STATION.tbStationRequestNum\" SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum");
-    sqlite3_stmt* row = prep(
-        "INSERT INTO \"STATION.tbNurseLogBook\"(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, ItemID, "
-        "ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, IsGeneric, LocationID, "
-        "RecordStatus) VALUES(?,?,?,'I','PH','PA',?,?,?,?,?,?,'',?,'1002','','0','','')");
+    sqlite3_stmt* number =
+        prep("UPDATE \"STATION.tbStationRequestNum\" SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum");
+    sqlite3_stmt* row =
+        prep("INSERT INTO \"STATION.tbNurseLogBook\"(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, ItemID, "
+             "ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, IsGeneric, LocationID, "
+             "RecordStatus) VALUES(?,?,?,'I','PH','PA',?,?,?,?,?,?,'',?,'1002','','0','','')");
     sqlite3_stmt* log = prep("INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES(?,?,?,?)");
     const QByteArray id = h.idNum.toUtf8(), hosp = h.hospNum.toUtf8();
     for (auto _ : state) {

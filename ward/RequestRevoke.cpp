@@ -18,8 +18,9 @@ RevokeResult revokeRequest(qdb::Database& db, const QString& dept, const QString
     if (!check.allowed)
         return {false, check.refusal};
     // (IdNum, RequestNum) is unique in the communication file: one row at most.
-    db.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND RevenueID = ?",
-            {idNum, number, dept});
+    db.exec(
+        "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND RevenueID = ?",
+        {idNum, number, dept});
     db.exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R' WHERE LogID = ?", {log.value(0, 0)});
     tx.commit();
     return {true, QStringLiteral("Record Successfully Revoked")};

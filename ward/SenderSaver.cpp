@@ -75,9 +75,8 @@ SenderResult saveRequests(qdb::Database& db, const SenderInput& in)
             db.call("CLINICAL_AREA..sp_pulmophaddnursecommunication",
                     {in.hospNum, in.idNum, QStringLiteral("I"), l.code, qty, l.dosage, in.doctorId, in.employeeCode, ref,
                      l.remark, l.generic});
-            db.call("CLINICAL_AREA..sp_pulmophaddnurselogbook",
-                    {in.hospNum, in.idNum, QStringLiteral("I"), l.code, qty, l.dosage, in.employeeCode, ref, l.remark,
-                     l.generic, l.description});
+            db.call("CLINICAL_AREA..sp_pulmophaddnurselogbook", {in.hospNum, in.idNum, QStringLiteral("I"), l.code, qty, l.dosage,
+                                                                 in.employeeCode, ref, l.remark, l.generic, l.description});
             r.references << ref;
         }
         tx.commit();

@@ -15,14 +15,13 @@ QString pharmacyListLocation(const QString& clientName)
 
 bool completeRow(const SlipRow& row, Twin t)
 {
-    return !row.amount.isEmpty() && !row.quantity.isEmpty() && (t == Twin::Supply || !row.freq.isEmpty()) &&
-           !row.code.isEmpty();
+    return !row.amount.isEmpty() && !row.quantity.isEmpty() && (t == Twin::Supply || !row.freq.isEmpty()) && !row.code.isEmpty();
 }
 
 bool qualifiedRow(const SlipRow& row)
 {
-    for (const QString* c : {&row.code, &row.description, &row.freq, &row.quantity, &row.amount, &row.remarks, &row.generic,
-                             &row.unitPrice})
+    for (const QString* c :
+         {&row.code, &row.description, &row.freq, &row.quantity, &row.amount, &row.remarks, &row.generic, &row.unitPrice})
         if (!c->trimmed().isEmpty())
             return true;
     return false;
@@ -85,10 +84,7 @@ QString confinedRefusal(const ConfinedFlags& f, Twin t)
     return QString();
 }
 
-bool opdCashBasis(bool hasRow, const QVariant& askCashbasis)
-{
-    return hasRow && flagNumber(askCashbasis) != 0;
-}
+bool opdCashBasis(bool hasRow, const QVariant& askCashbasis) { return hasRow && flagNumber(askCashbasis) != 0; }
 
 bool registrationActive(bool hasRow, const QString& opdStatus) { return hasRow && opdStatus.trimmed() != QLatin1String("R"); }
 
@@ -154,8 +150,7 @@ QVariantList logBookArguments(const SlipHeader& h, const SlipRow& row, Twin t, c
                    QStringLiteral("0"),
                    QStringLiteral("0")};
     if (ph)
-        a << QString("") << QString("")
-          << (h.clientName == QLatin1String("JAT") ? QStringLiteral("196") : QString(""));
+        a << QString("") << QString("") << (h.clientName == QLatin1String("JAT") ? QStringLiteral("196") : QString(""));
     return a;
 }
 

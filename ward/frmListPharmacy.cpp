@@ -66,8 +66,8 @@ void frmListPharmacy::Form_Load()
     cboPatientType->setEnabled(false); // locked on "In-Patient"
     cboSearchBy->addItems({QStringLiteral("Last Name"), QStringLiteral("Admission No."), QStringLiteral("Hospital No.")});
     cboSearchBy->setCurrentIndex(0);
-    mfgrdPatient->setFormatString(
-        QStringLiteral("Hosp. No.   |Adm. No.  |Patient Name                                    |Billed Date       |Heart Status                "));
+    mfgrdPatient->setFormatString(QStringLiteral("Hosp. No.   |Adm. No.  |Patient Name                                    "
+                                                 "|Billed Date       |Heart Status                "));
     cmdProcess->setEnabled(false);
     qui::focusOnShow(this, txtTextSearch);
     trail(QStringLiteral("Open List of Patient(in Pharmacy) Form; "));

@@ -225,9 +225,8 @@ void frmRequestSlip::PutTextBox(int col, int row)
 slip::SlipRow frmRequestSlip::rowAt(int row) const
 {
     const qui::EntryGrid* g = mshflexEntry;
-    return {g->CellText(row, CodeCol),   g->CellText(row, DescCol),    g->CellText(row, FreqCol),
-            g->CellText(row, QtyCol),    g->CellText(row, AmountCol),  g->CellText(row, RemarksCol),
-            g->CellText(row, GenericCol), g->CellText(row, PriceCol)};
+    return {g->CellText(row, CodeCol),   g->CellText(row, DescCol),    g->CellText(row, FreqCol),    g->CellText(row, QtyCol),
+            g->CellText(row, AmountCol), g->CellText(row, RemarksCol), g->CellText(row, GenericCol), g->CellText(row, PriceCol)};
 }
 
 bool frmRequestSlip::CompleteRow(int row) const { return slip::completeRow(rowAt(row), m_twin); }
@@ -282,8 +281,12 @@ bool frmRequestSlip::Check_Code(const QString& code) const
 void frmRequestSlip::showPrompt(int col)
 {
     switch (col) {
-    case CodeCol: lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>....")); break;
-    case FreqCol: lblMessage->setText(QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>....")); break;
+    case CodeCol:
+        lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
+        break;
+    case FreqCol:
+        lblMessage->setText(QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>...."));
+        break;
     case QtyCol: lblMessage->setText(QStringLiteral("Type Quantity to request then Press <Enter>....")); break;
     case RemarksCol: lblMessage->setText(QStringLiteral("Type Addition Remarks and then Press <Enter>....")); break;
     default: break;
@@ -417,14 +420,16 @@ bool frmRequestSlip::codeStep(int row, const QString& typed)
                 return false;
             }
             g->SetCellText(row, CodeCol, code);
-            g->SetCellText(row, DescCol, generic.GenericName() + QLatin1Char('(') + generic.ClassificationName() + QLatin1Char(')'));
+            g->SetCellText(row, DescCol,
+                           generic.GenericName() + QLatin1Char('(') + generic.ClassificationName() + QLatin1Char(')'));
             g->SetCellText(row, AmountCol, QStringLiteral("0"));
             g->SetCellText(row, GenericCol, QStringLiteral("1"));
             g->SetCellText(row, PriceCol, QStringLiteral("0"));
             g->SetRowValue(row, QString::fromLatin1(kPriceIn), QStringLiteral("0"));
             return true;
         }
-        const bool found = ph ? (fromList ? drug.SearchDrug(code, location) : drug.SearchDrug(code)) : drug.SearchDrug(code, location);
+        const bool found =
+            ph ? (fromList ? drug.SearchDrug(code, location) : drug.SearchDrug(code)) : drug.SearchDrug(code, location);
         if (!found) {
             qui::msgBox(QStringLiteral("Code Not Exists!"), qui::vbOKOnly);
             return false;
@@ -613,13 +618,13 @@ bool frmRequestSlip::LoadOPDPatient(const QString& text)
         return false;
     if (!search.BillingDate().isEmpty()) {
         clearPatient();
-        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") + QLatin1Char('\n') +
-                        QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
+        qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has already been closed. ") +
+                        QLatin1Char('\n') + QStringLiteral("Please contact BILLING DEPARTMENT for further instructions."),
                     qui::vbExclamation, QStringLiteral("Closed Bill"));
         return false;
     }
-    const qdb::RecordSet flag = modGlobals::connection().query("SELECT AskCashbasis FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?",
-                                                               {search.IdNumber().trimmed()});
+    const qdb::RecordSet flag = modGlobals::connection().query(
+        "SELECT AskCashbasis FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {search.IdNumber().trimmed()});
     if (slip::opdCashBasis(!flag.isEmpty(), flag.isEmpty() ? QVariant() : flag.value(0, 0))) {
         clearPatient();
         qui::msgBox(QStringLiteral("Cannot post charges because the patient's account has been made under cash basis. "),

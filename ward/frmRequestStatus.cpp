@@ -29,10 +29,24 @@ using namespace modGlobals;
 namespace {
 
 // Columns of the list (and of the listing procedure's result).
-enum Col { Name, RequestDate, Code, ItemName, ItemDesc, Quantity, Amount, Remarks, RequestNum, RefNum, RecordStatus, IdNum, HospNum };
+enum Col {
+    Name,
+    RequestDate,
+    Code,
+    ItemName,
+    ItemDesc,
+    Quantity,
+    Amount,
+    Remarks,
+    RequestNum,
+    RefNum,
+    RecordStatus,
+    IdNum,
+    HospNum
+};
 
-const QStringList kHeaders{"Name",       "RequestDate", "Code",   "ItemName",     "ItemDesc", "Quantity", "Amount",
-                           "Remarks",    "RequestNum",  "RefNum", "RecordStatus", "IdNum",    "HospNum"};
+const QStringList kHeaders{"Name",    "RequestDate", "Code",   "ItemName",     "ItemDesc", "Quantity", "Amount",
+                           "Remarks", "RequestNum",  "RefNum", "RecordStatus", "IdNum",    "HospNum"};
 
 QString trail(const QString& text)
 {
@@ -76,8 +90,8 @@ QPixmap frmRequestStatus::statusPicture(const QString& key)
 frmRequestStatus::frmRequestStatus(slip::Twin twin, QWidget* parent) : QWidget(parent), m_twin(twin)
 {
     const bool ph = twin == slip::Twin::Pharmacy;
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                            Qt::WindowMinimizeButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
     if (ph)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
@@ -86,8 +100,9 @@ frmRequestStatus::frmRequestStatus(slip::Twin twin, QWidget* parent) : QWidget(p
     setAttribute(Qt::WA_DeleteOnClose);
 
     using qui::Tw;
-    lblHeader = qui::label(this, "lblHeader", ph ? QStringLiteral("Pharmacy Request Status") : QStringLiteral("CSR Request Status"),
-                           Tw{0, 0, 12150, 615});
+    lblHeader =
+        qui::label(this, "lblHeader", ph ? QStringLiteral("Pharmacy Request Status") : QStringLiteral("CSR Request Status"),
+                   Tw{0, 0, 12150, 615});
     lblHeader->setAutoFillBackground(true);
     qui::setBackColor(lblHeader, qui::vbColor(0x00800000));
     qui::setForeColor(lblHeader, Qt::white);
@@ -152,9 +167,10 @@ void frmRequestStatus::showEvent(QShowEvent* e)
 void frmRequestStatus::LoadRequests(const QString& text)
 {
     qui::Hourglass wait;
-    const qdb::RecordSet rs = modGlobals::connection().call(
-        m_twin == slip::Twin::Pharmacy ? QStringLiteral("CLINICAL_AREA..spPulmo_PHStatus") : QStringLiteral("CLINICAL_AREA..spPulmo_CSStatus"),
-        {text});
+    const qdb::RecordSet rs =
+        modGlobals::connection().call(m_twin == slip::Twin::Pharmacy ? QStringLiteral("CLINICAL_AREA..spPulmo_PHStatus")
+                                                                     : QStringLiteral("CLINICAL_AREA..spPulmo_CSStatus"),
+                                      {text});
     if (rs.isEmpty()) {
         lvwListAssessment->clearList(int(kHeaders.size()));
         lvwListAssessment->setHeaders(kHeaders);
@@ -221,9 +237,10 @@ void frmRequestStatus::btnPrint_Click()
                                    QStringLiteral("PRINT PHARMACY REQUEST ") + idNum.trimmed()});
     trail(QStringLiteral("Click Print by Patient; "));
     const bool ph = m_twin == slip::Twin::Pharmacy;
-    modMain::OpenReport(modMain::ReportPath(ph ? QStringLiteral("PharmacyRequestByPatient.RPT") : QStringLiteral("CSRRequestByPatient.RPT")),
-                        QStringLiteral("CLINICAL_AREA"),
-                        {idNum, gstrCompany, gstrAddress, gobjCurrentUser ? gobjCurrentUser->employeename() : QString()});
+    modMain::OpenReport(
+        modMain::ReportPath(ph ? QStringLiteral("PharmacyRequestByPatient.RPT") : QStringLiteral("CSRRequestByPatient.RPT")),
+        QStringLiteral("CLINICAL_AREA"),
+        {idNum, gstrCompany, gstrAddress, gobjCurrentUser ? gobjCurrentUser->employeename() : QString()});
     modMain::ShowReport(false, ph ? QStringLiteral("Pharmacy Request") : QStringLiteral("CSR Request"), false);
 }
 

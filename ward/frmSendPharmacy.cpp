@@ -286,9 +286,9 @@ void frmSendPharmacy::SaveRequests()
     in.employeeCode = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
     for (int r = 1; r < grdInput->Rows(); ++r) {
         const QString g = grdInput->RowValue(r, QString::fromLatin1(kGeneric)).toString();
-        in.lines << sender::SenderLine{grdInput->CellText(r, 1), grdInput->CellText(r, 2), grdInput->CellText(r, 3),
-                                       grdInput->CellText(r, 4), grdInput->CellText(r, 5),
-                                       g.isEmpty() ? QString::number(mintGenericFlag) : g};
+        in.lines << sender::SenderLine{grdInput->CellText(r, 1), grdInput->CellText(r, 2),
+                                       grdInput->CellText(r, 3), grdInput->CellText(r, 4),
+                                       grdInput->CellText(r, 5), g.isEmpty() ? QString::number(mintGenericFlag) : g};
     }
     const sender::SenderResult res = sender::saveRequests(modGlobals::connection(), in);
     wait.release();

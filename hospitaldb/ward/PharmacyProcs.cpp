@@ -24,7 +24,8 @@ QString nextStationNumber(Database& db)
 {
     const RecordSet rs = db.query("UPDATE STATION..tbStationRequestNum SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum");
     if (rs.isEmpty())
-        throw qdb::DbError(QStringLiteral("STATION..tbStationRequestNum"), QStringLiteral("the station request counter is missing"));
+        throw qdb::DbError(QStringLiteral("STATION..tbStationRequestNum"),
+                           QStringLiteral("the station request counter is missing"));
     return rs.text(0, 0);
 }
 
@@ -43,9 +44,9 @@ void insertLogBookRow(Database& db, const LogBookRow& r)
             "ItemID, ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, "
             "IsGeneric, LocationID, RecordStatus, referencenum, processby, processdate) "
             "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {r.requestNum, r.idNum, r.hospNum, r.patientType, r.revenueId, r.requestingDept, r.itemId, r.description,
-             r.description, r.quantity, r.amount, r.frequency, r.doctorId, r.requestDate, r.userId, r.remarks, r.isGeneric,
-             r.locationId, r.status, r.referenceNum, r.processBy, r.processDate});
+            {r.requestNum,  r.idNum,      r.hospNum, r.patientType,  r.revenueId, r.requestingDept, r.itemId, r.description,
+             r.description, r.quantity,   r.amount,  r.frequency,    r.doctorId,  r.requestDate,    r.userId, r.remarks,
+             r.isGeneric,   r.locationId, r.status,  r.referenceNum, r.processBy, r.processDate});
 }
 
 // A quantity as the stations store it: a plain number above 0.
@@ -91,17 +92,35 @@ RecordSet appendNurseLogBook(Database& db, const QStringList& a)
     const double quantity = quantityOf(me, arg(a, 5));
     const double amount = amountOf(me, arg(a, 4));
     const QString type = arg(a, 2).trimmed().isEmpty() ? QStringLiteral("I") : arg(a, 2).trimmed();
-    insertLogBookRow(db, {nextStationNumber(db), idNum, arg(a, 0).trimmed(), type, revenueId, arg(a, 15).trimmed(), itemId,
-                          arg(a, 14), quantity, amount, arg(a, 6), arg(a, 10).trimmed(), qdt::storage(requested),
-                          arg(a, 12).trimmed(), arg(a, 13), arg(a, 17).trimmed(),
-                          a.size() >= 25 ? arg(a, 24).trimmed() : QString(), QString(""), QVariant(), QVariant(), QVariant()});
+    insertLogBookRow(db, {nextStationNumber(db),
+                          idNum,
+                          arg(a, 0).trimmed(),
+                          type,
+                          revenueId,
+                          arg(a, 15).trimmed(),
+                          itemId,
+                          arg(a, 14),
+                          quantity,
+                          amount,
+                          arg(a, 6),
+                          arg(a, 10).trimmed(),
+                          qdt::storage(requested),
+                          arg(a, 12).trimmed(),
+                          arg(a, 13),
+                          arg(a, 17).trimmed(),
+                          a.size() >= 25 ? arg(a, 24).trimmed() : QString(),
+                          QString(""),
+                          QVariant(),
+                          QVariant(),
+                          QVariant()});
     return RecordSet();
 }
 
 // A stored moment ("yyyy-MM-dd HH:mm:ss") as "MM/dd/yyyy hh:mm:ss AM"; other texts through qdt.
 QString stationStamp(const QString& stored)
 {
-    if (stored.size() == 19 && stored[4] == QLatin1Char('-') && stored[10] == QLatin1Char(' ') && stored[13] == QLatin1Char(':')) {
+    if (stored.size() == 19 && stored[4] == QLatin1Char('-') && stored[10] == QLatin1Char(' ') &&
+        stored[13] == QLatin1Char(':')) {
         const int hour = stored.mid(11, 2).toInt();
         const int h12 = hour % 12 == 0 ? 12 : hour % 12;
         return stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4) + QLatin1Char(' ') +
@@ -112,8 +131,8 @@ QString stationStamp(const QString& stored)
     return when.isValid() ? qdt::saveStamp(when) : stored;
 }
 
-const QStringList kStatusColumns{"PatientName", "RequestDate", "ItemID",       "ItemName", "ItemDesc", "Quantity", "Amount",
-                                 "Remarks",     "Requestnum",  "referencenum", "RecordStatus", "IDNum", "HospNum"};
+const QStringList kStatusColumns{"PatientName", "RequestDate", "ItemID",       "ItemName",     "ItemDesc", "Quantity", "Amount",
+                                 "Remarks",     "Requestnum",  "referencenum", "RecordStatus", "IDNum",    "HospNum"};
 
 QVariant cellValue(sqlite3_value* v)
 {
@@ -201,10 +220,10 @@ RecordSet phAddNurseCommunication(Database& db, const QStringList& a)
     require(me, QStringLiteral("the reference"), arg(a, 8));
     const double quantity = quantityOf(me, arg(a, 4));
     const QString generic = arg(a, 10).trimmed();
-    const RecordSet name = db.query(generic == QLatin1String("1")
-                                        ? "SELECT GenericName FROM INVENTORY..tbInvGeneric WHERE GenericID = ?"
-                                        : "SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ?",
-                                    {itemId});
+    const RecordSet name =
+        db.query(generic == QLatin1String("1") ? "SELECT GenericName FROM INVENTORY..tbInvGeneric WHERE GenericID = ?"
+                                               : "SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ?",
+                 {itemId});
     db.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, ItemID, "
             "ItemName, Quantity, Amount, DoctorID, RequestDate, Remarks, RefNurseReq, StationID, Frequency, IsGeneric, "
             "UserID, RecordStatus) VALUES(?,?,?,?,'PH',?,?,?,0,?,?,?,?,'PA',?,?,?,'')",
@@ -230,10 +249,27 @@ RecordSet phAddNurseLogBook(Database& db, const QStringList& a)
                                     "WHERE RevenueID = 'PH' AND RefNurseReq = ? AND IdNum = ?",
                                     {ref, idNum});
     const QString number = comm.isEmpty() ? nextStationNumber(db) : comm.text(0, 0);
-    insertLogBookRow(db, {number, idNum, arg(a, 0).trimmed(), arg(a, 2).trimmed(), QStringLiteral("PH"), QStringLiteral("PA"),
-                          itemId, arg(a, 10), quantity, 0, arg(a, 5), comm.isEmpty() ? QString() : comm.text(0, 1),
-                          qdt::storage(db.now()), arg(a, 6).trimmed(), arg(a, 8), arg(a, 9).trimmed(), QString(""),
-                          QString(""), ref, QVariant(), QVariant()});
+    insertLogBookRow(db, {number,
+                          idNum,
+                          arg(a, 0).trimmed(),
+                          arg(a, 2).trimmed(),
+                          QStringLiteral("PH"),
+                          QStringLiteral("PA"),
+                          itemId,
+                          arg(a, 10),
+                          quantity,
+                          0,
+                          arg(a, 5),
+                          comm.isEmpty() ? QString() : comm.text(0, 1),
+                          qdt::storage(db.now()),
+                          arg(a, 6).trimmed(),
+                          arg(a, 8),
+                          arg(a, 9).trimmed(),
+                          QString(""),
+                          QString(""),
+                          ref,
+                          QVariant(),
+                          QVariant()});
     return RecordSet();
 }
 
@@ -302,12 +338,26 @@ void fillPharmacyDemo(Database& db)
             const QString status = statuses[i % statuses.size()];
             const QDateTime at = now.addSecs(-3600 * (i + 1) - (dept == QLatin1String("CS") ? 600 : 0));
             const bool processed = status == "X" || status == "1";
-            insertLogBookRow(db, {nextStationNumber(db), pats.text(p, 0), pats.text(p, 1), QStringLiteral("I"), dept,
-                                  QStringLiteral("PA"), items.text(i, 0), items.text(i, 1), qty,
+            insertLogBookRow(db, {nextStationNumber(db),
+                                  pats.text(p, 0),
+                                  pats.text(p, 1),
+                                  QStringLiteral("I"),
+                                  dept,
+                                  QStringLiteral("PA"),
+                                  items.text(i, 0),
+                                  items.text(i, 1),
+                                  qty,
                                   qdb::Money::fromCentavos(price.centavos() * qint64(qty)).toDouble(),
-                                  dept == QLatin1String("PH") ? QStringLiteral("PRN") : QString(""), pats.text(p, 2),
-                                  qdt::storage(at), QStringLiteral("1001"), remarks[i % remarks.size()], QStringLiteral("0"),
-                                  QString(""), status, QVariant(), processed ? QVariant("PHARMACY") : QVariant(),
+                                  dept == QLatin1String("PH") ? QStringLiteral("PRN") : QString(""),
+                                  pats.text(p, 2),
+                                  qdt::storage(at),
+                                  QStringLiteral("1001"),
+                                  remarks[i % remarks.size()],
+                                  QStringLiteral("0"),
+                                  QString(""),
+                                  status,
+                                  QVariant(),
+                                  processed ? QVariant("PHARMACY") : QVariant(),
                                   processed ? QVariant(qdt::storage(at.addSecs(1800))) : QVariant()});
         }
     }
@@ -317,11 +367,10 @@ void registerPharmacyProcedures()
 {
     using qdb::ProcedureRegistry;
 
-    const QStringList logBook{"HospNum",    "PatIdNum",      "PatientType", "ItemID",    "Amount",     "Quantity",
-                              "Frequency",  "Blank",      "RequestDate", "RevenueID", "DoctorID",   "Blank2",
-                              "UserID",     "Remarks",    "Description", "RequestingDept", "IsCSR", "IsGeneric",
-                              "Zero1",      "Zero2",      "Zero3",       "ZeroBare",  "Empty1",     "Empty2",
-                              "LocationID"};
+    const QStringList logBook{"HospNum",     "PatIdNum",       "PatientType", "ItemID",    "Amount", "Quantity", "Frequency",
+                              "Blank",       "RequestDate",    "RevenueID",   "DoctorID",  "Blank2", "UserID",   "Remarks",
+                              "Description", "RequestingDept", "IsCSR",       "IsGeneric", "Zero1",  "Zero2",    "Zero3",
+                              "ZeroBare",    "Empty1",         "Empty2",      "LocationID"};
     ProcedureRegistry::add("STATION..Nurse_AppendNurseLogBook", {logBook, {22, 25}, {}}, appendNurseLogBook);
 
     ProcedureRegistry::add("CLINICAL_AREA..spPulmo_PHStatus", {{"SearchText"}, {}, kStatusColumns},

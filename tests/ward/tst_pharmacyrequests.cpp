@@ -121,16 +121,21 @@ void TstPharmacyRequests::confinedRefusals_data()
     const QString cash = "Patient's account has been placed under cash basis.";
     const QString closed = "Patient's account has already been closed.";
     const QString red = "This patient is under red tag.";
-    QTest::newRow("no row") << false << QVariant(1) << QVariant(0) << "" << "";
+    QTest::newRow("no row") << false << QVariant(1) << QVariant(0) << ""
+                            << "";
     QTest::newRow("cash basis") << true << QVariant(1) << QVariant(0) << cash << cash;
     QTest::newRow("cash basis as text") << true << QVariant("1") << QVariant() << cash << cash;
     QTest::newRow("okeyqel 0") << true << QVariant(0) << QVariant(0) << closed << "";
     QTest::newRow("okeyqel 1") << true << QVariant() << QVariant(1) << red << "";
-    QTest::newRow("okeyqel true") << true << QVariant() << QVariant(true) << "" << "";
-    QTest::newRow("okeyqel 'True'") << true << QVariant() << QVariant("True") << "" << "";
+    QTest::newRow("okeyqel true") << true << QVariant() << QVariant(true) << ""
+                                  << "";
+    QTest::newRow("okeyqel 'True'") << true << QVariant() << QVariant("True") << ""
+                                    << "";
     QTest::newRow("okeyqel false") << true << QVariant() << QVariant(false) << closed << "";
-    QTest::newRow("okeyqel null") << true << QVariant() << QVariant() << "" << "";
-    QTest::newRow("okeyqel 2") << true << QVariant(0) << QVariant(2) << "" << "";
+    QTest::newRow("okeyqel null") << true << QVariant() << QVariant() << ""
+                                  << "";
+    QTest::newRow("okeyqel 2") << true << QVariant(0) << QVariant(2) << ""
+                               << "";
 }
 
 void TstPharmacyRequests::confinedRefusals()
@@ -190,9 +195,31 @@ void TstPharmacyRequests::logBookArgumentsOfBothTwins()
     const QDateTime at(QDate(2026, 3, 5), QTime(14, 5, 9));
     slip::SlipHeader h = header();
     const QVariantList ph = slip::logBookArguments(h, item("100101"), Twin::Pharmacy, at);
-    const QStringList expectedPh{"100001", "300001", "I", "100101", "301.00", "2", "BID", " ", "03/05/2026 02:05:09 PM",
-                                 "PH", "D01", " ", "1002", "AFTER MEALS", "SALBUTAMOL NEBULE", "PA", "Y", "0", "0", "0",
-                                 "0", "0", "", "", ""};
+    const QStringList expectedPh{"100001",
+                                 "300001",
+                                 "I",
+                                 "100101",
+                                 "301.00",
+                                 "2",
+                                 "BID",
+                                 " ",
+                                 "03/05/2026 02:05:09 PM",
+                                 "PH",
+                                 "D01",
+                                 " ",
+                                 "1002",
+                                 "AFTER MEALS",
+                                 "SALBUTAMOL NEBULE",
+                                 "PA",
+                                 "Y",
+                                 "0",
+                                 "0",
+                                 "0",
+                                 "0",
+                                 "0",
+                                 "",
+                                 "",
+                                 ""};
     QStringList got;
     for (const QVariant& v : ph)
         got << v.toString();
@@ -213,8 +240,8 @@ void TstPharmacyRequests::saveWritesOneLogBookRowPerCompleteRow()
 {
     TestDb t;
     // A blank row between two complete ones cuts nothing off; the change log names the admission.
-    const slip::SaveResult r = slip::saveSlip(t.db(), header(), {item("100101"), SlipRow{}, item("100102", "1", "12.00")},
-                                              Twin::Pharmacy);
+    const slip::SaveResult r =
+        slip::saveSlip(t.db(), header(), {item("100101"), SlipRow{}, item("100102", "1", "12.00")}, Twin::Pharmacy);
     QVERIFY2(r.saved, qPrintable(r.message));
     QCOMPARE(r.rowsWritten, 2);
     const qdb::RecordSet rs = t->query(
@@ -275,7 +302,8 @@ void TstPharmacyRequests::failureOnTheThirdRowLeavesNothing()
     const slip::SaveResult r = slip::saveSlip(t.db(), header(), rows, Twin::Pharmacy);
     QVERIFY(!r.saved);
     QVERIFY(r.failed);
-    QVERIFY2(r.message.startsWith("Error While Saving Pharmacy Requests  STATION..Nurse_AppendNurseLogBook"), qPrintable(r.message));
+    QVERIFY2(r.message.startsWith("Error While Saving Pharmacy Requests  STATION..Nurse_AppendNurseLogBook"),
+             qPrintable(r.message));
     QCOMPARE(count(t.db(), "SELECT count(*) FROM STATION..tbNurseLogBook"), before);
     QCOMPARE(t->scalar("SELECT LastNum FROM STATION..tbStationRequestNum").toString(), counter);
     QCOMPARE(count(t.db(), "SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action LIKE 'SAVE PHARMACY%'"), 0);
@@ -313,14 +341,22 @@ void TstPharmacyRequests::revokeByStatus_data()
     QTest::addColumn<bool>("done");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("C") << "C" << true << "Record Successfully Revoked" << "revoke";
-    QTest::newRow("W") << "W" << true << "Record Successfully Revoked" << "pending";
-    QTest::newRow("r") << "r" << true << "Record Successfully Revoked" << "pending";
-    QTest::newRow("R with a blank") << "R " << true << "Record Successfully Revoked" << "pending";
-    QTest::newRow("pending") << "" << true << "Record Successfully Revoked" << "pending";
-    QTest::newRow("R") << "R" << false << "Request was already revoked." << "revoke";
-    QTest::newRow("1") << "1" << false << "Cannot revoked processed or paid requests." << "paid";
-    QTest::newRow("X") << "X" << false << "Cannot revoked processed or paid requests." << "paid";
+    QTest::newRow("C") << "C" << true << "Record Successfully Revoked"
+                       << "revoke";
+    QTest::newRow("W") << "W" << true << "Record Successfully Revoked"
+                       << "pending";
+    QTest::newRow("r") << "r" << true << "Record Successfully Revoked"
+                       << "pending";
+    QTest::newRow("R with a blank") << "R " << true << "Record Successfully Revoked"
+                                    << "pending";
+    QTest::newRow("pending") << "" << true << "Record Successfully Revoked"
+                             << "pending";
+    QTest::newRow("R") << "R" << false << "Request was already revoked."
+                       << "revoke";
+    QTest::newRow("1") << "1" << false << "Cannot revoked processed or paid requests."
+                       << "paid";
+    QTest::newRow("X") << "X" << false << "Cannot revoked processed or paid requests."
+                       << "paid";
 }
 
 // The status is read again inside the revoke; the communication file row of the department goes
@@ -347,7 +383,8 @@ void TstPharmacyRequests::revokeByStatus()
     QCOMPARE(r.message, message);
     QCOMPARE(t->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH'").toString(),
              done ? QString("R") : status);
-    QCOMPARE(t->scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile").toString(), done ? QString("R") : QString(""));
+    QCOMPARE(t->scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile").toString(),
+             done ? QString("R") : QString(""));
     QCOMPARE(t->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RevenueID = 'PA'").toString(), QString(""));
 }
 

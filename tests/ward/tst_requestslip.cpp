@@ -5,12 +5,12 @@
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
-#include "platform/report/Report.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DeptSearch.h"
 #include "platform/components/Drug.h"
 #include "platform/components/DrugList.h"
 #include "platform/db/Database.h"
+#include "platform/report/Report.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -39,7 +39,7 @@ enum { Code = 1, Desc, Freq, Qty, Amount, Remarks, Generic, Price };
 void keys(frmRequestSlip* w, const QString& script)
 {
     static const QHash<QString, Qt::Key> named{{"<Enter>", Qt::Key_Return}, {"<Home>", Qt::Key_Home}, {"<End>", Qt::Key_End},
-                                               {"<Up>", Qt::Key_Up},         {"<Down>", Qt::Key_Down}, {"<F3>", Qt::Key_F3}};
+                                               {"<Up>", Qt::Key_Up},        {"<Down>", Qt::Key_Down}, {"<F3>", Qt::Key_F3}};
     QString s = script;
     while (!s.isEmpty()) {
         QWidget* target = w->mshflexEntry->Editor() ? w->mshflexEntry->Editor() : static_cast<QWidget*>(w->mshflexEntry);
@@ -197,9 +197,12 @@ void TstRequestSlip::patientRefusals_data()
     QTest::addColumn<bool>("pharmacy");
     QTest::addColumn<QString>("patient");
     QTest::addColumn<QString>("message");
-    QTest::newRow("pharmacy: closed account") << true << "TE2" << "Patient's account has already been closed.";
-    QTest::newRow("supply: okeyqel not asked") << false << "TE2" << "";
-    QTest::newRow("cash basis") << false << "TE3" << "Patient's account has been placed under cash basis.";
+    QTest::newRow("pharmacy: closed account") << true << "TE2"
+                                              << "Patient's account has already been closed.";
+    QTest::newRow("supply: okeyqel not asked") << false << "TE2"
+                                               << "";
+    QTest::newRow("cash basis") << false << "TE3"
+                                << "Patient's account has been placed under cash basis.";
 }
 
 // A refusal after an accepted patient clears the patient and takes Item List and Save away.
@@ -225,12 +228,16 @@ void TstRequestSlip::outPatientRefusals_data()
     QTest::addColumn<QString>("message");
     const QString closed = "Cannot post charges because the patient's account has already been closed. \n"
                            "Please contact BILLING DEPARTMENT for further instructions.";
-    QTest::newRow("open") << true << "TO1B" << "";
+    QTest::newRow("open") << true << "TO1B"
+                          << "";
     QTest::newRow("closed bill") << true << "TO2B" << closed;
-    QTest::newRow("revoked: pharmacy does not ask") << true << "TO3B" << "";
-    QTest::newRow("revoked: supply") << false << "TO3B" << "Patient's Registration is Revoked.";
-    QTest::newRow("cash basis, blank flag") << false << "TO4B"
-                                            << "Cannot post charges because the patient's account has been made under cash basis. ";
+    QTest::newRow("revoked: pharmacy does not ask") << true << "TO3B"
+                                                    << "";
+    QTest::newRow("revoked: supply") << false << "TO3B"
+                                     << "Patient's Registration is Revoked.";
+    QTest::newRow("cash basis, blank flag")
+        << false << "TO4B"
+        << "Cannot post charges because the patient's account has been made under cash basis. ";
 }
 
 void TstRequestSlip::outPatientRefusals()
@@ -260,32 +267,52 @@ void TstRequestSlip::keyScripts_data()
     QTest::addColumn<QString>("at");
     QTest::addColumn<QStringList>("messages");
     const QString item = "1|9150|TEST NEBULE|";
-    QTest::newRow("code: Freq. next") << "9150<Enter>" << item + "||150.5|" << "" << "1,3" << QStringList{};
-    QTest::newRow("dosage: quantity and amount, row 2 appended")
-        << "9150<Enter>BID<Enter>" << item + "BID|2|301.00|" << "2||||||" << "1,4" << QStringList{};
-    QTest::newRow("quantity: 2 x 150.5") << "9150<Enter>BID<Enter>2<Enter>" << item + "BID|2|301.00|" << "2||||||" << "1,6"
-                                         << QStringList{};
+    QTest::newRow("code: Freq. next") << "9150<Enter>" << item + "||150.5|"
+                                      << ""
+                                      << "1,3" << QStringList{};
+    QTest::newRow("dosage: quantity and amount, row 2 appended") << "9150<Enter>BID<Enter>" << item + "BID|2|301.00|"
+                                                                 << "2||||||"
+                                                                 << "1,4" << QStringList{};
+    QTest::newRow("quantity: 2 x 150.5") << "9150<Enter>BID<Enter>2<Enter>" << item + "BID|2|301.00|"
+                                         << "2||||||"
+                                         << "1,6" << QStringList{};
     QTest::newRow("remarks: next row's code") << "9150<Enter>BID<Enter>2<Enter>pls<Enter>" << item + "BID|2|301.00|PLS"
-                                              << "2||||||" << "2,1" << QStringList{};
-    QTest::newRow("remarks of the last row: its own code")
-        << "9150<Enter><End><End>note<Enter>" << item + "||150.5|NOTE" << "" << "1,1" << QStringList{};
-    QTest::newRow("letters refused in quantity") << "9150<Enter>BID<Enter>ab<Enter>" << item + "BID|2|301.00|" << "2||||||"
+                                              << "2||||||"
+                                              << "2,1" << QStringList{};
+    QTest::newRow("remarks of the last row: its own code") << "9150<Enter><End><End>note<Enter>" << item + "||150.5|NOTE"
+                                                           << ""
+                                                           << "1,1" << QStringList{};
+    QTest::newRow("letters refused in quantity") << "9150<Enter>BID<Enter>ab<Enter>" << item + "BID|2|301.00|"
+                                                 << "2||||||"
                                                  << "1,6" << QStringList{};
-    QTest::newRow("over stock") << "9150<Enter>BID<Enter>11<Enter>" << item + "BID|2|301.00|" << "2||||||" << "1,4"
+    QTest::newRow("over stock") << "9150<Enter>BID<Enter>11<Enter>" << item + "BID|2|301.00|"
+                                << "2||||||"
+                                << "1,4"
                                 << QStringList{"Available stockOnhand for this item is : (10) \n Please enter quantity not "
                                                "greater than the stock onhand"};
-    QTest::newRow("zero quantity") << "9150<Enter>BID<Enter>0<Enter>" << item + "BID|2|301.00|" << "2||||||" << "1,4"
-                                   << QStringList{"Quantity should be greater than zero!"};
+    QTest::newRow("zero quantity") << "9150<Enter>BID<Enter>0<Enter>" << item + "BID|2|301.00|"
+                                   << "2||||||"
+                                   << "1,4" << QStringList{"Quantity should be greater than zero!"};
     QTest::newRow("Home: Code stays, Quantity to Freq., Remarks to Quantity")
-        << "<Home>9150<Enter>BID<Enter><Home>" << item + "BID|2|301.00|" << "2||||||" << "1,3" << QStringList{};
-    QTest::newRow("End on Remarks stays") << "9150<Enter><End><End><End>" << item + "||150.5|" << "" << "1,6" << QStringList{};
-    QTest::newRow("a refused code keeps the row's item")
-        << "9150<Enter><Home>9999<Enter>" << item + "||150.5|" << "" << "1,1" << QStringList{"Code Not Exists!"};
+        << "<Home>9150<Enter>BID<Enter><Home>" << item + "BID|2|301.00|"
+        << "2||||||"
+        << "1,3" << QStringList{};
+    QTest::newRow("End on Remarks stays") << "9150<Enter><End><End><End>" << item + "||150.5|"
+                                          << ""
+                                          << "1,6" << QStringList{};
+    QTest::newRow("a refused code keeps the row's item") << "9150<Enter><Home>9999<Enter>" << item + "||150.5|"
+                                                         << ""
+                                                         << "1,1" << QStringList{"Code Not Exists!"};
     QTest::newRow("the same item on the next row") << "9150<Enter>BID<Enter>2<Enter><Enter>9150<Enter>" << item + "BID|2|301.00|"
-                                                   << "2||||||" << "2,1" << QStringList{"Can't Request the Same Medicine!"};
-    QTest::newRow("00 moves on without a look-up") << "00<Enter>" << "1||||||" << "" << "1,2" << QStringList{};
-    QTest::newRow("unknown dosage") << "9150<Enter>XYZQ<Enter>" << item + "||150.5|" << "" << "1,3"
-                                    << QStringList{"Dosage Code Does not Exist !"};
+                                                   << "2||||||"
+                                                   << "2,1" << QStringList{"Can't Request the Same Medicine!"};
+    QTest::newRow("00 moves on without a look-up") << "00<Enter>"
+                                                   << "1||||||"
+                                                   << ""
+                                                   << "1,2" << QStringList{};
+    QTest::newRow("unknown dosage") << "9150<Enter>XYZQ<Enter>" << item + "||150.5|"
+                                    << ""
+                                    << "1,3" << QStringList{"Dosage Code Does not Exist !"};
 }
 
 void TstRequestSlip::keyScripts()
@@ -363,16 +390,24 @@ void TstRequestSlip::codeStep_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("row1"); // Code|Desc|Freq|Qty|Amount|Generic|Price
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("generic") << true << false << "9900" << "9900|SALBUTAMOL(BRONCHODILATOR)|||0|1|0" << QStringList{};
-    QTest::newRow("item, by generic") << true << false << "9150" << "9150|TEST NEBULE|PRN|1|150.5|0|150.5" << QStringList{};
-    QTest::newRow("item") << false << false << "9150" << "9150|TEST NEBULE|||150.5|0|150.5" << QStringList{};
-    QTest::newRow("no stock, zero refused") << false << true << "9153" << "||||||"
+    QTest::newRow("generic") << true << false << "9900"
+                             << "9900|SALBUTAMOL(BRONCHODILATOR)|||0|1|0" << QStringList{};
+    QTest::newRow("item, by generic") << true << false << "9150"
+                                      << "9150|TEST NEBULE|PRN|1|150.5|0|150.5" << QStringList{};
+    QTest::newRow("item") << false << false << "9150"
+                          << "9150|TEST NEBULE|||150.5|0|150.5" << QStringList{};
+    QTest::newRow("no stock, zero refused") << false << true << "9153"
+                                            << "||||||"
                                             << QStringList{"TEST NO STOCK has no stocks left. The system can't process the "
                                                            "specified item."};
-    QTest::newRow("no stock, not asked") << false << false << "9153" << "9153|TEST NO STOCK|||7|0|7" << QStringList{};
-    QTest::newRow("inactive") << false << false << "9152" << "||||||" << QStringList{"Record is inactive...please reenter..."};
-    QTest::newRow("inactive, by generic") << true << true << "9152" << "||||||" << QStringList{"Record is inactive...please reenter..."};
-    QTest::newRow("pending") << false << false << "9151" << "||||||" << QStringList{"Item is already requested. Time: PENDING"};
+    QTest::newRow("no stock, not asked") << false << false << "9153"
+                                         << "9153|TEST NO STOCK|||7|0|7" << QStringList{};
+    QTest::newRow("inactive") << false << false << "9152"
+                              << "||||||" << QStringList{"Record is inactive...please reenter..."};
+    QTest::newRow("inactive, by generic") << true << true << "9152"
+                                          << "||||||" << QStringList{"Record is inactive...please reenter..."};
+    QTest::newRow("pending") << false << false << "9151"
+                             << "||||||" << QStringList{"Item is already requested. Time: PENDING"};
 }
 
 void TstRequestSlip::codeStep()
@@ -386,7 +421,7 @@ void TstRequestSlip::codeStep()
     gblnAllowZeroOnHand = allowZero;
     if (QTest::currentDataTag() == QLatin1String("pending"))
         m_t->db().exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, RevenueID, RequestingDept, ItemID, RequestDate, "
-                  "RecordStatus) VALUES ('P1', 'TE1', 'PH', 'PA', '9151', '2026-03-05 08:00:00', '')");
+                       "RecordStatus) VALUES ('P1', 'TE1', 'PH', 'PA', '9151', '2026-03-05 08:00:00', '')");
     frmRequestSlip* w = open(true);
     keys(w, code + "<Enter>");
     m_t->db().exec("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'P1'");
@@ -479,10 +514,12 @@ void TstRequestSlip::statusListRevokesAPendingLine()
     list->setCurrentRowIndex(pending);
     w->btnCancel->click();
     QCOMPARE(MsgScript::texts(), QStringList{"Record Successfully Revoked"});
-    QCOMPARE(m_t->db().scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RequestNum = ? AND RevenueID = 'PH'",
-                         {id, num})
-                 .toString(),
-             QString("R"));
+    QCOMPARE(
+        m_t->db()
+            .scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RequestNum = ? AND RevenueID = 'PH'",
+                    {id, num})
+            .toString(),
+        QString("R"));
     // An empty search disables Revoke; a search with rows gives it back.
     w->txtSearch->setText("ZZZ");
     w->txtSearch_Enter();

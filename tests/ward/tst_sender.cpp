@@ -127,14 +127,14 @@ void TstSender::twoItemsTakeSuccessiveReferences()
     QCOMPARE(r.references, (QStringList{QString::number(first) + "PH", QString::number(first + 1) + "PH"}));
     for (int i = 0; i < 2; ++i) {
         const QString ref = r.references[i];
-        const qdb::RecordSet c = m_t->db().query(
-            "SELECT RequestNum, ItemID, Quantity, Frequency, DoctorID, UserID, Remarks, IsGeneric, RevenueID "
-            "FROM STATION..tbNurseCommunicationFile WHERE RefNurseReq = ?",
-            {ref});
-        const qdb::RecordSet l = m_t->db().query(
-            "SELECT RequestNum, ItemID, Description, UserID, IsGeneric, RequestingDept, RevenueID "
-            "FROM STATION..tbNurseLogBook WHERE referencenum = ?",
-            {ref});
+        const qdb::RecordSet c =
+            m_t->db().query("SELECT RequestNum, ItemID, Quantity, Frequency, DoctorID, UserID, Remarks, IsGeneric, RevenueID "
+                            "FROM STATION..tbNurseCommunicationFile WHERE RefNurseReq = ?",
+                            {ref});
+        const qdb::RecordSet l =
+            m_t->db().query("SELECT RequestNum, ItemID, Description, UserID, IsGeneric, RequestingDept, RevenueID "
+                            "FROM STATION..tbNurseLogBook WHERE referencenum = ?",
+                            {ref});
         QCOMPARE(c.rowCount(), 1);
         QCOMPARE(l.rowCount(), 1);
         QCOMPARE(c.text(0, 0), l.text(0, 0)); // one station number for both rows
@@ -152,11 +152,16 @@ void TstSender::quantities_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("02") << "02" << "2";
-    QTest::newRow("2.50") << "2.50" << "2.5";
-    QTest::newRow("3") << "3" << "3";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("zero") << "0" << "";
+    QTest::newRow("02") << "02"
+                        << "2";
+    QTest::newRow("2.50") << "2.50"
+                          << "2.5";
+    QTest::newRow("3") << "3"
+                       << "3";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("zero") << "0"
+                          << "";
 }
 
 void TstSender::quantities()
@@ -229,14 +234,16 @@ void TstSender::workstationsSavingAtOnceGetDistinctNumbers()
         QVERIFY2(refs.contains(QStringLiteral("%1PH").arg(n)), qPrintable(QString::number(n)));
     QCOMPARE(count("SELECT count(DISTINCT RequestNum) FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND IdNum = 'TE1'"),
              total);
-    QCOMPARE(count("SELECT count(*) FROM STATION..tbNurseCommunicationFile c JOIN STATION..tbNurseLogBook l "
-                   "ON l.referencenum = c.RefNurseReq AND l.RequestNum = c.RequestNum WHERE c.IdNum = 'TE1' AND c.RevenueID = 'PH'"),
-             total);
+    QCOMPARE(
+        count("SELECT count(*) FROM STATION..tbNurseCommunicationFile c JOIN STATION..tbNurseLogBook l "
+              "ON l.referencenum = c.RefNurseReq AND l.RequestNum = c.RequestNum WHERE c.IdNum = 'TE1' AND c.RevenueID = 'PH'"),
+        total);
 }
 
 void TstSender::walkInLoadShowsTodayAndSavesNothing()
 {
-    const qdb::RecordSet walkIn = m_t->db().query("SELECT HospNum, LastName FROM PATIENT_DATA..tbCashPatient ORDER BY HospNum LIMIT 1");
+    const qdb::RecordSet walkIn =
+        m_t->db().query("SELECT HospNum, LastName FROM PATIENT_DATA..tbCashPatient ORDER BY HospNum LIMIT 1");
     frmSendPharmacy* w = qui::instance<frmSendPharmacy>();
     w->PatIdNum = walkIn.text(0, 0);
     w->PatientType = "W";
@@ -307,8 +314,9 @@ void TstSender::finderSearchesAndRefuses()
         MsgScript::reset();
         w->mfgrdPatient->setCurrentRowIndex(closed);
         w->cmdProcess_Click();
-        QCOMPARE(MsgScript::texts(), QStringList{"Patient`s account has already been closed.\r\nIf you have charges to make, pls. "
-                                                 "notify the billing for further instructions."});
+        QCOMPARE(MsgScript::texts(),
+                 QStringList{"Patient`s account has already been closed.\r\nIf you have charges to make, pls. "
+                             "notify the billing for further instructions."});
     }
     QString shownFor;
     qui::ModalScript::once("frmSendPharmacy", [&](QWidget* win) {
