@@ -80,8 +80,13 @@ SenderResult saveRequests(qdb::Database& db, const SenderInput& in)
             r.references << ref;
         }
         tx.commit();
-    } catch (const qdb::DbError&) {
-        return failure();
+    } catch (const qdb::DbError& e) {
+        SenderResult f = failure();
+        if (e.busy()) {
+            f.busy = true;
+            f.message = e.message();
+        }
+        return f;
     }
     r.saved = true;
     r.message = QStringLiteral("Data Successfully Saved!");

@@ -33,6 +33,7 @@ struct SenderInput {
 struct SenderResult {
     bool saved = false;
     bool failed = false; // a statement failed or a quantity was no number: the "Warning" message
+    bool busy = false; // failed because the database stayed busy: the message is the program's busy words
     QString message;
     QStringList references; // the references taken, in line order
 };

@@ -42,7 +42,8 @@ SaveResult saveSlip(qdb::Database& db, const SlipHeader& header, const QList<Sli
     } catch (const qdb::DbError& e) {
         r.rowsWritten = 0;
         r.failed = true;
-        r.message = QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(e.what());
+        r.busy = e.busy();
+        r.message = e.busy() ? e.message() : QStringLiteral("Error While Saving Pharmacy Requests  ") + e.message();
         return r;
     }
     r.saved = true;

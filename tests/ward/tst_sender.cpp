@@ -14,6 +14,7 @@
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 #include "ward/SenderSaver.h"
 #include "ward/frmListPharmacy.h"
 #include "ward/frmSendPharmacy.h"
@@ -52,24 +53,23 @@ SenderLine line(const QString& code, const QString& qty = "2", const QString& ge
 }
 
 // A workstation saving on its own connection; a save the busy database refused is tried again
-// (bounded). Prints the references it took.
+// (bounded, counted). Prints the references it took.
 int senderWorker(const QString& path)
 {
     hdb::registerProcedures();
     qdb::Database db(path);
     QTextStream out(stdout);
-    int retries = 0;
+    testsupport::BusyRetries retries(50);
     for (int i = 0; i < kWorkerSaves; ++i) {
-        for (;;) {
-            const sender::SenderResult r = sender::saveRequests(db, input({line("100101"), line("9900", "1", "1")}));
-            if (r.saved) {
-                for (const QString& ref : r.references)
-                    out << ref << '\n';
-                break;
-            }
-            if (!r.failed || ++retries > 500)
-                return 2;
+        const sender::SenderResult r =
+            retries.runWhile([&] { return sender::saveRequests(db, input({line("100101"), line("9900", "1", "1")})); },
+                             [](const sender::SenderResult& res) { return res.busy; });
+        if (!r.saved) {
+            fprintf(stderr, "%s\n", qPrintable(r.message));
+            return 2;
         }
+        for (const QString& ref : r.references)
+            out << ref << '\n';
     }
     return 0;
 }
