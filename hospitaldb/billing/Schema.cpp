@@ -52,15 +52,19 @@ void demoBills(qdb::Database& db)
 
 void registerBillingProcedures(); // Procs.cpp
 void addBillHospitalNumber(qdb::Database& db); // BillLines.cpp
+void addCdfTables(qdb::Database& db); // CdfProcs.cpp
+void demoCdf(qdb::Database& db);
+void createPulmoLedger(qdb::Database& db); // LedgerProcs.cpp
 
 Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction, addBillHospitalNumber};
+    m.steps = {createBillTransaction, addBillHospitalNumber, addCdfTables, createPulmoLedger};
     m.demo = [](qdb::Database& db) {
         demoBills(db);
         demoRequestHistory(db);
+        demoCdf(db);
     };
     m.registerProcedures = registerBillingProcedures;
     return m;

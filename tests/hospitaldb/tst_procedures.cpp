@@ -73,6 +73,11 @@ const QHash<QString, QString>& samples()
         {"DeptRevenue", ""},
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
+        {"RegistrationNum", ""},
+        {"PatientName", ""},
+        {"StartDate", "03/01/2026"},
+        {"EndDate", "03/05/2026"},
+        {"AssessNum", "PA3006"},
     };
     return s;
 }
