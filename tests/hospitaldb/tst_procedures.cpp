@@ -74,10 +74,18 @@ const QHash<QString, QString>& samples()
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
         {"RegistrationNum", ""},
-        {"PatientName", ""},
         {"StartDate", "03/01/2026"},
         {"EndDate", "03/05/2026"},
         {"AssessNum", "PA3006"},
+        {"SaveMode", "0"},
+        {"ResultDate", "03/05/2026 09:30:00 AM"},
+        {"Result", ""},
+        {"Code", ""},
+        {"Value1", ""}, {"Value2", ""}, {"Value3", ""}, {"Value4", ""}, {"Value5", ""}, {"Value6", ""}, {"Value7", ""}, {"Value8", ""}, {"Value9", ""}, {"Value10", ""}, {"Value11", ""}, {"Value12", ""}, {"Value13", ""}, {"Value14", ""}, {"Value15", ""}, {"Value16", ""}, {"Value17", ""}, {"Value18", ""}, {"Value19", ""}, {"Value20", ""}, {"Value21", ""}, {"Value22", ""}, {"Value23", ""}, {"Value24", ""}, {"Value25", ""}, {"Value26", ""},
+        {"OrNumber", ""},
+        {"PatientName", "DELA CRUZ, JUAN A"},
+        {"LineNo", "9"},
+        {"RoutinePrice", "1500.00"},
     };
     return s;
 }
