@@ -1,5 +1,7 @@
 #include "billing/CdfRules.h"
 
+#include "core/modCDF.h"
+
 #include <QStringList>
 
 namespace cdf {
@@ -7,7 +9,7 @@ namespace cdf {
 Bucket charge(ChargeBucket b) { return {Bucket::Charge, int(b)}; }
 Bucket credit(CreditBucket b) { return {Bucket::Credit, int(b)}; }
 
-QString codeOf(const QString& text) { return text.trimmed().toUpper(); }
+QString codeOf(const QString& text) { return modCDF::TrimUpper(text); }
 
 namespace {
 

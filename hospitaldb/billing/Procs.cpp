@@ -5,11 +5,15 @@ namespace hdb {
 
 void registerCdfProcedures(); // CdfProcs.cpp
 void registerLedgerProcedures(); // LedgerProcs.cpp
+void registerAssessmentListProcedures(); // AssessmentListProcs.cpp
+void registerCashPostingProcedures(); // CashPostingProcs.cpp
 
 void registerBillingProcedures()
 {
     registerCdfProcedures();
     registerLedgerProcedures();
+    registerAssessmentListProcedures();
+    registerCashPostingProcedures();
     // The charges of the item already on the admission's bill under the revenue code: the sum of its
     // lines (a reversed charge sums to 0) and the date of the latest, "MM/dd/yyyy hh:mm:ss AM". No
     // row when the bill has no such line.

@@ -55,12 +55,13 @@ void addBillHospitalNumber(qdb::Database& db); // BillLines.cpp
 void addCdfTables(qdb::Database& db); // CdfProcs.cpp
 void demoCdf(qdb::Database& db);
 void createPulmoLedger(qdb::Database& db); // LedgerProcs.cpp
+void createRadiologyPostingRows(qdb::Database& db); // CashPostingProcs.cpp
 
 Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction, addBillHospitalNumber, addCdfTables, createPulmoLedger};
+    m.steps = {createBillTransaction, addBillHospitalNumber, addCdfTables, createPulmoLedger, createRadiologyPostingRows};
     m.demo = [](qdb::Database& db) {
         demoBills(db);
         demoRequestHistory(db);

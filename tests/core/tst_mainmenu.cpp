@@ -402,7 +402,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         {"bar:2:4", "", "", "All Patient Census", false},
         {"bar:3:0", "", "", "Audit Report", false},
         {"bar:3:1", "", "", "Statistical Report", false},
-        {"bar:3:4", "frmListAssessment", "", "Assessment Status", false},
+        {"bar:3:4", "frmListAssessment", "", "Assessment Status", true},
         {"bar:3:5", "frmPHStatus", "", "Pharmacy Request Status", false},
         {"bar:3:6", "frmCSRStatus", "", "CSR Request Status", false},
         {"bar:4:1", "frmUserRights", "", "User Rights", false},

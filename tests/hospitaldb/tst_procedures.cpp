@@ -86,6 +86,7 @@ const QHash<QString, QString>& samples()
         {"PatientName", "DELA CRUZ, JUAN A"},
         {"LineNo", "9"},
         {"RoutinePrice", "1500.00"},
+        {"CashOrNum", "OR500101"},
     };
     return s;
 }
