@@ -65,6 +65,13 @@ CREATE INDEX IF NOT EXISTS ix_tbRadioDoctorCharge_Ref ON RADIOLOGY..tbRadioDocto
 )");
 }
 
+// A billed admission whose account billing has closed (no late charges): the receivable search refuses it.
+void demoClosedAccount(Database& db)
+{
+    db.exec("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IdNum = (SELECT IdNum FROM PATIENT_DATA..tbPatient "
+            "WHERE BillingDate IS NOT NULL ORDER BY IdNum LIMIT 1)");
+}
+
 void registerCashPostingProcedures()
 {
     // A patient's age from the birth date: completed years on the server's day; no row for a text

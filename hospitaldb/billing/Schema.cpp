@@ -56,6 +56,7 @@ void addCdfTables(qdb::Database& db); // CdfProcs.cpp
 void demoCdf(qdb::Database& db);
 void createPulmoLedger(qdb::Database& db); // LedgerProcs.cpp
 void createRadiologyPostingRows(qdb::Database& db); // CashPostingProcs.cpp
+void demoClosedAccount(qdb::Database& db);
 
 Module billingModule()
 {
@@ -66,6 +67,7 @@ Module billingModule()
         demoBills(db);
         demoRequestHistory(db);
         demoCdf(db);
+        demoClosedAccount(db);
     };
     m.registerProcedures = registerBillingProcedures;
     return m;

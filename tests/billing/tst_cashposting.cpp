@@ -154,10 +154,20 @@ void TstCashPosting::refusals()
 
 void TstCashPosting::orNumberPostsEachDepartmentLineUnderIt()
 {
+    // The Cash Link lists the paid assessment under its OR number until its lines are posted.
+    const auto linked = [this] {
+        QStringList keys;
+        const qdb::RecordSet rs = db().call("CLINICAL_AREA..spPulmo_CashLink");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            keys << rs.text(r, 0);
+        return keys;
+    };
+    QVERIFY(linked().contains("OR500101"));
     const int slips = slipCounter(), requests = requestCounter();
     const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "0.00"}, {"MD", "DR1", "READER", "1", "300.00"}, {"PA", m_exam2, "EXAM 2", "2", "10.00"}};
     const cashposting::Result r = cashposting::post(db(), header("OR500101"), lines);
     QCOMPARE(r.reference, QString("OR500101"));
+    QVERIFY(!linked().contains("OR500101"));
     QCOMPARE(r.requestNumbers, (QStringList{QString::number(requests), QString::number(requests + 1)}));
     QCOMPARE(slipCounter(), slips); // no charge slip number drawn
     QCOMPARE(requestCounter(), requests + 2);
