@@ -53,6 +53,7 @@ private slots:
     void displayWithoutARowSaysSo();
     void addWalkInSearchesAgain();
     void registeredWalkInReachesThePostingWindow();
+    void zeroAmountIsRefusedAtItsQuantity();
 
 private:
     qdb::Database& db() { return m_t->db(); }
@@ -410,6 +411,37 @@ void TstCashPosting::registeredWalkInReachesThePostingWindow()
     QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'OR500103'"), 2);
     QVERIFY(trail().endsWith("Click Save; Exit Out-Patient Request Entry Form; "));
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmOutRequest"));
+}
+
+// Without an OR number a coded line of amount 0 is refused: the message, the editor over its quantity,
+// nothing written and no number drawn; what is typed into the editor never reaches the grid.
+void TstCashPosting::zeroAmountIsRefusedAtItsQuantity()
+{
+    frmOutPatient* w = qui::fresh<frmOutPatient>();
+    w->txtHospNo->setText(m_walkIn);
+    w->txtOPDNo->setText(m_walkIn);
+    w->txtOrNo->setText("PA3006");
+    qui::EntryGrid* g = w->grdTable;
+    g->SetRows(3);
+    const QStringList rows[2] = {{"PA", m_exam1, "EXAM 1", "150.00", "1", "150.00"}, {"PA", m_exam2, " EXAM 2 ", "0.00", "0", "0.00"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            g->SetCellText(r + 1, c + 1, rows[r][c]);
+    w->show();
+    const int slips = slipCounter(), requests = requestCounter();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Please indicate the quantity for the exam 'EXAM 2'."});
+    QCOMPARE(g->Row(), 2);
+    QCOMPARE(g->Col(), 5);
+    QVERIFY(w->txtEntry->isVisible());
+    QCOMPARE(w->txtEntry->text(), QString("0"));
+    QTest::keyClicks(w->txtEntry, "3");
+    QCOMPARE(g->CellText(2, 5), QString("0"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->cmdSave->isEnabled());
+    QCOMPARE(slipCounter(), slips);
+    QCOMPARE(requestCounter(), requests);
+    w->close();
 }
 
 QTEST_MAIN(TstCashPosting)
