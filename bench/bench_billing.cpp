@@ -84,12 +84,16 @@ struct Hospital {
         const QString day(kPeriodStart);
         for (int i = 0; i < kAssessments; ++i)
             for (int line = 1; line <= 2; ++line)
-                db->exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
-                         "RefNum, IdNum, HospNum, DoctorName, Ornumber, LineNo) VALUES(?, ?, 'PA', ?, 1, 350, '1002', ?, 'CASH', ?, "
-                         "'DR. BENCH', ?, ?)",
-                         {QStringLiteral("BENCH, PATIENT %1").arg(i), day + QStringLiteral(" %1:%2:00").arg(8 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-                          exam, QStringLiteral("BA%1").arg(i), QStringLiteral("BW%1").arg(i),
-                          i % 3 ? QVariant(QStringLiteral("OR9%1").arg(i)) : QVariant(), line});
+                db->exec(
+                    "INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                    "RefNum, IdNum, HospNum, DoctorName, Ornumber, LineNo) VALUES(?, ?, 'PA', ?, 1, 350, '1002', ?, 'CASH', ?, "
+                    "'DR. BENCH', ?, ?)",
+                    {QStringLiteral("BENCH, PATIENT %1").arg(i),
+                     day + QStringLiteral(" %1:%2:00")
+                               .arg(8 + i % 10, 2, 10, QLatin1Char('0'))
+                               .arg(i % 60, 2, 10, QLatin1Char('0')),
+                     exam, QStringLiteral("BA%1").arg(i), QStringLiteral("BW%1").arg(i),
+                     i % 3 ? QVariant(QStringLiteral("OR9%1").arg(i)) : QVariant(), line});
         for (int i = 0; i < kWalkIns; ++i)
             db->exec("INSERT INTO PATIENT_DATA..tbCashPatient(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, "
                      "CivilStatus, RegDate) VALUES(?, ?, 'ANA', 'CRUZ', 'F', '1990-01-02', '36', '1', '2026-01-02 10:00:00')",
@@ -129,12 +133,13 @@ void BM_AssessmentListBare(benchmark::State& state)
 {
     Hospital& h = hospital();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h.db->handle(),
-                       "SELECT max(PatientName), min(TransDate), max(DoctorName), RefNum, sum(Amount), "
-                       "CASE WHEN max(coalesce(Ornumber, '')) <> '' THEN max(Ornumber) WHEN max(Status) = 'REVOKED' THEN 'REVOKED' "
-                       "ELSE 'OPEN' END, max(UserID), max(HospNum) FROM \"BILLING.tbCashAssessment\" "
-                       "WHERE TransDate >= ? AND TransDate < ? AND PatientName LIKE ? GROUP BY RefNum ORDER BY min(TransDate), RefNum",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        h.db->handle(),
+        "SELECT max(PatientName), min(TransDate), max(DoctorName), RefNum, sum(Amount), "
+        "CASE WHEN max(coalesce(Ornumber, '')) <> '' THEN max(Ornumber) WHEN max(Status) = 'REVOKED' THEN 'REVOKED' "
+        "ELSE 'OPEN' END, max(UserID), max(HospNum) FROM \"BILLING.tbCashAssessment\" "
+        "WHERE TransDate >= ? AND TransDate < ? AND PatientName LIKE ? GROUP BY RefNum ORDER BY min(TransDate), RefNum",
+        -1, &st, nullptr);
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, "2026-02-01", -1, SQLITE_STATIC);
@@ -168,10 +173,11 @@ void BM_WalkInListingBare(benchmark::State& state)
 {
     Hospital& h = hospital();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h.db->handle(),
-                       "SELECT HospNum, HospNum, LastName, FirstName, MiddleName, HouseStreet, Barangay, Town, BirthDate, Age, "
-                       "CivilStatus, Sex FROM \"PATIENT_DATA.tbCashPatient\" WHERE LastName LIKE ? ORDER BY LastName, FirstName, HospNum",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        h.db->handle(),
+        "SELECT HospNum, HospNum, LastName, FirstName, MiddleName, HouseStreet, Barangay, Town, BirthDate, Age, "
+        "CivilStatus, Sex FROM \"PATIENT_DATA.tbCashPatient\" WHERE LastName LIKE ? ORDER BY LastName, FirstName, HospNum",
+        -1, &st, nullptr);
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, "BENCHWALK%", -1, SQLITE_STATIC);
@@ -193,8 +199,7 @@ void BM_Ledger(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         h.db->call("Clinical_Area..spPulmo_Ledger", {"I", h.admission, "PA", "1002"});
-        rows = h.db
-                   ->query("SELECT TransDate, RefNum, ItemID, Description, Quantity, Amount FROM CLINICAL_AREA..tbPulmoLedger "
+        rows = h.db->query("SELECT TransDate, RefNum, ItemID, Description, Quantity, Amount FROM CLINICAL_AREA..tbPulmoLedger "
                            "WHERE UserID = ? AND IdNum = ? ORDER BY TransDate, LineID",
                            {"1002", h.admission})
                    .rowCount();

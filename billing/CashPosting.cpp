@@ -13,7 +13,8 @@ bool amountIsZero(const QString& text)
 {
     const QString t = text.trimmed();
     int end = 0;
-    while (end < t.size() && (t[end].isDigit() || t[end] == '.' || t[end] == ',' || (end == 0 && (t[end] == '-' || t[end] == '+'))))
+    while (end < t.size() &&
+           (t[end].isDigit() || t[end] == '.' || t[end] == ',' || (end == 0 && (t[end] == '-' || t[end] == '+'))))
         ++end;
     const QString number = t.left(end).remove(',');
     bool ok = false;

@@ -36,8 +36,10 @@ void registerOpeners()
         openers::show(w, h);
     });
     // The main window's ledger and assessment status entries.
-    openers::add<openers::Plain>("frmPatientLedger", [](openers::Plain& h) { openers::show(qui::instance<frmPatientLedger>(), h); });
-    openers::add<openers::Plain>("frmListAssessment", [](openers::Plain& h) { openers::show(qui::fresh<frmListAssessment>(), h); });
+    openers::add<openers::Plain>("frmPatientLedger",
+                                 [](openers::Plain& h) { openers::show(qui::instance<frmPatientLedger>(), h); });
+    openers::add<openers::Plain>("frmListAssessment",
+                                 [](openers::Plain& h) { openers::show(qui::fresh<frmListAssessment>(), h); });
 
     // The cash patient listing of a Cash Link item (the Cash Link list's Choose).
     openers::add<openers::CashPatient>("frmCashPatient", [](openers::CashPatient& h) {
@@ -51,7 +53,8 @@ void registerOpeners()
     });
     // A walk-in just registered with the cashier's receipt: its paid lines go to the posting window.
     openers::add<openers::OutRequest>("frmOutPatient", [](openers::OutRequest& h) {
-        const qdb::RecordSet rs = modGlobals::connection().call(QStringLiteral("CLINICAL_AREA..sp_searchcashpatient"), {h.IdNumber});
+        const qdb::RecordSet rs =
+            modGlobals::connection().call(QStringLiteral("CLINICAL_AREA..sp_searchcashpatient"), {h.IdNumber});
         frmOutPatient* w = qui::fresh<frmOutPatient>();
         if (!rs.isEmpty()) {
             const QDate birth = qdt::parseDate(rs.text(0, "BirthDate"));

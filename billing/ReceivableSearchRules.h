@@ -34,7 +34,10 @@ inline QString listedAge(const QString& age)
 }
 
 // "M" for "M" (blanks around it cut), "F" for anything else ("m" included).
-inline QString sexOf(const QString& text) { return text.trimmed() == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("F"); }
+inline QString sexOf(const QString& text)
+{
+    return text.trimmed() == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("F");
+}
 
 // The closed-account message (a grave accent in place of the apostrophe).
 inline QString closedAccountText()

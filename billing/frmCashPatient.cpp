@@ -60,7 +60,8 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
     txtDescription = qui::textBox(this, "txtDescription", Tw{2300, 6300, 1000, 315});
     txtAmount = qui::textBox(this, "txtAmount", Tw{3400, 6300, 1000, 315});
 
-    qui::connectGuarded(cboSearchBy, &QComboBox::currentIndexChanged, this, tr("Search from"), &frmCashPatient::cboSearchBy_Click);
+    qui::connectGuarded(cboSearchBy, &QComboBox::currentIndexChanged, this, tr("Search from"),
+                        &frmCashPatient::cboSearchBy_Click);
     qui::connectGuarded(cmdSearch, &QToolButton::clicked, this, tr("Search"), &frmCashPatient::cmdSearch_Click);
     qui::connectGuarded(txtName, &QLineEdit::returnPressed, this, tr("Search"), &frmCashPatient::cmdSearch_Click);
     qui::connectGuarded(grdOutPatient, &qui::ListGrid::cellDoubleClicked, this, tr("Display"), &frmCashPatient::cmdDisplay_Click);
@@ -149,8 +150,8 @@ void frmCashPatient::fillFromWalkIn(frmOutPatient* w)
     const auto cell = [this](int col) { return grdOutPatient->currentText(col); };
     const QDate birth = qdt::parseDate(cell(9));
     w->setPatient({cell(1), cell(2), cell(3), cell(4), cell(5), QStringLiteral("OPD"),
-                   birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : cell(9), cell(10), cell(12), cell(11), cell(6),
-                   cell(7), cell(8)});
+                   birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : cell(9), cell(10), cell(12), cell(11),
+                   cell(6), cell(7), cell(8)});
     w->loadLines(txtAssessNum->text(), false);
     w->setNursingRequest(false);
 }
@@ -164,7 +165,8 @@ void frmCashPatient::showPosting(frmOutPatient* w)
 void frmCashPatient::cmdDisplay_Click()
 {
     if (grdOutPatient->isEmptyList() || grdOutPatient->currentRowIndex() < 0 || grdOutPatient->currentText(1).isEmpty()) {
-        qui::msgBox(QStringLiteral("Select a name first!"), qui::vbExclamation | qui::vbOKOnly, QStringLiteral("Outpatient Listing"));
+        qui::msgBox(QStringLiteral("Select a name first!"), qui::vbExclamation | qui::vbOKOnly,
+                    QStringLiteral("Outpatient Listing"));
         return;
     }
     frmOutPatient* w = qui::fresh<frmOutPatient>();

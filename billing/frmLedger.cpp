@@ -26,7 +26,7 @@ using namespace modGlobals;
 using qui::Tw;
 
 namespace {
-const char* const kPatientFields[] = {"PATIENT",   "ADDRESS1", "ADDRESS2", "ACCTNO",     "COMPANY",    "ADMISSION",
+const char* const kPatientFields[] = {"PATIENT",    "ADDRESS1", "ADDRESS2", "ACCTNO",       "COMPANY",    "ADMISSION",
                                       "HOSPITALNO", "ROOM",     "ADMITTED", "ADMITTEDTIME", "DISCHARGED", "DISCHARGEDTIME"};
 }
 
@@ -123,8 +123,8 @@ void frmLedger::txtIdNum_Enter()
             cmdView->setEnabled(false);
         return;
     }
-    const DeptPatientRecord& p = inPatient ? static_cast<const DeptPatientRecord&>(gobjDeptSearch->Inpatient())
-                                           : gobjDeptSearch->Outpatient();
+    const DeptPatientRecord& p =
+        inPatient ? static_cast<const DeptPatientRecord&>(gobjDeptSearch->Inpatient()) : gobjDeptSearch->Outpatient();
     txtIDNum->setText(p.IdNumber);
     txtHospNum->setText(p.HospitalNumber);
     txtLastName->setText(p.LastName);
@@ -163,9 +163,9 @@ void frmLedger::cmdView_Click()
 void frmLedger::PrintLedger()
 {
     // The ledger rows of this user and patient, then the report over them.
-    connection().call(QStringLiteral("Clinical_Area..spPulmo_Ledger"),
-                      {cmbPatientCode->currentText().left(1), m_values.value("ADMISSION"), gstrRevenueID,
-                       gobjCurrentUser->EmployeeCode()});
+    connection().call(
+        QStringLiteral("Clinical_Area..spPulmo_Ledger"),
+        {cmbPatientCode->currentText().left(1), m_values.value("ADMISSION"), gstrRevenueID, gobjCurrentUser->EmployeeCode()});
     modMain::OpenReportRelocated(modMain::ReportPath(QStringLiteral("QELLedger.rpt")), QStringLiteral("CLINICAL_AREA"), {});
     qrep::Report& report = *gobjReport;
     for (int i = 0; i < report.parameterCount(); ++i) {

@@ -117,7 +117,8 @@ void frmListAssessment::LoadAssessmentsByName()
 
 bool frmListAssessment::hasAssessment() const
 {
-    return !mfgrdPatient->isEmptyList() && mfgrdPatient->currentRowIndex() >= 0 && !mfgrdPatient->currentText(3).trimmed().isEmpty();
+    return !mfgrdPatient->isEmptyList() && mfgrdPatient->currentRowIndex() >= 0 &&
+           !mfgrdPatient->currentText(3).trimmed().isEmpty();
 }
 
 void frmListAssessment::cmdPrint_Click()
@@ -136,9 +137,9 @@ void frmListAssessment::cmdPrint_Click()
         db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
                 {user, gstrRevenueID, QStringLiteral("REPRINT ASSESSMENT ") + number});
         tx.commit();
-        modMain::OpenReport(modMain::ReportPath(QStringLiteral("ChargeSlipNew.rpt")), QStringLiteral("CLINICAL_AREA"),
-                            {gstrCompany, gstrAddress, user, mfgrdPatient->currentText(3), mfgrdPatient->currentText(7),
-                             gstrRevenueID});
+        modMain::OpenReport(
+            modMain::ReportPath(QStringLiteral("ChargeSlipNew.rpt")), QStringLiteral("CLINICAL_AREA"),
+            {gstrCompany, gstrAddress, user, mfgrdPatient->currentText(3), mfgrdPatient->currentText(7), gstrRevenueID});
     }
     modMain::ShowReport(false, QStringLiteral("Assessment Slip"), false);
 }
@@ -158,8 +159,7 @@ void frmListAssessment::revoke()
     case assessmentlist::Status::Revoked:
         qui::msgBox(QStringLiteral("Entry is already Revoked."), qui::vbOKOnly, QStringLiteral("Message"));
         return;
-    case assessmentlist::Status::Open:
-        break;
+    case assessmentlist::Status::Open: break;
     }
     connection().call(QStringLiteral("Clinical_Area..sp_PulmoAssessmentByAssessnum"), {mfgrdPatient->currentText(3)});
     qui::msgBox(QStringLiteral("Data is Successfully Revoked."), qui::vbOKOnly, QStringLiteral("Message"));

@@ -75,7 +75,8 @@ frmOutPatient::frmOutPatient(QWidget* parent) : QDialog(parent)
     txtBarangay = qui::textBox(fraAddress, "txtBarangay", Tw{5220, 270, 2400, 315});
     qui::label(fraAddress, "", QStringLiteral("Province/Town"), Tw{7700, 300, 1300, 255});
     txtTown = qui::textBox(fraAddress, "txtTown", Tw{9000, 270, 2400, 315});
-    for (QLineEdit* b : {txtSname, txtFname, txtMname, txtHospNo, txtRoomNo, txtOPDNo, txtBirth, txtAge, txtHouse, txtBarangay, txtTown})
+    for (QLineEdit* b :
+         {txtSname, txtFname, txtMname, txtHospNo, txtRoomNo, txtOPDNo, txtBirth, txtAge, txtHouse, txtBarangay, txtTown})
         b->setReadOnly(true);
     // The patient part is what the listing found: its option buttons cannot be changed either.
     for (QRadioButton* o : optSex)

@@ -51,8 +51,8 @@ frmPatientLedger::frmPatientLedger(QWidget* parent) : QDialog(parent)
     qui::label(fra, "", QStringLiteral("Name"), Tw{3360, 180, 900, 255});
     qui::label(fra, "", QStringLiteral("Room"), Tw{3360, 540, 900, 255});
     qui::label(fra, "", QStringLiteral("Doctor"), Tw{3360, 900, 900, 255});
-    const Tw places[5] = {{1380, 870, 1800, 285}, {1380, 1170, 1800, 285}, {4320, 150, 4920, 285},
-                          {4320, 510, 4920, 285}, {4320, 870, 4920, 285}};
+    const Tw places[5] = {
+        {1380, 870, 1800, 285}, {1380, 1170, 1800, 285}, {4320, 150, 4920, 285}, {4320, 510, 4920, 285}, {4320, 870, 4920, 285}};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "lblRequestEntry_" + QByteArray::number(i);
         lblRequestEntry[i] = qui::label(fra, name.constData(), QString(), places[i]);

@@ -32,15 +32,16 @@ RecordSet assessments(Database& db, const QStringList& a)
     if (from.isEmpty() || !endDay.isValid())
         throw qdb::DbError(QStringLiteral("sp_PulmoAssessment"), QStringLiteral("the period's dates are not dates"));
     const QString until = qdt::storage(endDay.addDays(1));
-    return db.query(QStringLiteral("SELECT max(a.PatientName) AS \"Patient Name\", min(a.TransDate) AS \"Date\", "
-                                   "max(a.DoctorName) AS \"Doctor\", a.RefNum AS \"Assessment #\", sum(a.Amount) AS \"Total\", ") +
-                        QLatin1String(kStatus) +
-                        QStringLiteral(" AS \"Status\", max(a.UserID) AS \"User\", "
-                                       "CASE WHEN max(a.IdNum) IN ('', 'CASH') THEN max(a.HospNum) ELSE max(a.IdNum) END AS \"IdNum\" "
-                                       "FROM BILLING..tbCashAssessment a "
-                                       "WHERE a.TransDate >= ? AND a.TransDate < ? AND a.PatientName LIKE ? "
-                                       "GROUP BY a.RefNum ORDER BY min(a.TransDate), a.RefNum"),
-                    {from, until, name + "%"});
+    return db.query(
+        QStringLiteral("SELECT max(a.PatientName) AS \"Patient Name\", min(a.TransDate) AS \"Date\", "
+                       "max(a.DoctorName) AS \"Doctor\", a.RefNum AS \"Assessment #\", sum(a.Amount) AS \"Total\", ") +
+            QLatin1String(kStatus) +
+            QStringLiteral(" AS \"Status\", max(a.UserID) AS \"User\", "
+                           "CASE WHEN max(a.IdNum) IN ('', 'CASH') THEN max(a.HospNum) ELSE max(a.IdNum) END AS \"IdNum\" "
+                           "FROM BILLING..tbCashAssessment a "
+                           "WHERE a.TransDate >= ? AND a.TransDate < ? AND a.PatientName LIKE ? "
+                           "GROUP BY a.RefNum ORDER BY min(a.TransDate), a.RefNum"),
+        {from, until, name + "%"});
 }
 
 } // namespace
@@ -59,14 +60,16 @@ void registerAssessmentListProcedures()
         "CLINICAL_AREA..sp_PulmoAssessmentByAssessnum", {{"AssessNum"}, {}, {}}, [](Database& db, const QStringList& a) {
             const QString number = arg(a, 0).trimmed();
             qdb::Transaction tx(db);
-            const RecordSet status =
-                db.query(QStringLiteral("SELECT ") + QLatin1String(kStatus) + " FROM BILLING..tbCashAssessment a WHERE a.RefNum = ?",
-                         {number});
+            const RecordSet status = db.query(QStringLiteral("SELECT ") + QLatin1String(kStatus) +
+                                                  " FROM BILLING..tbCashAssessment a WHERE a.RefNum = ?",
+                                              {number});
             const QString s = status.isEmpty() ? QString() : status.text(0, 0);
             if (db.scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?", {number}).toInt() == 0)
-                throw qdb::DbError(QStringLiteral("sp_PulmoAssessmentByAssessnum"), QStringLiteral("There is no assessment %1.").arg(number));
+                throw qdb::DbError(QStringLiteral("sp_PulmoAssessmentByAssessnum"),
+                                   QStringLiteral("There is no assessment %1.").arg(number));
             if (s != "OPEN")
-                throw qdb::DbError(QStringLiteral("sp_PulmoAssessmentByAssessnum"), QStringLiteral("The assessment %1 is %2 and cannot be revoked.")
+                throw qdb::DbError(QStringLiteral("sp_PulmoAssessmentByAssessnum"),
+                                   QStringLiteral("The assessment %1 is %2 and cannot be revoked.")
                                        .arg(number, s == "REVOKED" ? QStringLiteral("already revoked") : QStringLiteral("paid")));
             db.exec("UPDATE BILLING..tbCashAssessment SET Status = 'REVOKED' WHERE RefNum = ?", {number});
             tx.commit();
@@ -82,13 +85,14 @@ void registerAssessmentListProcedures()
             const QString number = arg(a, 0).trimmed();
             qdb::Transaction tx(db);
             if (db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number}).toInt() == 0)
-                db.exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID, Description, Quantity, RoutinePrice, Amount, "
-                        "UserID, Remarks) "
-                        "SELECT a.RefNum, a.ItemID, coalesce(e.QelExam, a.ItemID), a.Quantity, "
-                        "CASE WHEN a.Quantity <> 0 THEN round(a.Amount / a.Quantity, 2) ELSE a.Amount END, a.Amount, ?, '' "
-                        "FROM BILLING..tbCashAssessment a LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
-                        "WHERE a.RefNum = ? ORDER BY a.LineID",
-                        {arg(a, 1).trimmed(), number});
+                db.exec(
+                    "INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID, Description, Quantity, RoutinePrice, Amount, "
+                    "UserID, Remarks) "
+                    "SELECT a.RefNum, a.ItemID, coalesce(e.QelExam, a.ItemID), a.Quantity, "
+                    "CASE WHEN a.Quantity <> 0 THEN round(a.Amount / a.Quantity, 2) ELSE a.Amount END, a.Amount, ?, '' "
+                    "FROM BILLING..tbCashAssessment a LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
+                    "WHERE a.RefNum = ? ORDER BY a.LineID",
+                    {arg(a, 1).trimmed(), number});
             const QVariant lines = db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number});
             tx.commit();
             return RecordSet(QStringList{"Lines"}, {QVariantList{lines}});

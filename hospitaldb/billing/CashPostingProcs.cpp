@@ -18,11 +18,12 @@ using qdb::RecordSet;
 RecordSet cashPatients(Database& db, const QStringList& a)
 {
     const QString text = arg(a, 0).trimmed();
-    return db.query("SELECT HospNum, HospNum AS IdNum, LastName, FirstName, MiddleName, coalesce(HouseStreet, '') AS HouseStreet, "
-                    "coalesce(Barangay, '') AS Barangay, coalesce(Town, '') AS Town, coalesce(BirthDate, '') AS BirthDate, "
-                    "coalesce(Age, '') AS Age, coalesce(CivilStatus, '') AS CivilStatus, coalesce(Sex, '') AS Sex "
-                    "FROM PATIENT_DATA..tbCashPatient WHERE LastName LIKE ? ORDER BY LastName, FirstName, HospNum",
-                    {text + "%"});
+    return db.query(
+        "SELECT HospNum, HospNum AS IdNum, LastName, FirstName, MiddleName, coalesce(HouseStreet, '') AS HouseStreet, "
+        "coalesce(Barangay, '') AS Barangay, coalesce(Town, '') AS Town, coalesce(BirthDate, '') AS BirthDate, "
+        "coalesce(Age, '') AS Age, coalesce(CivilStatus, '') AS CivilStatus, coalesce(Sex, '') AS Sex "
+        "FROM PATIENT_DATA..tbCashPatient WHERE LastName LIKE ? ORDER BY LastName, FirstName, HospNum",
+        {text + "%"});
 }
 
 // The lines under a Cash Link key: the paid lines of the department not yet posted under that OR
@@ -105,10 +106,12 @@ void registerCashPostingProcedures()
                                             {orNumber, item, revenue});
             if (line.isNull()) {
                 // Every paid line of the item under this receipt is posted already: a second posting is refused.
-                if (db.scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? AND RevenueID = ?",
-                              {orNumber, item, revenue})
+                if (db.scalar(
+                          "SELECT count(*) FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? AND RevenueID = ?",
+                          {orNumber, item, revenue})
                         .toInt() > 0)
-                    throw DbError(where, QStringLiteral("the item %1 under the OR number %2 is posted already").arg(item, orNumber));
+                    throw DbError(where,
+                                  QStringLiteral("the item %1 under the OR number %2 is posted already").arg(item, orNumber));
                 return RecordSet(); // no assessment line under the receipt: nothing to mark
             }
             const QVariant next = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum");
@@ -117,14 +120,14 @@ void registerCashPostingProcedures()
         });
 
     // The nursing station's copy of a posted line.
-    ProcedureRegistry::add("RADIOLOGY..spRadio_InNurseUpdate", {{"HospNum", "IdNum", "ItemID", "RevenueID"}, {}, {}},
-                           [](Database& db, const QStringList& a) {
-                               db.exec("INSERT INTO RADIOLOGY..tbRadioNurseUpdate(HospNum, IdNum, ItemID, RevenueID, UpdateDate) "
-                                       "VALUES(?, ?, ?, ?, ?)",
-                                       {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(), arg(a, 3).trimmed(),
-                                        qdt::storage(db.now())});
-                               return RecordSet();
-                           });
+    ProcedureRegistry::add(
+        "RADIOLOGY..spRadio_InNurseUpdate", {{"HospNum", "IdNum", "ItemID", "RevenueID"}, {}, {}},
+        [](Database& db, const QStringList& a) {
+            db.exec("INSERT INTO RADIOLOGY..tbRadioNurseUpdate(HospNum, IdNum, ItemID, RevenueID, UpdateDate) "
+                    "VALUES(?, ?, ?, ?, ?)",
+                    {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(), arg(a, 3).trimmed(), qdt::storage(db.now())});
+            return RecordSet();
+        });
     // A doctor's fee of a posted slip.
     ProcedureRegistry::add(
         "RADIOLOGY..spRadio_DoctorCharge", {{"PatientType", "RefNum", "IdNum", "ItemID", "Amount", "UserID"}, {}, {}},
@@ -132,7 +135,8 @@ void registerCashPostingProcedures()
             bool ok = false;
             const double amount = arg(a, 4).trimmed().isEmpty() ? 0.0 : arg(a, 4).trimmed().toDouble(&ok);
             if (!arg(a, 4).trimmed().isEmpty() && !ok)
-                throw DbError(QStringLiteral("spRadio_DoctorCharge"), QStringLiteral("the amount %1 is no number").arg(arg(a, 4)));
+                throw DbError(QStringLiteral("spRadio_DoctorCharge"),
+                              QStringLiteral("the amount %1 is no number").arg(arg(a, 4)));
             db.exec("INSERT INTO RADIOLOGY..tbRadioDoctorCharge(PatientType, RefNum, IdNum, ItemID, Amount, UserID, TransDate) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?)",
                     {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(), arg(a, 3).trimmed(), amount, arg(a, 5),

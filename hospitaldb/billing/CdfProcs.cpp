@@ -46,8 +46,11 @@ void demoCdf(qdb::Database& db)
         double amount;
         const char* location;
     };
-    const Line lines[] = {{"LB", "LB1001", 850.0, ""}, {"PH", "PH2040", 412.5, "113"}, {"PH", "PH2041", 230.0, "12"},
-                          {"PA", "100101", 1500.0, ""}, {"CP", "", -300.0, ""}};
+    const Line lines[] = {{"LB", "LB1001", 850.0, ""},
+                          {"PH", "PH2040", 412.5, "113"},
+                          {"PH", "PH2041", 230.0, "12"},
+                          {"PA", "100101", 1500.0, ""},
+                          {"CP", "", -300.0, ""}};
     for (const Line& l : lines)
         db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
                 "RevenueID, UserID, Quantity, ChargeKind, LocationID) VALUES('O', ?, ?, ?, 'C1900R', ?, ?, ?, '1002', 1, 'D', ?)",

@@ -800,11 +800,12 @@ RecordSet cashLink(Database& db)
                                     "WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND coalesce(c.RecordStatus, '') = '' "
                                     "ORDER BY c.RequestDate, c.RequestNum",
                                     {"PA"});
-    const RecordSet paid = db.query("SELECT a.Ornumber, max(a.PatientName), '', 'CASH ASSESSMENT ' || max(a.RefNum), sum(a.Amount), "
-                                    "max(a.HospNum), max(a.IdNum) FROM BILLING..tbCashAssessment a "
-                                    "WHERE a.Ornumber IS NOT NULL AND a.Ornumber <> '' AND coalesce(a.Posted, '') = '' "
-                                    "AND a.Status <> 'REVOKED' AND a.RevenueID = ? GROUP BY a.Ornumber ORDER BY min(a.TransDate), a.Ornumber",
-                                    {"PA"});
+    const RecordSet paid =
+        db.query("SELECT a.Ornumber, max(a.PatientName), '', 'CASH ASSESSMENT ' || max(a.RefNum), sum(a.Amount), "
+                 "max(a.HospNum), max(a.IdNum) FROM BILLING..tbCashAssessment a "
+                 "WHERE a.Ornumber IS NOT NULL AND a.Ornumber <> '' AND coalesce(a.Posted, '') = '' "
+                 "AND a.Status <> 'REVOKED' AND a.RevenueID = ? GROUP BY a.Ornumber ORDER BY min(a.TransDate), a.Ornumber",
+                 {"PA"});
     std::vector<QVariantList> rows;
     for (const RecordSet* rs : {&ward, &paid})
         for (int r = 0; r < rs->rowCount(); ++r)

@@ -130,8 +130,8 @@ void registerRequestSaveProcedures()
             // exam's, so that the request reaches its result window.
             QVariant formtype = arg(a, 10);
             if (arg(a, 10).trimmed().isEmpty() && arg(a, 13).trimmed().compare(QLatin1String("PA"), Qt::CaseInsensitive) == 0)
-                if (const QVariant f = db.scalar("SELECT Formtype FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?",
-                                                 {arg(a, 3).trimmed()});
+                if (const QVariant f =
+                        db.scalar("SELECT Formtype FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?", {arg(a, 3).trimmed()});
                     !f.isNull())
                     formtype = f.toString();
             const double readerFee =

@@ -172,7 +172,8 @@ void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()
         params.clear();
         for (int i = 0; i < v->report()->parameterCount(); ++i)
             params << v->report()->parameterValue(i);
-        logAtShow = db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = 'REPRINT ASSESSMENT PA3002'").toInt();
+        logAtShow =
+            db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = 'REPRINT ASSESSMENT PA3002'").toInt();
     });
     const QString walkIn = db.scalar("SELECT HospNum FROM BILLING..tbCashAssessment WHERE RefNum = 'PA3002'").toString();
     open([&](frmListAssessment* w) {
@@ -186,8 +187,9 @@ void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()
     QCOMPARE(db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), logBefore + 2);
     QCOMPARE(params, (QVariantList{gstrCompany, gstrAddress, "1002", "PA3002", walkIn, "PA"}));
     QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'PA3002'").toInt(), 2);
-    const qdb::RecordSet lines = db.query("SELECT a.ItemID, e.QelExam FROM BILLING..tbCashAssessment a JOIN BUILD_FILE..tbCoQelExam e "
-                                          "ON e.QelExamID = a.ItemID WHERE a.RefNum = 'PA3002' ORDER BY a.LineID");
+    const qdb::RecordSet lines =
+        db.query("SELECT a.ItemID, e.QelExam FROM BILLING..tbCashAssessment a JOIN BUILD_FILE..tbCoQelExam e "
+                 "ON e.QelExamID = a.ItemID WHERE a.RefNum = 'PA3002' ORDER BY a.LineID");
     QCOMPARE(lines.rowCount(), 2);
     for (int r = 0; r < 2; ++r)
         QVERIFY2(text.contains(lines.text(r, 0)), qPrintable(text));

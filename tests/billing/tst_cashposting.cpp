@@ -23,9 +23,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -72,7 +72,9 @@ private:
     }
     QString trail()
     {
-        return db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence}).toString();
+        return db()
+            .scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+            .toString();
     }
 
     std::unique_ptr<TestDb> m_t;
@@ -165,7 +167,8 @@ void TstCashPosting::orNumberPostsEachDepartmentLineUnderIt()
     };
     QVERIFY(linked().contains("OR500101"));
     const int slips = slipCounter(), requests = requestCounter();
-    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "0.00"}, {"MD", "DR1", "READER", "1", "300.00"}, {"PA", m_exam2, "EXAM 2", "2", "10.00"}};
+    const QList<Line> lines{
+        {"PA", m_exam1, "EXAM 1", "1", "0.00"}, {"MD", "DR1", "READER", "1", "300.00"}, {"PA", m_exam2, "EXAM 2", "2", "10.00"}};
     const cashposting::Result r = cashposting::post(db(), header("OR500101"), lines);
     QCOMPARE(r.reference, QString("OR500101"));
     QVERIFY(!linked().contains("OR500101"));
@@ -179,16 +182,19 @@ void TstCashPosting::orNumberPostsEachDepartmentLineUnderIt()
     // Each paid line carries the request number its posting made; the requests their result form.
     QCOMPARE(db().query("SELECT Posted FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR500101' ORDER BY LineID").text(1, 0),
              QString::number(requests + 1));
-    QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = m.ItemID "
-                     "WHERE m.RefNum = 'OR500101' AND m.Formtype = coalesce(e.Formtype, '')"),
-             2);
+    QCOMPARE(
+        counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = m.ItemID "
+                "WHERE m.RefNum = 'OR500101' AND m.Formtype = coalesce(e.Formtype, '')"),
+        2);
 }
 
 void TstCashPosting::otherKeyDrawsOneReferenceAndChargesTheDoctor()
 {
     const int slips = slipCounter(), requests = requestCounter();
-    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"}, {"MD", "DR1", "READER", "1", "300.00"},
-                            {"PA", m_exam2, "EXAM 2", "1", "200.00"}, {"LB", "LB1", "CBC", "1", "90.00"}};
+    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"},
+                            {"MD", "DR1", "READER", "1", "300.00"},
+                            {"PA", m_exam2, "EXAM 2", "1", "200.00"},
+                            {"LB", "LB1", "CBC", "1", "90.00"}};
     const cashposting::Result r = cashposting::post(db(), header("PA3006"), lines);
     QCOMPARE(r.reference, QString("C%1R").arg(slips));
     QCOMPARE(slipCounter(), slips + 1);
@@ -209,7 +215,8 @@ void TstCashPosting::failureAtTheThirdLineLeavesNothing()
             throw qdb::DbError("sp_pulmoaddrequest", "disk I/O error");
         return original(d, a);
     });
-    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"}, {"PA", m_exam2, "EXAM 2", "1", "200.00"},
+    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"},
+                            {"PA", m_exam2, "EXAM 2", "1", "200.00"},
                             {"PA", m_exam1, "EXAM 1", "1", "150.00"}};
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, cashposting::post(db(), header("PA3006"), lines));
     qdb::ProcedureRegistry::add("Clinical_Area..sp_PulmoAddRequest", original);
@@ -235,7 +242,8 @@ void TstCashPosting::eightProcessesPostDistinctNumbers()
 {
     const char* kWorker = "QUELLORA_CP_WORKER_DB";
     const int postings = 15;
-    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"}, {"PA", m_exam2, "EXAM 2", "1", "200.00"},
+    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"},
+                            {"PA", m_exam2, "EXAM 2", "1", "200.00"},
                             {"PA", m_exam1, "EXAM 1", "2", "300.00"}};
     if (const QString path = qEnvironmentVariable(kWorker); !path.isEmpty()) {
         qdb::Database shared(path);
@@ -291,10 +299,14 @@ void TstCashPosting::surnameOfTheCashLinkName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("surname");
-    QTest::newRow("comma") << "DELA CRUZ, JUAN P" << "DELA CRUZ";
-    QTest::newRow("no comma") << "SANTOS MARIA" << "SANTOS";
-    QTest::newRow("one word") << "SANTOS" << "SANTOS";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("comma") << "DELA CRUZ, JUAN P"
+                           << "DELA CRUZ";
+    QTest::newRow("no comma") << "SANTOS MARIA"
+                              << "SANTOS";
+    QTest::newRow("one word") << "SANTOS"
+                              << "SANTOS";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstCashPosting::surnameOfTheCashLinkName()
@@ -306,7 +318,8 @@ void TstCashPosting::surnameOfTheCashLinkName()
 
 void TstCashPosting::listingOpensOnWalkInsAndDisplaysTheChosenOne()
 {
-    const qdb::RecordSet walkIn = db().query("SELECT LastName, FirstName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?", {m_walkIn});
+    const qdb::RecordSet walkIn =
+        db().query("SELECT LastName, FirstName FROM PATIENT_DATA..tbCashPatient WHERE HospNum = ?", {m_walkIn});
     openers::CashPatient h;
     h.PatientName = " " + walkIn.text(0, 0) + ", " + walkIn.text(0, 1) + " ";
     h.AssessNum = " OR500103 ";
@@ -339,14 +352,18 @@ void TstCashPosting::listingOpensOnWalkInsAndDisplaysTheChosenOne()
     QCOMPARE(orNo, QString("OR500103"));
     QCOMPARE(room, QString("OPD"));
     QCOMPARE(grid.size(), 2);
-    QVERIFY2(grid[0].startsWith("PA|" + db().scalar("SELECT ItemID FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR500103' "
-                                                     "ORDER BY LineID").toString() + "|"),
+    QVERIFY2(grid[0].startsWith("PA|" +
+                                db().scalar("SELECT ItemID FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR500103' "
+                                            "ORDER BY LineID")
+                                    .toString() +
+                                "|"),
              qPrintable(grid.join(";")));
     QVERIFY(!grid[0].endsWith("|")); // the exam's classification
     const QString t = trail();
-    QVERIFY2(t.contains("Open Cash Patient Listing Form; Open Out-Patient Request Entry Form; Click Display and Exit Cash Patient "
-                        "Listing Form; Exit Cash Patient Listing Form; "),
-             qPrintable(t));
+    QVERIFY2(
+        t.contains("Open Cash Patient Listing Form; Open Out-Patient Request Entry Form; Click Display and Exit Cash Patient "
+                   "Listing Form; Exit Cash Patient Listing Form; "),
+        qPrintable(t));
 }
 
 void TstCashPosting::displayWithoutARowSaysSo()
@@ -423,7 +440,8 @@ void TstCashPosting::zeroAmountIsRefusedAtItsQuantity()
     w->txtOrNo->setText("PA3006");
     qui::EntryGrid* g = w->grdTable;
     g->SetRows(3);
-    const QStringList rows[2] = {{"PA", m_exam1, "EXAM 1", "150.00", "1", "150.00"}, {"PA", m_exam2, " EXAM 2 ", "0.00", "0", "0.00"}};
+    const QStringList rows[2] = {{"PA", m_exam1, "EXAM 1", "150.00", "1", "150.00"},
+                                 {"PA", m_exam2, " EXAM 2 ", "0.00", "0", "0.00"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 6; ++c)
             g->SetCellText(r + 1, c + 1, rows[r][c]);

@@ -113,25 +113,26 @@ void TstCdf::figuresFromTheRows_data()
     QTest::addColumn<QString>("utilized");
     QTest::addColumn<QStringList>("figures"); // HospBill, TotalCDF, PaidCDF, CDFBalance, NetHospBill
     QTest::addColumn<bool>("show");
-    QTest::newRow("nothing") << QStringList{} << "" << "0" << QStringList{"0", "0", "0", "0", "0"} << false;
-    QTest::newRow("CDF 5,000 only") << QStringList{} << "5000" << "0" << QStringList{"0", "5000", "0", "5000", "-5000"}
-                                    << true;
-    QTest::newRow("balance exactly 0") << QStringList{"CP||||||3000"} << "3000" << "0"
-                                       << QStringList{"-3000", "3000", "3000", "0", "-9000"} << false;
-    QTest::newRow("credits 2,000") << QStringList{"LB||||||10000", "PY||||||2000"} << "" << "0"
-                                   << QStringList{"8000", "0", "0", "0", "8000"} << false;
-    QTest::newRow("credits -2,000") << QStringList{"LB||||||10000", "PY||||||-2000"} << "" << "0"
-                                    << QStringList{"8000", "0", "0", "0", "8000"} << false;
-    QTest::newRow("CP -200, utilized 300") << QStringList{"CP||||||-200"} << "1000" << "300"
-                                           << QStringList{"-200", "1000", "-500", "1500", "-700"} << true;
-    QTest::newRow("CP 200, utilized 300") << QStringList{"CP||||||200"} << "1000" << "300"
-                                          << QStringList{"-200", "1000", "500", "500", "-1700"} << true;
-    QTest::newRow("utilized -50") << QStringList{"CP||||||200"} << "1000" << "-50"
-                                  << QStringList{"-200", "1000", "200", "800", "-1400"} << true;
-    QTest::newRow("bill 12,000, CDF 5,000, paid 2,000")
-        << QStringList{"LB||||||12000"} << "5000" << "2000" << QStringList{"12000", "5000", "2000", "3000", "5000"} << true;
-    QTest::newRow("SS elsewhere counted nowhere") << QStringList{"SS|X|||||700", "PA||||||100.25"} << "" << "0"
-                                                  << QStringList{"100.25", "0", "0", "0", "100.25"} << false;
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "0" << QStringList{"0", "0", "0", "0", "0"} << false;
+    QTest::newRow("CDF 5,000 only") << QStringList{} << "5000"
+                                    << "0" << QStringList{"0", "5000", "0", "5000", "-5000"} << true;
+    QTest::newRow("balance exactly 0") << QStringList{"CP||||||3000"} << "3000"
+                                       << "0" << QStringList{"-3000", "3000", "3000", "0", "-9000"} << false;
+    QTest::newRow("credits 2,000") << QStringList{"LB||||||10000", "PY||||||2000"} << ""
+                                   << "0" << QStringList{"8000", "0", "0", "0", "8000"} << false;
+    QTest::newRow("credits -2,000") << QStringList{"LB||||||10000", "PY||||||-2000"} << ""
+                                    << "0" << QStringList{"8000", "0", "0", "0", "8000"} << false;
+    QTest::newRow("CP -200, utilized 300") << QStringList{"CP||||||-200"} << "1000"
+                                           << "300" << QStringList{"-200", "1000", "-500", "1500", "-700"} << true;
+    QTest::newRow("CP 200, utilized 300") << QStringList{"CP||||||200"} << "1000"
+                                          << "300" << QStringList{"-200", "1000", "500", "500", "-1700"} << true;
+    QTest::newRow("utilized -50") << QStringList{"CP||||||200"} << "1000"
+                                  << "-50" << QStringList{"-200", "1000", "200", "800", "-1400"} << true;
+    QTest::newRow("bill 12,000, CDF 5,000, paid 2,000") << QStringList{"LB||||||12000"} << "5000"
+                                                        << "2000" << QStringList{"12000", "5000", "2000", "3000", "5000"} << true;
+    QTest::newRow("SS elsewhere counted nowhere") << QStringList{"SS|X|||||700", "PA||||||100.25"} << ""
+                                                  << "0" << QStringList{"100.25", "0", "0", "0", "100.25"} << false;
 }
 
 void TstCdf::figuresFromTheRows()
@@ -148,8 +149,7 @@ void TstCdf::figuresFromTheRows()
         facts.totalCDF = pesos(totalCDF);
     facts.utilized = pesos(utilized);
     const cdf::CdfResult r = cdf::compute(facts);
-    const cdf::CDFSummary expected{pesos(figures[0]), pesos(figures[1]), pesos(figures[2]), pesos(figures[3]),
-                                   pesos(figures[4])};
+    const cdf::CDFSummary expected{pesos(figures[0]), pesos(figures[1]), pesos(figures[2]), pesos(figures[3]), pesos(figures[4])};
     QCOMPARE(r.summary.HospBill, expected.HospBill);
     QCOMPARE(r.summary.TotalCDF, expected.TotalCDF);
     QCOMPARE(r.summary.PaidCDF, expected.PaidCDF);
@@ -185,10 +185,11 @@ void TstCdf::patientIsReadByTheProcedureOfItsNumber()
     TestDb t;
     auto& db = t.db();
     hdb::registerProcedures();
-    db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RevenueID, Amount, ChargeKind) VALUES "
-            "('I', '900001', 'H9', '2026-03-01 08:00:00', 'LB', 1000, 'D'), "
-            "('O', 'OP77B', 'H9', '2026-03-02 08:00:00', 'PA', 250, 'D'), "
-            "('O', 'OP77B', 'H9', '2026-03-02 09:00:00', 'CP', -100, 'C')");
+    db.exec(
+        "INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RevenueID, Amount, ChargeKind) VALUES "
+        "('I', '900001', 'H9', '2026-03-01 08:00:00', 'LB', 1000, 'D'), "
+        "('O', 'OP77B', 'H9', '2026-03-02 08:00:00', 'PA', 250, 'D'), "
+        "('O', 'OP77B', 'H9', '2026-03-02 09:00:00', 'CP', -100, 'C')");
     db.exec("INSERT INTO BILLING..tbParsCDFTransaction(HospNum, TransDate, Amount) VALUES "
             "('H9', '2026-03-01', 1000), ('H9', '2026-03-02', 2000)");
     db.exec("INSERT INTO BILLING..tbParsCDFUtilized(HospNum, TransDate, Amount) VALUES ('H9', '2026-03-02', 300)");
@@ -242,11 +243,12 @@ void TstCdf::outPatientRequestShowsTheButtonAndTheFigures()
                                                "BILLING..tbParsCDFTransaction c ON c.HospNum = o.HospNum LIMIT 1");
     QVERIFY(!cdfPatient.isEmpty());
     const QString withCdf = cdfPatient.text(0, 0);
-    const QString without = t->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum <> ? AND DcrDate IS NULL "
-                                      "AND BillingDate IS NULL AND HospNum NOT IN (SELECT HospNum FROM BILLING..tbParsCDFTransaction) "
-                                      "ORDER BY IdNum LIMIT 1",
-                                      {withCdf})
-                                .toString();
+    const QString without =
+        t->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum <> ? AND DcrDate IS NULL "
+                  "AND BillingDate IS NULL AND HospNum NOT IN (SELECT HospNum FROM BILLING..tbParsCDFTransaction) "
+                  "ORDER BY IdNum LIMIT 1",
+                  {withCdf})
+            .toString();
     QVERIFY(!without.isEmpty());
 
     bool visible = true;

@@ -98,9 +98,10 @@ void TstLedgers::initTestCase()
     gstrAddress = "12 O'Brien Street";
     patients::registerOpeners();
     auto& db = m_t->db();
-    db.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, HouseStreet, Barangay, "
-            "Town, Province) VALUES ('HL1', 'LEDGERTON', 'ANA', 'CRUZ', 'F', '1980-01-02', '1 MAIN ST', 'POBLACION', 'RIVERSIDE', "
-            "'RIVER PROVINCE')");
+    db.exec(
+        "INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, HouseStreet, Barangay, "
+        "Town, Province) VALUES ('HL1', 'LEDGERTON', 'ANA', 'CRUZ', 'F', '1980-01-02', '1 MAIN ST', 'POBLACION', 'RIVERSIDE', "
+        "'RIVER PROVINCE')");
     db.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) VALUES "
             "('990011', 'HL1', '2026-03-01 09:30:00', '2N-201', 'C0001', 'C0001')");
     db.exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum) VALUES ('990011')");
@@ -189,7 +190,8 @@ void TstLedgers::cancelledOrFruitlessPickPrintsNothing()
     QFETCH(QString, text);
     QFETCH(bool, found);
     frmPatientLedger* w = ledger();
-    qui::ModalScript::once<frmDisplayOutPatient>([](frmDisplayOutPatient* p) { QTest::mouseClick(p->cmdSearch, Qt::LeftButton); });
+    qui::ModalScript::once<frmDisplayOutPatient>(
+        [](frmDisplayOutPatient* p) { QTest::mouseClick(p->cmdSearch, Qt::LeftButton); });
     enter(w, 1, text);
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmReportViewer"));
     QCOMPARE(qui::ModalScript::shownClasses().contains("frmDisplayOutPatient"), found);
@@ -249,9 +251,9 @@ void TstLedgers::viewShowsTheUsersLedgerRows()
     QVERIFY(w->fieldValue("SOMETHINGELSE").isNull());
 
     QTest::mouseClick(w->cmdView, Qt::LeftButton);
-    QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoLedger WHERE UserID = '1002' AND IdNum = ?", {m_admission})
-                 .toInt(),
-             1);
+    QCOMPARE(
+        db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoLedger WHERE UserID = '1002' AND IdNum = ?", {m_admission}).toInt(),
+        1);
     QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoLedger WHERE UserID = '1003'").toInt(), 1);
     frmViewReport* viewer = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -101,10 +101,22 @@ void TstReceivableSearch::ageAndSex_data()
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QString>("sex");
     QTest::addColumn<QString>("sexOut");
-    QTest::newRow("age listed") << "36" << "36" << "M" << "M";
-    QTest::newRow("age 0") << "0" << "" << " M " << "M";
-    QTest::newRow("no age") << "" << "" << "m" << "F";
-    QTest::newRow("female") << "12" << "12" << "F" << "F";
+    QTest::newRow("age listed") << "36"
+                                << "36"
+                                << "M"
+                                << "M";
+    QTest::newRow("age 0") << "0"
+                           << ""
+                           << " M "
+                           << "M";
+    QTest::newRow("no age") << ""
+                            << ""
+                            << "m"
+                            << "F";
+    QTest::newRow("female") << "12"
+                            << "12"
+                            << "F"
+                            << "F";
 }
 
 void TstReceivableSearch::ageAndSex()

@@ -403,7 +403,8 @@ void TstOutPatientPicker::walkInModeGivesTheWalkInBack()
     openers::OutPatientPicker h;
     h.Mode = 3;
     h.SearchText = "W7001";
-    qui::ModalScript::once<frmDisplayOutPatient>([](frmDisplayOutPatient* w) { QTest::keyClick(w->txtSearchStr, Qt::Key_Return); });
+    qui::ModalScript::once<frmDisplayOutPatient>(
+        [](frmDisplayOutPatient* w) { QTest::keyClick(w->txtSearchStr, Qt::Key_Return); });
     QVERIFY(openers::open("frmDisplayOutPatient", h));
     QVERIFY(h.Selected);
     QCOMPARE(h.IDNum, QString("W7001"));
@@ -413,7 +414,8 @@ void TstOutPatientPicker::walkInModeGivesTheWalkInBack()
     openers::OutPatientPicker cancelled;
     cancelled.Mode = 3;
     cancelled.SearchText = "W7001";
-    qui::ModalScript::once<frmDisplayOutPatient>([](frmDisplayOutPatient* w) { QTest::mouseClick(w->cmdSearch, Qt::LeftButton); });
+    qui::ModalScript::once<frmDisplayOutPatient>(
+        [](frmDisplayOutPatient* w) { QTest::mouseClick(w->cmdSearch, Qt::LeftButton); });
     QVERIFY(openers::open("frmDisplayOutPatient", cancelled));
     QVERIFY(!cancelled.Selected);
     QVERIFY(cancelled.HospNum.isEmpty());
