@@ -215,15 +215,14 @@ QString plainNumber(const QString& cell)
 }
 
 void writeChargeSlip(qdb::Database& db, const QString& procedure, const QString& reference, const QString& userCode,
-                     const QList<saverules::Row>& rows)
+                     const QList<Line>& lines)
 {
+    const qdb::BusyWords busy(db, qdb::busyText(QStringLiteral("The charge slip was not printed")));
     qdb::Transaction tx(db);
     modStoredProcs::ClearPulmoChargeSlip(db, reference);
-    for (const saverules::Row& r : rows) {
-        if (saverules::isBlank(r))
-            continue;
-        db.call(procedure, {r.code, r.description, plainNumber(r.quantity), plainNumber(r.amount), userCode, reference});
-    }
+    for (const Line& l : lines)
+        db.call(procedure, {l.cells.code.trimmed(), l.cells.description.trimmed(), quantityText(l.quantity),
+                            plainNumber(l.amount.plain()), userCode, reference});
     tx.commit();
 }
 

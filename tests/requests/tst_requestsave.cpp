@@ -21,7 +21,9 @@
 #include "requests/frmRePrinting.h"
 #include "requests/frmRequestEntry.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -109,11 +111,15 @@ private slots:
     void failureAtLineTwoLeavesNothing();
     void deptGoneInvalidIsRefusedBeforeTheCoSigner();
     void twoPrintsKeepTheirOwnLines();
+    void tickWhileTheCoSignerAsks_data();
+    void tickWhileTheCoSignerAsks();
     void reprintGivesTheSlipSaveAndPrintGave_data();
     void reprintGivesTheSlipSaveAndPrintGave();
     void f3KeepsTheNurseRequestWithItsLine();
     void missingSlipCounterFailsPlainly();
     void failedPrintKeepsTheSaveAndClosesTheWindow();
+    void busyDatabaseRefusesTheSaveWhole_data();
+    void busyDatabaseRefusesTheSaveWhole();
     void fourProcessesNeverShareANumber();
 
 private:
@@ -222,7 +228,8 @@ void TstRequestSave::initTestCase()
     if (!worker.isEmpty()) {
         // A child process of fourProcessesNeverShareANumber: the shared file instead.
         m_t.reset();
-        static std::unique_ptr<qdb::Database> shared = hdb::open(worker);
+        testsupport::BusyRetries opening; // opening checks the schema in a write transaction
+        static std::unique_ptr<qdb::Database> shared = opening.run([&] { return hdb::open(worker); });
         qdb::Database::setCurrent(shared.get());
     }
     gobjPatientSearch.reset(new clsPatientSearch);
@@ -274,7 +281,11 @@ void TstRequestSave::init()
         glngLogSequence = ActivityTrail::OpenSession(db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
 }
 
-void TstRequestSave::cleanup() { qui::resetWindows(); }
+void TstRequestSave::cleanup()
+{
+    qui::resetWindows();
+    gblnIsMarkup = false;
+}
 
 // ---- The commands' checks -------------------------------------------------------------------------
 
@@ -742,6 +753,63 @@ void TstRequestSave::twoPrintsKeepTheirOwnLines()
     QCOMPARE(db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {refs[0]}).toString(), m_exam);
 }
 
+void TstRequestSave::tickWhileTheCoSignerAsks_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::newRow("frmRequest") << true;
+    QTest::newRow("frmOutRequest") << false;
+}
+
+// Stat is ticked and a quantity was just changed (its amount not yet surcharged) when Print is
+// pressed: the surcharge tick that comes while the co-signer asks leaves the lines alone, and the slip
+// holds exactly the rows the save stored.
+void TstRequestSave::tickWhileTheCoSignerAsks()
+{
+    QFETCH(bool, inPatient);
+    gblnAllowValidate = true;
+    gblnIsMarkup = true;
+    QString amountUnderTheDialog;
+    qui::ModalScript::once<frmTransaction_UserValidation>([&](frmTransaction_UserValidation* v) {
+        // The window's tick, as the timer would run it now.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<RequestEntryWindow*>(top); r && r->isVisible()) {
+                r->Timer1_Timer();
+                amountUnderTheDialog = r->grdInput->CellText(1, 7);
+            }
+        v->txtUserID->setText("1003");
+        v->txtAccessCode->setText("therapy1003");
+        v->txtAccessCode_Enter();
+    });
+    qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, {{"PA", m_exam, "ROUTINE", "2", "3700.00", {}, {}}, {"EQ", "EQ001", "ROUTINE", "1", "150.00", {}, {}}});
+        w->grdInput->SetCellText(1, 5, "1850.00");
+        w->grdInput->SetCellText(2, 5, "150.00");
+        w->chkStat->setChecked(true);
+        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("4810.00"));
+        w->grdInput->SetCellText(1, 6, "3"); // the line's amount: 3 x 1,850, surcharged at the next tick
+        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("5550.00"));
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+    });
+    modMain::SetAppPath(QString());
+    QCOMPARE(amountUnderTheDialog, QStringLiteral("5550.00"));
+    const qdb::RecordSet stored = db().query("SELECT ItemID, SlipDescription, Quantity, Amount FROM CLINICAL_AREA..tbPulmoMaster "
+                                             "WHERE RefNum = ? ORDER BY CAST(RequestNum AS INTEGER)",
+                                             {ref});
+    const qdb::RecordSet slip = db().query(
+        "SELECT ItemID, Description, Quantity, Amount FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? ORDER BY LineID",
+        {ref});
+    QCOMPARE(stored.rowCount(), 2);
+    QCOMPARE(slip.rowCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(slip.value(i, c).toString(), stored.value(i, c).toString());
+    QCOMPARE(stored.value(0, 3).toDouble(), 5550.0);
+}
+
 void TstRequestSave::reprintGivesTheSlipSaveAndPrintGave_data()
 {
     QTest::addColumn<bool>("cosigned");
@@ -871,18 +939,78 @@ void TstRequestSave::failedPrintKeepsTheSaveAndClosesTheWindow()
     QVERIFY(trail().contains("Click Save and Print; "));
 }
 
+void TstRequestSave::busyDatabaseRefusesTheSaveWhole_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<bool>("print");
+    QTest::newRow("in-patient, Save") << true << false;
+    QTest::newRow("out-patient, Save and Print") << false << true;
+}
+
+// Another workstation holds the database past the wait: the save is refused whole in the program's
+// words, the window stays open with its lines as typed, and the same click saves once it is free.
+void TstRequestSave::busyDatabaseRefusesTheSaveWhole()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(bool, print);
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QList<qlonglong> before = state();
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    db().setBusyTimeout(30);
+    bool openAfterRefusal = false, savedAfter = false;
+    QStringList cellsBefore, cellsAfter;
+    QStringList refusal;
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        auto cells = [w] {
+            QStringList c;
+            for (int r = 1; r <= 5; ++r)
+                for (int col : {1, 2, 3, 4, 6, 7})
+                    c << w->grdInput->CellText(r, col);
+            return c;
+        };
+        cellsBefore = cells();
+        {
+            qdb::Database other(m_t->path()); // another workstation, in the middle of its save
+            qdb::Transaction hold(other);
+            QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
+            refusal = qui::MsgScript::texts();
+            openAfterRefusal = w->isVisible() && w->cmdSave->isEnabled() && w->cmdSavePrint->isEnabled() && !w->mblnSaved;
+            cellsAfter = cells();
+        }
+        QPointer<RequestEntryWindow> alive(w);
+        QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton); // tried again
+        savedAfter = !alive || !alive->isVisible();
+    });
+    db().setBusyTimeout(10000);
+    modMain::SetAppPath(QString());
+    QCOMPARE(refusal, QStringList{qdb::busyText()});
+    QCOMPARE(qui::MsgScript::shown().value(0).buttons, qui::vbOKOnly | qui::vbExclamation);
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(cellsAfter, cellsBefore);
+    QVERIFY(savedAfter);
+    QCOMPARE(qui::MsgScript::texts().value(1), saverules::successText(inPatient, ref));
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ?", {ref}), 5); // the first number: the refusal took none
+    QCOMPARE(slipCounter(), before[6] + 1);
+    QVERIFY(!db().inTransaction());
+}
+
 // ---- Several processes ----------------------------------------------------------------------------
 
 void TstRequestSave::workerSaves(const QString& path, int saves)
 {
     Q_UNUSED(path);
+    testsupport::BusyRetries retries; // a save refused as busy is made again, as its user would
     for (int i = 0; i < saves; ++i) {
         requestsave::Header h = header(i % 2 == 0);
         const requestsave::Prepared p = requestsave::prepare(
             connection(),
             rowsOf({{"PA", m_exam, "ROUTINE", "1", "1850", {}, {}}, {"MD", m_doctor, "ROUTINE", "1", "500", {}, {}}}));
         QVERIFY(!p.refusal);
-        requestsave::save(connection(), h, p.lines, QStringLiteral("1002"));
+        retries.run([&] { return requestsave::save(connection(), h, p.lines, QStringLiteral("1002")); });
     }
 }
 
@@ -908,10 +1036,12 @@ void TstRequestSave::fourProcessesNeverShareANumber()
         p->start(QCoreApplication::applicationFilePath(), {"fourProcessesNeverShareANumber"});
         children << p;
     }
-    for (QProcess* p : children) {
-        QVERIFY(p->waitForFinished(300000));
-        QVERIFY2(p->exitCode() == 0, p->readAll().constData());
-    }
+    QList<testsupport::WorkerEnd> ends;
+    for (int i = 0; i < children.size(); ++i)
+        ends << testsupport::awaitWorker(*children[i], QString::number(i));
+    for (const testsupport::WorkerEnd& w : std::as_const(ends))
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     const std::unique_ptr<qdb::Database> d = hdb::open(path);
     // 200 requests of two lines: 200 references, 400 request numbers, all different.
     const qdb::RecordSet refs = d->query("SELECT count(*), count(DISTINCT RefNum) FROM (SELECT DISTINCT RefNum FROM "
