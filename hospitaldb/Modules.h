@@ -15,4 +15,5 @@ Module requestsModule(); // requests/: the charge slip counter and print buffer
 Module billingModule(); // billing/: the patients' bill lines
 Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
 Module resultsModule(); // results/: the results of the charged requests, the log book, stock interpretations
+Module wardRecordsModule(); // ward/RecordsSchema.cpp: nebulization, therapists, station logs and their procedures
 } // namespace hdb
