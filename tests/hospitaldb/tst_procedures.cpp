@@ -87,6 +87,10 @@ const QHash<QString, QString>& samples()
         {"ZeroBare", "0"},
         {"Empty1", ""},
         {"Empty2", ""},
+        {"RegistrationNum", ""},
+        {"StartDate", "03/01/2026"},
+        {"EndDate", "03/05/2026"},
+        {"AssessNum", "PA3006"},
         {"DateOrder", "03/05/2026 09:05:12 AM"},
         {"DateGiven", "03/05/2026"},
         {"TimeGiven", "03/05/2026 09:20:00 AM"},
@@ -106,6 +110,7 @@ const QHash<QString, QString>& samples()
         {"PatientName", "DELA CRUZ, JUAN A"},
         {"LineNo", "9"},
         {"RoutinePrice", "1500.00"},
+        {"CashOrNum", "OR500101"},
     };
     return s;
 }
