@@ -73,6 +73,16 @@ const QHash<QString, QString>& samples()
         {"DeptRevenue", ""},
         {"ChargeKind", "D"},
         {"MarkupPct", "0"},
+        {"EmployeeRights", "|1|2"},
+        {"UpdatedBy", "1001"},
+        {"SaveMode", "A"},
+        {"AccessItemID", "0"},
+        {"ItemStatus", "A"},
+        {"StartDate", "03/01/2026"},
+        {"EndDate", "03/31/2026"},
+        {"LogSearchKind", "3"},
+        {"LogSearchArgument", ""},
+        {"LogSearchExtra", ""},
     };
     return s;
 }
