@@ -14,4 +14,5 @@ Module reportsModule(); // reports/: the procedures behind the report option win
 Module requestsModule(); // requests/: the charge slip counter and print buffer
 Module billingModule(); // billing/: the patients' bill lines
 Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
+Module activityModule(); // activity/: a demo hospital's work of this and last month
 } // namespace hdb

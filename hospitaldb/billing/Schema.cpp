@@ -53,11 +53,17 @@ void demoBills(qdb::Database& db)
 void registerBillingProcedures(); // Procs.cpp
 void addBillHospitalNumber(qdb::Database& db); // BillLines.cpp
 
+// The reports of a period read the postings by their date.
+void indexBillsByDate(qdb::Database& db)
+{
+    db.exec("CREATE INDEX ix_tbBillTransaction_TransDate ON BILLING..tbBillTransaction(TransDate)");
+}
+
 Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction, addBillHospitalNumber};
+    m.steps = {createBillTransaction, addBillHospitalNumber, indexBillsByDate};
     m.demo = [](qdb::Database& db) {
         demoBills(db);
         demoRequestHistory(db);

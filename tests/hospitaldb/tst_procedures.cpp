@@ -83,6 +83,13 @@ const QHash<QString, QString>& samples()
         {"LogSearchKind", "3"},
         {"LogSearchArgument", ""},
         {"LogSearchExtra", ""},
+        {"DateFrom", "03/01/2026"},
+        {"DateTo", "03/31/2026"},
+        {"CensusDate", "2026/03/05"},
+        {"CensusOption", ""},
+        {"PatientGroup", "C"},
+        {"PatientClass", "3"},
+        {"ReportItem", "ABG"},
     };
     return s;
 }
