@@ -20,7 +20,7 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
-#include "requests/clsRevenueCode.h"
+#include "core/clsRevenueCode.h"
 #include "requests/frmRequestEntry.h"
 
 #include "BenchSupport.h"

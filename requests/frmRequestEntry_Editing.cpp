@@ -2,7 +2,7 @@
 // total, cursor steering), the requesting doctor's boxes and the lines preloaded from a nurse's
 // request.
 #include "requests/EditRules.h"
-#include "requests/clsRevenueCode.h"
+#include "core/clsRevenueCode.h"
 #include "requests/frmRequestEntry.h"
 
 #include "core/modGlobals.h"

@@ -76,7 +76,7 @@ void registerRightsProcedures()
     // (one more than the largest), taken inside the transaction that writes it; mode "B" changes the
     // numbered item, which must exist. The description must not be empty; the status is "A" or "I".
     ProcedureRegistry::add(
-        "CLINICAL_AREA..spPulmo_SaveProgramSettings", {{"SaveMode", "AccessItemID", "Description", "ItemStatus"}, {}, {"ItemID"}},
+        "CLINICAL_AREA..spPulmo_SaveProgramSettings", {{"AccessSaveMode", "AccessItemID", "Description", "ItemStatus"}, {}, {"ItemID"}},
         [](Database& db, const QStringList& a) {
             const QString mode = arg(a, 0).trimmed().toUpper();
             const QString description = arg(a, 2).trimmed();

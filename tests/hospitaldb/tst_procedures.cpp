@@ -75,7 +75,7 @@ const QHash<QString, QString>& samples()
         {"MarkupPct", "0"},
         {"EmployeeRights", "|1|2"},
         {"UpdatedBy", "1001"},
-        {"SaveMode", "A"},
+        {"AccessSaveMode", "A"},
         {"AccessItemID", "0"},
         {"ItemStatus", "A"},
         {"StartDate", "03/01/2026"},
@@ -90,6 +90,11 @@ const QHash<QString, QString>& samples()
         {"PatientGroup", "C"},
         {"PatientClass", "3"},
         {"ReportItem", "ABG"},
+        {"SaveMode", "0"},
+        {"ResultDate", "03/05/2026 09:30:00 AM"},
+        {"Result", ""},
+        {"Code", ""},
+        {"Value1", ""}, {"Value2", ""}, {"Value3", ""}, {"Value4", ""}, {"Value5", ""}, {"Value6", ""}, {"Value7", ""}, {"Value8", ""}, {"Value9", ""}, {"Value10", ""}, {"Value11", ""}, {"Value12", ""}, {"Value13", ""}, {"Value14", ""}, {"Value15", ""}, {"Value16", ""}, {"Value17", ""}, {"Value18", ""}, {"Value19", ""}, {"Value20", ""}, {"Value21", ""}, {"Value22", ""}, {"Value23", ""}, {"Value24", ""}, {"Value25", ""}, {"Value26", ""},
     };
     return s;
 }

@@ -10,9 +10,9 @@
 #include "platform/ui/Windows.h"
 #include "requests/RateQueries.h"
 #include "requests/RequestRules.h"
-#include "requests/clsLoadExam.h"
-#include "requests/clsRevenueCode.h"
-#include "requests/frmSearch.h"
+#include "core/clsLoadExam.h"
+#include "core/clsRevenueCode.h"
+#include "core/frmSearch.h"
 #include "support/TestDb.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "requests/frmSearch.h"
+#include "core/frmSearch.h"
 
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"

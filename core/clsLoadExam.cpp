@@ -1,4 +1,4 @@
-#include "requests/clsLoadExam.h"
+#include "core/clsLoadExam.h"
 
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"

@@ -1,10 +1,10 @@
-#include "requests/clsRevenueCode.h"
+#include "core/clsRevenueCode.h"
 
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
-#include "requests/frmSearch.h"
+#include "core/frmSearch.h"
 
 namespace {
 
