@@ -1,12 +1,13 @@
 #include "hospitaldb/Modules.h"
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/results/Results.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>
 
 // Module "activity": a demo hospital's work of this and last month, so that every report of the
 // catalogue and the user log viewers have rows: charged exams, equipment and oxygen with their bill
-// lines, paid and open cash assessments, the wards' pharmacy and central-supply requests, stock-card
+// lines and the exams' results, paid and open cash assessments, the wards' pharmacy and central-supply requests, stock-card
 // movements, and login sessions with their trails.
 namespace hdb {
 
@@ -83,7 +84,11 @@ void chargedLines(qdb::Database& db, const std::vector<Stay>& st, int days, int 
             const QString number = QString::number(request++);
             const int qty = it.revenue == QLatin1String("PA") ? 1 : 1 + rng.below(3);
             const double amount = it.rate * qty;
-            const QString status = daysAgo == 0 ? QStringLiteral("X") : rng.chance(5) ? QStringLiteral("R") : QStringLiteral("W");
+            // Exams of earlier days are resulted ("W"); equipment and oxygen stay charged.
+            const bool exam = it.revenue == QLatin1String("PA");
+            const QString status = rng.chance(5)              ? QStringLiteral("R")
+                                   : exam && daysAgo > 0 ? QStringLiteral("W")
+                                                              : QStringLiteral("X");
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, "
                     "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
                     "DoctorName, RequestStatus, transdate, reasoncancellation, SlipDescription) "
@@ -219,6 +224,9 @@ void demoActivity(qdb::Database& db)
     const std::vector<Stay> st = stays(db);
     if (db.tableExists("BILLING..tbBillTransaction"))
         chargedLines(db, st, days, 600, rng);
+    if (db.tableExists("CLINICAL_AREA..tbPulmoResult"))
+        fillLargeResults(db); // a result for every resulted exam
+
     if (db.tableExists("BILLING..tbCashAssessment"))
         assessments(db, days, 80, rng);
     wardRequests(db, st, days, 120, rng);

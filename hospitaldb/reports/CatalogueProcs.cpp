@@ -141,11 +141,79 @@ void registerCensus()
     add("GrandCensus", {"CensusDate"}, columns, census(false));
 }
 
+// Blood gas values of a result by what its layout names them: the label's position among the values
+// gives the ResultN column that holds it.
+const QStringList kGasValues{"pH", "pCO2", "pO2", "HCO3", "BE", "O2Sat"};
+
+int gasValueOf(QString label)
+{
+    label = label.toLower().remove(u' ').remove(u'.');
+    static const QList<QStringList> names{{"ph"}, {"pco2"}, {"po2", "pao2"}, {"hco3"}, {"be", "abe"}, {"o2sat"}};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].contains(label))
+            return int(i);
+    return -1;
+}
+
+// The blood gas results of the period (by result date) with their values.
+RecordSet gasResults(Database& db, const QStringList& a, const QString& proc)
+{
+    const Period p = period(db, a, 0, proc);
+    QHash<QString, QList<int>> columnsOf; // layout -> the ResultN of each gas value (0: none)
+    const RecordSet labels =
+        db.query("SELECT Layout, Position, Label FROM CLINICAL_AREA..tbPulmoResultLabel WHERE Kind = 'V' ORDER BY Layout, Position");
+    for (int r = 0; r < labels.rowCount(); ++r) {
+        QList<int>& cols = columnsOf[labels.text(r, 0)];
+        if (cols.isEmpty())
+            cols = QList<int>(kGasValues.size(), 0);
+        const int v = gasValueOf(labels.text(r, 2));
+        if (v >= 0 && cols[v] == 0)
+            cols[v] = labels.value(r, 1).toInt();
+    }
+    QString results;
+    for (int i = 1; i <= 19; ++i)
+        results += QStringLiteral(", x.Result%1").arg(i);
+    const RecordSet rs = db.query(
+        QStringLiteral("SELECT x.resultdate, ") + QString::fromLatin1(kPatientName) + QStringLiteral(", x.IdNum, ") +
+            QString::fromLatin1(kItemName) +
+            QStringLiteral(", coalesce(x.Interpretation, ''), coalesce(x.Layout, '')") + results +
+            QStringLiteral(" FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum") +
+            QString::fromLatin1(kLineJoins) +
+            QStringLiteral("WHERE x.resultdate >= ?1 AND x.resultdate < ?2 AND e.Formtype = 'A' AND r.RequestStatus <> 'R' "
+                           "ORDER BY x.resultdate, x.RequestNum"),
+        {p.lower, p.upper});
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QVariantList row{rs.value(r, 0), rs.value(r, 1), rs.value(r, 2), rs.value(r, 3)};
+        const QList<int> cols = columnsOf.value(rs.text(r, 5), QList<int>(kGasValues.size(), 0));
+        for (int c : cols)
+            row << (c > 0 ? QVariant(rs.text(r, 5 + c)) : QVariant(QString("")));
+        row << rs.value(r, 4);
+        rows.push_back(std::move(row));
+    }
+    QStringList columns{"ResultDate", "Patient", "IdNum", "Examination"};
+    columns << kGasValues << "Interpretation";
+    return RecordSet(columns, std::move(rows));
+}
+
 } // namespace
 
 void registerCatalogueProcedures()
 {
     registerCensus();
+
+    // Blood gas results with their values; blood gas results per day of their result.
+    add("ABGMonthlyReport", {"DateFrom", "DateTo"},
+        {"ResultDate", "Patient", "IdNum", "Examination", "pH", "pCO2", "pO2", "HCO3", "BE", "O2Sat", "Interpretation"},
+        gasResults);
+    addLines("PulmoResultABGMonthly", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
+             sql({"SELECT substr(x.resultdate, 1, 10) AS Day, ", kItemName,
+                  " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
+                  "sum(CASE WHEN r.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient, count(*) AS Total "
+                  "FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum",
+                  kLineJoins,
+                  "WHERE x.resultdate >= ?1 AND x.resultdate < ?2 AND e.Formtype = 'A' AND r.RequestStatus <> 'R' "
+                  "GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
 
     // Exams charged per exam and kind of patient.
     addLines("PulmoMonthly", {"ItemID", "Examination", "Kind", "Quantity", "Lines", "Amount"},

@@ -135,6 +135,8 @@ void TstReportCatalogue::menuEntries_data()
     };
     const Row rows[] = {
         {"GOLNEX", "mnuABGMonth", false, "PulmoMonthly.rpt", "F,T", "ABG Daily Report", false},
+        {"GOLVEX", "mnuABGDaily", false, "ABGMonthlyReport.rpt", "F,T,Co,Ad,U", "ABG Monthly Report", false},
+        {"", "mnuABGReport", false, "PulmoResultABGMonthly.rpt", "F,T,Co,Ad", "Monthly Report", false},
         {"GOLNEX", "mnuProcedureStat", false, "StatisticalReport.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
         {"GOLVEX", "mnuMedsSuppliesDaily", false, "PulmoMonthlyINV.rpt", "F,T,Co,Ad", "Daily Report", false},
         {"GOLNEX", "mnuMedsSuppliesStat", false, "StatisticalReportMedsSupplies.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
@@ -437,7 +439,7 @@ void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
     const QString f = qdt::shortDate(from), t = qdt::shortDate(to);
     const QStringList ft{f, t, "x", "x", "x", "x"};
     for (const char* file :
-         {"PulmoMonthly.rpt", "StatisticalReport.rpt", "PulmoStatisticalReport.RPT", "StatisticalReportMedsSupplies.rpt",
+         {"PulmoMonthly.rpt", "ABGMonthlyReport.rpt", "PulmoResultABGMonthly.rpt", "StatisticalReport.rpt", "PulmoStatisticalReport.RPT", "StatisticalReportMedsSupplies.rpt",
           "PulmoMonthlyINV.rpt", "CommissionReport.rpt", "ReportStatistical.rpt", "ReportIncome.rpt", "IncomeReport_Detailed.RPT",
           "IncomeReport_Summary.RPT", "IncomeReport_Newer.rpt", "IncomeReport_OPDNewer.rpt", "rptStatusReport.rpt",
           "CensusReport_Exams.RPT", "CensusReport_Procedures.RPT", "CensusReport_Supplies.RPT",
@@ -465,6 +467,8 @@ void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo()
     QVERIFY2(gobjReport->tableData(0).rowCount() > 0, qPrintable(file));
     const QString text = gobjReport->toText();
     QVERIFY(text.contains(gstrCompany));
+    if (file == "ABGMonthlyReport.rpt") // the values by their layout's labels
+        QVERIFY(text.contains("7.41") && text.contains("24.6") && text.contains("Normal acid-base balance."));
     gobjReport.reset();
 }
 
