@@ -144,6 +144,45 @@ void assessments(qdb::Database& db, int days, int count, Rng& rng)
     }
 }
 
+// Out-patients who paid their assessment at the cashier first: the paid lines, and the request
+// lines posted to them under the official receipt.
+void prepaidPostings(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
+{
+    std::vector<Stay> out;
+    for (const Stay& s : st)
+        if (s.kind == QLatin1String("O"))
+            out.push_back(s);
+    const qdb::RecordSet exams = db.query("SELECT QelExamID, RateA, Formtype, QelExam FROM BUILD_FILE..tbCoQelExam "
+                                          "WHERE RevenueID = 'PA' AND Active = 1 ORDER BY QelExamID");
+    if (out.empty() || exams.isEmpty())
+        return;
+    qint64 request = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong();
+    const QDateTime now = db.now();
+    for (int n = 0; n < count; ++n) {
+        const Stay& s = out[size_t(rng.below(int(out.size())))];
+        const int e = rng.below(exams.rowCount());
+        const QString when = qdt::storage(momentBefore(now, 1 + rng.below(days), rng));
+        const QString orNumber = QStringLiteral("OR%1").arg(620001 + n);
+        const QString number = QString::number(request++);
+        const QString name = db.scalar("SELECT LastName || ', ' || FirstName || ' ' || MiddleName FROM PATIENT_DATA..tbMaster "
+                                       "WHERE HospNum = ?",
+                                       {s.hospNum})
+                                 .toString();
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed) "
+                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, ?, 'N', ?, ?, ?, ?, 'Y')",
+                {name, when, exams.text(e, 0), exams.value(e, 1), QStringLiteral("PA%1").arg(6001 + n), s.idNum, s.doctor,
+                 s.hospNum, s.doctorName, orNumber});
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, PatientType, "
+                "RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, DoctorName, "
+                "RequestStatus, transdate, SlipDescription) VALUES(?, ?, ?, ?, ?, ?, 'O', ?, '1002', ?, ?, 1, '1', 'PA', '', ?, "
+                "'W', ?, ?)",
+                {number, s.hospNum, s.idNum, exams.text(e, 0), exams.value(e, 1), s.doctor, orNumber, number, exams.text(e, 2),
+                 s.doctorName, when, exams.text(e, 3)});
+    }
+    db.exec("UPDATE CLINICAL_AREA..tbPulmoRequestNum SET Requestnum = max(Requestnum, ?)", {request});
+}
+
 // The wards' pharmacy and central-supply requests written by the department, most of them issued.
 void wardRequests(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
 {
@@ -224,11 +263,13 @@ void demoActivity(qdb::Database& db)
     const std::vector<Stay> st = stays(db);
     if (db.tableExists("BILLING..tbBillTransaction"))
         chargedLines(db, st, days, 600, rng);
+
+    if (db.tableExists("BILLING..tbCashAssessment")) {
+        assessments(db, days, 80, rng);
+        prepaidPostings(db, st, days, 30, rng);
+    }
     if (db.tableExists("CLINICAL_AREA..tbPulmoResult"))
         fillLargeResults(db); // a result for every resulted exam
-
-    if (db.tableExists("BILLING..tbCashAssessment"))
-        assessments(db, days, 80, rng);
     wardRequests(db, st, days, 120, rng);
     stockMovements(db, st, days, 300, rng);
     sessions(db, days, rng);

@@ -85,6 +85,8 @@ QString perExamOfKind(const char* kind)
                 " AND e.QelExamID IS NOT NULL AND r.PatientType = '", kind, "' GROUP BY r.ItemID ORDER BY 2, 1"});
 }
 
+QStringList perExamColumns() { return {"ItemID", "Examination", "Quantity", "Lines", "Amount"}; }
+
 void registerCensus()
 {
     // (date "yyyy/mm/dd", unused) -> nothing: rebuilds that date's census rows, in one transaction:
@@ -286,8 +288,31 @@ void registerCatalogueProcedures()
                             "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
                             "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID, 3 ORDER BY 1, 3"));
 
+    // Cash assessments: those not paid yet (no official receipt); the walk-ins' paid assessments per exam;
+    // the lines posted to the patients under the receipt of their paid assessment, per exam.
+    const char* assessmentItem = "coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID)";
+    const char* assessmentJoins = " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID"
+                                  " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID"
+                                  " LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID ";
+    addLines("PromissoryNote", {"TransDate", "RefNum", "Patient", "HospNum", "Item", "Quantity", "Amount"},
+             sql({"SELECT a.TransDate AS TransDate, a.RefNum AS RefNum, a.PatientName AS Patient, a.HospNum AS HospNum, ",
+                  assessmentItem, " AS Item, a.Quantity AS Quantity, a.Amount AS Amount FROM BILLING..tbCashAssessment a",
+                  assessmentJoins,
+                  "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') = '' "
+                  "ORDER BY a.TransDate, a.RefNum, a.LineID"}));
+    addLines("PulmoMonthlyReport_Cash", perExamColumns(),
+             sql({"SELECT a.ItemID AS ItemID, ", assessmentItem, " AS Examination, sum(a.Quantity) AS Quantity, ",
+                  "count(*) AS Lines, sum(a.Amount) AS Amount FROM BILLING..tbCashAssessment a", assessmentJoins,
+                  "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> '' AND a.IdNum = 'CASH' "
+                  "GROUP BY a.ItemID ORDER BY 2, 1"}));
+    addLines("PulmoMonthlyReport_Prepaid", perExamColumns(),
+             sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
+                  "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+                  " AND r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.Ornumber = r.RefNum) "
+                  "GROUP BY r.ItemID ORDER BY 2, 1"}));
+
     // In-patient and out-patient income per exam.
-    const QStringList perExam{"ItemID", "Examination", "Quantity", "Lines", "Amount"};
+    const QStringList perExam = perExamColumns();
     addLines("IncomeReport_Newer", perExam, perExamOfKind("I"));
     addLines("IncomeReport_OPDNewer", perExam, perExamOfKind("O"));
     addLines("PulmoMonthlyReport_InPatient", perExam, perExamOfKind("I"));

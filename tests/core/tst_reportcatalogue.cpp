@@ -157,6 +157,9 @@ void TstReportCatalogue::menuEntries_data()
         {"VOKA", "mnuInSummary", false, "PulmoMonthlyReport_InPatient.rpt", "F,T,Co,Ad", "In Patient Summary Report", false},
         {"VOKA", "mnuOutSummary", false, "PulmoMonthlyReport_OutPatient.rpt", "F,T,Co,Ad", "Out Patient Summary Report",
          false},
+        {"VOKA", "mnuCashSummary", false, "PulmoMonthlyReport_Cash.rpt", "F,T,Co,Ad", "Cash Patient Summary Report", false},
+        {"VOKA", "mnuPrepaid", false, "PulmoMonthlyReport_Prepaid.rpt", "F,T,Co,Ad", "Prepaid Summary Report", false},
+        {"", "mnuPromissory", true, "PromissoryNote.RPT", "F,T,Co", "Monthly Report", true},
         {"VOKA", "menuRental", false, "RentalReport.rpt", "Co,Ad,F,T,U", "Rental Report", false},
         {"", "mnuMonthlyReportSupplies", false, "PulmoMonthlyINV.rpt", "F,T,Co,Ad", "Monthly Report Supplies", false},
         {"BEZ", "mnuInPatient", false, "IncomeReport_Newer.rpt", "F,T,PA,Co,Ad", "In-Patient Income Report", false},
@@ -443,7 +446,8 @@ void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
           "PulmoMonthlyINV.rpt", "CommissionReport.rpt", "ReportStatistical.rpt", "ReportIncome.rpt", "IncomeReport_Detailed.RPT",
           "IncomeReport_Summary.RPT", "IncomeReport_Newer.rpt", "IncomeReport_OPDNewer.rpt", "rptStatusReport.rpt",
           "CensusReport_Exams.RPT", "CensusReport_Procedures.RPT", "CensusReport_Supplies.RPT",
-          "PulmoMonthlyReport_InPatient.rpt", "PulmoMonthlyReport_OutPatient.rpt"})
+          "PulmoMonthlyReport_InPatient.rpt", "PulmoMonthlyReport_OutPatient.rpt", "PulmoMonthlyReport_Cash.rpt",
+          "PulmoMonthlyReport_Prepaid.rpt", "PromissoryNote.RPT"})
         QTest::newRow(file) << file << ft;
     QTest::newRow("DoctorsContribution.rpt") << "DoctorsContribution.rpt" << QStringList{"x", "x", "x", f, t};
     QTest::newRow("RentalReport.rpt") << "RentalReport.rpt" << QStringList{"x", "x", f, t, "x"};
