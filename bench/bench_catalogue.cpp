@@ -7,8 +7,8 @@
 //    month of sessions; and the same sessions read by one bare prepared SQLite statement.
 //
 // The hospital file is made once and kept: $QUELLORA_BENCH_CATALOGUE_DB, or
-// <temp>/quellora-bench-catalogue-<patients>.db. QUELLORA_BENCH_PATIENTS changes the size (sessions
-// as many as patients, the month's lines a tenth of them).
+// <temp>/quellora-bench-catalogue-<patients>.db. QUELLORA_BENCH_PATIENTS changes the number of patients
+// (the five years' request lines are a fifth of them; the month and the sessions stay).
 #include "core/frmPulmoUserLogs.h"
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
@@ -54,7 +54,7 @@ struct Hospital {
         qdb::Database::setCurrent(db.get());
         if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
             hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, -1, patients / 5);
-            hdb::fillLargeActivity(*db, patients / 10, patients);
+            hdb::fillLargeActivity(*db, 100000, 1000000);
         }
         today = db->now().date();
         monthAgo = today.addDays(-30);

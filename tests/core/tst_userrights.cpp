@@ -44,6 +44,7 @@ private slots:
     void itemsAboveNinetyNine();
 
     void itemsAddedAndEdited();
+    void f12LeadsToTheAccessSettingsWithTheirTrail();
     void settingsSaveRefusals_data();
     void settingsSaveRefusals();
 
@@ -296,6 +297,29 @@ void TstUserRights::itemsAddedAndEdited()
     QCOMPARE(s->grdAccess->rowCountData(), 21);
     // The settings save writes no change-log row.
     QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), 0);
+}
+
+// F12 hides the rights window, shows the access settings modally and unloads the rights window when
+// they close; both windows write their trail.
+void TstUserRights::f12LeadsToTheAccessSettingsWithTheirTrail()
+{
+    glngLogSequence = db().call("Clinical_Area..SP_QEL_UserLogin", {QString(), "1001", "LogIn:", "", ""}).value(0, 0).toLongLong();
+    QPointer<frmUserRights> w = qui::fresh<frmUserRights>();
+    w->show();
+    bool settingsShown = false;
+    qui::ModalScript::once<frmProgSettings>([&](frmProgSettings* s) {
+        settingsShown = true;
+        QVERIFY(!w->isVisible());
+        QCOMPARE(s->windowTitle(), QString("RADIOLOGY: Access Settings"));
+        s->cmdClose_Click();
+    });
+    QTest::keyClick(w->txtEmployeeID, Qt::Key_F12);
+    QVERIFY(settingsShown);
+    QVERIFY(!w || !w->isVisible());
+    QCOMPARE(db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
+                 .toString(),
+             QString("LogIn:Open User Rights Form; Open Program Access Settings Form; Click Close; "
+                     "Exit Program Access Settings Form; "));
 }
 
 void TstUserRights::settingsSaveRefusals_data()
