@@ -129,6 +129,27 @@ struct CancelRequest : HandOver {
     QString PatRequestNum;
 };
 
+// frmReceivableEntry: the receivable entry of one billed patient, opened by the receivable search's
+// select. `AdmissionNumber` is what the window's load reads from the search list's selected row
+// (column 2); the header is what the select writes over the load's own after it (each trimmed; the
+// doctor boxes are emptied). The opening members keep their defaults unless an opener sets them.
+struct ReceivableEntry : HandOver {
+    QString AdmissionNumber; // column 2 ("Adm. #") of the search list's selected row
+    QString HospNum; // column 1
+    QString IdNum; // column 2
+    QString LastName; // column 3
+    QString FirstName; // column 4
+    QString MiddleName; // column 5
+    QString Room; // column 6
+    QString BirthDate; // column 12
+    QString Age; // column 13 when not 0, else Laboratory..Lab_GetAge of the birth date ("0" without a row)
+    QString Sex; // "M" when column 11 is "M", else "F"
+    bool CashBasis = false;
+    QString CashOrNum;
+    qdb::Money CashPrice;
+    bool NurseCommnunication = false;
+};
+
 // "<caption> is not available yet."
 void notAvailable(const QString& caption);
 QString notAvailableText(const QString& caption);

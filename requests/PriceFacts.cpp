@@ -9,34 +9,6 @@ using namespace modGlobals;
 using pricing::rate;
 using requestrates::Kind;
 
-pricing::Switches switches()
-{
-    pricing::Switches s;
-    s.clientName = gstrClientName;
-    s.isWexmora = gblnIsWexmora;
-    s.internationalRate = gblnInternationalRate;
-    s.allowICURate = gblnAllowICURate;
-    s.allowERRate = gblnAllowERRate;
-    s.allowHMORate = gblnAllowHMORate;
-    s.hmoSocializedPricing = gblnHMOSocializedPricing;
-    s.hmoPriceToAllPatients = gblnHMOPriceToAllPatients;
-    s.isMarkup = gblnIsMarkup;
-    s.allowMarkup = gblnAllowMarkup;
-    s.holidayRate = pricing::percentage(gdblHolidayRate);
-    s.holidayToday = gblnHolidayToday;
-    return s;
-}
-
-pricing::Rates ratesOf(const ClassRates& r, double outpatient)
-{
-    pricing::Rates out;
-    out.outpatient = rate(outpatient);
-    const double byClass[9] = {r.RateA, r.RateB, r.RateC, r.RateD, r.RateE, r.RateF, r.RateG, r.RateH, r.RateI};
-    for (int i = 0; i < 9; ++i)
-        out.byClass[i] = rate(byClass[i]);
-    return out;
-}
-
 pricing::InPatientFacts inPatientFacts(qdb::Database& db, const pricing::Switches& s, const QString& number,
                                        const QString& patientType, const QString& room, const QString& roomClass,
                                        const QString& examCode)

@@ -12,11 +12,9 @@ class Database;
 // kind make the rules read, each through its one shared query.
 namespace pricefacts {
 
-// The hospital's switches as they stand now.
-pricing::Switches switches();
-
-// The rates of a code search record (RateA..RateI and Outpatient), rounded to the centavo.
-pricing::Rates ratesOf(const ClassRates& r, double outpatient);
+// The hospital's switches as they stand now; the rates of a code search record.
+using pricing::ratesOf;
+using pricing::switches;
 
 // The in-patient chain's facts for an exam code. `number` is the admission number (trimmed here);
 // `room` the room text of the header, `roomClass` the window's room class.

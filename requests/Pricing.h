@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/db/Money.h"
+#include "core/ChargePricing.h"
 
 #include <QList>
 #include <QString>
@@ -9,54 +9,6 @@
 // the facts loader) gather the switches, the patient's facts and the record's rates into these
 // structs and write the answers back into the grid.
 namespace pricing {
-
-using qdb::Decimal;
-using qdb::Money;
-
-// ---- Numbers of the grid's cells ----
-
-// The leading decimal number of a cell's text ("12.5 pcs" -> 12.5, "1,234" -> 1, "abc" -> 0).
-Decimal leadingNumber(const QString& text);
-// The leading number of a cell as an amount, rounded half away from zero to the centavo.
-Money leadingAmount(const QString& text);
-// A rate of the database or a component: null counts 0; the value rounds half away from zero to
-// the centavo at 15 significant digits.
-Money rate(const std::optional<double>& value);
-// A percentage as an exact decimal of at most four places (a REAL setting such as HolidayRate).
-Decimal percentage(double value);
-
-// quantity x price x (100 + pct) / 100, rounded once half away from zero; nullopt on overflow.
-std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decimal& pct = Decimal{});
-
-// ---- Switches and rates ----
-
-// The hospital's switches that pricing reads (start-up settings).
-struct Switches {
-    QString clientName; // gstrClientName, compared exactly
-    bool isWexmora = false; // gblnIsWexmora
-    bool internationalRate = false; // gblnInternationalRate
-    bool allowICURate = false; // gblnAllowICURate
-    bool allowERRate = false; // gblnAllowERRate
-    bool allowHMORate = false; // gblnAllowHMORate
-    bool hmoSocializedPricing = false; // gblnHMOSocializedPricing (the out-patient chain reloads it first)
-    bool hmoPriceToAllPatients = false; // gblnHMOPriceToAllPatients
-    bool isMarkup = false; // gblnIsMarkup: Stat and Holiday boxes in use
-    bool allowMarkup = false; // gblnAllowMarkup: the Mark-up Fee box
-    Decimal holidayRate; // gdblHolidayRate
-    bool holidayToday = false; // gblnHolidayToday
-};
-
-// The rates of an exam or an other-section item record (null rates count 0).
-struct Rates {
-    Money outpatient;
-    Money byClass[9]; // RateA .. RateI
-    Money a() const { return byClass[0]; }
-    Money f() const { return byClass[5]; }
-    Money h() const { return byClass[7]; }
-    Money i() const { return byClass[8]; }
-    // The rate of a class letter A to I; nullopt for any other text (upper case only).
-    std::optional<Money> ofClass(const QString& letter) const;
-};
 
 // ---- In-patient exam chain ----
 
@@ -133,59 +85,9 @@ struct SupplyFacts {
 bool supplyNeedsCompanyPrice(const QString& clientName);
 Money supplyPrice(const SupplyFacts& f);
 
-// ---- Lines of the grid ----
-
-// One data row of the entry grid as the surcharge, holiday and mark-up rules see it.
-struct PriceRow {
-    QString dept; // column 1
-    QString type; // column 4
-    QString price; // column 5
-    QString quantity; // column 6
-    QString amount; // column 7
-    std::optional<Decimal> markup; // the mark-up applied to this line (hidden row value)
-};
-
-inline bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
-
 // ---- Stat and holiday surcharges ----
 
 // Both boxes 50, one 30, neither 0.
 int surchargePercent(bool stat, bool holiday);
-
-struct PassResult {
-    QList<int> priced; // indexes of the rows the pass set
-    Money gross; // exact sum of every row's Amount afterwards
-    std::optional<Money> lastWorkPrice; // the surcharged price of the last row priced
-};
-// Every row with an Amount and a Price: Amount := Quantity x Price x (100 + p) / 100 in "0.00",
-// its mark-up cleared. A row with a blank Amount or a blank Price is left as it stands.
-PassResult surchargePass(QList<PriceRow>& rows, int pct);
-// After a Stat box change: the priced rows' Type.
-void markType(QList<PriceRow>& rows, const QList<int>& priced, bool stat);
-
-// The holiday rate on one row: a "PA" row with a Price and an Amount gets Price raised by the rate
-// (rounded once) and Amount := Quantity x Price; its mark-up cleared. Returns the raised price, or
-// nullopt when the row was not changed.
-std::optional<Money> applyHolidayRate(PriceRow& row, const Decimal& rate);
-
-// One marquee step: the caption to show (nullopt: leave it), the next position.
-struct MarqueeStep {
-    std::optional<QString> caption;
-    int nextPos = 0;
-};
-MarqueeStep marqueeStep(int pos, const QString& greeting);
-
-// ---- Mark-up fee ----
-
-// The percentage of a picker row's text: nullopt when empty, not a number or outside 0..1,000.
-std::optional<Decimal> markupPercent(const QString& text);
-// A pick: every "PA" row gets Amount := Quantity x Price x (100 + pct) / 100 and keeps pct as its
-// mark-up; other rows keep theirs. Returns the last marked-up unit price, if any.
-std::optional<Money> markupPick(QList<PriceRow>& rows, const Decimal& pct);
-// Unchecking: every "PA" row gets Amount := Quantity x Price, its mark-up cleared.
-void markupUncheck(QList<PriceRow>& rows);
-
-// The exact sum of the rows' Amount (a blank or unreadable cell counts 0).
-Money gross(const QList<PriceRow>& rows);
 
 } // namespace pricing

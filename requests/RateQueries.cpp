@@ -110,18 +110,4 @@ qdb::Money GetICURate(qdb::Database& db, const QString& examCode)
     return rs.isEmpty() ? qdb::Money() : rateOf(rs.value(0, "IcuRate"));
 }
 
-bool Check_IfERRate(qdb::Database& db, const QString& number)
-{
-    const qdb::RecordSet rs = db.query(QStringLiteral("Select Case When coalesce(ERNum,'') <> '' Then 'Y' Else 'N' End As ERNum "
-                                                      "from PATIENT_DATA..tboutpatient where IDNum = ?"),
-                                       {number});
-    return !rs.isEmpty() && rs.text(0, 0) == QLatin1String("Y");
-}
-
-qdb::Money GetERRate(qdb::Database& db, const QString& examCode)
-{
-    const qdb::RecordSet rs = examRow(db, examCode);
-    return rs.isEmpty() ? qdb::Money() : rateOf(rs.value(0, "RateI"));
-}
-
 } // namespace requestrates

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/db/Money.h"
+#include "core/ChargePricing.h"
 
 #include <QString>
 
@@ -26,8 +26,8 @@ bool Check_IfInterNationalRate(qdb::Database& db, Kind kind, const QString& numb
 qdb::Money GetInterNationalRate(qdb::Database& db, Kind kind, const QString& examCode, const QString& cls);
 bool Check_IfICURate(qdb::Database& db, const QString& number);
 qdb::Money GetICURate(qdb::Database& db, const QString& examCode);
-bool Check_IfERRate(qdb::Database& db, const QString& number);
-qdb::Money GetERRate(qdb::Database& db, const QString& examCode);
+using pricing::Check_IfERRate;
+using pricing::GetERRate;
 
 // ---- The rules, without the database ----
 // The exam master column of a class's international rate: "A".."I" give HMORateA..HMORateI, and

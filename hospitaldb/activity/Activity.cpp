@@ -130,16 +130,18 @@ void assessments(qdb::Database& db, int days, int count, Rng& rng)
         const int daysAgo = rng.below(days + 1);
         const QString when = qdt::storage(momentBefore(now, daysAgo, rng));
         const QString ref = QStringLiteral("PA%1").arg(number++);
+        // Most paid; of the others, some revoked and the rest still open.
         const bool paid = !rng.chance(20);
+        const bool revoked = !paid && rng.chance(40);
         const QVariant orNumber = paid ? QVariant(QStringLiteral("OR%1").arg(receipt++)) : QVariant();
         const int lines = 1 + rng.below(2);
         for (int l = 0; l < lines; ++l) {
             const int e = rng.below(exams.rowCount());
             db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, "
-                    "UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed) "
-                    "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, 'CASH', 'N', '0', ?, '', ?, ?)",
+                    "UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed, LineNo, Status) "
+                    "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, 'CASH', 'N', '0', ?, '', ?, ?, ?, ?)",
                     {walkIns.text(w, 1), when, exams.text(e, 0), exams.value(e, 1), ref, walkIns.text(w, 0), orNumber,
-                     paid ? QVariant("Y") : QVariant()});
+                     paid ? QVariant("Y") : QVariant(), l + 1, revoked ? "REVOKED" : "OPEN"});
         }
     }
 }
@@ -169,10 +171,10 @@ void prepaidPostings(qdb::Database& db, const std::vector<Stay>& st, int days, i
                                        {s.hospNum})
                                  .toString();
         db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
-                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed) "
-                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, ?, 'N', ?, ?, ?, ?, 'Y')",
+                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed, LineNo, Status, Posted) "
+                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, ?, 'N', ?, ?, ?, ?, 'Y', 1, 'OPEN', ?)",
                 {name, when, exams.text(e, 0), exams.value(e, 1), QStringLiteral("PA%1").arg(6001 + n), s.idNum, s.doctor,
-                 s.hospNum, s.doctorName, orNumber});
+                 s.hospNum, s.doctorName, orNumber, number});
         db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, PatientType, "
                 "RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, DoctorName, "
                 "RequestStatus, transdate, SlipDescription) VALUES(?, ?, ?, ?, ?, ?, 'O', ?, '1002', ?, ?, 1, '1', 'PA', '', ?, "
@@ -267,6 +269,11 @@ void demoActivity(qdb::Database& db)
     if (db.tableExists("BILLING..tbCashAssessment")) {
         assessments(db, days, 80, rng);
         prepaidPostings(db, st, days, 30, rng);
+        // The assessment counter goes past the numbers used here.
+        if (db.tableExists("BILLING..tbAssessmentNum"))
+            db.exec("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = max(AssessmentNum, ("
+                    "SELECT coalesce(max(CAST(substr(RefNum, 3) AS INTEGER)), 0) + 1 FROM BILLING..tbCashAssessment "
+                    "WHERE RefNum LIKE 'PA%'))");
     }
     if (db.tableExists("CLINICAL_AREA..tbPulmoResult"))
         fillLargeResults(db); // a result for every resulted exam

@@ -39,8 +39,43 @@ CREATE INDEX IF NOT EXISTS ix_tbCashAssessment_Date ON BILLING..tbCashAssessment
 )");
 }
 
+// The counter stands above the highest "PA" number held (1 when none is).
+void seedAssessmentNumber(qdb::Database& db)
+{
+    const qdb::RecordSet rs = db.query("SELECT RefNum FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PA%'");
+    qint64 next = 1;
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        bool ok = false;
+        const qint64 n = rs.text(i, 0).mid(2).trimmed().toLongLong(&ok);
+        if (ok && n >= next)
+            next = n + 1;
+    }
+    db.exec("INSERT INTO BILLING..tbAssessmentNum(CounterID, AssessmentNum) VALUES(1, ?) "
+            "ON CONFLICT(CounterID) DO UPDATE SET AssessmentNum = max(AssessmentNum, excluded.AssessmentNum)",
+            {next});
+}
+
+// The assessment numbers and the lines' own state: each line numbered within its assessment (two
+// saves of one number collide at line 1), open or revoked, and the request number its posting made;
+// the assessment counter, one row, seeded above the highest "PA" number already held.
+void numberAssessmentLines(qdb::Database& db)
+{
+    db.execScript(R"(
+ALTER TABLE BILLING..tbCashAssessment ADD COLUMN LineNo INTEGER;
+ALTER TABLE BILLING..tbCashAssessment ADD COLUMN Status TEXT NOT NULL DEFAULT 'OPEN';
+ALTER TABLE BILLING..tbCashAssessment ADD COLUMN Posted TEXT;
+UPDATE BILLING..tbCashAssessment SET LineNo = (SELECT n FROM (SELECT LineID AS id,
+    row_number() OVER (PARTITION BY RefNum ORDER BY LineID) AS n FROM BILLING..tbCashAssessment) WHERE id = LineID);
+CREATE UNIQUE INDEX ux_tbCashAssessment_Line ON BILLING..tbCashAssessment(RefNum, LineNo);
+CREATE TABLE BILLING..tbAssessmentNum(
+    CounterID        INTEGER PRIMARY KEY CHECK (CounterID = 1),  -- one row only
+    AssessmentNum INTEGER NOT NULL);                               -- the next number to give
+)");
+    seedAssessmentNumber(db);
+}
+
 // Paid assessments of walk-ins: three today (one with its request form printed), two of earlier days,
-// and one assessed today and not yet paid.
+// one assessed today and not yet paid, and one revoked.
 void demoAssessments(qdb::Database& db)
 {
     const qdb::RecordSet walkIns = db.query("SELECT HospNum, LastName || ', ' || FirstName || ' ' || MiddleName "
@@ -66,22 +101,37 @@ void demoAssessments(qdb::Database& db)
         const QString ref = QStringLiteral("PA%1").arg(assessment++);
         for (int line = 0; line < 2; ++line)
             db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, "
-                    "UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed) "
-                    "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, 'CASH', 'N', '0', ?, 'DR. ROSARIO LUNA', ?, ?)",
+                    "UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed, LineNo) "
+                    "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, 'CASH', 'N', '0', ?, 'DR. ROSARIO LUNA', ?, ?, ?)",
                     {walkIns.text(i, 1).trimmed(), qdt::storage(at), exams.text(line, 0), exams.value(line, 1), ref,
                      walkIns.text(i, 0), demo[i].orNumber ? QVariant(demo[i].orNumber) : QVariant(),
-                     demo[i].printed ? QVariant(demo[i].printed) : QVariant()});
+                     demo[i].printed ? QVariant(demo[i].printed) : QVariant(), line + 1});
     }
+    // One assessment revoked by the list.
+    const QDateTime at = now.addSecs(-30 * 60);
+    for (int line = 0; line < 2; ++line)
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
+                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', 'PA3007', 'CASH', 'N', '0', ?, 'DR. ROSARIO LUNA', ?, 'REVOKED')",
+                {walkIns.text(0, 1).trimmed(), qdt::storage(at), exams.text(line, 0), exams.value(line, 1), walkIns.text(0, 0),
+                 line + 1});
+    // One current admission is charged normally (not under cash basis): the cash picker refuses it.
+    db.exec("UPDATE PATIENT_DATA..tbPatient2 SET okeyqel = 1 WHERE IdNum = (SELECT p.IdNum FROM PATIENT_DATA..tbPatient p "
+            "JOIN PATIENT_DATA..tbPatient2 p2 ON p2.IdNum = p.IdNum WHERE p.DcrDate IS NULL ORDER BY p.IdNum DESC LIMIT 1)");
+    seedAssessmentNumber(db);
 }
 
 } // namespace
+
+void registerAssessmentProcedures(); // AssessmentProcs.cpp
 
 Module assessmentModule()
 {
     Module m;
     m.name = "assessment";
-    m.steps = {createCashAssessment};
+    m.steps = {createCashAssessment, numberAssessmentLines};
     m.demo = demoAssessments;
+    m.registerProcedures = registerAssessmentProcedures;
     return m;
 }
 

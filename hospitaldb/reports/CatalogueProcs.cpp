@@ -288,7 +288,7 @@ void registerCatalogueProcedures()
                             "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
                             "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID, 3 ORDER BY 1, 3"));
 
-    // Cash assessments: those not paid yet (no official receipt); the walk-ins' paid assessments per exam;
+    // Cash assessments (revoked ones left out): those not paid yet (no official receipt); the walk-ins' paid assessments per exam;
     // the lines posted to the patients under the receipt of their paid assessment, per exam.
     const char* assessmentItem = "coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID)";
     const char* assessmentJoins = " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID"
@@ -298,17 +298,19 @@ void registerCatalogueProcedures()
              sql({"SELECT a.TransDate AS TransDate, a.RefNum AS RefNum, a.PatientName AS Patient, a.HospNum AS HospNum, ",
                   assessmentItem, " AS Item, a.Quantity AS Quantity, a.Amount AS Amount FROM BILLING..tbCashAssessment a",
                   assessmentJoins,
-                  "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') = '' "
+                  "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') = '' AND a.Status <> 'REVOKED' "
                   "ORDER BY a.TransDate, a.RefNum, a.LineID"}));
     addLines("PulmoMonthlyReport_Cash", perExamColumns(),
              sql({"SELECT a.ItemID AS ItemID, ", assessmentItem, " AS Examination, sum(a.Quantity) AS Quantity, ",
                   "count(*) AS Lines, sum(a.Amount) AS Amount FROM BILLING..tbCashAssessment a", assessmentJoins,
                   "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> '' AND a.IdNum = 'CASH' "
+                  "AND a.Status <> 'REVOKED' "
                   "GROUP BY a.ItemID ORDER BY 2, 1"}));
     addLines("PulmoMonthlyReport_Prepaid", perExamColumns(),
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
                   "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
-                  " AND r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.Ornumber = r.RefNum) "
+                  " AND r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.Ornumber = r.RefNum "
+                  "AND a.Status <> 'REVOKED') "
                   "GROUP BY r.ItemID ORDER BY 2, 1"}));
 
     // In-patient and out-patient income per exam.
@@ -366,7 +368,7 @@ void registerCatalogueProcedures()
                 "SELECT 'CASH' AS PatientGroup, a.PatientName AS Patient, a.HospNum AS HospNum, 'CASH' AS Kind, "
                 "a.Ornumber AS Reference, count(*) AS Lines, sum(a.Amount) AS Amount "
                 "FROM BILLING..tbCashAssessment a WHERE a.TransDate >= ?1 AND a.TransDate < ?2 "
-                "AND coalesce(a.Ornumber, '') <> '' GROUP BY a.HospNum, a.Ornumber");
+                "AND coalesce(a.Ornumber, '') <> '' AND a.Status <> 'REVOKED' GROUP BY a.HospNum, a.Ornumber");
             QString statement = group == QLatin1String("A") ? charges
                                 : group == QLatin1String("B") ? cash
                                                               : charges + QStringLiteral(" UNION ALL ") + cash;
@@ -400,7 +402,8 @@ void registerCatalogueProcedures()
                                      "LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
                                      "LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
                                      "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID "
-                                     "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> ''") +
+                                     "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> '' "
+                                     "AND a.Status <> 'REVOKED'") +
                                  (perItem ? QStringLiteral(" AND a.ItemID = ?3") : QString());
             QString statement = cls == QLatin1String("2") ? cash
                                 : cls == QLatin1String("3") ? lines + QStringLiteral(" UNION ALL ") + cash

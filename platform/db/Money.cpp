@@ -298,4 +298,98 @@ std::optional<Decimal> Money::percentOf(Money part, Money whole, int decimals)
     return Decimal{out, decimals};
 }
 
+namespace {
+
+bool isDigitChar(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+} // namespace
+
+Decimal leadingNumber(const QString& text)
+{
+    const QString s = text.trimmed();
+    int i = 0;
+    const int n = int(s.size());
+    bool neg = false;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+        neg = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 units = 0;
+    int scale = 0;
+    int digits = 0;
+    while (i < n && isDigitChar(s[i])) {
+        if (digits < 18) { // beyond 18 significant digits the cell is no sane number
+            units = units * 10 + (s[i].unicode() - '0');
+            if (units != 0)
+                ++digits;
+        }
+        ++i;
+    }
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigitChar(s[i])) {
+            if (digits < 18 && scale < 18) {
+                units = units * 10 + (s[i].unicode() - '0');
+                ++scale;
+                if (units != 0)
+                    ++digits;
+            }
+            ++i;
+        }
+    }
+    return Decimal{neg ? -units : units, scale};
+}
+
+Money leadingAmount(const QString& text)
+{
+    const Decimal d = leadingNumber(text);
+    qint64 c = 0;
+    if (!mulDivRounded(d.units, 100, kPow10[d.scale], &c))
+        return Money{};
+    return Money::fromCentavos(c);
+}
+
+Money rate(const std::optional<double>& value)
+{
+    if (!value)
+        return Money{};
+    return Money::fromDouble(*value).value_or(Money{});
+}
+
+Decimal percentage(double value)
+{
+    const std::optional<Decimal> d = Decimal::fromDouble(value);
+    if (!d)
+        return Decimal{};
+    if (d->scale <= 4)
+        return *d;
+    qint64 u = 0;
+    mulDivRounded(d->units, 1, kPow10[d->scale - 4], &u);
+    return Decimal{u, 4};
+}
+
+std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decimal& pct)
+{
+    // centavos x q.units x (100 x 10^ps + p.units) / (10^qs x 100 x 10^ps), all in 128 bits.
+    if (quantity.scale > 18 || pct.scale > 8 || quantity.scale < 0 || pct.scale < 0)
+        return std::nullopt;
+    const __int128 factor = __int128(100) * kPow10[pct.scale] + pct.units;
+    if (factor < 0)
+        return std::nullopt;
+    const __int128 pq = __int128(price.centavos()) * quantity.units; // |pq| < 2^126
+    const __int128 limit = (~__uint128_t(0) >> 1) / (factor == 0 ? 1 : factor);
+    if (pq > limit || pq < -limit)
+        return std::nullopt; // the product does not fit
+    const __int128 num = pq * factor;
+    const __int128 den = __int128(kPow10[quantity.scale]) * 100 * kPow10[pct.scale];
+    const bool neg = num < 0;
+    const __int128 a = neg ? -num : num;
+    __int128 q = a / den;
+    if ((a % den) * 2 >= den)
+        ++q;
+    if (q > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return Money::fromCentavos(neg ? -qint64(q) : qint64(q));
+}
+
 } // namespace qdb

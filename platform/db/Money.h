@@ -112,6 +112,20 @@ private:
 // a * num / den rounded half away from zero; false on overflow of 64 bits or den == 0.
 bool mulDivRounded(qint64 a, qint64 num, qint64 den, qint64* out);
 
+// ---- Numbers of grid cells and rates ----
+
+// The leading decimal number of a cell's text ("12.5 pcs" -> 12.5, "1,234" -> 1, "abc" -> 0).
+Decimal leadingNumber(const QString& text);
+// The leading number of a cell as an amount, rounded half away from zero to the centavo.
+Money leadingAmount(const QString& text);
+// A rate of the database or a component: null counts 0; the value rounds half away from zero to
+// the centavo at 15 significant digits.
+Money rate(const std::optional<double>& value);
+// A percentage as an exact decimal of at most four places (a REAL setting such as HolidayRate).
+Decimal percentage(double value);
+// quantity x price x (100 + pct) / 100, rounded once half away from zero; nullopt on overflow.
+std::optional<Money> amountOf(const Decimal& quantity, Money price, const Decimal& pct = Decimal{});
+
 } // namespace qdb
 
 Q_DECLARE_METATYPE(qdb::Money)

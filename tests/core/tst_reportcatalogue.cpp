@@ -65,6 +65,7 @@ private slots:
     void censusOfToday_data();
     void censusOfToday();
     void censusRebuildsOnlyItsDate();
+    void revokedAssessmentsLeftOut();
     void everyTemplateRendersRowsOnTheDemo_data();
     void everyTemplateRendersRowsOnTheDemo();
 
@@ -432,6 +433,37 @@ void TstReportCatalogue::censusRebuildsOnlyItsDate()
              db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE CensusDate = '2017-03-03' AND PatientType = 'I'")
                  .toInt());
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.call("PATIENT_DATA..sp_adm_censusbystation", {"2017/02/30", ""}));
+}
+
+// Unpaid open assessments are promissory notes, revoked ones are not; a revoked paid one counts in no
+// cash income.
+void TstReportCatalogue::revokedAssessmentsLeftOut()
+{
+    qdb::Database& db = f.db();
+    const QString now = qdt::storage(db.now());
+    auto line = [&](const QString& ref, const QVariant& orNumber, const QString& status) {
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, HospNum, Ornumber, LineNo, Status) VALUES('X, Y', ?, 'PA', 'ABG', 1, 1850, '1002', ?, 'CASH', "
+                "'W9', ?, 1, ?)",
+                {now, ref, orNumber, status});
+    };
+    line("PA90001", QVariant(), "OPEN");
+    line("PA90002", QVariant(), "REVOKED");
+    line("PA90003", "OR90003", "REVOKED");
+    const QString today = qdt::usDate(db.now().date());
+    auto refs = [&](const QString& proc, const QStringList& args, const QString& column) {
+        QStringList out;
+        const qdb::RecordSet rs = db.call(proc, QVariantList(args.begin(), args.end()));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, column);
+        return out;
+    };
+    const QStringList notes = refs("CLINICAL_AREA..rpt_PromissoryNote", {today, today}, "RefNum");
+    QVERIFY(notes.contains("PA90001"));
+    QVERIFY(!notes.contains("PA90002"));
+    QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"B", today, today}, "Reference").contains("OR90003"));
+    QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoMonthlyReport", {today, today, "2"}, "Reference").contains("OR90003"));
+    db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum IN ('PA90001', 'PA90002', 'PA90003')");
 }
 
 void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()

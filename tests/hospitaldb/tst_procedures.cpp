@@ -95,6 +95,10 @@ const QHash<QString, QString>& samples()
         {"Result", ""},
         {"Code", ""},
         {"Value1", ""}, {"Value2", ""}, {"Value3", ""}, {"Value4", ""}, {"Value5", ""}, {"Value6", ""}, {"Value7", ""}, {"Value8", ""}, {"Value9", ""}, {"Value10", ""}, {"Value11", ""}, {"Value12", ""}, {"Value13", ""}, {"Value14", ""}, {"Value15", ""}, {"Value16", ""}, {"Value17", ""}, {"Value18", ""}, {"Value19", ""}, {"Value20", ""}, {"Value21", ""}, {"Value22", ""}, {"Value23", ""}, {"Value24", ""}, {"Value25", ""}, {"Value26", ""},
+        {"OrNumber", ""},
+        {"PatientName", "DELA CRUZ, JUAN A"},
+        {"LineNo", "9"},
+        {"RoutinePrice", "1500.00"},
     };
     return s;
 }
