@@ -23,6 +23,36 @@
 
 using namespace modGlobals;
 
+namespace userlogs {
+
+SearchPanels searchPanels(QWidget* window)
+{
+    SearchPanels p;
+    p.dates = qui::frame(window, "Frame1", QStringLiteral("Search by Log Date:"));
+    p.start = qui::dateBox(p.dates, "txtStartDate");
+    p.end = qui::dateBox(p.dates, "txtEndDate");
+    auto* d = new QGridLayout(p.dates);
+    d->addWidget(qui::label(p.dates, "", QStringLiteral("FROM:")), 0, 0);
+    d->addWidget(p.start, 0, 1);
+    d->addWidget(qui::label(p.dates, "", QStringLiteral("TO:")), 0, 2);
+    d->addWidget(p.end, 0, 3);
+    p.user = qui::frame(window, "Frame2", QStringLiteral("Search by User ID:"));
+    p.search = qui::textBox(p.user, "txtSearch");
+    auto* u = new QHBoxLayout(p.user);
+    u->addWidget(qui::label(p.user, "", QStringLiteral("USER ID")));
+    u->addWidget(p.search, 1);
+    return p;
+}
+
+void resetSearchBox(QLineEdit* box)
+{
+    box->clear();
+    qui::setBackColor(box, Qt::white);
+    box->setEnabled(true);
+}
+
+} // namespace userlogs
+
 const QList<int>& frmPulmoUserLogs::ColumnWidths()
 {
     static const QList<int> widths{1000, 3500, 2000, 1500, 1500, 4000, 1000, 1500, 1000, 4000, 1000, 2000};
@@ -37,20 +67,10 @@ frmPulmoUserLogs::frmPulmoUserLogs(QWidget* parent) : QDialog(parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    QGroupBox* dates = qui::frame(this, "Frame1", QStringLiteral("Search by Log Date:"));
-    txtStartDate = qui::dateBox(dates, "txtStartDate");
-    txtEndDate = qui::dateBox(dates, "txtEndDate");
-    auto* d = new QGridLayout(dates);
-    d->addWidget(qui::label(dates, "", QStringLiteral("FROM:")), 0, 0);
-    d->addWidget(txtStartDate, 0, 1);
-    d->addWidget(qui::label(dates, "", QStringLiteral("TO:")), 0, 2);
-    d->addWidget(txtEndDate, 0, 3);
-
-    QGroupBox* user = qui::frame(this, "Frame2", QStringLiteral("Search by User ID:"));
-    txtSearch = qui::textBox(user, "txtSearch");
-    auto* u = new QHBoxLayout(user);
-    u->addWidget(qui::label(user, "", QStringLiteral("USER ID")));
-    u->addWidget(txtSearch, 1);
+    const userlogs::SearchPanels panels = userlogs::searchPanels(this);
+    txtStartDate = panels.start;
+    txtEndDate = panels.end;
+    txtSearch = panels.search;
 
     cmdDate = qui::button(this, "cmdDate", QStringLiteral("SEARCH"));
     cmdNo = qui::button(this, "cmdNo", QStringLiteral("CANCEL"));
@@ -60,8 +80,8 @@ frmPulmoUserLogs::frmPulmoUserLogs(QWidget* parent) : QDialog(parent)
     lblNote->hide();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(user);
+    top->addWidget(panels.dates);
+    top->addWidget(panels.user);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdDate);
     buttons->addWidget(cmdNo);
@@ -141,9 +161,4 @@ void frmPulmoUserLogs::LoadUserLogs()
     gridLog->setEnabled(true);
 }
 
-void frmPulmoUserLogs::cmdNo_Click()
-{
-    txtSearch->clear();
-    qui::setBackColor(txtSearch, Qt::white);
-    txtSearch->setEnabled(true);
-}
+void frmPulmoUserLogs::cmdNo_Click() { userlogs::resetSearchBox(txtSearch); }

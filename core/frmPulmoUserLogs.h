@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -9,6 +10,20 @@ namespace qui {
 class DateBox;
 class ListGrid;
 } // namespace qui
+
+// What both user log viewers show at their top: the panel "Search by Log Date:" (FROM, TO) and the
+// panel "Search by User ID:"; and their search box's "CANCEL" (emptied, white, enabled).
+namespace userlogs {
+struct SearchPanels {
+    QGroupBox* dates = nullptr;
+    QGroupBox* user = nullptr;
+    qui::DateBox* start = nullptr;
+    qui::DateBox* end = nullptr;
+    QLineEdit* search = nullptr;
+};
+SearchPanels searchPanels(QWidget* window);
+void resetSearchBox(QLineEdit* box);
+} // namespace userlogs
 
 // "User Logs": the login sessions of a period, optionally of one user, with their trails.
 class frmPulmoUserLogs : public QDialog {

@@ -5,6 +5,7 @@
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
+#include "core/frmPulmoUserLogs.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
@@ -40,19 +41,10 @@ frmUserLogs::frmUserLogs(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    QGroupBox* dates = qui::frame(this, "Frame1", QStringLiteral("Search by Log Date:"));
-    txtStartDate = qui::dateBox(dates, "txtStartDate");
-    txtEndDate = qui::dateBox(dates, "txtEndDate");
-    auto* d = new QGridLayout(dates);
-    d->addWidget(qui::label(dates, "", QStringLiteral("FROM:")), 0, 0);
-    d->addWidget(txtStartDate, 0, 1);
-    d->addWidget(qui::label(dates, "", QStringLiteral("TO:")), 0, 2);
-    d->addWidget(txtEndDate, 0, 3);
-    QGroupBox* user = qui::frame(this, "Frame2", QStringLiteral("Search by User ID:"));
-    txtSearch = qui::textBox(user, "txtSearch");
-    auto* u = new QHBoxLayout(user);
-    u->addWidget(qui::label(user, "", QStringLiteral("USER ID")));
-    u->addWidget(txtSearch, 1);
+    const userlogs::SearchPanels panels = userlogs::searchPanels(this);
+    txtStartDate = panels.start;
+    txtEndDate = panels.end;
+    txtSearch = panels.search;
 
     cmdDate = qui::button(this, "cmdDate", QStringLiteral("SEARCH DATE")); // has no action
     cmdNo = qui::button(this, "cmdNo", QStringLiteral("CANCEL"));
@@ -101,8 +93,8 @@ frmUserLogs::frmUserLogs(QWidget* parent) : QDialog(parent)
     frPrint->hide();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(user);
+    top->addWidget(panels.dates);
+    top->addWidget(panels.user);
     auto* strip = new QHBoxLayout;
     strip->addWidget(cmdDate);
     strip->addWidget(cmdNo);
@@ -206,9 +198,7 @@ void frmUserLogs::gridLog_Click()
 
 void frmUserLogs::cmdNo_Click()
 {
-    txtSearch->clear();
-    qui::setBackColor(txtSearch, Qt::white);
-    txtSearch->setEnabled(true);
+    userlogs::resetSearchBox(txtSearch);
     cmdSearch->setEnabled(true);
 }
 
