@@ -26,20 +26,61 @@ QString cellText(sqlite3_stmt* st, int col)
     return t ? QString::fromUtf16(t, sqlite3_column_bytes16(st, col) / 2) : QString("");
 }
 
-// "mm/dd/yyyy" and "hh:mm:ss AM" of a stored moment ("" for none).
-QString dayText(const QDateTime& t) { return t.isValid() ? qdt::usDate(t.date()) : QString(""); }
-QString timeText(const QDateTime& t)
+// A moment as stored ("yyyy-MM-dd HH:mm:ss"), read by position: a month of sessions is read at once.
+// Any other text is read the slow way.
+struct Moment {
+    QDate date;
+    int secs = -1; // seconds of the day; -1: no moment
+    bool valid() const { return secs >= 0; }
+};
+
+Moment momentOf(const QString& s)
 {
-    return t.isValid() ? QLocale::c().toString(t.time(), QStringLiteral("hh:mm:ss AP")) : QString("");
+    auto num = [&s](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ') {
+        const QDate d(num(0, 4), num(5, 2), num(8, 2));
+        const int h = num(11, 2), m = num(14, 2), sec = num(17, 2);
+        if (d.isValid() && h >= 0 && h < 24 && m >= 0 && sec >= 0)
+            return {d, h * 3600 + m * 60 + sec};
+    }
+    const QDateTime t = qdt::parse(s);
+    return t.isValid() ? Moment{t.date(), t.time().msecsSinceStartOfDay() / 1000} : Moment{};
+}
+
+QString two(int v) { return QString::number(v).rightJustified(2, u'0'); }
+
+// "mm/dd/yyyy" and "hh:mm:ss AM" of a moment ("" for none).
+QString dayText(const Moment& t)
+{
+    return t.valid() ? two(t.date.month()) + u'/' + two(t.date.day()) + u'/' + QString::number(t.date.year()) : QString("");
+}
+QString timeText(const Moment& t)
+{
+    if (!t.valid())
+        return QString("");
+    const int h = t.secs / 3600, h12 = h % 12 == 0 ? 12 : h % 12;
+    return two(h12) + u':' + two(t.secs / 60 % 60) + u':' + two(t.secs % 60) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 // Hours and minutes between login and logout, "h:mm" ("" while the session is open).
-QString duration(const QDateTime& in, const QDateTime& out)
+QString duration(const Moment& in, const Moment& out)
 {
-    if (!in.isValid() || !out.isValid() || out < in)
+    if (!in.valid() || !out.valid())
         return QString("");
-    const qint64 minutes = in.secsTo(out) / 60;
-    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const qint64 secs = in.date.daysTo(out.date) * 86400 + out.secs - in.secs;
+    if (secs < 0)
+        return QString("");
+    const qint64 minutes = secs / 60;
+    return QString::number(minutes / 60) + u':' + two(int(minutes % 60));
 }
 
 const QStringList kViewerColumns = {"LogNo",      "EmployeeName", "UserID",     "LoginDate", "LoginTime", "Position",
@@ -73,9 +114,9 @@ RecordSet loadPulmoUserLogs(Database& db, const QStringList& a)
     std::vector<QVariantList> rows;
     auto add = [&rows](qlonglong number, const QString& name, const QString& id, const QString& login, const QString& position,
                        const QString& logout, const QString& remarks, const QString& dept) {
-        const QDateTime in = qdt::parse(login), out = qdt::parse(logout);
+        const Moment in = momentOf(login), out = momentOf(logout);
         rows.push_back({QVariant(number), QVariant(name), QVariant(id), QVariant(dayText(in)), QVariant(timeText(in)),
-                        QVariant(position), QVariant(out.isValid() ? QStringLiteral("OUT") : QStringLiteral("IN")),
+                        QVariant(position), QVariant(out.valid() ? QStringLiteral("OUT") : QStringLiteral("IN")),
                         QVariant(dayText(out)), QVariant(timeText(out)), QVariant(remarks), QVariant(duration(in, out)),
                         QVariant(dept)});
     };

@@ -40,6 +40,7 @@ private slots:
     void viewerShowsTodayThenThePeriod();
     void viewerPeriodAndUser_data();
     void viewerPeriodAndUser();
+    void viewerColumnsOfASession();
     void viewerRefusesABadDate_data();
     void viewerRefusesABadDate();
 
@@ -212,6 +213,22 @@ void TstUserLogs::viewerPeriodAndUser()
     QCOMPARE(w->gridLog->isEnabled(), !sessions.isEmpty());
     w->cmdNo_Click();
     QCOMPARE(w->txtSearch->text(), QString(""));
+}
+
+// The twelve columns of a session across midnight and of one still open.
+void TstUserLogs::viewerColumnsOfASession()
+{
+    fixture();
+    const qdb::RecordSet rs = db().call("Clinical_Area..sp_Load_Pulmo_UserLogs", {"03/01/2026", "03/02/2026", ""});
+    QStringList night, open;
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        night << rs.text(3, c);
+        open << rs.text(1, c);
+    }
+    QCOMPARE(night, (QStringList{"4", "BELMONTE, CLARISSA DIZON", "1002", "03/02/2026", "11:59:59 PM", "RESPIRATORY THERAPIST",
+                                 "OUT", "03/03/2026", "12:10:00 AM", "LogIn:night;", "0:10", "PA"}));
+    QCOMPARE(open.mid(6, 5), (QStringList{"IN", "", "", "LogIn:", ""}));
+    QCOMPARE(open[4], QString("09:15:00 AM"));
 }
 
 void TstUserLogs::viewerRefusesABadDate_data()
