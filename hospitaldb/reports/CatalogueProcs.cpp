@@ -38,7 +38,10 @@ Period period(Database& db, const QStringList& a, int i, const QString& proc)
     return {qdt::storage(from), qdt::storage(to.addDays(1))};
 }
 
-// The name of a charged line's item, and of its patient.
+// The name of a charged line's item; and of its patient too, for the reports that list patients.
+const char* const kItemJoins =
+    " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
+    " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID ";
 const char* const kLineJoins =
     " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
     " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID"
@@ -81,7 +84,7 @@ void addLines(const char* base, QStringList columns, const QString& statement)
 QString perExamOfKind(const char* kind)
 {
     return sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
-                "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+                "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                 " AND e.QelExamID IS NOT NULL AND r.PatientType = '", kind, "' GROUP BY r.ItemID ORDER BY 2, 1"});
 }
 
@@ -213,26 +216,26 @@ void registerCatalogueProcedures()
                   " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
                   "sum(CASE WHEN r.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient, count(*) AS Total "
                   "FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum",
-                  kLineJoins,
+                  kItemJoins,
                   "WHERE x.resultdate >= ?1 AND x.resultdate < ?2 AND e.Formtype = 'A' AND r.RequestStatus <> 'R' "
                   "GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
 
     // Exams charged per exam and kind of patient.
     addLines("PulmoMonthly", {"ItemID", "Examination", "Kind", "Quantity", "Lines", "Amount"},
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, ", kKind, " AS Kind, sum(r.Quantity) AS Quantity, count(*) AS Lines, sum(r.Amount) AS Amount ",
-                  "FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+                  "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID, r.PatientType ORDER BY 2, 1, 3"}));
 
     // Exam counts per exam: in-patients, out-patients and both.
     const char* counts = " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
                          "sum(CASE WHEN r.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient, count(*) AS Total ";
     addLines("StatisticalReport", {"ItemID", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT r.ItemID AS ItemID, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+             sql({"SELECT r.ItemID AS ItemID, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
     // The same per month.
     addLines("PulmoStatisticalReport", {"Month", "ItemID", "Examination", "InPatient", "OutPatient", "Total"},
              sql({"SELECT substr(r.transdate, 1, 7) AS Month, r.ItemID AS ItemID, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r",
-                  kLineJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 3, 2"}));
+                  kItemJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 3, 2"}));
 
     // Medicines and supplies issued (stock-card movements out) per item.
     addLines("StatisticalReportMedsSupplies", {"ItemID", "ItemName", "Kind", "Quantity", "Amount"},
@@ -262,13 +265,13 @@ void registerCatalogueProcedures()
     // Exams per requesting doctor.
     addLines("CommissionReport", {"Doctor", "Examination", "Exams", "Amount"},
              sql({"SELECT coalesce(nullif(r.DoctorName, ''), nullif(r.DoctorID, ''), '(NO DOCTOR)') AS Doctor, ", kItemName,
-                  " AS Examination, count(*) AS Exams, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+                  " AS Examination, count(*) AS Exams, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
 
     // Income per exam; per revenue code of the bills.
     addLines("ReportStatistical", {"ItemID", "Examination", "Quantity", "Amount"},
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
-                  kLineJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
+                  kItemJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
     addLines("ReportIncome", {"RevenueID", "Revenue", "Postings", "Amount"},
              QStringLiteral("SELECT b.RevenueID AS RevenueID, coalesce(v.Revenue, b.RevenueID) AS Revenue, count(*) AS Postings, "
                             "sum(b.Amount) AS Amount "
@@ -308,7 +311,7 @@ void registerCatalogueProcedures()
                   "GROUP BY a.ItemID ORDER BY 2, 1"}));
     addLines("PulmoMonthlyReport_Prepaid", perExamColumns(),
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
-                  "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
+                  "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.Ornumber = r.RefNum "
                   "AND a.Status <> 'REVOKED') "
                   "GROUP BY r.ItemID ORDER BY 2, 1"}));
@@ -332,10 +335,10 @@ void registerCatalogueProcedures()
 
     // Per day: blood gas exams; the other exams; supplies issued.
     addLines("CensusReport_Exams", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins,
+             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
                   kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype = 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
     addLines("CensusReport_Procedures", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins,
+             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
                   kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype <> 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
     addLines("CensusReport_Supplies", {"Day", "ItemName", "Quantity", "Amount"},
              QStringLiteral("SELECT substr(s.TransDate, 1, 10) AS Day, coalesce(i.ItemName, s.ItemID) AS ItemName, "
@@ -349,7 +352,7 @@ void registerCatalogueProcedures()
                   " AS ItemName, CASE r.RevenueID WHEN 'OX' THEN 'OXYGEN' ELSE 'EQUIPMENT' END AS Kind, "
                   "sum(r.Quantity) AS Quantity, sum(r.Amount) AS Amount "
                   "FROM CLINICAL_AREA..tbPulmoMaster r",
-                  kLineJoins, kCharged, " AND r.RevenueID IN ('EQ', 'OX') GROUP BY r.ItemID ORDER BY 3, 2"}));
+                  kItemJoins, kCharged, " AND r.RevenueID IN ('EQ', 'OX') GROUP BY r.ItemID ORDER BY 3, 2"}));
 
     // The daily income per patient: "A" charges (in- and out-patients), "B" paid cash assessments,
     // "C" both; the period, or the server's today when none is given.
@@ -361,9 +364,14 @@ void registerCatalogueProcedures()
                 throw qdb::DbError(proc, QStringLiteral("unknown patient group '%1' (A, B or C)").arg(group));
             const Period p = period(db, a, 1, proc);
             const QString charges =
+                // The slips of the period summed first, then named (a name per slip, not per line).
                 sql({"SELECT 'CHARGE' AS PatientGroup, ", kPatientName, " AS Patient, r.HospNum AS HospNum, ", kKind,
-                     " AS Kind, r.RefNum AS Reference, count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kLineJoins, kCharged,
-                     " AND r.PatientType IN ('I', 'O') GROUP BY r.HospNum, r.RefNum"});
+                     " AS Kind, r.RefNum AS Reference, r.Lines AS Lines, r.Amount AS Amount FROM ("
+                     "SELECT r.HospNum AS HospNum, max(r.PatientType) AS PatientType, r.RefNum AS RefNum, count(*) AS Lines, "
+                     "sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
+                     kCharged, " AND r.PatientType IN ('I', 'O') GROUP BY r.HospNum, r.RefNum) r"
+                     " LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum"
+                     " LEFT JOIN PATIENT_DATA..tbCashPatient c ON c.HospNum = r.HospNum"});
             const QString cash = QStringLiteral(
                 "SELECT 'CASH' AS PatientGroup, a.PatientName AS Patient, a.HospNum AS HospNum, 'CASH' AS Kind, "
                 "a.Ornumber AS Reference, count(*) AS Lines, sum(a.Amount) AS Amount "
