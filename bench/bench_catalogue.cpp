@@ -61,13 +61,12 @@ struct Hospital {
         user = db->scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE LoginDate >= ? LIMIT 1",
                           {qdt::storage(monthAgo)})
                    .toString();
-        std::fprintf(stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n",
-                     qPrintable(path), t.elapsed() / 1000.0,
-                     db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
-                     db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?",
-                                {qdt::storage(monthAgo)})
-                         .toLongLong(),
-                     db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong());
+        std::fprintf(
+            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(path),
+            t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
+            db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?", {qdt::storage(monthAgo)})
+                .toLongLong(),
+            db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong());
     }
 };
 
@@ -96,13 +95,13 @@ QVariantList valuesFor(const qrep::Report& r, const Hospital& h)
     QVariantList v;
     for (int i = 0; i < r.parameterCount(); ++i) {
         const QString n = r.parameterName(i).toLower();
-        v << (n == "from"        ? QVariant(qdt::shortDate(h.monthAgo))
-              : n == "to"        ? QVariant(qdt::shortDate(h.today))
-              : n == "group"     ? QVariant("C")
-              : n == "class"     ? QVariant("3")
-              : n == "item"      ? QVariant("ABG")
-              : n == "kind"      ? QVariant("1")
-              : n == "argument"  ? QVariant(h.user)
+        v << (n == "from"         ? QVariant(qdt::shortDate(h.monthAgo))
+              : n == "to"         ? QVariant(qdt::shortDate(h.today))
+              : n == "group"      ? QVariant("C")
+              : n == "class"      ? QVariant("3")
+              : n == "item"       ? QVariant("ABG")
+              : n == "kind"       ? QVariant("1")
+              : n == "argument"   ? QVariant(h.user)
               : n == "censusdate" ? QVariant(qdt::usDate(h.today))
                                   : QVariant(QStringLiteral("x")));
     }
@@ -117,8 +116,8 @@ void BM_ReportPage1(benchmark::State& state, const QString& file)
     for (auto _ : state) {
         auto probe = std::make_shared<qrep::Report>();
         probe->load(path);
-        auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET",
-                                  false, h.db.get());
+        auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", false,
+                                  h.db.get());
         frmReportViewer w;
         w.setReport(r);
         w.setShowGroupTree(false);
@@ -166,12 +165,12 @@ void BM_UserLogsBareSqlite(benchmark::State& state)
 {
     Hospital& h = hospital();
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = h.db->translate(QStringLiteral(
-                                               "SELECT l.logsequence, p.LastName, l.EmployeeID, l.LoginDate, l.LogoutDate, l.Remarks "
-                                               "FROM CLINICAL_AREA..tbQEL_UserLogin l LEFT JOIN PASSWORD..tbPasswordMaster p "
-                                               "ON p.EmployeeID = l.EmployeeID WHERE l.LoginDate >= ? AND l.LoginDate < ? "
-                                               "ORDER BY l.LoginDate, l.logsequence"))
-                               .toUtf8();
+    const QByteArray sql =
+        h.db->translate(QStringLiteral("SELECT l.logsequence, p.LastName, l.EmployeeID, l.LoginDate, l.LogoutDate, l.Remarks "
+                                       "FROM CLINICAL_AREA..tbQEL_UserLogin l LEFT JOIN PASSWORD..tbPasswordMaster p "
+                                       "ON p.EmployeeID = l.EmployeeID WHERE l.LoginDate >= ? AND l.LoginDate < ? "
+                                       "ORDER BY l.LoginDate, l.logsequence"))
+            .toUtf8();
     sqlite3_prepare_v2(h.db->handle(), sql.constData(), -1, &st, nullptr);
     const QByteArray lo = qdt::storage(h.monthAgo).toUtf8(), hi = qdt::storage(h.today.addDays(1)).toUtf8();
     int rows = 0;
@@ -206,12 +205,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
-    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneDay", [](benchmark::State& s) { BM_UserLogsSearch(s, 0); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneUsersMonth", [](benchmark::State& s) { BM_UserLogsSearch(s, 1); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_UserLogsSearch/month", [](benchmark::State& s) { BM_UserLogsSearch(s, 2); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneDay", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 0);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneUsersMonth", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 1);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/month", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 2);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_UserLogsBareSqlite/month", BM_UserLogsBareSqlite)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -263,9 +263,9 @@ void frmMainMenu::RunReportEntry(const catalogue::Entry& e)
         return;
     }
     // 4. The values as they are now (after an unlock: the new user's name), 5. open, 6. export, 7. show.
-    const QVariantList params = catalogue::parameters(
-        e, {gstrDateFrom, gstrDateTo, gstrCompany, gstrAddress, gobjCurrentUser ? gobjCurrentUser->employeename() : QString(""),
-            gstrClientName});
+    const QVariantList params =
+        catalogue::parameters(e, {gstrDateFrom, gstrDateTo, gstrCompany, gstrAddress,
+                                  gobjCurrentUser ? gobjCurrentUser->employeename() : QString(""), gstrClientName});
     if (e.relocated)
         modMain::OpenReportRelocated(path, QStringLiteral("CLINICAL_AREA"), params);
     else

@@ -9,8 +9,16 @@ using V = Value;
 Entry entry(const char* control, const char* client, bool right16, Ask ask, bool fileCheck, const char* file, bool relocated,
             QList<Value> values, const char* caption, bool exportOffer)
 {
-    return Entry{QString::fromLatin1(control), QString::fromLatin1(client), right16, ask, fileCheck, QString::fromLatin1(file),
-                 relocated, std::move(values), QString::fromLatin1(caption), exportOffer};
+    return Entry{QString::fromLatin1(control),
+                 QString::fromLatin1(client),
+                 right16,
+                 ask,
+                 fileCheck,
+                 QString::fromLatin1(file),
+                 relocated,
+                 std::move(values),
+                 QString::fromLatin1(caption),
+                 exportOffer};
 }
 
 QList<Entry> build()
@@ -25,8 +33,8 @@ QList<Entry> build()
         entry("mnuABGDaily", "", false, P, false, "ABGMonthlyReport.rpt", false, ftcau, "ABG Monthly Report", false),
         entry("mnuProcedureStat", "", false, P, false, "StatisticalReport.rpt", false, ftcau, "Statistical Report", false),
         entry("mnuMedsSuppliesDaily", "", false, P, false, "PulmoMonthlyINV.rpt", false, ftca, "Daily Report", false),
-        entry("mnuMedsSuppliesStat", "", false, P, false, "StatisticalReportMedsSupplies.rpt", false, ftcau,
-              "Statistical Report", false),
+        entry("mnuMedsSuppliesStat", "", false, P, false, "StatisticalReportMedsSupplies.rpt", false, ftcau, "Statistical Report",
+              false),
         entry("mnuDoctorContribution", "", false, P, false, "DoctorsContribution.rpt", false,
               {V::Company, V::Address, V::PulmoDept, V::From, V::To}, "Doctor Contribution Report", false),
         entry("mnuMonthRepMonth", "BEZ", true, P, false, "PulmoMonthly.RPT", false, {V::From, V::To, V::Company},
@@ -34,7 +42,8 @@ QList<Entry> build()
         entry("mnuMonthRepMonth", "", true, P, true, "PulmoMonthly.rpt", false,
               {V::From, V::To, V::PA, V::Address, V::Company, V::Client}, "Monthly REPORT", false),
         entry("mnuMonthDiagnostic", "", true, P, true, "ReportStatistical.rpt", false, ftPAac, "INCOME REPORT", false),
-        entry("menuIncomeReportDetailed", "BEZ", true, P, false, "IncomeReport_Detailed.RPT", true, ftPAca, "Monthly Report", true),
+        entry("menuIncomeReportDetailed", "BEZ", true, P, false, "IncomeReport_Detailed.RPT", true, ftPAca, "Monthly Report",
+              true),
         entry("menuIncomeReportDetailed", "", true, P, true, "ReportIncome.rpt", false, ftPAac, "INCOME REPORT", false),
         entry("menuIncomeReportSummary", "", true, P, false, "IncomeReport_Summary.RPT", true, ftPAca, "Monthly Report", true),
         entry("mnuCommission", "", true, P, true, "CommissionReport.rpt", false, {V::From, V::To, V::Address, V::Company},
@@ -62,8 +71,7 @@ QList<Entry> build()
         entry("mnuOutPatient", "", false, P, false, "IncomeReport_OPDNewer.rpt", false, ftPAca, "Out-Patient Income Report",
               false),
         entry("mnuProcedureStatistical", "", false, P, false, "StatisticalReport.rpt", false, ftcau, "Statistical Report", false),
-        entry("mnuMedsStat", "", false, P, false, "StatisticalReportMedsSupplies.rpt", false, ftcau, "Statistical Report",
-              false),
+        entry("mnuMedsStat", "", false, P, false, "StatisticalReportMedsSupplies.rpt", false, ftcau, "Statistical Report", false),
         entry("mnuCharge", "VUL", false, P, false, "PulmoDailyIncomeReport.RPT", false, {V::GroupA, V::From, V::To, V::User},
               "Daily Income Report (CHARGE PATIENTS)", false),
         entry("mnuCharge", "", false, Ask::Marker, false, "PulmoDailyIncomeReport.RPT", false, {V::GroupA},

@@ -17,15 +17,15 @@ enum class Value { From, To, Company, Address, User, Client, PA, PulmoDept, Grou
 enum class Ask { Nothing, Period, Marker };
 
 struct Entry {
-    QString control;    // the menu control's name
-    QString client;     // the client variant it is ("" for every client)
+    QString control; // the menu control's name
+    QString client; // the client variant it is ("" for every client)
     bool right16 = false;
     Ask ask = Ask::Period;
     bool fileCheck = false;
-    QString file;       // the template's file name in Reports/
+    QString file; // the template's file name in Reports/
     bool relocated = false;
     QList<Value> values;
-    QString caption;    // of the viewer
+    QString caption; // of the viewer
     bool exportOffer = false;
 };
 

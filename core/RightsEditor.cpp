@@ -5,10 +5,7 @@
 
 namespace userrights {
 
-QString listEntryText(const QString& description, const QString& itemId)
-{
-    return description + QString(120, u' ') + itemId;
-}
+QString listEntryText(const QString& description, const QString& itemId) { return description + QString(120, u' ') + itemId; }
 
 QString rightsText(const QList<RightsEntry>& entries)
 {

@@ -45,17 +45,17 @@ bool isSupervisor(qdb::Database& db, const QString& employeeCode);
 // employee is a supervisor and the code names a user of the department.
 struct UserRightsSave {
     QString actingEmployee; // the login component's EmployeeCode at the save
-    QString department;     // the department whose users the editor lists
-    QString employee;       // the chosen user's code (trimmed by the save)
-    QString typedEmployee;  // the code as the box holds it, for the change log
-    QString rights;         // rightsText of the list
+    QString department; // the department whose users the editor lists
+    QString employee; // the chosen user's code (trimmed by the save)
+    QString typedEmployee; // the code as the box holds it, for the change log
+    QString rights; // rightsText of the list
 };
 SaveOutcome saveUserRights(qdb::Database& db, const UserRightsSave& s);
 
 // Adds (code not numeric: "(NEW)" or empty) or changes (numeric code) an access item.
 struct ProgramSettingsSave {
     QString actingEmployee;
-    QString code;        // txtCode as it stands
+    QString code; // txtCode as it stands
     QString description; // as typed
     bool active = true;
 };

@@ -164,7 +164,8 @@ void frmProgSettings::cmdSave_Click()
     s.active = chkStatus->isChecked();
     const userrights::SaveOutcome out = userrights::saveProgramSettings(connection(), s);
     if (!out.saved) {
-        qui::msgBox(this, out.message, qui::vbOKOnly | out.style, out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
+        qui::msgBox(this, out.message, qui::vbOKOnly | out.style,
+                    out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
         return;
     }
     txtCode->setText(out.itemId);

@@ -44,7 +44,7 @@ public:
 
     void Form_Load();
     void Form_Activate(); // today's sessions, at the showing
-    void LoadUserLogs();  // SEARCH
+    void LoadUserLogs(); // SEARCH
     void cmdNo_Click();
 
 protected:

@@ -1,11 +1,11 @@
 #include "core/frmUserLogs.h"
 
 #include "core/ActivityTrail.h"
+#include "core/frmPulmoUserLogs.h"
 #include "core/modCDF.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
-#include "core/frmPulmoUserLogs.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
@@ -258,8 +258,8 @@ frmUserLogs::Find frmUserLogs::IncrementalFind(const QString& text, int key, con
     if (f.key == 13)
         return f;
     QString typed(QChar(char16_t(f.key)));
-    const bool character = f.key == '-' || f.key == ' ' || f.key == '.' || f.key == ',' || (f.key >= '0' && f.key <= '9') ||
-                           modCDF::IsLetter(typed);
+    const bool character =
+        f.key == '-' || f.key == ' ' || f.key == '.' || f.key == ',' || (f.key >= '0' && f.key <= '9') || modCDF::IsLetter(typed);
     QString pattern;
     if (character) {
         pattern = text + QChar(char16_t(f.key)) + u'*';

@@ -122,15 +122,16 @@ void frmUserRights::LoadRightsList()
 void frmUserRights::FormatUserGrid()
 {
     grdUsers->clearList(4);
-    grdUsers->keepHeaders({QString(), QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position")});
+    grdUsers->keepHeaders(
+        {QString(), QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position")});
     grdUsers->setColumnWidthsTw({80, 1100, 3000, 2000});
 }
 
 void frmUserRights::SearchUsers()
 {
-    qdb::RecordSet rs = connection().call("CLINICAL_AREA..spPulmo_SearchPulmoUsers",
-                                          {gobjCurrentUser ? gobjCurrentUser->PasswordDeptcode() : QString(""),
-                                           txtEmployeeID->text()});
+    qdb::RecordSet rs =
+        connection().call("CLINICAL_AREA..spPulmo_SearchPulmoUsers",
+                          {gobjCurrentUser ? gobjCurrentUser->PasswordDeptcode() : QString(""), txtEmployeeID->text()});
     if (rs.isEmpty())
         return;
     FormatUserGrid();
@@ -209,7 +210,8 @@ void frmUserRights::cmdSave_Click()
     s.rights = userrights::rightsText(entries);
     const userrights::SaveOutcome out = userrights::saveUserRights(connection(), s);
     if (!out.saved) {
-        qui::msgBox(this, out.message, qui::vbOKOnly | out.style, out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
+        qui::msgBox(this, out.message, qui::vbOKOnly | out.style,
+                    out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
         return;
     }
     qui::msgBox(this, out.message, qui::vbInformation, QStringLiteral("Message"));

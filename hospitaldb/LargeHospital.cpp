@@ -129,9 +129,11 @@ void fillLargeActivity(qdb::Database& db, int monthLines, int sessions)
         db.exec("INSERT INTO PASSWORD..tbPasswordMaster(EmployeeID, LastName, FirstName, MiddleName, DeptCode, Position, "
                 "PasswordHash) VALUES(?, ?, ?, ?, 'PA', 'RESPIRATORY THERAPIST', '') ON CONFLICT(EmployeeID) DO NOTHING",
                 {QStringLiteral("B%1").arg(2001 + u), QString::fromLatin1(lastName(u % lastNameCount())),
-                 QString::fromLatin1(femaleName(u % femaleNameCount())), QString::fromLatin1(lastName((u * 7) % lastNameCount()))});
-    static const char* const steps[] = {"Open Request Entry Form; ", "Click Save; ",  "Click Print; ", "Exit Request Entry Form; ",
-                                        "Open Result Entry Form; ",  "Open User Logs;", "Click Close; ", "Open Assessment Form; "};
+                 QString::fromLatin1(femaleName(u % femaleNameCount())),
+                 QString::fromLatin1(lastName((u * 7) % lastNameCount()))});
+    static const char* const steps[] = {
+        "Open Request Entry Form; ", "Click Save; ",    "Click Print; ", "Exit Request Entry Form; ",
+        "Open Result Entry Form; ",  "Open User Logs;", "Click Close; ", "Open Assessment Form; "};
     Rng rng(0x10C5u);
     qlonglong number = db.scalar("SELECT coalesce(max(logsequence), 0) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong();
     const QDateTime now = db.now();

@@ -86,21 +86,21 @@ void chargedLines(qdb::Database& db, const std::vector<Stay>& st, int days, int 
             const double amount = it.rate * qty;
             // Exams of earlier days are resulted ("W"); equipment and oxygen stay charged.
             const bool exam = it.revenue == QLatin1String("PA");
-            const QString status = rng.chance(5)              ? QStringLiteral("R")
+            const QString status = rng.chance(5)         ? QStringLiteral("R")
                                    : exam && daysAgo > 0 ? QStringLiteral("W")
-                                                              : QStringLiteral("X");
+                                                         : QStringLiteral("X");
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, "
                     "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
                     "DoctorName, RequestStatus, transdate, reasoncancellation, SlipDescription) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, '', ?, ?, ?, ?, ?)",
                     {number, s.hospNum, s.idNum, it.code, amount, s.doctor, s.kind, ref, user, number, it.formType, qty,
-                     it.revenue, s.doctorName, status, when,
-                     status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant(), it.name});
-            db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
-                    "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID, DoctorName) "
-                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, ?, ?)",
-                    {s.kind, s.idNum, s.hospNum, when, ref, it.code, amount, it.revenue, user, qty, s.room, s.doctor,
-                     s.doctorName});
+                     it.revenue, s.doctorName, status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant(),
+                     it.name});
+            db.exec(
+                "INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
+                "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID, DoctorName) "
+                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, ?, ?)",
+                {s.kind, s.idNum, s.hospNum, when, ref, it.code, amount, it.revenue, user, qty, s.room, s.doctor, s.doctorName});
             if (status == QLatin1String("R")) // the revoked line's reversal
                 db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
                         "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID, DoctorName) "
@@ -228,8 +228,7 @@ void stockMovements(qdb::Database& db, const std::vector<Stay>& st, int days, in
                 "'CS', ?)",
                 {qdt::storage(at), qdt::stockStamp(at), receipt ? QString("") : s.hospNum, receipt ? QString("") : s.idNum,
                  items.text(i, 0), receipt ? QStringLiteral("RR%1").arg(n + 1) : QStringLiteral("C%1R").arg(8000 + n),
-                 receipt ? 0 : qty, receipt ? qty : 0, receipt ? 0.0 : items.value(i, 1).toDouble() * qty,
-                 receipt ? "I" : "O"});
+                 receipt ? 0 : qty, receipt ? qty : 0, receipt ? 0.0 : items.value(i, 1).toDouble() * qty, receipt ? "I" : "O"});
     }
 }
 
@@ -237,11 +236,9 @@ void stockMovements(qdb::Database& db, const std::vector<Stay>& st, int days, in
 void sessions(qdb::Database& db, int days, Rng& rng)
 {
     static const char* const users[] = {"1001", "1002", "1003", "1004", "1005"};
-    static const char* const trails[] = {"Open Request Entry Form; Click Save; Exit Request Entry Form; ",
-                                         "Open Result Entry Form; Click Save; ",
-                                         "Open Assessment Form; Click Save; Click Print; ",
-                                         "Open User Logs;",
-                                         "Open Patient Ledger; Click Print; "};
+    static const char* const trails[] = {
+        "Open Request Entry Form; Click Save; Exit Request Entry Form; ", "Open Result Entry Form; Click Save; ",
+        "Open Assessment Form; Click Save; Click Print; ", "Open User Logs;", "Open Patient Ledger; Click Print; "};
     qlonglong number = db.scalar("SELECT coalesce(max(logsequence), 0) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong();
     const QDateTime now = db.now();
     for (int d = days; d >= 1; --d) {

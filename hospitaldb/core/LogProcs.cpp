@@ -68,7 +68,8 @@ QString timeText(const Moment& t)
     if (!t.valid())
         return QString("");
     const int h = t.secs / 3600, h12 = h % 12 == 0 ? 12 : h % 12;
-    return two(h12) + u':' + two(t.secs / 60 % 60) + u':' + two(t.secs % 60) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return two(h12) + u':' + two(t.secs / 60 % 60) + u':' + two(t.secs % 60) +
+           (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 // Hours and minutes between login and logout, "h:mm" ("" while the session is open).
@@ -83,8 +84,8 @@ QString duration(const Moment& in, const Moment& out)
     return QString::number(minutes / 60) + u':' + two(int(minutes % 60));
 }
 
-const QStringList kViewerColumns = {"LogNo",      "EmployeeName", "UserID",     "LoginDate", "LoginTime", "Position",
-                                    "Status",     "LogoutDate",   "LogoutTime", "Activities", "Hours",   "Department"};
+const QStringList kViewerColumns = {"LogNo",  "EmployeeName", "UserID",     "LoginDate",  "LoginTime", "Position",
+                                    "Status", "LogoutDate",   "LogoutTime", "Activities", "Hours",     "Department"};
 
 // The viewer's sessions: (start date, end date, user ID) -> the twelve columns above, the sessions
 // logged in from the start date to the end of the end date, of one user when a user ID is given
@@ -197,10 +198,11 @@ void registerLogProcedures()
     using qdb::ProcedureRegistry;
     ProcedureRegistry::add("CLINICAL_AREA..sp_Load_Pulmo_UserLogs", {{"StartDate", "EndDate", "UserID"}, {}, kViewerColumns},
                            loadPulmoUserLogs);
-    ProcedureRegistry::add(
-        "CLINICAL_AREA..sp_QEL_Search_User",
-        {{"LogSearchKind", "LogSearchArgument", "LogSearchExtra"}, {}, {"LogNo", "EmployeeID", "Name", "LoginDate", "LogoutDate", "Position"}},
-        [](Database& db, const QStringList& a) { return searchUserLogs(db, a, false); });
+    ProcedureRegistry::add("CLINICAL_AREA..sp_QEL_Search_User",
+                           {{"LogSearchKind", "LogSearchArgument", "LogSearchExtra"},
+                            {},
+                            {"LogNo", "EmployeeID", "Name", "LoginDate", "LogoutDate", "Position"}},
+                           [](Database& db, const QStringList& a) { return searchUserLogs(db, a, false); });
     // The printout of the sessions (listuserlogs.rpt): the same kinds, each with its trail.
     ProcedureRegistry::add("CLINICAL_AREA..rpt_listuserlogs",
                            {{"LogSearchKind", "LogSearchArgument", "LogSearchExtra"},

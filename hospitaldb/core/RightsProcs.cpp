@@ -62,21 +62,21 @@ void registerRightsProcedures()
     // (search text) -> ItemID, Description, Status: the items whose number is the text or whose
     // description begins with it (ignoring case and surrounding blanks), by number; every item for an
     // empty text.
-    ProcedureRegistry::add(
-        "CLINICAL_AREA..spPulmo_SearchProgramAccess", {{"SearchText"}, {}, {"ItemID", "Description", "Status"}},
-        [](Database& db, const QStringList& a) {
-            const QString text = arg(a, 0).trimmed();
-            return db.query("SELECT ItemID, Description, Status FROM CLINICAL_AREA..tbPulmoUserSettings "
-                            "WHERE ?1 = '' OR ItemID = ?1 OR Description LIKE ?2 ESCAPE '\\' "
-                            "ORDER BY CAST(ItemID AS INTEGER), ItemID",
-                            {text, beginsWith(text)});
-        });
+    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_SearchProgramAccess",
+                           {{"SearchText"}, {}, {"ItemID", "Description", "Status"}}, [](Database& db, const QStringList& a) {
+                               const QString text = arg(a, 0).trimmed();
+                               return db.query("SELECT ItemID, Description, Status FROM CLINICAL_AREA..tbPulmoUserSettings "
+                                               "WHERE ?1 = '' OR ItemID = ?1 OR Description LIKE ?2 ESCAPE '\\' "
+                                               "ORDER BY CAST(ItemID AS INTEGER), ItemID",
+                                               {text, beginsWith(text)});
+                           });
 
     // (mode, item number, description, status) -> ItemID. Mode "A" adds an item under the next number
     // (one more than the largest), taken inside the transaction that writes it; mode "B" changes the
     // numbered item, which must exist. The description must not be empty; the status is "A" or "I".
     ProcedureRegistry::add(
-        "CLINICAL_AREA..spPulmo_SaveProgramSettings", {{"AccessSaveMode", "AccessItemID", "Description", "ItemStatus"}, {}, {"ItemID"}},
+        "CLINICAL_AREA..spPulmo_SaveProgramSettings",
+        {{"AccessSaveMode", "AccessItemID", "Description", "ItemStatus"}, {}, {"ItemID"}},
         [](Database& db, const QStringList& a) {
             const QString mode = arg(a, 0).trimmed().toUpper();
             const QString description = arg(a, 2).trimmed();

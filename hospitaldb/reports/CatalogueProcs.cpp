@@ -39,14 +39,12 @@ Period period(Database& db, const QStringList& a, int i, const QString& proc)
 }
 
 // The name of a charged line's item; and of its patient too, for the reports that list patients.
-const char* const kItemJoins =
-    " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
-    " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID ";
-const char* const kLineJoins =
-    " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
-    " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID"
-    " LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum"
-    " LEFT JOIN PATIENT_DATA..tbCashPatient c ON c.HospNum = r.HospNum ";
+const char* const kItemJoins = " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
+                               " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID ";
+const char* const kLineJoins = " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID"
+                               " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID"
+                               " LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum"
+                               " LEFT JOIN PATIENT_DATA..tbCashPatient c ON c.HospNum = r.HospNum ";
 const char* const kItemName = "coalesce(e.QelExam, o.OtherRevenue, nullif(r.SlipDescription, ''), r.ItemID)";
 const char* const kPatientName = "coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, "
                                  "c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, r.HospNum)";
@@ -120,26 +118,25 @@ void registerCensus()
         tx.commit();
         return RecordSet();
     };
-    ProcedureRegistry::add("PATIENT_DATA..sp_adm_censusbystation", {{"CensusDate", "CensusOption"}, {}, {}},
-                           [rebuild](Database& db, const QStringList& a) {
-                               return rebuild(db, a, QStringLiteral("sp_adm_censusbystation"));
-                           });
-    ProcedureRegistry::add("PATIENT_DATA..sp_adm_censusallpatient", {{"CensusDate", "CensusOption"}, {}, {}},
-                           [rebuild](Database& db, const QStringList& a) {
-                               return rebuild(db, a, QStringLiteral("sp_adm_censusallpatient"));
-                           });
+    ProcedureRegistry::add(
+        "PATIENT_DATA..sp_adm_censusbystation", {{"CensusDate", "CensusOption"}, {}, {}},
+        [rebuild](Database& db, const QStringList& a) { return rebuild(db, a, QStringLiteral("sp_adm_censusbystation")); });
+    ProcedureRegistry::add(
+        "PATIENT_DATA..sp_adm_censusallpatient", {{"CensusDate", "CensusOption"}, {}, {}},
+        [rebuild](Database& db, const QStringList& a) { return rebuild(db, a, QStringLiteral("sp_adm_censusallpatient")); });
 
     const QStringList columns{"PatientType", "Kind", "StationID", "RoomID", "IdNum", "HospNum", "PatientName", "AdmDate", "Days"};
     auto census = [](bool inPatientsOnly) {
         return [inPatientsOnly](Database& db, const QStringList& a, const QString& proc) {
             const QDate day = dayArg(arg(a, 0), proc, "census");
-            return db.query(QStringLiteral("SELECT PatientType, CASE PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, "
-                                           "StationID, RoomID, IdNum, HospNum, PatientName, substr(AdmDate, 1, 10) AS AdmDate, "
-                                           "CAST(julianday(?1) - julianday(substr(AdmDate, 1, 10)) AS INTEGER) + 1 AS Days "
-                                           "FROM PATIENT_DATA..tbCensus WHERE CensusDate = ?1") +
-                                (inPatientsOnly ? QStringLiteral(" AND PatientType = 'I'") : QString()) +
-                                QStringLiteral(" ORDER BY PatientType, StationID, RoomID, PatientName"),
-                            {qdt::storage(day)});
+            return db.query(
+                QStringLiteral("SELECT PatientType, CASE PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, "
+                               "StationID, RoomID, IdNum, HospNum, PatientName, substr(AdmDate, 1, 10) AS AdmDate, "
+                               "CAST(julianday(?1) - julianday(substr(AdmDate, 1, 10)) AS INTEGER) + 1 AS Days "
+                               "FROM PATIENT_DATA..tbCensus WHERE CensusDate = ?1") +
+                    (inPatientsOnly ? QStringLiteral(" AND PatientType = 'I'") : QString()) +
+                    QStringLiteral(" ORDER BY PatientType, StationID, RoomID, PatientName"),
+                {qdt::storage(day)});
         };
     };
     add("CensusByStation", {"CensusDate"}, columns, census(true));
@@ -165,8 +162,8 @@ RecordSet gasResults(Database& db, const QStringList& a, const QString& proc)
 {
     const Period p = period(db, a, 0, proc);
     QHash<QString, QList<int>> columnsOf; // layout -> the ResultN of each gas value (0: none)
-    const RecordSet labels =
-        db.query("SELECT Layout, Position, Label FROM CLINICAL_AREA..tbPulmoResultLabel WHERE Kind = 'V' ORDER BY Layout, Position");
+    const RecordSet labels = db.query(
+        "SELECT Layout, Position, Label FROM CLINICAL_AREA..tbPulmoResultLabel WHERE Kind = 'V' ORDER BY Layout, Position");
     for (int r = 0; r < labels.rowCount(); ++r) {
         QList<int>& cols = columnsOf[labels.text(r, 0)];
         if (cols.isEmpty())
@@ -180,9 +177,10 @@ RecordSet gasResults(Database& db, const QStringList& a, const QString& proc)
         results += QStringLiteral(", x.Result%1").arg(i);
     const RecordSet rs = db.query(
         QStringLiteral("SELECT x.resultdate, ") + QString::fromLatin1(kPatientName) + QStringLiteral(", x.IdNum, ") +
-            QString::fromLatin1(kItemName) +
-            QStringLiteral(", coalesce(x.Interpretation, ''), coalesce(x.Layout, '')") + results +
-            QStringLiteral(" FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum") +
+            QString::fromLatin1(kItemName) + QStringLiteral(", coalesce(x.Interpretation, ''), coalesce(x.Layout, '')") +
+            results +
+            QStringLiteral(
+                " FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum") +
             QString::fromLatin1(kLineJoins) +
             QStringLiteral("WHERE x.resultdate >= ?1 AND x.resultdate < ?2 AND e.Formtype = 'A' AND r.RequestStatus <> 'R' "
                            "ORDER BY x.resultdate, x.RequestNum"),
@@ -222,7 +220,8 @@ void registerCatalogueProcedures()
 
     // Exams charged per exam and kind of patient.
     addLines("PulmoMonthly", {"ItemID", "Examination", "Kind", "Quantity", "Lines", "Amount"},
-             sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, ", kKind, " AS Kind, sum(r.Quantity) AS Quantity, count(*) AS Lines, sum(r.Amount) AS Amount ",
+             sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, ", kKind,
+                  " AS Kind, sum(r.Quantity) AS Quantity, count(*) AS Lines, sum(r.Amount) AS Amount ",
                   "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID, r.PatientType ORDER BY 2, 1, 3"}));
 
@@ -234,8 +233,9 @@ void registerCatalogueProcedures()
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
     // The same per month.
     addLines("PulmoStatisticalReport", {"Month", "ItemID", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT substr(r.transdate, 1, 7) AS Month, r.ItemID AS ItemID, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r",
-                  kItemJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 3, 2"}));
+             sql({"SELECT substr(r.transdate, 1, 7) AS Month, r.ItemID AS ItemID, ", kItemName, counts,
+                  "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
+                  " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 3, 2"}));
 
     // Medicines and supplies issued (stock-card movements out) per item.
     addLines("StatisticalReportMedsSupplies", {"ItemID", "ItemName", "Kind", "Quantity", "Amount"},
@@ -257,39 +257,43 @@ void registerCatalogueProcedures()
 
     // The doctors' lines of the patients' bills.
     addLines("DoctorsContribution", {"Doctor", "TransDate", "IdNum", "ItemID", "Quantity", "Amount"},
-             QStringLiteral("SELECT coalesce(nullif(b.DoctorName, ''), b.DoctorID) AS Doctor, b.TransDate AS TransDate, b.IdNum AS IdNum, "
-                            "b.ItemID AS ItemID, b.Quantity AS Quantity, b.Amount AS Amount FROM BILLING..tbBillTransaction b "
-                            "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 AND (b.DoctorID <> '' OR b.DoctorName <> '') "
-                            "ORDER BY 1, b.TransDate, b.TransID"));
+             QStringLiteral(
+                 "SELECT coalesce(nullif(b.DoctorName, ''), b.DoctorID) AS Doctor, b.TransDate AS TransDate, b.IdNum AS IdNum, "
+                 "b.ItemID AS ItemID, b.Quantity AS Quantity, b.Amount AS Amount FROM BILLING..tbBillTransaction b "
+                 "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 AND (b.DoctorID <> '' OR b.DoctorName <> '') "
+                 "ORDER BY 1, b.TransDate, b.TransID"));
 
     // Exams per requesting doctor.
     addLines("CommissionReport", {"Doctor", "Examination", "Exams", "Amount"},
              sql({"SELECT coalesce(nullif(r.DoctorName, ''), nullif(r.DoctorID, ''), '(NO DOCTOR)') AS Doctor, ", kItemName,
-                  " AS Examination, count(*) AS Exams, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
-                  " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
+                  " AS Examination, count(*) AS Exams, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
+                  kCharged, " AND e.QelExamID IS NOT NULL GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
 
     // Income per exam; per revenue code of the bills.
     addLines("ReportStatistical", {"ItemID", "Examination", "Quantity", "Amount"},
-             sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
+             sql({"SELECT r.ItemID AS ItemID, ", kItemName,
+                  " AS Examination, sum(r.Quantity) AS Quantity, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
                   kItemJoins, kCharged, " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
-    addLines("ReportIncome", {"RevenueID", "Revenue", "Postings", "Amount"},
-             QStringLiteral("SELECT b.RevenueID AS RevenueID, coalesce(v.Revenue, b.RevenueID) AS Revenue, count(*) AS Postings, "
-                            "sum(b.Amount) AS Amount "
-                            "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
-                            "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID ORDER BY 1"));
+    addLines(
+        "ReportIncome", {"RevenueID", "Revenue", "Postings", "Amount"},
+        QStringLiteral("SELECT b.RevenueID AS RevenueID, coalesce(v.Revenue, b.RevenueID) AS Revenue, count(*) AS Postings, "
+                       "sum(b.Amount) AS Amount "
+                       "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
+                       "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID ORDER BY 1"));
     // Every posting of the bills; per revenue code and kind of patient.
-    addLines("IncomeReport_Detailed",
-             {"TransDate", "Kind", "IdNum", "RefNum", "RevenueID", "ItemID", "Quantity", "Amount"},
-             QStringLiteral("SELECT b.TransDate AS TransDate, CASE b.PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, "
-                            "b.IdNum AS IdNum, b.RefNum AS RefNum, b.RevenueID AS RevenueID, b.ItemID AS ItemID, b.Quantity AS Quantity, "
-                            "b.Amount AS Amount FROM BILLING..tbBillTransaction b "
-                            "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 ORDER BY b.TransDate, b.TransID"));
-    addLines("IncomeReport_Summary", {"RevenueID", "Revenue", "Kind", "Postings", "Amount"},
-             QStringLiteral("SELECT b.RevenueID AS RevenueID, coalesce(v.Revenue, b.RevenueID) AS Revenue, "
-                            "CASE b.PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, count(*) AS Postings, "
-                            "sum(b.Amount) AS Amount "
-                            "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
-                            "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID, 3 ORDER BY 1, 3"));
+    addLines("IncomeReport_Detailed", {"TransDate", "Kind", "IdNum", "RefNum", "RevenueID", "ItemID", "Quantity", "Amount"},
+             QStringLiteral(
+                 "SELECT b.TransDate AS TransDate, CASE b.PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, "
+                 "b.IdNum AS IdNum, b.RefNum AS RefNum, b.RevenueID AS RevenueID, b.ItemID AS ItemID, b.Quantity AS Quantity, "
+                 "b.Amount AS Amount FROM BILLING..tbBillTransaction b "
+                 "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 ORDER BY b.TransDate, b.TransID"));
+    addLines(
+        "IncomeReport_Summary", {"RevenueID", "Revenue", "Kind", "Postings", "Amount"},
+        QStringLiteral("SELECT b.RevenueID AS RevenueID, coalesce(v.Revenue, b.RevenueID) AS Revenue, "
+                       "CASE b.PatientType WHEN 'I' THEN 'IN-PATIENT' ELSE 'OUT-PATIENT' END AS Kind, count(*) AS Postings, "
+                       "sum(b.Amount) AS Amount "
+                       "FROM BILLING..tbBillTransaction b LEFT JOIN BUILD_FILE..tbCoRevenueCode v ON v.RevenueID = b.RevenueID "
+                       "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID, 3 ORDER BY 1, 3"));
 
     // Cash assessments (revoked ones left out): those not paid yet (no official receipt); the walk-ins' paid assessments per exam;
     // the lines posted to the patients under the receipt of their paid assessment, per exam.
@@ -335,16 +339,18 @@ void registerCatalogueProcedures()
 
     // Per day: blood gas exams; the other exams; supplies issued.
     addLines("CensusReport_Exams", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
-                  kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype = 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
-    addLines("CensusReport_Procedures", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
-             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
-                  kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype <> 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
-    addLines("CensusReport_Supplies", {"Day", "ItemName", "Quantity", "Amount"},
-             QStringLiteral("SELECT substr(s.TransDate, 1, 10) AS Day, coalesce(i.ItemName, s.ItemID) AS ItemName, "
-                            "sum(s.Quantity) AS Quantity, sum(s.Amount) AS Amount "
-                            "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
-                            "WHERE s.TransDate >= ?1 AND s.TransDate < ?2 AND s.TransType = 'O' GROUP BY 1, s.ItemID ORDER BY 1, 2"));
+             sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r",
+                  kItemJoins, kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype = 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
+    addLines(
+        "CensusReport_Procedures", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
+        sql({"SELECT substr(r.transdate, 1, 10) AS Day, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins,
+             kCharged, " AND e.QelExamID IS NOT NULL AND e.Formtype <> 'A' GROUP BY 1, r.ItemID ORDER BY 1, 2"}));
+    addLines(
+        "CensusReport_Supplies", {"Day", "ItemName", "Quantity", "Amount"},
+        QStringLiteral("SELECT substr(s.TransDate, 1, 10) AS Day, coalesce(i.ItemName, s.ItemID) AS ItemName, "
+                       "sum(s.Quantity) AS Quantity, sum(s.Amount) AS Amount "
+                       "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
+                       "WHERE s.TransDate >= ?1 AND s.TransDate < ?2 AND s.TransType = 'O' GROUP BY 1, s.ItemID ORDER BY 1, 2"));
 
     // Equipment and oxygen charged, per item.
     addLines("RentalReport", {"ItemID", "ItemName", "Kind", "Quantity", "Amount"},
@@ -369,15 +375,16 @@ void registerCatalogueProcedures()
                      " AS Kind, r.RefNum AS Reference, r.Lines AS Lines, r.Amount AS Amount FROM ("
                      "SELECT r.HospNum AS HospNum, max(r.PatientType) AS PatientType, r.RefNum AS RefNum, count(*) AS Lines, "
                      "sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
-                     kCharged, " AND r.PatientType IN ('I', 'O') GROUP BY r.HospNum, r.RefNum) r"
+                     kCharged,
+                     " AND r.PatientType IN ('I', 'O') GROUP BY r.HospNum, r.RefNum) r"
                      " LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum"
                      " LEFT JOIN PATIENT_DATA..tbCashPatient c ON c.HospNum = r.HospNum"});
-            const QString cash = QStringLiteral(
-                "SELECT 'CASH' AS PatientGroup, a.PatientName AS Patient, a.HospNum AS HospNum, 'CASH' AS Kind, "
-                "a.Ornumber AS Reference, count(*) AS Lines, sum(a.Amount) AS Amount "
-                "FROM BILLING..tbCashAssessment a WHERE a.TransDate >= ?1 AND a.TransDate < ?2 "
-                "AND coalesce(a.Ornumber, '') <> '' AND a.Status <> 'REVOKED' GROUP BY a.HospNum, a.Ornumber");
-            QString statement = group == QLatin1String("A") ? charges
+            const QString cash =
+                QStringLiteral("SELECT 'CASH' AS PatientGroup, a.PatientName AS Patient, a.HospNum AS HospNum, 'CASH' AS Kind, "
+                               "a.Ornumber AS Reference, count(*) AS Lines, sum(a.Amount) AS Amount "
+                               "FROM BILLING..tbCashAssessment a WHERE a.TransDate >= ?1 AND a.TransDate < ?2 "
+                               "AND coalesce(a.Ornumber, '') <> '' AND a.Status <> 'REVOKED' GROUP BY a.HospNum, a.Ornumber");
+            QString statement = group == QLatin1String("A")   ? charges
                                 : group == QLatin1String("B") ? cash
                                                               : charges + QStringLiteral(" UNION ALL ") + cash;
             return db.query(statement + QStringLiteral(" ORDER BY 1, 2, 5"), {p.lower, p.upper});
@@ -402,18 +409,18 @@ void registerCatalogueProcedures()
                                   (cls == QLatin1String("0")   ? QStringLiteral(" AND r.PatientType = 'I'")
                                    : cls == QLatin1String("1") ? QStringLiteral(" AND r.PatientType = 'O'")
                                                                : QStringLiteral(" AND r.PatientType IN ('I', 'O')"));
-            const QString cash = QStringLiteral(
-                                     "SELECT a.TransDate AS TransDate, 'CASH' AS Kind, a.IdNum AS IdNum, a.PatientName AS Patient, "
-                                     "a.Ornumber AS Reference, coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID) AS Item, "
-                                     "a.Quantity AS Quantity, a.Amount AS Amount "
-                                     "FROM BILLING..tbCashAssessment a "
-                                     "LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
-                                     "LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
-                                     "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID "
-                                     "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> '' "
-                                     "AND a.Status <> 'REVOKED'") +
-                                 (perItem ? QStringLiteral(" AND a.ItemID = ?3") : QString());
-            QString statement = cls == QLatin1String("2") ? cash
+            const QString cash =
+                QStringLiteral("SELECT a.TransDate AS TransDate, 'CASH' AS Kind, a.IdNum AS IdNum, a.PatientName AS Patient, "
+                               "a.Ornumber AS Reference, coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID) AS Item, "
+                               "a.Quantity AS Quantity, a.Amount AS Amount "
+                               "FROM BILLING..tbCashAssessment a "
+                               "LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
+                               "LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
+                               "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID "
+                               "WHERE a.TransDate >= ?1 AND a.TransDate < ?2 AND coalesce(a.Ornumber, '') <> '' "
+                               "AND a.Status <> 'REVOKED'") +
+                (perItem ? QStringLiteral(" AND a.ItemID = ?3") : QString());
+            QString statement = cls == QLatin1String("2")   ? cash
                                 : cls == QLatin1String("3") ? lines + QStringLiteral(" UNION ALL ") + cash
                                                             : lines;
             qdb::Params params{p.lower, p.upper};

@@ -359,7 +359,8 @@ void TstMainMenu::dispatcherChecksRights()
         if (cls == "frmResultEntry")
             QCOMPARE(gblnCancellationMode, group == outlook::FileMaintenance);
     } else if (expect.startsWith("shown:")) {
-        QVERIFY2(qui::ModalScript::shownClasses().contains(expect.mid(6)), qPrintable(qui::ModalScript::shownClasses().join(" ")));
+        QVERIFY2(qui::ModalScript::shownClasses().contains(expect.mid(6)),
+                 qPrintable(qui::ModalScript::shownClasses().join(" ")));
         QVERIFY2(MsgScript::texts().isEmpty(), qPrintable(MsgScript::texts().join(" | ")));
     } else if (expect.startsWith("popup:")) {
         QVERIFY(w->lastPopup());
@@ -564,7 +565,8 @@ void TstMainMenu::menuEntriesCheckRights_data()
     QTest::newRow("Request Cancellation, nothing to cancel")
         << "mnuCancellation" << QStringList{"8"} << QStringList{"No Patient Found."};
     QTest::newRow("Monthly Report entry, no right 16") << "mnuMonthRepMonth" << QStringList{} << QStringList{"Access denied"};
-    QTest::newRow("Monthly Report entry, right 16: the period is asked") << "mnuMonthRepMonth" << QStringList{"16"} << QStringList{};
+    QTest::newRow("Monthly Report entry, right 16: the period is asked")
+        << "mnuMonthRepMonth" << QStringList{"16"} << QStringList{};
     QTest::newRow("Monthly ABG Report checks no right: the period is asked") << "mnuABGReport" << QStringList{} << QStringList{};
     QTest::newRow("Nebulization checks no right") << "mnuNebulization" << QStringList{} << QStringList{"window:frmNebulization"};
     QTest::newRow("Pending Request checks no right") << "mnuPending" << QStringList{} << QStringList{"window:frmCommunication"};

@@ -156,8 +156,7 @@ void TstReportCatalogue::menuEntries_data()
         {"BEZ", "mnuProcedureCensus", true, "CensusReport_Procedures.RPT", "F,T,Co,Ad,U", "Monthly Report", true},
         {"BEZ", "mnuSuppliesCensus", true, "CensusReport_Supplies.RPT", "F,T,Co,Ad,U", "Monthly Report", true},
         {"VOKA", "mnuInSummary", false, "PulmoMonthlyReport_InPatient.rpt", "F,T,Co,Ad", "In Patient Summary Report", false},
-        {"VOKA", "mnuOutSummary", false, "PulmoMonthlyReport_OutPatient.rpt", "F,T,Co,Ad", "Out Patient Summary Report",
-         false},
+        {"VOKA", "mnuOutSummary", false, "PulmoMonthlyReport_OutPatient.rpt", "F,T,Co,Ad", "Out Patient Summary Report", false},
         {"VOKA", "mnuCashSummary", false, "PulmoMonthlyReport_Cash.rpt", "F,T,Co,Ad", "Cash Patient Summary Report", false},
         {"VOKA", "mnuPrepaid", false, "PulmoMonthlyReport_Prepaid.rpt", "F,T,Co,Ad", "Prepaid Summary Report", false},
         {"", "mnuPromissory", true, "PromissoryNote.RPT", "F,T,Co", "Monthly Report", true},
@@ -172,8 +171,8 @@ void TstReportCatalogue::menuEntries_data()
         {"VUL", "mnuAll", false, "PulmoDailyIncomeReport.RPT", "C,F,T,U", "Daily Income Report (ALL PATIENTS)", false},
     };
     for (const Row& r : rows)
-        QTest::addRow("%s %s", r.client, r.entry) << r.client << r.entry << r.right16 << r.file << r.params << r.caption
-                                                  << r.offersExport;
+        QTest::addRow("%s %s", r.client, r.entry)
+            << r.client << r.entry << r.right16 << r.file << r.params << r.caption << r.offersExport;
 }
 
 void TstReportCatalogue::menuEntries()
@@ -238,10 +237,14 @@ void TstReportCatalogue::missingFileAfterThePeriod_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("file");
-    QTest::newRow("Monthly Report") << "mnuMonthRepMonth" << "PulmoMonthly.rpt";
-    QTest::newRow("Diagnostic Report") << "mnuMonthDiagnostic" << "ReportStatistical.rpt";
-    QTest::newRow("Detailed") << "menuIncomeReportDetailed" << "ReportIncome.rpt";
-    QTest::newRow("Commission Report") << "mnuCommission" << "CommissionReport.rpt";
+    QTest::newRow("Monthly Report") << "mnuMonthRepMonth"
+                                    << "PulmoMonthly.rpt";
+    QTest::newRow("Diagnostic Report") << "mnuMonthDiagnostic"
+                                       << "ReportStatistical.rpt";
+    QTest::newRow("Detailed") << "menuIncomeReportDetailed"
+                              << "ReportIncome.rpt";
+    QTest::newRow("Commission Report") << "mnuCommission"
+                                       << "CommissionReport.rpt";
 }
 
 void TstReportCatalogue::missingFileAfterThePeriod()
@@ -267,12 +270,24 @@ void TstReportCatalogue::dailyIncomeMarker_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("marker"); // gstrDateFrom before the entry
-    QTest::addColumn<QString>("group");  // "" nothing opens
+    QTest::addColumn<QString>("group"); // "" nothing opens
     QTest::addColumn<QString>("caption");
-    QTest::newRow("charge, cancelled before") << "mnuCharge" << "CANCEL" << "" << "";
-    QTest::newRow("cash, cancelled before") << "mnuCash" << "CANCEL" << "" << "";
-    QTest::newRow("charge") << "mnuCharge" << "3/1/2026" << "A" << "Daily Income Report (CHARGE PATIENTS)";
-    QTest::newRow("cash") << "mnuCash" << "3/1/2026" << "B" << "Daily Income Report (CASH PATIENTS)";
+    QTest::newRow("charge, cancelled before") << "mnuCharge"
+                                              << "CANCEL"
+                                              << ""
+                                              << "";
+    QTest::newRow("cash, cancelled before") << "mnuCash"
+                                            << "CANCEL"
+                                            << ""
+                                            << "";
+    QTest::newRow("charge") << "mnuCharge"
+                            << "3/1/2026"
+                            << "A"
+                            << "Daily Income Report (CHARGE PATIENTS)";
+    QTest::newRow("cash") << "mnuCash"
+                          << "3/1/2026"
+                          << "B"
+                          << "Daily Income Report (CASH PATIENTS)";
 }
 
 // Outside VUL the daily income entries ask no period: they stop while the last period dialog was
@@ -375,9 +390,13 @@ void TstReportCatalogue::censusOfToday_data()
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("by station") << 3 << "11" << "PATIENT_DATA..sp_adm_censusbystation" << "CensusByStation.RPT"
+    QTest::newRow("by station") << 3 << "11"
+                                << "PATIENT_DATA..sp_adm_censusbystation"
+                                << "CensusByStation.RPT"
                                 << "Census by Station";
-    QTest::newRow("all patients") << 4 << "12" << "patient_data..sp_adm_censusallpatient" << "GrandCensus.RPT"
+    QTest::newRow("all patients") << 4 << "12"
+                                  << "patient_data..sp_adm_censusallpatient"
+                                  << "GrandCensus.RPT"
                                   << "All Patients Census";
 }
 
@@ -429,9 +448,9 @@ void TstReportCatalogue::censusRebuildsOnlyItsDate()
                             .toString();
     QCOMPARE(ids, QString("C17A,C17C"));
     QCOMPARE(db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE IdNum IN ('KEEP', 'STALE')").toInt(), 1);
-    QCOMPARE(db.call("CLINICAL_AREA..rpt_CensusByStation", {"03/03/2017"}).rowCount(),
-             db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE CensusDate = '2017-03-03' AND PatientType = 'I'")
-                 .toInt());
+    QCOMPARE(
+        db.call("CLINICAL_AREA..rpt_CensusByStation", {"03/03/2017"}).rowCount(),
+        db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE CensusDate = '2017-03-03' AND PatientType = 'I'").toInt());
     QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.call("PATIENT_DATA..sp_adm_censusbystation", {"2017/02/30", ""}));
 }
 
@@ -473,13 +492,29 @@ void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
     const QDate to = QDate::currentDate(), from = QDate(to.year(), to.month(), 1).addMonths(-1);
     const QString f = qdt::shortDate(from), t = qdt::shortDate(to);
     const QStringList ft{f, t, "x", "x", "x", "x"};
-    for (const char* file :
-         {"PulmoMonthly.rpt", "ABGMonthlyReport.rpt", "PulmoResultABGMonthly.rpt", "StatisticalReport.rpt", "PulmoStatisticalReport.RPT", "StatisticalReportMedsSupplies.rpt",
-          "PulmoMonthlyINV.rpt", "CommissionReport.rpt", "ReportStatistical.rpt", "ReportIncome.rpt", "IncomeReport_Detailed.RPT",
-          "IncomeReport_Summary.RPT", "IncomeReport_Newer.rpt", "IncomeReport_OPDNewer.rpt", "rptStatusReport.rpt",
-          "CensusReport_Exams.RPT", "CensusReport_Procedures.RPT", "CensusReport_Supplies.RPT",
-          "PulmoMonthlyReport_InPatient.rpt", "PulmoMonthlyReport_OutPatient.rpt", "PulmoMonthlyReport_Cash.rpt",
-          "PulmoMonthlyReport_Prepaid.rpt", "PromissoryNote.RPT"})
+    for (const char* file : {"PulmoMonthly.rpt",
+                             "ABGMonthlyReport.rpt",
+                             "PulmoResultABGMonthly.rpt",
+                             "StatisticalReport.rpt",
+                             "PulmoStatisticalReport.RPT",
+                             "StatisticalReportMedsSupplies.rpt",
+                             "PulmoMonthlyINV.rpt",
+                             "CommissionReport.rpt",
+                             "ReportStatistical.rpt",
+                             "ReportIncome.rpt",
+                             "IncomeReport_Detailed.RPT",
+                             "IncomeReport_Summary.RPT",
+                             "IncomeReport_Newer.rpt",
+                             "IncomeReport_OPDNewer.rpt",
+                             "rptStatusReport.rpt",
+                             "CensusReport_Exams.RPT",
+                             "CensusReport_Procedures.RPT",
+                             "CensusReport_Supplies.RPT",
+                             "PulmoMonthlyReport_InPatient.rpt",
+                             "PulmoMonthlyReport_OutPatient.rpt",
+                             "PulmoMonthlyReport_Cash.rpt",
+                             "PulmoMonthlyReport_Prepaid.rpt",
+                             "PromissoryNote.RPT"})
         QTest::newRow(file) << file << ft;
     QTest::newRow("DoctorsContribution.rpt") << "DoctorsContribution.rpt" << QStringList{"x", "x", "x", f, t};
     QTest::newRow("RentalReport.rpt") << "RentalReport.rpt" << QStringList{"x", "x", f, t, "x"};

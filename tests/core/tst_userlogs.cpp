@@ -6,14 +6,14 @@
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
-#include "platform/db/DateText.h"
-#include "platform/ui/Twips.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/db/DateText.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
 
@@ -187,11 +187,21 @@ void TstUserLogs::viewerPeriodAndUser_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QList<int>>("sessions");
-    QTest::newRow("one day, its last second included") << "03/02/2026" << "03/02/2026" << "" << QList<int>{6, 4};
-    QTest::newRow("period") << "03/01/2026" << "03/03/2026" << "" << QList<int>{2, 3, 6, 4, 5};
-    QTest::newRow("one user") << "03/01/2026" << "03/31/2026" << " 1002 " << QList<int>{2, 4};
-    QTest::newRow("apostrophe in the user ID") << "03/01/2026" << "03/31/2026" << "O'NEIL" << QList<int>{6};
-    QTest::newRow("nothing") << "04/01/2026" << "04/30/2026" << "" << QList<int>{};
+    QTest::newRow("one day, its last second included") << "03/02/2026"
+                                                       << "03/02/2026"
+                                                       << "" << QList<int>{6, 4};
+    QTest::newRow("period") << "03/01/2026"
+                            << "03/03/2026"
+                            << "" << QList<int>{2, 3, 6, 4, 5};
+    QTest::newRow("one user") << "03/01/2026"
+                              << "03/31/2026"
+                              << " 1002 " << QList<int>{2, 4};
+    QTest::newRow("apostrophe in the user ID") << "03/01/2026"
+                                               << "03/31/2026"
+                                               << "O'NEIL" << QList<int>{6};
+    QTest::newRow("nothing") << "04/01/2026"
+                             << "04/30/2026"
+                             << "" << QList<int>{};
 }
 
 void TstUserLogs::viewerPeriodAndUser()
@@ -236,9 +246,15 @@ void TstUserLogs::viewerRefusesABadDate_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no day") << "02/30/2026" << "03/01/2026" << "Please enter a valid date (mm/dd/yyyy).";
-    QTest::newRow("empty end") << "03/01/2026" << "" << "Please enter a valid date (mm/dd/yyyy).";
-    QTest::newRow("end before start") << "03/02/2026" << "03/01/2026" << "The end date is before the start date.";
+    QTest::newRow("no day") << "02/30/2026"
+                            << "03/01/2026"
+                            << "Please enter a valid date (mm/dd/yyyy).";
+    QTest::newRow("empty end") << "03/01/2026"
+                               << ""
+                               << "Please enter a valid date (mm/dd/yyyy).";
+    QTest::newRow("end before start") << "03/02/2026"
+                                      << "03/01/2026"
+                                      << "The end date is before the start date.";
 }
 
 void TstUserLogs::viewerRefusesABadDate()
@@ -344,13 +360,17 @@ void TstUserLogs::printOptions_data()
     QTest::addColumn<int>("row"); // chosen in the grid first (-1: none)
     QTest::addColumn<QString>("message");
     QTest::addColumn<QList<int>>("printed");
-    QTest::newRow("all") << "optAll" << "" << -1 << "" << QList<int>{1, 2, 3, 6, 4, 5};
-    QTest::newRow("user") << "optUser" << "1003" << -1 << "" << QList<int>{3, 5};
-    QTest::newRow("user blank") << "optUser" << "" << -1 << "Cannot Print Your Request because the User ID is blank."
-                                << QList<int>{};
-    QTest::newRow("selected") << "optSelect" << "" << 2 << "" << QList<int>{3};
-    QTest::newRow("selected, nobody chosen") << "optSelect" << "" << -1
-                                             << "Cannot Print Your Request because you did not choose any user." << QList<int>{};
+    QTest::newRow("all") << "optAll"
+                         << "" << -1 << "" << QList<int>{1, 2, 3, 6, 4, 5};
+    QTest::newRow("user") << "optUser"
+                          << "1003" << -1 << "" << QList<int>{3, 5};
+    QTest::newRow("user blank") << "optUser"
+                                << "" << -1 << "Cannot Print Your Request because the User ID is blank." << QList<int>{};
+    QTest::newRow("selected") << "optSelect"
+                              << "" << 2 << "" << QList<int>{3};
+    QTest::newRow("selected, nobody chosen")
+        << "optSelect"
+        << "" << -1 << "Cannot Print Your Request because you did not choose any user." << QList<int>{};
 }
 
 void TstUserLogs::printOptions()

@@ -61,7 +61,8 @@ private:
     }
     QString saved(const QString& employee)
     {
-        return db().scalar("SELECT EmployeeRights FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ?", {employee})
+        return db()
+            .scalar("SELECT EmployeeRights FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ?", {employee})
             .toString();
     }
     static QStringList marked(frmUserRights* w)
@@ -183,9 +184,9 @@ void TstUserRights::noSaveWithoutAChosenUser()
     choose(w, "1002");
     w->txtEmployeeID->setText("1005");
     w->cmdSave_Click(); // a code typed over the chosen one
-    QCOMPARE(MsgScript::texts(), (QStringList{"Please choose a user from the list first.", "User Rights Updated",
-                                              "Please choose a user from the list first.",
-                                              "Please choose a user from the list first."}));
+    QCOMPARE(MsgScript::texts(),
+             (QStringList{"Please choose a user from the list first.", "User Rights Updated",
+                          "Please choose a user from the list first.", "Please choose a user from the list first."}));
     QCOMPARE(saved("1002"), before);
     QCOMPARE(saved("1005"), QString("|6|7"));
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ''").toInt(), 0);
@@ -269,9 +270,9 @@ void TstUserRights::itemsAddedAndEdited()
     s->txtDescription->setText("O'HARA'S OXYGEN LOG");
     s->cmdSave_Click();
     QCOMPARE(MsgScript::texts(), QStringList{"Record Successfully Added"});
-    QCOMPARE(db().scalar("SELECT Description || '/' || Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = '21'")
-                 .toString(),
-             QString("O'HARA'S OXYGEN LOG/A"));
+    QCOMPARE(
+        db().scalar("SELECT Description || '/' || Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = '21'").toString(),
+        QString("O'HARA'S OXYGEN LOG/A"));
     QCOMPARE(s->grdAccess->rowCountData(), 21);
     QVERIFY(!s->cmdSave->isEnabled() && s->cmdAdd->isEnabled() && s->cmdEdit->isEnabled());
 
@@ -283,9 +284,9 @@ void TstUserRights::itemsAddedAndEdited()
     s->txtDescription->setText("DISCHARGE NOTICES");
     s->chkStatus->setChecked(false);
     s->cmdSave_Click();
-    QCOMPARE(db().scalar("SELECT Description || '/' || Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = '4'")
-                 .toString(),
-             QString("DISCHARGE NOTICES/I"));
+    QCOMPARE(
+        db().scalar("SELECT Description || '/' || Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = '4'").toString(),
+        QString("DISCHARGE NOTICES/I"));
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoUserSettings").toInt(), 21);
 
     // The search narrows the grid; an empty text lists every item again.
@@ -303,7 +304,8 @@ void TstUserRights::itemsAddedAndEdited()
 // they close; both windows write their trail.
 void TstUserRights::f12LeadsToTheAccessSettingsWithTheirTrail()
 {
-    glngLogSequence = db().call("Clinical_Area..SP_QEL_UserLogin", {QString(), "1001", "LogIn:", "", ""}).value(0, 0).toLongLong();
+    glngLogSequence =
+        db().call("Clinical_Area..SP_QEL_UserLogin", {QString(), "1001", "LogIn:", "", ""}).value(0, 0).toLongLong();
     QPointer<frmUserRights> w = qui::fresh<frmUserRights>();
     w->show();
     bool settingsShown = false;
@@ -316,10 +318,10 @@ void TstUserRights::f12LeadsToTheAccessSettingsWithTheirTrail()
     QTest::keyClick(w->txtEmployeeID, Qt::Key_F12);
     QVERIFY(settingsShown);
     QVERIFY(!w || !w->isVisible());
-    QCOMPARE(db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence})
-                 .toString(),
-             QString("LogIn:Open User Rights Form; Open Program Access Settings Form; Click Close; "
-                     "Exit Program Access Settings Form; "));
+    QCOMPARE(
+        db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {glngLogSequence}).toString(),
+        QString("LogIn:Open User Rights Form; Open Program Access Settings Form; Click Close; "
+                "Exit Program Access Settings Form; "));
 }
 
 void TstUserRights::settingsSaveRefusals_data()
@@ -328,8 +330,12 @@ void TstUserRights::settingsSaveRefusals_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("items");
-    QTest::newRow("empty description") << "(NEW)" << "   " << "Please enter the description." << 20;
-    QTest::newRow("edit without a row adds") << "" << "AN ITEM" << "Record Successfully Added" << 21;
+    QTest::newRow("empty description") << "(NEW)"
+                                       << "   "
+                                       << "Please enter the description." << 20;
+    QTest::newRow("edit without a row adds") << ""
+                                             << "AN ITEM"
+                                             << "Record Successfully Added" << 21;
 }
 
 void TstUserRights::settingsSaveRefusals()
