@@ -286,7 +286,7 @@ Module activityModule()
     Module m;
     m.name = "activity";
     m.steps = {indexRequestsByWriter};
-    m.demo = demoActivity;
+    m.workDemo = demoActivity;
     return m;
 }
 

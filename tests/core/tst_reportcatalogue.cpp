@@ -46,6 +46,7 @@ private slots:
     void initTestCase()
     {
         f.setUp();
+        hdb::fillWorkDemo(f.db()); // this and last month of work, as the program's demo hospital has
         modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
     }
     void cleanupTestCase() { f.tearDown(); }
