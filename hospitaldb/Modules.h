@@ -16,4 +16,5 @@ Module billingModule(); // billing/: the patients' bill lines
 Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
 Module resultsModule(); // results/: the results of the charged requests, the log book, stock interpretations
 Module wardRecordsModule(); // ward/RecordsSchema.cpp: nebulization, therapists, station logs and their procedures
+Module activityModule(); // activity/: a demo hospital's work of this and last month
 } // namespace hdb
