@@ -14,4 +14,5 @@ Module reportsModule(); // reports/: the procedures behind the report option win
 Module requestsModule(); // requests/: the charge slip counter and print buffer
 Module billingModule(); // billing/: the patients' bill lines
 Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
+Module cardioModule(); // billing/CardioSchema.cpp: the heart station's exams, requests and bills
 } // namespace hdb

@@ -1,0 +1,218 @@
+// The receivable entry: its save by Dept.ID and mode (request rows, bills, heart-station rows, the
+// billing update), the checks before anything is written, the slip under its key, and the window's
+// loads through the receivable search's hand-over.
+#include "billing/Openers.h"
+#include "billing/ReceivableSaver.h"
+#include "billing/frmReceivableEntry.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "support/TestDb.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace receivablesave;
+
+Q_DECLARE_METATYPE(receivablesave::Header)
+Q_DECLARE_METATYPE(QList<receivablesave::Line>)
+using namespace modGlobals;
+
+namespace {
+
+Header header(const char* id = "50001")
+{
+    Header h;
+    h.idNum = id;
+    h.hospNum = "H1";
+    h.room = "301";
+    h.doctorID = "0";
+    h.doctorName = "DR. OUTSIDE";
+    return h;
+}
+
+Line line(int row, const char* dept, const char* code, const char* qty = "1", const char* amount = "100.00")
+{
+    return Line{row, dept, code, QString("ITEM ") + code, qty, amount};
+}
+
+qlonglong count(qdb::Database& db, const QString& sql, const qdb::Params& p = {}) { return db.scalar(sql, p).toLongLong(); }
+
+} // namespace
+
+class TstReceivable : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qui::MsgScript::enable();
+        qui::ModalScript::enable();
+        m_t = std::make_unique<TestDb>(true);
+        gobjCodeSearch.reset(new clsCodeSearch);
+        gstrEmployeeCode = "1002";
+        gstrRevenueID = "PA";
+        billing::registerOpeners();
+    }
+    void cleanupTestCase()
+    {
+        qui::resetWindows();
+        openers::clear();
+        modGlobals::ReleaseAll();
+        m_t.reset();
+    }
+    void init()
+    {
+        qui::MsgScript::reset();
+        qui::ModalScript::reset();
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<Header>("h");
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<QString>("refusal");
+        Header noDoctor = header();
+        noDoctor.doctorName.clear();
+        QTest::newRow("doctor first") << noDoctor << QList<Line>{} << "Pls. supply requesting doctor.";
+        QTest::newRow("nothing to write") << header() << QList<Line>{line(1, "", "")}
+                                          << "There is nothing to save: enter at least one line.";
+        QTest::newRow("a Dept.ID not charged here")
+            << header() << QList<Line>{line(1, "PA", "A1"), line(2, "EQ", "E1")}
+            << "Line 2 (EQ E1) is of a department this window does not charge: change its Dept.ID.";
+        QTest::newRow("a nurse's HS row") << header() << QList<Line>{line(1, "HS", "HK01")}
+                                          << "Line 1 (HS HK01) is of a department this window does not charge: change its Dept.ID.";
+        QTest::newRow("quantity") << header() << QList<Line>{line(1, "PA", "A1", "0")}
+                                  << "Line 1 (PA A1): the quantity is not a number from 1 to 9,999.";
+        QTest::newRow("amount") << header() << QList<Line>{line(1, "MD", "D1", "1", "")} << "Line 1 (MD D1): the amount is not an amount.";
+        QTest::newRow("blank rows skipped")
+            << header() << QList<Line>{line(1, "", ""), line(2, "PA", "A1"), line(3, "", "")} << "";
+    }
+    void checks()
+    {
+        QFETCH(Header, h);
+        QFETCH(QList<Line>, lines);
+        QFETCH(QString, refusal);
+        const std::optional<Refusal> r = check(h, lines);
+        QCOMPARE(r ? r->text : QString(), refusal);
+    }
+
+    // PA, MD, HK, HN: four request numbers; a request row and a bill for PA (kind "O"), a fee bill for
+    // MD, a heart-station request and bill for HK, a heart-station request for HN; the billing update.
+    void plainSaveMatrix()
+    {
+        auto& d = m_t->db();
+        const qlonglong bills = count(d, "SELECT count(*) FROM BILLING..tbBillTransaction");
+        const Result r = save(d, header(), {line(1, "PA", "A1"), line(2, "", ""), line(3, "MD", "D1", "1", "700"),
+                                            line(4, "HK", "HK01", "2", "900"), line(5, "HN", "HN01")},
+                              "1002");
+        QVERIFY(r.refNum.startsWith("C") && r.refNum.endsWith("PA"));
+        QCOMPARE(r.requestNumbers.size(), 4);
+        const qdb::RecordSet pa = d.query("SELECT PatientType, RefNum, NurseRequestNum, ItemID FROM CLINICAL_AREA..tbPulmoMaster "
+                                          "WHERE RequestNum = ?",
+                                          {r.requestNumbers[0]});
+        QCOMPARE(pa.rowCount(), 1);
+        QCOMPARE(pa.text(0, "PatientType"), QString("O"));
+        QCOMPARE(pa.text(0, "RefNum"), r.refNum);
+        QCOMPARE(pa.text(0, "NurseRequestNum"), r.requestNumbers[0]);
+        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction") - bills, 2);
+        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction WHERE RefNum = ? AND RevenueID = 'MD'", {r.refNum}), 1);
+        QCOMPARE(count(d, "SELECT count(*) FROM CARDIO..tbHrtMaster WHERE RefNum = ?", {r.refNum}), 2);
+        QCOMPARE(d.scalar("SELECT PatientType FROM CARDIO..tbHrtMaster WHERE RequestNum = ?", {r.requestNumbers[2]}).toString(),
+                 QString("I"));
+        QCOMPARE(count(d, "SELECT count(*) FROM CARDIO..tbHrtBill WHERE RefNum = ?", {r.refNum}), 1);
+        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbReceivableInfo WHERE IdNum = '50001'"), 1);
+    }
+
+    // Cash basis: no slip number; the PA row carries the OR number and an empty nurse number and gets
+    // no bill; the fee bill carries an empty reference. Nurse mode: the loaded row's nurse number, a
+    // row below it its own request number.
+    void modes()
+    {
+        auto& d = m_t->db();
+        Header cash = header();
+        cash.cashBasis = true;
+        cash.cashOrNum = "OR777";
+        const qlonglong bills = count(d, "SELECT count(*) FROM BILLING..tbBillTransaction");
+        const Result c = save(d, cash, {line(1, "PA", "A2"), line(2, "MD", "D2")}, "1002");
+        QCOMPARE(c.refNum, QString());
+        const qdb::RecordSet pa = d.query("SELECT RefNum, NurseRequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                                          {c.requestNumbers[0]});
+        QCOMPARE(pa.text(0, "RefNum"), QString("OR777"));
+        QCOMPARE(pa.text(0, "NurseRequestNum"), QString());
+        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction") - bills, 1);
+        QCOMPARE(d.scalar("SELECT RefNum FROM BILLING..tbBillTransaction ORDER BY TransID DESC LIMIT 1").toString(), QString());
+
+        Header nurse = header();
+        nurse.nurseMode = true;
+        nurse.nurseReqNums = {"", "NR9"};
+        const Result n = save(d, nurse, {line(1, "PA", "A3"), line(2, "PA", "A4")}, "1002");
+        QCOMPARE(d.scalar("SELECT NurseRequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n.requestNumbers[0]})
+                     .toString(),
+                 QString("NR9"));
+        QCOMPARE(d.scalar("SELECT NurseRequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n.requestNumbers[1]})
+                     .toString(),
+                 n.requestNumbers[1]);
+    }
+
+    void slipUnderItsKey()
+    {
+        auto& d = m_t->db();
+        writeSlip(d, "OR778", {line(1, "PA", "A1", "2", "300.00"), line(2, "", "")}, "1002");
+        QCOMPARE(count(d, "SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'OR778'"), 1);
+        QCOMPARE(d.scalar("SELECT Quantity FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'OR778'").toDouble(), 2.0);
+    }
+
+    // Nurse mode loads the heart station's requested items as "HS" rows; cash basis the paid lines,
+    // locked, with their total; the select's header replaces the load's.
+    void loadsThroughTheHandOver()
+    {
+        auto& d = m_t->db();
+        const QString nurseAdm = d.scalar("SELECT IdNum FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'HS' LIMIT 1").toString();
+        QVERIFY(!nurseAdm.isEmpty());
+        int rows = -1;
+        QString first, reqNum;
+        qui::ModalScript::once<frmReceivableEntry>([&](frmReceivableEntry* w) {
+            rows = w->grdInput->Rows();
+            first = w->grdInput->CellText(1, 1);
+            reqNum = w->mstrNurseReqNums.value(1);
+            QCOMPARE(w->txtLname->text(), QString("SEARCHED"));
+            QVERIFY(w->cmdSave->isEnabled());
+        });
+        openers::ReceivableEntry h;
+        h.AdmissionNumber = nurseAdm;
+        h.IdNum = nurseAdm;
+        h.LastName = " SEARCHED ";
+        h.NurseCommnunication = true;
+        QVERIFY(openers::open("frmReceivableEntry", h));
+        QCOMPARE(rows, 4);
+        QCOMPARE(first, QString("HS"));
+        QCOMPARE(reqNum, QString("HS1"));
+        QVERIFY(qui::MsgScript::texts().contains("Save changes?")); // closed after a nurse load
+
+        const QString paidAdm = d.scalar("SELECT IdNum FROM CARDIO..tbHrtMaster WHERE RefNum = 'OR600001' LIMIT 1").toString();
+        QString gross;
+        bool locked = false;
+        qui::ModalScript::once<frmReceivableEntry>([&](frmReceivableEntry* w) {
+            rows = w->grdInput->Rows();
+            gross = w->txtGross->text();
+            locked = w->grdInput->IsCellLocked(1, 1);
+        });
+        openers::ReceivableEntry c;
+        c.AdmissionNumber = paidAdm;
+        c.CashBasis = true;
+        c.CashOrNum = "OR600001";
+        QVERIFY(openers::open("frmReceivableEntry", c));
+        QCOMPARE(rows, 4);
+        QCOMPARE(gross, QString("3,250.00"));
+        QVERIFY(locked);
+    }
+
+private:
+    std::unique_ptr<TestDb> m_t;
+};
+
+QTEST_MAIN(TstReceivable)
+#include "tst_receivable.moc"
