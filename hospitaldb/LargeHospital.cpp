@@ -2,6 +2,7 @@
 #include "hospitaldb/codes/Codes.h"
 #include "hospitaldb/patients/Demo.h"
 #include "hospitaldb/requests/Requests.h"
+#include "hospitaldb/results/Results.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>
@@ -108,8 +109,10 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
         demoCodes(db); // the requests charge the demo hospital's exams
         demoExamMaster(db);
     }
-    if (requests > 0)
+    if (requests > 0) {
         fillLargeRequests(db, requests, 0xC4A96E5u);
+        fillLargeResults(db); // every resulted request has its result
+    }
     tx.commit();
     db.execScript("ANALYZE");
 }

@@ -8,6 +8,7 @@ const std::vector<Module>& modules()
     static const std::vector<Module> all = {
         coreModule(),    patientsModule(), codesModule(),   stationModule(),    lookupModule(),
         reportsModule(), requestsModule(), billingModule(), assessmentModule(),
+        resultsModule(),
         cardioModule(),
     };
     return all;

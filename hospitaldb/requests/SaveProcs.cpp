@@ -54,6 +54,9 @@ RecordSet wardRow(qdb::Database& db, const QString& table, const QString& where,
         status = QStringLiteral(" AND RecordStatus IN ('X', 'W')");
     else
         throw DbError(where, QStringLiteral("unknown stage '%1' (0 or 1)").arg(stage));
+    // No nurse request number names no row (the rows without one are not this line's).
+    if (nurseReq.isEmpty())
+        return db.queryTable(table, QStringLiteral("0"));
     return db.queryTable(table, QStringLiteral("IdNum = ? AND RequestNum = ?") + status, {idNum, nurseReq},
                          QStringLiteral("rowid"));
 }

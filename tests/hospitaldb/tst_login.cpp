@@ -25,10 +25,10 @@ private:
     {
         return m_t->db().call("Password..sp_QEL_CheckLogin", {user, password, dept});
     }
-    qint64 fastest(const QString& user, const QString& password, const QString& dept)
+    qint64 fastest(const QString& user, const QString& password, const QString& dept, int tries = 3)
     {
         qint64 best = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < tries; ++i) {
             QElapsedTimer t;
             t.start();
             check(user, password, dept);
@@ -130,8 +130,14 @@ void TstLogin::refusalTakesAsLongAsAWrongPassword()
 {
     QFETCH(QString, user);
     QFETCH(QString, dept);
-    const qint64 wrong = fastest("1002", "not the password", "PA");
-    const qint64 refused = fastest(user, "not the password", dept);
+    // The two are timed in turns, so that a machine that gets busier or quieter meanwhile weighs on
+    // both alike; each keeps its fastest try.
+    qint64 wrong = std::numeric_limits<qint64>::max();
+    qint64 refused = wrong;
+    for (int round = 0; round < 4; ++round) {
+        wrong = std::min(wrong, fastest("1002", "not the password", "PA", 1));
+        refused = std::min(refused, fastest(user, "not the password", dept, 1));
+    }
     QVERIFY2(refused * 3 > wrong, qPrintable(QStringLiteral("%1 ns against %2 ns").arg(refused).arg(wrong)));
 }
 

@@ -110,6 +110,10 @@ void TstLookupProcs::finds_data()
     QTest::newRow("cash: by number") << cash << QStringList{"0", "1", "W1002"} << 0 << QStringList{"W1002"};
     QTest::newRow("cash: a name is no number") << cash << QStringList{"", "1", "SMITH"} << 0 << QStringList{};
     QTest::newRow("one walk-in") << "Clinical_Area..sp_searchcashpatient" << QStringList{" w1001 "} << 0 << QStringList{"W1001"};
+    QTest::newRow("ward walk-in header") << "Clinical_Area..sp_pulmosearchcashpatient" << QStringList{" w1002 "} << 0
+                                         << QStringList{"W1002"};
+    QTest::newRow("ward walk-in header: unknown") << "Clinical_Area..sp_pulmosearchcashpatient" << QStringList{"W9999"} << 0
+                                                  << QStringList{};
     QTest::newRow("cash in-patients") << "Clinical_Area..get_cashinpatient" << QStringList{} << 1 << QStringList{"300003"};
     QTest::newRow("cash in-patient list") << "Clinical_Area..sp_pulmoget_cashinpatient" << QStringList{} << 1
                                           << QStringList{"300003"};
