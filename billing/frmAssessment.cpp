@@ -100,10 +100,10 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
 
     // Examinations
     fraExams = qui::frame(this, "fraExams", QStringLiteral("Examinations"), Tw{120, 1800, 10800, 5040});
-    qui::label(fraExams, "", QStringLiteral("Requesting Doctor"), Tw{120, 270, 1500, 255});
-    txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1680, 240, 1000, 285});
-    cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{2700, 240, 375, 285});
-    txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{3120, 240, 5000, 285});
+    qui::label(fraExams, "", QStringLiteral("Requesting Doctor"), Tw{120, 270, 1800, 255});
+    txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1980, 240, 1000, 285});
+    cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{3000, 240, 375, 285});
+    txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{3420, 240, 5000, 285});
     chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{9360, 120, 1300, 255});
     chkStatFee->setFont(qui::designFont(QStringLiteral("Verdana"), 8.25));
     chkStatFee->setVisible(false);
