@@ -8,6 +8,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/LargeHospital.h"
 #include "platform/db/DateText.h"
+#include "platform/db/Money.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 

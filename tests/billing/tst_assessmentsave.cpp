@@ -6,6 +6,7 @@
 
 #include "platform/ui/MsgBox.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace assessmentsave;
@@ -183,6 +184,65 @@ private slots:
         QCOMPARE(rs.text(1, "ItemID"), QString("MDD1"));
         QCOMPARE(rs.value(1, "Quantity").toDouble(), 0.0);
         QCOMPARE(t->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'C77PA'").toInt(), 1);
+    }
+
+    // Four workstations save at once: every assessment whole under its own number, none lost; a save
+    // the database keeps busy is tried again (bounded) and counted.
+    void fourWorkstationsSaveAtOnce()
+    {
+        const int workstations = 4, each = 50;
+        TestDb t(true);
+        const qlonglong before = t->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment").toLongLong();
+        QList<QProcess*> running;
+        for (int p = 0; p < workstations; ++p) {
+            auto* proc = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUELLORA_AS_SAVE_DB", t.path());
+            env.insert("QUELLORA_AS_SAVE_COUNT", QString::number(each));
+            proc->setProcessEnvironment(env);
+            proc->setProcessChannelMode(QProcess::MergedChannels);
+            proc->start(QCoreApplication::applicationFilePath(), {"saveChild"});
+            running << proc;
+        }
+        for (QProcess* proc : running) {
+            QVERIFY(proc->waitForFinished(600000));
+            const QByteArray out = proc->readAll();
+            QVERIFY2(proc->exitStatus() == QProcess::NormalExit && proc->exitCode() == 0, out.constData());
+        }
+        QCOMPARE(t->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment").toLongLong() - before,
+                 qlonglong(workstations * each));
+        QCOMPARE(t->scalar("SELECT count(*) FROM (SELECT RefNum FROM BILLING..tbCashAssessment WHERE UserID = 'CHILD' "
+                           "GROUP BY RefNum HAVING count(*) <> 2)")
+                     .toLongLong(),
+                 0);
+        QVERIFY(t->scalar("SELECT (SELECT AssessmentNum FROM BILLING..tbAssessmentNum) > "
+                          "(SELECT max(CAST(substr(RefNum, 3) AS INTEGER)) FROM BILLING..tbCashAssessment)")
+                    .toBool());
+    }
+    void saveChild()
+    {
+        const QString path = qEnvironmentVariable("QUELLORA_AS_SAVE_DB");
+        if (path.isEmpty())
+            QSKIP("runs as a child of fourWorkstationsSaveAtOnce");
+        hdb::registerProcedures();
+        qdb::Database shared(path);
+        const QList<Line> lines = {line("PA", "ABG", "ABG", "1", "10"), line("MD", "D1", "FEE", "", "500")};
+        int busy = 0;
+        for (int i = 0; i < qEnvironmentVariableIntValue("QUELLORA_AS_SAVE_COUNT"); ++i) {
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    save(shared, header(), lines, "CHILD");
+                    break;
+                } catch (const qdb::DbError& e) {
+                    if ((e.code() == 5 || e.code() == 6) && attempt < 50) {
+                        ++busy;
+                        continue;
+                    }
+                    QFAIL(e.what());
+                }
+            }
+        }
+        qInfo("busy refusals tried again: %d", busy);
     }
 };
 
