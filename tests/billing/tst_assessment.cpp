@@ -17,6 +17,7 @@
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,7 @@ private slots:
     void refusedPrintKeepsTheWindow();
     void printPutsTheSlipUnderItsNumber();
     void pickerRefusesAnAdmissionNotUnderCashBasis();
+    void holidayRaisesThePriceAndSpellsTheGreeting();
 
 private:
     QTemporaryDir m_dir;
@@ -368,6 +370,36 @@ void TstAssessment::pickerRefusesAnAdmissionNotUnderCashBasis()
             break;
         }
     QVERIFY(!w->txtIDNum->text().isEmpty());
+}
+
+// On a holiday of 10 %: Price and Amount raised, RoutinePrice kept, Type "ROUTINE", the cursor on to
+// Quantity; the greeting is spelled out one letter a tick.
+void TstAssessment::holidayRaisesThePriceAndSpellsTheGreeting()
+{
+    gblnHolidayToday = true;
+    gdblHolidayRate = 10;
+    gstrHolidayGreeting = "HAPPY";
+    W* w = window();
+    w->grdTable->SetRowCol(1, W::colDept);
+    type(w, "PA");
+    enter(w->txtEntry);
+    type(w, m_exam);
+    enter(w->txtEntry);
+    const qdb::Money base = *qdb::Money::parse(w->cell(1, W::colRoutinePrice));
+    const qdb::Money raised = *pricing::holidayPrice(base, qdb::Decimal::whole(10));
+    QCOMPARE(w->cell(1, W::colPrice), raised.plain());
+    QCOMPARE(w->cell(1, W::colAmount), raised.plain());
+    QCOMPARE(w->cell(1, W::colType), QString("ROUTINE"));
+    QCOMPARE(w->grdTable->Col(), int(W::colQuantity));
+    QCOMPARE(w->txtGross->text(), raised.toString());
+    QVERIFY(w->Timer2.isActive());
+    QStringList shown;
+    for (int i = 0; i < 7; ++i) {
+        w->Timer2_Timer();
+        shown << w->lblHoliday->text();
+    }
+    QCOMPARE(shown, QStringList({"H", "HA", "HAP", "HAPP", "HAPPY", "HAPPY", "H"}));
+    gblnHolidayToday = false;
 }
 
 QTEST_MAIN(TstAssessment)

@@ -12,7 +12,9 @@
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace receivablesave;
@@ -208,6 +210,43 @@ private slots:
         QCOMPARE(rows, 4);
         QCOMPARE(gross, QString("3,250.00"));
         QVERIFY(locked);
+    }
+
+    // A "PA" code looked up: "STATION", quantity 1, Amt/Item and Amount the exam's RateA (+ 500 with
+    // Portable); "STAT/BEDSIDE" raises the amount by a quarter at the next Enter in Quantity.
+    void lookupAndStatBedside()
+    {
+        auto& d = m_t->db();
+        const qdb::RecordSet exam = d.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' "
+                                            "AND Active = 1 AND RateA > 0 ORDER BY QelExamID LIMIT 1");
+        const qdb::Money rate = *qdb::Money::fromValue(exam.value(0, 1));
+        frmReceivableEntry* w = qui::instance<frmReceivableEntry>();
+        w->SearchRowAdmission = "NOBODY";
+        w->Form_Load();
+        w->txtOrNo->setText("OR1"); // no current-charges warning for a cash entry
+        w->grdInput->SetCellText(1, 1, "PA");
+        w->grdInput->SetCellText(1, 2, exam.text(0, 0));
+        w->grdInput_ButtonClick(1, 2);
+        QCOMPARE(w->grdInput->CellText(1, 4), QString("STATION"));
+        QCOMPARE(w->grdInput->CellText(1, 5), QString("1"));
+        QCOMPARE(w->grdInput->CellText(1, 6), rate.plain());
+        QCOMPARE(w->grdInput->CellText(1, 8), QString("LR"));
+        QVERIFY(w->cmdSave->isEnabled());
+        w->chkPortable->setChecked(true);
+        w->grdInput_ButtonClick(1, 2);
+        QCOMPARE(w->grdInput->CellText(1, 7), (rate + qdb::Money::fromPesos(500)).plain());
+        w->grdInput->SetCellText(1, 4, "STAT/BEDSIDE");
+        w->grdInput->SetCellText(1, 5, "2");
+        w->grdInput->SetRowCol(1, 5);
+        w->grdInput_KeyPress(13);
+        QCOMPARE(w->grdInput->CellText(1, 7), (rate + qdb::Money::fromPesos(500)).times(2).percent(qdb::Decimal::whole(125)).plain());
+        QCOMPARE(w->txtGross->text(), w->grdInput->CellText(1, 7));
+        // A Dept.ID that takes no look-up keeps its code as typed.
+        w->grdInput->SetCellText(2, 1, "RN");
+        w->grdInput->SetCellText(2, 2, "X9");
+        w->grdInput_ButtonClick(2, 2);
+        QCOMPARE(w->grdInput->CellText(2, 3), QString());
+        qui::unload<frmReceivableEntry>();
     }
 
 private:
