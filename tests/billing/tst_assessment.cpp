@@ -78,6 +78,9 @@ private slots:
     void printPutsTheSlipUnderItsNumber();
     void pickerRefusesAnAdmissionNotUnderCashBasis();
     void holidayRaisesThePriceAndSpellsTheGreeting();
+    void cashBasisRules_data();
+    void cashBasisRules();
+    void outPatientTypeKeepsItsRoomWhenTheSearchFails();
 
 private:
     QTemporaryDir m_dir;
@@ -400,6 +403,47 @@ void TstAssessment::holidayRaisesThePriceAndSpellsTheGreeting()
     }
     QCOMPARE(shown, QStringList({"H", "HA", "HAP", "HAPP", "HAPPY", "HAPPY", "H"}));
     gblnHolidayToday = false;
+}
+
+// Under cash basis: an admission unless okeyqel is set; a registration when its account number is
+// numeric (no row: accepted).
+void TstAssessment::cashBasisRules_data()
+{
+    QTest::addColumn<bool>("admission");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("okeyqel null") << true << true << QVariant() << true;
+    QTest::newRow("okeyqel false") << true << true << QVariant(0) << true;
+    QTest::newRow("okeyqel true") << true << true << QVariant(1) << false;
+    QTest::newRow("account numeric") << false << true << QVariant(" 1234 ") << true;
+    QTest::newRow("account with letters") << false << true << QVariant("K3") << false;
+    QTest::newRow("account empty") << false << true << QVariant("") << false;
+    QTest::newRow("account null") << false << true << QVariant() << false;
+    QTest::newRow("no registration row") << false << false << QVariant() << true;
+}
+void TstAssessment::cashBasisRules()
+{
+    QFETCH(bool, admission);
+    QFETCH(bool, found);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QCOMPARE(admission ? frmCashWalkIn::admissionUnderCashBasis(value) : frmCashWalkIn::registrationUnderCashBasis(found, value),
+             accepted);
+}
+
+// "Out - Patient": the room is "OPD-CASH" even when nobody is found, and nothing else changes.
+void TstAssessment::outPatientTypeKeepsItsRoomWhenTheSearchFails()
+{
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    w->optType[1]->setChecked(true);
+    w->txtSname->setText("ZZQ NOBODY");
+    qui::ModalScript::once("frmPatientList", [](QWidget*) {}); // the chooser closed without a choice
+    w->txtSname_Enter();
+    QCOMPARE(w->txtRoomID->text(), QString("OPD-CASH"));
+    QCOMPARE(w->txtIDNum->text(), QString());
+    QVERIFY(!w->cmdSave->isEnabled());
 }
 
 QTEST_MAIN(TstAssessment)
