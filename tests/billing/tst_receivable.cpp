@@ -6,6 +6,8 @@
 #include "billing/frmReceivableEntry.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
+#include "core/modMainReports.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -52,6 +54,10 @@ private slots:
     {
         qui::MsgScript::enable();
         qui::ModalScript::enable();
+        QDir().mkpath(m_dir.filePath("program/Reports"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("QUELLORA_SOURCE_DIR") + "/Reports/PulmoChargeSlip_New.rpt",
+                            m_dir.filePath("program/Reports/PulmoChargeSlip_New.rpt")));
+        modMain::SetAppPath(m_dir.filePath("program"));
         m_t = std::make_unique<TestDb>(true);
         gobjCodeSearch.reset(new clsCodeSearch);
         gstrEmployeeCode = "1002";
@@ -249,7 +255,40 @@ private slots:
         qui::unload<frmReceivableEntry>();
     }
 
+    // Save and Print: the lines saved under a new reference, the slip printed from the buffer rows of
+    // that reference, the window closed.
+    void savePrintPrintsTheSlipOfItsReference()
+    {
+        auto& d = m_t->db();
+        const QString exam = d.scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' AND Active = 1 "
+                                      "AND RateA > 0 ORDER BY QelExamID LIMIT 1")
+                                 .toString();
+        frmReceivableEntry* w = qui::instance<frmReceivableEntry>();
+        w->SearchRowAdmission = "NOBODY";
+        w->Form_Load();
+        w->txtIdNum->setText("50002");
+        w->txtHospNum->setText("H2");
+        w->txtOrNo->setText("OR1");
+        w->txtDoctorID->setText("0");
+        w->txtDoctor->setText("DR. OUTSIDE");
+        w->grdInput->SetCellText(1, 1, "PA");
+        w->grdInput->SetCellText(1, 2, exam);
+        w->grdInput_ButtonClick(1, 2);
+        QString text;
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) {
+            QCOMPARE(v->windowTitle(), QString("Charge Slip Printing"));
+            text = v->report()->toText();
+        });
+        w->show();
+        w->cmdSavePrint_Click();
+        QVERIFY2(text.contains("Reference: " + w->mstrRefNum), qPrintable(text));
+        QVERIFY(text.contains(exam));
+        QCOMPARE(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {w->mstrRefNum}).toInt(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
 private:
+    QTemporaryDir m_dir;
     std::unique_ptr<TestDb> m_t;
 };
 
