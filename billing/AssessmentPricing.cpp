@@ -106,16 +106,7 @@ std::optional<QString> priceForType(const QString& dept, const QString& type, co
         return std::nullopt;
     // A plain number without a fixed number of decimals: "300", "12.5".
     const std::optional<Decimal> d = Decimal::parse(routinePrice.trimmed());
-    if (!d)
-        return QStringLiteral("0");
-    QString s = d->toString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
+    return d ? pricing::plainNumber(*d) : QStringLiteral("0");
 }
 
 bool isPriced(const PriceRow& row) { return !pricing::isBlank(row.price) && !pricing::isBlank(row.amount); }

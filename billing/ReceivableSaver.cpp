@@ -10,19 +10,7 @@ namespace receivablesave {
 
 namespace {
 
-QString plain(const qdb::Decimal& d)
-{
-    QString s = d.toString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
-}
-
-QString quantityText(const Line& l) { return plain(*qdb::Decimal::parse(l.quantity.trimmed())); }
+QString quantityText(const Line& l) { return pricing::plainNumber(*qdb::Decimal::parse(l.quantity.trimmed())); }
 QString amountText(const Line& l) { return qdb::Money::parse(l.amount.trimmed()).value_or(qdb::Money{}).plain(); }
 
 bool isHeart(const QString& d)

@@ -753,19 +753,22 @@ void frmAssessment::chkStat_Click()
 {
     if (!gblnIsMarkup)
         return;
-    QList<pricing::PriceRow> rows = priceRows();
-    const pricing::PassResult res = assessmentpricing::statClick(rows, chkStat->isChecked());
-    writePriceRows(rows);
-    mdblGross = res.gross;
-    txtGross->setText(mdblGross.plain());
+    const bool ticked = chkStat->isChecked();
+    applyPass([ticked](QList<pricing::PriceRow>& rows) { return assessmentpricing::statClick(rows, ticked); });
 }
 
 void frmAssessment::chkHoliday_Click()
 {
     if (!gblnIsMarkup)
         return;
+    const bool ticked = chkHoliday->isChecked();
+    applyPass([ticked](QList<pricing::PriceRow>& rows) { return assessmentpricing::holidayClick(rows, ticked); });
+}
+
+void frmAssessment::applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass)
+{
     QList<pricing::PriceRow> rows = priceRows();
-    const pricing::PassResult res = assessmentpricing::holidayClick(rows, chkHoliday->isChecked());
+    const pricing::PassResult res = pass(rows);
     writePriceRows(rows);
     mdblGross = res.gross;
     txtGross->setText(mdblGross.plain());

@@ -3,6 +3,7 @@
 #include "billing/AssessmentSaver.h"
 
 #include <QTimer>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -163,6 +164,8 @@ private:
     bool tellRefusal(const std::optional<assessmentsave::Refusal>& r);
     void patientTaken(bool closeToo);
     void printAfterSave(const QString& number);
+    // A surcharge pass over every row, then the total it gives.
+    void applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass);
 
     bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own
     bool m_closing = false; // a completed save closes without the question

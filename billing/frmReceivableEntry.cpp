@@ -309,26 +309,20 @@ void frmReceivableEntry::fillItem(int r, const QString& code, const QString& nam
     grdInput->SetCol(cType);
 }
 
-void frmReceivableEntry::doctorPicked(int r)
-{
-    const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
-    grdInput->SetCellText(r, cDept, QStringLiteral("MD"));
-    grdInput->SetCellText(r, cCode, d.ResultCode);
-    grdInput->SetCellText(r, cDesc, d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
-    grdInput->SetCellText(r, cType, QStringLiteral("STATION"));
-    grdInput->SetCellText(r, cQty, QStringLiteral("1"));
-    grdInput->SetCellText(r, cRevenue, QStringLiteral("MD"));
-}
-
-bool frmReceivableEntry::LookupDoctorFee()
+// A doctor picked from the whole list turns the current row into a doctor's fee ("MD", "STATION",
+// quantity 1, no price); a cancelled pick is told and the cursor goes back to Dept.ID.
+bool frmReceivableEntry::pickDoctorRow()
 {
     const int r = grdInput->Row();
     gobjCodeSearch->setSearchMode(true);
     if (gobjCodeSearch->SearchListing(QString(), clsCodeSearch::Doctors)) {
-        doctorPicked(r);
-        grdInput->UnlockColumn(cAmount);
-        grdInput->UnlockColumn(cPrice);
-        grdInput->SetCol(cQty);
+        const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
+        grdInput->SetCellText(r, cDept, QStringLiteral("MD"));
+        grdInput->SetCellText(r, cCode, d.ResultCode);
+        grdInput->SetCellText(r, cDesc, d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+        grdInput->SetCellText(r, cType, QStringLiteral("STATION"));
+        grdInput->SetCellText(r, cQty, QStringLiteral("1"));
+        grdInput->SetCellText(r, cRevenue, QStringLiteral("MD"));
         return true;
     }
     if (gobjCodeSearch->Cancelled()) {
@@ -338,21 +332,26 @@ bool frmReceivableEntry::LookupDoctorFee()
     return false;
 }
 
+bool frmReceivableEntry::LookupDoctorFee()
+{
+    if (!pickDoctorRow())
+        return false;
+    // The fee is typed.
+    grdInput->UnlockColumn(cAmount);
+    grdInput->UnlockColumn(cPrice);
+    grdInput->SetCol(cQty);
+    return true;
+}
+
 bool frmReceivableEntry::LookupExam(const QString& code)
 {
     const int r = grdInput->Row();
     gobjCodeSearch->setSearchMode(true);
     if (code.compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0) {
-        if (gobjCodeSearch->SearchListing(QString(), clsCodeSearch::Doctors)) {
-            doctorPicked(r);
-            grdInput->SetCol(cQty);
-            return true;
-        }
-        if (gobjCodeSearch->Cancelled()) {
-            qui::msgBox(QStringLiteral("Doctor code not exist!"), qui::vbOKOnly, QStringLiteral("Message"));
-            grdInput->SetCol(cDept);
-        }
-        return false;
+        if (!pickDoctorRow())
+            return false;
+        grdInput->SetCol(cQty);
+        return true;
     }
     gobjCodeSearch->setOtherSectionID(gstrRevenueID);
     if (gobjCodeSearch->SearchListing(code, clsCodeSearch::QelExams)) {

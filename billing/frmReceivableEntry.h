@@ -75,7 +75,7 @@ private:
     bool LookupExam(const QString& code);
     bool LookupOtherRevenue(const QString& code);
     bool LookupDoctorFee();
-    void doctorPicked(int row);
+    bool pickDoctorRow();
     void fillItem(int row, const QString& code, const QString& name, double rateA, const QString& revenue);
     bool m_exitAsked = false;
 };

@@ -67,6 +67,18 @@ Money GetERRate(qdb::Database& db, const QString& examCode)
 
 bool isExamRow(const PriceRow& row) { return row.dept == QLatin1String("PA"); }
 
+QString plainNumber(const Decimal& d)
+{
+    QString s = d.toString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
 Money gross(const QList<PriceRow>& rows)
 {
     Money sum;

@@ -85,6 +85,9 @@ struct PriceRow {
 
 inline bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
+// A number as plain decimal text without trailing zeros ("300.00" -> "300", "12.50" -> "12.5").
+QString plainNumber(const Decimal& d);
+
 // Which rows a mark-up acts on.
 using RowFilter = std::function<bool(const PriceRow&)>;
 // The department's own exam rows ("PA").

@@ -1,4 +1,5 @@
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/billing/BillingArgs.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Money.h"
 
@@ -10,24 +11,8 @@ namespace {
 
 using qdb::DbError;
 
-double amountOf(const QString& where, const QString& text)
-{
-    const std::optional<qdb::Money> m = qdb::Money::parse(text.trimmed());
-    if (!m)
-        throw DbError(where, QStringLiteral("the amount \"%1\" is not an amount").arg(text));
-    return m->toDouble();
-}
-
-// A quantity sent as text; empty is 0 (a doctor's fee has none).
-double quantityOf(const QString& where, const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(text.trimmed());
-    if (!d)
-        throw DbError(where, QStringLiteral("the quantity \"%1\" is not a number").arg(text));
-    return d->toDouble();
-}
+double amountOf(const QString& where, const QString& text) { return billingargs::amount(where, text); }
+double quantityOf(const QString& where, const QString& text) { return billingargs::quantity(where, text, true); }
 
 QStringList entryParameters()
 {

@@ -1,4 +1,5 @@
 #include "hospitaldb/Modules.h"
+#include "hospitaldb/billing/BillingArgs.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Money.h"
 
@@ -69,21 +70,8 @@ CREATE TABLE BILLING..tbReceivableInfo(
 )");
 }
 
-double amountArg(const QString& where, const QString& text)
-{
-    const std::optional<qdb::Money> m = qdb::Money::parse(text.trimmed());
-    if (!m)
-        throw DbError(where, QStringLiteral("the amount \"%1\" is not an amount").arg(text));
-    return m->toDouble();
-}
-
-double quantityArg(const QString& where, const QString& text)
-{
-    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(text.trimmed());
-    if (!d)
-        throw DbError(where, QStringLiteral("the quantity \"%1\" is not a number").arg(text));
-    return d->toDouble();
-}
+double amountArg(const QString& where, const QString& text) { return billingargs::amount(where, text); }
+double quantityArg(const QString& where, const QString& text) { return billingargs::quantity(where, text); }
 
 void registerCardioProcedures()
 {
