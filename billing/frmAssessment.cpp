@@ -870,17 +870,24 @@ void frmAssessment::patientTaken(bool closeToo)
         cmdClose->setEnabled(true);
 }
 
+void frmAssessment::takePatient(const QString& hospNum, const QString& idNum, const QString& last, const QString& first,
+                                const QString& middle, const QString& roomClass)
+{
+    txtHospNum->setText(hospNum);
+    txtIDNum->setText(idNum);
+    txtSname->setText(last);
+    txtFname->setText(first);
+    txtMname->setText(middle);
+    txtRoomClassID->setText(roomClass);
+}
+
 bool frmAssessment::SearchCashPatient()
 {
     clsCashPatientSearch search;
     if (!search.ValidatePatient(txtSname->text().trimmed(), true))
         return false;
-    txtHospNum->setText(search.HospitalNumber());
-    txtIDNum->setText(QStringLiteral("CASH"));
-    txtSname->setText(search.LastName());
-    txtFname->setText(search.FirstName());
-    txtMname->setText(search.MiddleName());
-    txtRoomClassID->setText(QStringLiteral("A"));
+    takePatient(search.HospitalNumber(), QStringLiteral("CASH"), search.LastName(), search.FirstName(), search.MiddleName(),
+                QStringLiteral("A"));
     patientTaken(true);
     return true;
 }
@@ -891,12 +898,8 @@ bool frmAssessment::SearchRegularPatient()
     if (!search.ValidatePatient(txtSname->text().trimmed(), true))
         return false;
     patientTaken(false);
-    txtHospNum->setText(search.HospitalNumber());
-    txtIDNum->setText(search.IdNumber());
-    txtSname->setText(search.LastName());
-    txtFname->setText(search.FirstName());
-    txtMname->setText(search.MiddleName());
-    txtRoomClassID->setText(QStringLiteral("A"));
+    takePatient(search.HospitalNumber(), search.IdNumber(), search.LastName(), search.FirstName(), search.MiddleName(),
+                QStringLiteral("A"));
     return true;
 }
 
@@ -905,12 +908,7 @@ bool frmAssessment::SearchInPatient()
     if (!gobjDeptSearch->PatientListing(txtSname->text().trimmed(), 205, true))
         return false;
     const auto& p = gobjDeptSearch->Inpatient();
-    txtHospNum->setText(p.HospitalNumber);
-    txtIDNum->setText(p.IdNumber);
-    txtSname->setText(p.LastName);
-    txtFname->setText(p.FirstName);
-    txtMname->setText(p.MiddleName);
-    txtRoomClassID->setText(p.RoomClassID);
+    takePatient(p.HospitalNumber, p.IdNumber, p.LastName, p.FirstName, p.MiddleName, p.RoomClassID);
     txtRoomID->setText(p.RoomID);
     mstrStationID = Get_StationID(p.RoomID);
     patientTaken(true);
@@ -922,12 +920,8 @@ bool frmAssessment::SearchOutPatient()
     clsOutpatientSearch search;
     if (!search.ValidatePatient(QString()))
         return false;
-    txtHospNum->setText(search.HospitalNumber());
-    txtIDNum->setText(search.IdNumber());
-    txtSname->setText(search.LastName());
-    txtFname->setText(search.FirstName());
-    txtMname->setText(search.MiddleName());
-    txtRoomClassID->setText(QStringLiteral("A"));
+    takePatient(search.HospitalNumber(), search.IdNumber(), search.LastName(), search.FirstName(), search.MiddleName(),
+                QStringLiteral("A"));
     return true;
 }
 

@@ -163,6 +163,8 @@ private:
     void keyArrow(int step);
     bool tellRefusal(const std::optional<assessmentsave::Refusal>& r);
     void patientTaken(bool closeToo);
+    void takePatient(const QString& hospNum, const QString& idNum, const QString& last, const QString& first,
+                     const QString& middle, const QString& roomClass);
     void printAfterSave(const QString& number);
     // A surcharge pass over every row, then the total it gives.
     void applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass);
