@@ -343,9 +343,6 @@ void BM_ChargeSlipToPdf(benchmark::State& state)
     Hospital& h = hospital();
     const requestsave::Prepared p = requestsave::prepare(*h.db, h.rows);
     const requestsave::Result saved = requestsave::save(*h.db, h.header, p.lines, "1002");
-    QList<saverules::Row> printed;
-    for (const requestsave::Line& l : p.lines)
-        printed << l.cells;
     const QString program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");
     if (!QFileInfo::exists(program + "/Reports/ChargeSlipNew.rpt")) {
         state.SkipWithError("build the program first: its Reports folder holds the template");
@@ -360,7 +357,7 @@ void BM_ChargeSlipToPdf(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        requestsave::writeChargeSlip(*h.db, "CLINICAL_AREA..sp_PulmoSaveChargeSlip2", saved.reference, "1002", printed);
+        requestsave::writeChargeSlip(*h.db, "CLINICAL_AREA..sp_PulmoSaveChargeSlip2", saved.reference, "1002", p.lines);
         modMain::OpenReport(modMain::AppPath() + "\\Reports\\ChargeSlipNew.rpt", "CLINICAL_AREA",
                             {"ST. LUKE'S GENERAL HOSPITAL", "12 O'Brien Street, Cebu City", "BELMONTE, CLARISSA D.",
                              saved.reference, h.admitted, "PA"});

@@ -79,6 +79,19 @@ QString plainNumber(const Decimal& d)
     return s;
 }
 
+namespace {
+
+// A row's amount at a percentage, rounded once: its base amount x (100 + pct) / 100 when it has
+// one, else Quantity x Price x (100 + pct) / 100.
+std::optional<Money> rowAmount(const PriceRow& row, const Decimal& pct)
+{
+    if (row.base)
+        return amountOf(Decimal::whole(1), *row.base, pct);
+    return amountOf(leadingNumber(row.quantity), leadingAmount(row.price), pct);
+}
+
+} // namespace
+
 Money gross(const QList<PriceRow>& rows)
 {
     Money sum;
@@ -96,7 +109,7 @@ PassResult surchargePass(QList<PriceRow>& rows, int pct)
         if (isBlank(row.amount) || isBlank(row.price))
             continue;
         const Money price = leadingAmount(row.price);
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), price, p);
+        const std::optional<Money> amount = rowAmount(row, p);
         if (!amount)
             continue; // no amount fits: the line keeps what it has
         row.amount = amount->plain();
@@ -120,6 +133,19 @@ std::optional<Money> applyHolidayRate(PriceRow& row, const Decimal& rate)
 {
     if (row.dept != QLatin1String("PA") || isBlank(row.price) || isBlank(row.amount))
         return std::nullopt;
+    if (row.base) {
+        // The requested amount is raised; the price per unit shown follows it.
+        const std::optional<Money> base = holidayPrice(*row.base, rate);
+        if (!base)
+            return std::nullopt;
+        const Decimal q = leadingNumber(row.quantity);
+        const std::optional<Money> unit = q.scale == 0 && q.units > 0 ? base->dividedBy(q.units) : base;
+        row.base = *base;
+        row.amount = base->plain();
+        row.price = unit.value_or(*base).plain();
+        row.markup.reset();
+        return unit;
+    }
     const std::optional<Money> raised = holidayPrice(leadingAmount(row.price), rate);
     if (!raised)
         return std::nullopt;
@@ -163,7 +189,7 @@ std::optional<Money> markupPick(QList<PriceRow>& rows, const Decimal& pct, const
         if (!acts(row))
             continue;
         const Money price = leadingAmount(row.price);
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), price, pct);
+        const std::optional<Money> amount = rowAmount(row, pct);
         if (!amount)
             continue;
         row.amount = amount->plain();
@@ -178,7 +204,7 @@ void markupUncheck(QList<PriceRow>& rows, const RowFilter& acts)
     for (PriceRow& row : rows) {
         if (!acts(row))
             continue;
-        const std::optional<Money> amount = amountOf(leadingNumber(row.quantity), leadingAmount(row.price));
+        const std::optional<Money> amount = rowAmount(row, Decimal{});
         if (!amount)
             continue;
         row.amount = amount->plain();

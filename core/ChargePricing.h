@@ -81,6 +81,9 @@ struct PriceRow {
     QString quantity; // Quantity
     QString amount; // Amount
     std::optional<Decimal> markup; // the mark-up applied to this line (hidden row value)
+    // A line charged a requested amount (a nurse's preloaded line): repricing multiplies this amount,
+    // not Quantity x Price (Price only shows it per unit, rounded). None on every other line.
+    std::optional<Money> base;
 };
 
 inline bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
@@ -100,15 +103,17 @@ struct PassResult {
     Money gross; // exact sum of every row's Amount afterwards
     std::optional<Money> lastWorkPrice; // the surcharged price of the last row priced
 };
-// Every row with an Amount and a Price: Amount := Quantity x Price x (100 + p) / 100 in "0.00",
-// its mark-up cleared. A row with a blank Amount or a blank Price is left as it stands.
+// Every row with an Amount and a Price: Amount := Quantity x Price x (100 + p) / 100 in "0.00"
+// (a row with a base amount: base x (100 + p) / 100), rounded once, its mark-up cleared. A row with
+// a blank Amount or a blank Price is left as it stands.
 PassResult surchargePass(QList<PriceRow>& rows, int pct);
 // After a Stat box change: the priced rows' Type.
 void markType(QList<PriceRow>& rows, const QList<int>& priced, bool stat);
 
 // The holiday rate on one row: a "PA" row with a Price and an Amount gets Price raised by the rate
-// (rounded once) and Amount := Quantity x Price; its mark-up cleared. Returns the raised price, or
-// nullopt when the row was not changed.
+// (rounded once) and Amount := Quantity x Price; its mark-up cleared. A row with a base amount has
+// the base raised instead (rounded once): Amount := that, Price := it per unit, rounded. Returns the
+// raised price, or nullopt when the row was not changed.
 std::optional<Money> applyHolidayRate(PriceRow& row, const Decimal& rate);
 // The holiday price of a unit price: price x (100 + rate) / 100, rounded once.
 std::optional<Money> holidayPrice(Money price, const Decimal& rate);
@@ -124,10 +129,12 @@ MarqueeStep marqueeStep(int pos, const QString& greeting);
 
 // The percentage of a picker row's text: nullopt when empty, not a number or outside 0..1,000.
 std::optional<Decimal> markupPercent(const QString& text);
-// A pick: every row the filter takes gets Amount := Quantity x Price x (100 + pct) / 100 and keeps
-// pct as its mark-up; other rows keep theirs. Returns the last marked-up unit price, if any.
+// A pick: every row the filter takes gets Amount := Quantity x Price x (100 + pct) / 100 (a base
+// amount: base x (100 + pct) / 100) and keeps pct as its mark-up; other rows keep theirs. Returns
+// the last marked-up unit price, if any.
 std::optional<Money> markupPick(QList<PriceRow>& rows, const Decimal& pct, const RowFilter& acts = isExamRow);
-// Unchecking: every row the filter takes gets Amount := Quantity x Price, its mark-up cleared.
+// Unchecking: every row the filter takes gets Amount := Quantity x Price (a base amount: the base),
+// its mark-up cleared.
 void markupUncheck(QList<PriceRow>& rows, const RowFilter& acts = isExamRow);
 
 // The exact sum of the rows' Amount (a blank or unreadable cell counts 0).

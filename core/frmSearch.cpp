@@ -11,7 +11,9 @@
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,9 @@ void frmSearch::Form_Load()
     if (grdDispWindow->rowCountData() > 0)
         grdDispWindow->setCurrentRowIndex(0);
     grdDispWindow->setColumnWidthsTw({200, 4150, 1500});
+    QFont heading = grdDispWindow->horizontalHeader()->font(); // the heading row in bold
+    heading.setBold(true);
+    grdDispWindow->horizontalHeader()->setFont(heading);
     m_quiet = false;
     QWidget* focus = DisableSearch ? static_cast<QWidget*>(grdDispWindow) : txtSearchStr;
     qui::focusOnShow(this, focus);
@@ -173,6 +178,13 @@ void frmSearch::Form_Load()
 
 bool frmSearch::eventFilter(QObject* watched, QEvent* e)
 {
+    // Entering the search box, by any means, selects its whole text (a click's own placing of the
+    // cursor comes after the focus: the selection is made again once the click is through).
+    if (watched == txtSearchStr && e->type() == QEvent::FocusIn) {
+        txtSearchStr->selectAll();
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(txtSearchStr, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
     if (watched == txtSearchStr && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Down) {

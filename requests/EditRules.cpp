@@ -1,22 +1,7 @@
 #include "requests/EditRules.h"
+#include "requests/SaveRules.h"
 
 namespace editrules {
-
-namespace {
-
-// The whole number of a positive decimal, halves to the even neighbour; nullopt beyond 64 bits.
-qint64 roundHalfEven(const qdb::Decimal& q)
-{
-    const qint64 pow = qdb::kPow10[q.scale];
-    const qint64 whole = q.units / pow;
-    const qint64 rest = q.units % pow;
-    qint64 factor = whole;
-    if (rest * 2 > pow || (rest * 2 == pow && (whole % 2) == 1))
-        ++factor;
-    return factor;
-}
-
-} // namespace
 
 QuantityCheck checkQuantity(const QString& quantity, bool priced)
 {
@@ -26,13 +11,11 @@ QuantityCheck checkQuantity(const QString& quantity, bool priced)
     // Grouped digits ("1,000") are no quantity here: the column takes digits, one "." and a sign.
     if (t.contains(QLatin1Char(',')))
         return {};
-    const std::optional<qdb::Decimal> q = qdb::Decimal::parse(t);
-    if (!q)
+    // The one rule of the billed quantity, the save's.
+    const std::optional<qint64> factor = saverules::quantityFactor(t);
+    if (!factor)
         return {};
-    const qint64 factor = q->units <= 0 ? 1 : roundHalfEven(*q);
-    if (factor < 1 || factor > kMaxQuantity)
-        return {Verdict::Refused, factor, QString()};
-    return {Verdict::Accepted, factor, QString::number(factor)};
+    return {Verdict::Accepted, *factor, QString::number(*factor)};
 }
 
 QString quantityMessage() { return QStringLiteral("Please enter a quantity from 1 to 9,999."); }
@@ -52,6 +35,10 @@ Verdict checkAmount(const QString& amount)
 }
 
 QString amountMessage() { return QStringLiteral("Please enter an amount from 0.00 to 9,999,999.99."); }
+
+Verdict checkPrice(const QString& price) { return checkAmount(price); }
+
+QString priceMessage() { return QStringLiteral("Please enter a price from 0.00 to 9,999,999.99."); }
 
 std::optional<qdb::Money> amountOf(const QString& price, qint64 factor)
 {
@@ -117,7 +104,7 @@ PreloadedLine preloadedLine(const QString& quantity, qdb::Money amount)
     const QuantityCheck q = checkQuantity(quantity, true);
     const qint64 factor = q.verdict == Verdict::Accepted ? q.factor : 1;
     const qdb::Money price = amount.dividedBy(factor).value_or(amount);
-    return {QString::number(factor), price.plain(), price.times(factor).plain()};
+    return {QString::number(factor), price.plain(), amount.plain()};
 }
 
 QString doctorName(const QString& first, const QString& middle, const QString& last)

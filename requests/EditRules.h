@@ -10,8 +10,7 @@ namespace editrules {
 
 // ---- Typed numbers ----
 
-// The largest quantity a line takes, and the largest amount.
-constexpr qint64 kMaxQuantity = 9999;
+// The largest amount a line takes.
 inline qdb::Money maxAmount() { return qdb::Money::fromCentavos(999999999); }
 
 enum class Verdict {
@@ -20,10 +19,11 @@ enum class Verdict {
     Refused, // the message is shown and the cell gets its earlier text back
 };
 
-// A committed Quantity: a number whose billed quantity is the line factor (0 or less counts 1,
-// a fraction rounds to the whole number, halves to the even neighbour); `text` is that factor.
-// A factor of 0 or above 9,999 and anything that is no number are refused. An empty cell is
-// refused on a priced line (the amount needs a quantity) and left blank on a line without a Price.
+// A committed Quantity: a number whose billed quantity is the line factor, by the save's rule
+// (saverules::quantityFactor: 0 or less counts 1, a fraction rounds to the whole number, halves to
+// the even neighbour); `text` is that factor. A factor of 0 or above 9,999, grouped digits and
+// anything that is no number are refused. An empty cell is refused on a priced line (the amount
+// needs a quantity) and left blank on a line without a Price.
 struct QuantityCheck {
     Verdict verdict = Verdict::Refused;
     qint64 factor = 0;
@@ -32,9 +32,13 @@ struct QuantityCheck {
 QuantityCheck checkQuantity(const QString& quantity, bool priced);
 QString quantityMessage();
 
-// A typed Amount: money from 0 to 9,999,999.99 (an empty cell is blank).
+// A typed Amount: money from 0 to 9,999,999.99 with at most two decimals, taken as typed (an empty
+// cell is blank).
 Verdict checkAmount(const QString& amount);
 QString amountMessage();
+// A typed Price (a doctor's fee, a line that is not fixed rate): the same money as an Amount.
+Verdict checkPrice(const QString& price);
+QString priceMessage();
 
 // The line amount of a Price and a factor; nullopt when the line has no Price.
 std::optional<qdb::Money> amountOf(const QString& price, qint64 factor);
@@ -81,8 +85,9 @@ EnterCellResult enterCell(const EnterCellState& s);
 // ---- Preloaded lines ----
 
 // A nurse's request line as the grid takes it: the quantity is the line factor (a factor the
-// quantity rule refuses counts 1), the unit price the request's amount divided by it (to the
-// centavo) and the amount the quantity times that price.
+// quantity rule refuses counts 1); the amount is the nurse's amount, which also stays with the line
+// as its base amount for repricing; the price shown is that amount divided by the quantity,
+// rounded to the centavo (for display: nothing multiplies it back).
 struct PreloadedLine {
     QString quantity;
     QString price;

@@ -94,30 +94,6 @@ FlashColour flashColour(int step)
     return {s <= 4, QColor(rgb[s][0], rgb[s][1], rgb[s][2])};
 }
 
-std::optional<qdb::Money> lineAmount(const QString& price, const QString& quantity)
-{
-    const std::optional<qdb::Money> p = qdb::Money::parse(price.trimmed());
-    const std::optional<qdb::Decimal> q = qdb::Decimal::parse(quantity.trimmed());
-    if (!p || !q)
-        return std::nullopt;
-    qint64 factor = 1;
-    if (q->units > 0) {
-        // Round the decimal quantity to a whole number, halves to the even neighbour.
-        qint64 pow = 1;
-        for (int i = 0; i < q->scale; ++i)
-            pow *= 10;
-        const qint64 whole = q->units / pow;
-        const qint64 rest = q->units % pow;
-        factor = whole;
-        if (rest * 2 > pow || (rest * 2 == pow && (whole % 2) == 1))
-            ++factor;
-        // The factor is a 16-bit whole number: 32,767.5 and more cannot be one.
-        if (whole > 32767 || (whole == 32767 && rest * 2 >= pow))
-            return std::nullopt;
-    }
-    return p->times(factor);
-}
-
 bool isDuplicateItem(const QList<GridLine>& lines, int currentRow, const QString& code, const QString& dept)
 {
     for (int i = 0; i < lines.size(); ++i) {

@@ -63,12 +63,6 @@ struct GridLine {
     QString amount; // column 7
 };
 
-// The line amount of a Price and a Quantity cell: the quantity factor is 1 for a quantity of 0 or
-// less, else the quantity rounded to a whole number, halves to the even neighbour (2.5 -> 2,
-// 3.5 -> 4, 0.4 -> 0); nullopt (no amount) for an empty or unreadable price or quantity and a
-// factor of 32,767.5 or more.
-std::optional<qdb::Money> lineAmount(const QString& price, const QString& quantity);
-
 // True when a line other than `currentRow` holds the same Dept. and Code, both compared exactly;
 // lines with an empty Code are no match. Rows count from 1 (row 0 is the header): lines[i] is row i+1.
 bool isDuplicateItem(const QList<GridLine>& lines, int currentRow, const QString& code, const QString& dept);

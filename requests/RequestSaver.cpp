@@ -215,15 +215,13 @@ QString plainNumber(const QString& cell)
 }
 
 void writeChargeSlip(qdb::Database& db, const QString& procedure, const QString& reference, const QString& userCode,
-                     const QList<saverules::Row>& rows)
+                     const QList<Line>& lines)
 {
     qdb::Transaction tx(db);
     modStoredProcs::ClearPulmoChargeSlip(db, reference);
-    for (const saverules::Row& r : rows) {
-        if (saverules::isBlank(r))
-            continue;
-        db.call(procedure, {r.code, r.description, plainNumber(r.quantity), plainNumber(r.amount), userCode, reference});
-    }
+    for (const Line& l : lines)
+        db.call(procedure, {l.cells.code.trimmed(), l.cells.description.trimmed(), quantityText(l.quantity),
+                            plainNumber(l.amount.plain()), userCode, reference});
     tx.commit();
 }
 

@@ -65,11 +65,11 @@ struct Result {
 // co-signer, or the current login). Throws on any failure, with nothing written.
 Result save(qdb::Database& db, const Header& header, const QList<Line>& lines, const QString& user);
 
-// The print buffer's lines of a slip: the rows of `reference` are replaced by the non-blank rows
-// (code, description, quantity and amount as plain numbers, the printing user), in one transaction.
-// `procedure` is the buffer's line procedure as the window names it.
+// The print buffer's lines of a saved slip: the rows of `reference` are replaced by the lines the
+// save stored (code, description, billed quantity and amount as plain numbers, the printing user),
+// in one transaction. `procedure` is the buffer's line procedure as the window names it.
 void writeChargeSlip(qdb::Database& db, const QString& procedure, const QString& reference, const QString& userCode,
-                     const QList<saverules::Row>& rows);
+                     const QList<Line>& lines);
 
 // A cell's number as the print buffer takes it: plain decimal text without grouping or trailing
 // zeros ("1,500.00" -> "1500", "2" -> "2"); a cell that is no number gives "0".

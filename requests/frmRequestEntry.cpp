@@ -330,6 +330,7 @@ void RequestEntryWindow::Initialize_TableInput(int& rows)
     grdInput->SetCellEditor(1, 1, qui::EntryGrid::ButtonEditor);
     grdInput->SetCellEditor(1, 2, qui::EntryGrid::ButtonEditor);
     grdInput->SetCellEditor(1, 4, qui::EntryGrid::ListEditor, QStringLiteral("ROUTINE\r\nSTAT\r\n"));
+    grdInput->SetColumnKind(5, qui::EntryGrid::NumbersOnly); // a typed Price is a number too
     grdInput->SetColumnKind(6, qui::EntryGrid::NumbersOnly);
     grdInput->SetColumnKind(7, qui::EntryGrid::NumbersOnly);
     for (int c : {3, 7, 11, 12, 5, 13, 14, 9, 10, 8})
@@ -421,12 +422,6 @@ QList<requestrules::GridLine> RequestEntryWindow::gridLines() const
     return lines;
 }
 
-std::optional<qdb::Money> RequestEntryWindow::ComputeLineAmount(int col)
-{
-    const int row = grdInput->Row();
-    return requestrules::lineAmount(grdInput->CellText(row, 5), grdInput->CellText(row, col));
-}
-
 bool RequestEntryWindow::IsDuplicateItem(const QString& code, const QString& dept)
 {
     return requestrules::isDuplicateItem(gridLines(), grdInput->Row(), code, dept);
@@ -441,9 +436,12 @@ void RequestEntryWindow::showTotal()
 void RequestEntryWindow::grdInput_CellChange(int row, int col)
 {
     mblnDirty = true;
-    // A price, quantity or amount set by anything but a mark-up pick ends the line's mark-up.
-    if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7))
+    // A price, quantity or amount set by anything but the pricing rules ends the line's mark-up and
+    // its base amount.
+    if (!m_writingPrices && row >= 1 && (col == 5 || col == 6 || col == 7)) {
         grdInput->SetRowValue(row, QString::fromLatin1(kMarkupKey), QVariant());
+        grdInput->SetRowValue(row, QString::fromLatin1(kBaseKey), QVariant());
+    }
     lineChanged(row, col);
     if (!mblnSaving && !m_writingPrices) // a pricing pass sets the total once at its end
         showTotal();
@@ -527,10 +525,8 @@ bool RequestEntryWindow::LookupSupplyItem(const QString& code, const QString& lo
         f.companyAccount = GetCompanyPrice(txtIdNum->text());
         if (f.companyAccount) {
             const qdb::RecordSet rs = connection().call(QStringLiteral("Inventory..sp_Get_CompanyPrice"), {itemCode, location});
-            if (!rs.isEmpty()) {
+            if (!rs.isEmpty())
                 f.companyPrice = pricing::rate(rs.value(0, QStringLiteral("CompanyPrice")).toDouble());
-                mdblCompanyPrice = *f.companyPrice;
-            }
         }
     }
     const QString text = pricing::supplyPrice(f).plain();
@@ -666,6 +662,9 @@ QList<pricing::PriceRow> RequestEntryWindow::priceRows() const
         const QVariant m = grdInput->RowValue(r, QString::fromLatin1(kMarkupKey));
         if (m.isValid())
             row.markup = qdb::Decimal::parse(m.toString());
+        const QVariant base = grdInput->RowValue(r, QString::fromLatin1(kBaseKey));
+        if (base.isValid())
+            row.base = qdb::Money::parse(base.toString());
         rows.append(row);
     }
     return rows;
@@ -686,55 +685,66 @@ void RequestEntryWindow::writePriceRows(const QList<pricing::PriceRow>& before, 
             (after[i].markup && after[i].markup->toString() != before[i].markup->toString()))
             grdInput->SetRowValue(r, QString::fromLatin1(kMarkupKey),
                                   after[i].markup ? QVariant(after[i].markup->toString()) : QVariant());
+        if (after[i].base != before[i].base)
+            grdInput->SetRowValue(r, QString::fromLatin1(kBaseKey),
+                                  after[i].base ? QVariant(after[i].base->plain()) : QVariant());
     }
 }
 
 bool RequestEntryWindow::repricingHeld() const
 {
-    if (m_busy > 0 || mblnSaving)
+    // A line being typed (an open cell editor, a typed value being checked), a look-up or the save.
+    if (m_busy > 0 || mblnSaving || m_checking || grdInput->IsEditing())
         return true;
+    // Any dialog in front of the window (a message, a list, the co-signer, the slip's viewer): the
+    // lines stand still until it closes.
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != this && modal->parentWidget();
+    return modal && modal != this;
+}
+
+bool RequestEntryWindow::surcharge(bool markStat, bool tick)
+{
+    const QList<pricing::PriceRow> before = priceRows();
+    QList<pricing::PriceRow> after = before;
+    const pricing::PassResult res =
+        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
+    if (markStat)
+        pricing::markType(after, res.priced, chkStat->isChecked());
+    bool changed = false;
+    for (int i = 0; i < after.size() && !changed; ++i)
+        changed = after[i].amount != before[i].amount || after[i].type != before[i].type ||
+                  after[i].markup.has_value() != before[i].markup.has_value();
+    // A box click leaves the cell it stood on; a tick that changed nothing moves nothing.
+    if (!tick || changed)
+        grdInput->SetCol(0);
+    if (changed)
+        writePriceRows(before, after);
+    if (res.lastWorkPrice)
+        mdblWorkPrice = *res.lastWorkPrice;
+    mdblGross = res.gross;
+    txtGross->setText(mdblGross.plain());
+    return changed;
 }
 
 void RequestEntryWindow::chkStat_Click()
 {
     if (!gblnIsMarkup)
         return;
-    const QList<pricing::PriceRow> before = priceRows();
-    QList<pricing::PriceRow> after = before;
-    grdInput->SetCol(0);
-    const pricing::PassResult res =
-        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
-    pricing::markType(after, res.priced, chkStat->isChecked());
-    writePriceRows(before, after);
-    if (res.lastWorkPrice)
-        mdblWorkPrice = *res.lastWorkPrice;
-    mdblGross = res.gross;
-    txtGross->setText(mdblGross.plain());
+    surcharge(true, false);
 }
 
 void RequestEntryWindow::chkHoliday_Click()
 {
     if (!gblnIsMarkup)
         return;
-    const QList<pricing::PriceRow> before = priceRows();
-    QList<pricing::PriceRow> after = before;
-    grdInput->SetCol(0);
-    const pricing::PassResult res =
-        pricing::surchargePass(after, pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()));
-    writePriceRows(before, after);
-    if (res.lastWorkPrice)
-        mdblWorkPrice = *res.lastWorkPrice;
-    mdblGross = res.gross;
-    txtGross->setText(mdblGross.plain());
+    surcharge(false, false);
 }
 
 void RequestEntryWindow::Timer1_Timer()
 {
     if (!gblnIsMarkup || (!chkStat->isChecked() && !chkHoliday->isChecked()) || repricingHeld())
         return;
-    chkHoliday_Click(); // the same pass, Type untouched
+    surcharge(false, true); // the same pass, Type untouched
 }
 
 void RequestEntryWindow::ApplyHolidayRate()

@@ -74,7 +74,6 @@ public:
     qdb::Money mdblWorkPrice;
     qdb::Decimal mdblMarkupPct;
     qdb::Money mdblGross;
-    qdb::Money mdblCompanyPrice; // the company price read last
     int mintFlashStep = 0;
     int mintMarqueePos = 0;
 
@@ -100,7 +99,6 @@ public:
 
     // Grid rules on the current lines.
     QList<requestrules::GridLine> gridLines() const;
-    std::optional<qdb::Money> ComputeLineAmount(int col);
     bool IsDuplicateItem(const QString& code, const QString& dept);
     void showTotal();
 
@@ -128,10 +126,16 @@ public:
     // The lines as the pricing rules see them, and back (only changed cells are written).
     QList<pricing::PriceRow> priceRows() const;
     void writePriceRows(const QList<pricing::PriceRow>& before, const QList<pricing::PriceRow>& after);
-    // A tick waits while a lookup, the save or a modal window of this window runs.
+    // A tick waits while a cell is being edited, a look-up or the save runs, or a dialog is up.
     bool repricingHeld() const;
+    // The surcharge pass of the boxes' states (Type marked after a Stat click); true when a cell
+    // changed. A tick moves the cursor only when it changed a cell.
+    bool surcharge(bool markStat, bool tick);
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
+    // The key of a preloaded line's base amount (hidden row value, the nurse's amount as "0.00"):
+    // repricing multiplies it; a Price, Quantity or Amount set afterwards ends it.
+    static constexpr const char* kBaseKey = "BaseAmount";
 
     // ---- Saving: Save and Print, the request save, the charge slip (frmRequestEntry_Save.cpp)
     // The key of a preloaded line's nurse request number (hidden row value; none on a typed line).
@@ -143,6 +147,7 @@ public:
     void SaveRequest();
     // Writes the saved lines into the print buffer under mstrRefNum and shows the slip.
     void PrintChargeSlip();
+    QList<requestsave::Line> m_savedLines; // the lines the last completed save stored
     // The grid's lines and the header as the save reads them.
     QList<saverules::Row> saveRows() const;
     requestsave::Header saveHeader() const;

@@ -149,7 +149,9 @@ bool RequestEntryWindow::quantityCommitted(bool keyEvent)
         grdInput->SetCol(kQuantity);
         return false;
     }
-    if (q.verdict == editrules::Verdict::Accepted) {
+    // A preloaded line whose quantity stands keeps the nurse's amount (a changed quantity ended it).
+    const bool nurseAmount = grdInput->RowValue(r, QString::fromLatin1(kBaseKey)).isValid() && q.text == qty;
+    if (q.verdict == editrules::Verdict::Accepted && !nurseAmount) {
         if (q.text != qty)
             grdInput->SetCellText(r, kQuantity, q.text);
         if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(r, kPrice), q.factor)) {
@@ -218,6 +220,10 @@ void RequestEntryWindow::grdInput_KeyPress(int keyAscii)
         itemLookup(true);
         break;
     case kType: mblnBackToCode = true; break;
+    case kPrice:
+        if (std::exchange(m_refusedCol, -1) == kPrice)
+            grdInput->SetCol(kPrice); // refused just now: the cursor stays
+        break;
     case kQuantity: quantityCommitted(true); break;
     case kAmount: amountCheck(true); break;
     case kDept: {
@@ -264,14 +270,17 @@ void RequestEntryWindow::lineChanged(int row, int col)
             grdInput->SetCellText(row, kQuantity, q.text);
         m_entered.text = grdInput->CellText(row, kQuantity);
     }
-    if (typed && col == kAmount) {
-        if (editrules::checkAmount(grdInput->CellText(row, kAmount)) == editrules::Verdict::Refused) {
-            m_refusedCol = kAmount;
-            qui::msgBox(editrules::amountMessage(), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
-            grdInput->SetCellText(row, kAmount, m_entered.text);
+    if (typed && (col == kPrice || col == kAmount)) {
+        const bool price = col == kPrice;
+        const QString text = grdInput->CellText(row, col);
+        if ((price ? editrules::checkPrice(text) : editrules::checkAmount(text)) == editrules::Verdict::Refused) {
+            m_refusedCol = col;
+            qui::msgBox(price ? editrules::priceMessage() : editrules::amountMessage(), qui::vbOKOnly | qui::vbExclamation,
+                        QStringLiteral("Message"));
+            grdInput->SetCellText(row, col, m_entered.text);
             return;
         }
-        m_entered.text = grdInput->CellText(row, kAmount);
+        m_entered.text = text;
     }
     if (col == kPrice || col == kQuantity) {
         const editrules::QuantityCheck q = editrules::checkQuantity(grdInput->CellText(row, kQuantity), true);
@@ -370,6 +379,7 @@ void RequestEntryWindow::PreloadNurseRequest()
             grdInput->SetCellText(i, 13, line.price);
             grdInput->SetCellText(i, kPrice, line.price);
             grdInput->SetCellText(i, kAmount, line.amount);
+            grdInput->SetRowValue(i, QString::fromLatin1(kBaseKey), line.amount); // charged as the nurse asked
             grdInput->SetCellText(
                 i, 0, IsFixrateComm(rs.text(k, QStringLiteral("ItemID"))) ? QStringLiteral("Y") : QStringLiteral("N"));
             const QString nurseReq = rs.text(k, QStringLiteral("Requestnum"));
@@ -381,6 +391,7 @@ void RequestEntryWindow::PreloadNurseRequest()
         grdInput->SetCellEditor(1, kDept, qui::EntryGrid::ButtonEditor);
         grdInput->SetCellEditor(1, kCode, qui::EntryGrid::ButtonEditor);
         grdInput->SetCellEditor(1, kType, qui::EntryGrid::ListEditor, kTypeItems);
+        grdInput->SetColumnKind(kPrice, qui::EntryGrid::NumbersOnly);
         grdInput->SetColumnKind(kQuantity, qui::EntryGrid::NumbersOnly);
         grdInput->SetColumnKind(kAmount, qui::EntryGrid::NumbersOnly);
         for (int c : {3, 7, 11, 12, 5, 13, 14, 9, 10, 8})

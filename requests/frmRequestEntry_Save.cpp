@@ -137,6 +137,7 @@ void RequestEntryWindow::SaveRequest()
         }
     }
     mstrRefNum = res.reference;
+    m_savedLines = p.lines; // what the slip prints: the lines as stored, whatever the grid shows later
     mstrFormType = res.formType;
     mvarServerNow = res.serverNow;
     mblnDirty = false;
@@ -150,11 +151,12 @@ void RequestEntryWindow::SaveRequest()
 
 void RequestEntryWindow::PrintChargeSlip()
 {
-    // Only this slip's rows are replaced, in one transaction with its lines.
+    // Only this slip's rows are replaced, in one transaction with its lines: the lines the save
+    // stored, never the grid (which a tick may have repriced since).
     requestsave::writeChargeSlip(connection(),
                                  isInPatient() ? QStringLiteral("CLINICAL_AREA..sp_PulmoSaveChargeSlip2")
                                                : QStringLiteral("Clinical_Area..sp_PulmoSaveChargeSlip2"),
-                                 mstrRefNum, mstrSaveUser, saveRows());
+                                 mstrRefNum, mstrSaveUser, m_savedLines);
     modMain::OpenReport(modMain::AppPath() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"), QStringLiteral("CLINICAL_AREA"),
                         {gstrCompany, gstrAddress, mstrSaveUserName, mstrRefNum, txtIdNum->text(), gstrRevenueID});
     modMain::ShowReport(false, QStringLiteral("Charge Slip Printing"), false);

@@ -604,6 +604,66 @@ private slots:
         QVERIFY(!rows[0].markup && !rows[3].markup);
     }
 
+    // A line charged a requested amount (a nurse's): every repricing multiplies that amount, rounded
+    // once; Quantity x the rounded Price never comes into it.
+    void requestedAmountRepricing_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price"); // as shown: base / quantity, rounded
+        QTest::addColumn<QString>("stat"); // 30 %; and 0 % gives the base back
+        QTest::addColumn<QString>("markup"); // 10 %
+        QTest::addColumn<QString>("holiday"); // 10 %: price|amount
+        QTest::newRow("100 for 3") << "100.00"
+                                   << "3"
+                                   << "33.33"
+                                   << "130.00"
+                                   << "110.00"
+                                   << "36.67|110.00";
+        QTest::newRow("200 for 3") << "200.00"
+                                   << "3"
+                                   << "66.67"
+                                   << "260.00"
+                                   << "220.00"
+                                   << "73.33|220.00";
+        QTest::newRow("0.01 for 3") << "0.01"
+                                    << "3"
+                                    << "0.00"
+                                    << "0.01"
+                                    << "0.01"
+                                    << "0.00|0.01";
+        QTest::newRow("150 for 2") << "150.00"
+                                   << "2"
+                                   << "75.00"
+                                   << "195.00"
+                                   << "165.00"
+                                   << "82.50|165.00";
+    }
+    void requestedAmountRepricing()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, stat);
+        QFETCH(QString, markup);
+        QFETCH(QString, holiday);
+        PriceRow r = row("PA", qPrintable(price), qPrintable(quantity), qPrintable(base));
+        r.base = Money::parse(base);
+        QList<PriceRow> rows{r};
+        surchargePass(rows, 30);
+        QCOMPARE(rows[0].amount, stat);
+        surchargePass(rows, 0);
+        QCOMPARE(rows[0].amount, base);
+        markupPick(rows, dec("10"));
+        QCOMPARE(rows[0].amount, markup);
+        markupUncheck(rows);
+        QCOMPARE(rows[0].amount, base);
+        QCOMPARE(rows[0].price, price); // the price shown is never rewritten by these
+        QVERIFY(applyHolidayRate(rows[0], dec("10")));
+        QCOMPARE(rows[0].price + '|' + rows[0].amount, holiday);
+        QCOMPARE(rows[0].base->plain(), holiday.section('|', 1));
+    }
+
     void inPatientNeedsAskOnlyWhatCounts()
     {
         Switches s;

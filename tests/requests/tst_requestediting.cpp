@@ -38,8 +38,8 @@ QWidget* keyTarget(RequestEntryWindow* w)
 }
 
 // Runs a key script on the window's grid: words are typed, <Enter>, <Tab>, <F3>, <F4>, <Down> and
-// <Right> are keys, <@n> puts the cursor on column n; EnterCell runs after each as the event loop
-// lets it.
+// <Right> are keys, <@n> puts the cursor on column n, <tick> is one tick of the surcharge timer;
+// EnterCell runs after each as the event loop lets it.
 void keys(RequestEntryWindow* w, const QString& script)
 {
     static const QHash<QString, Qt::Key> named{{"<Enter>", Qt::Key_Return}, {"<Tab>", Qt::Key_Tab},   {"<F3>", Qt::Key_F3},
@@ -52,6 +52,8 @@ void keys(RequestEntryWindow* w, const QString& script)
             s = s.mid(end + 1);
             if (k.startsWith(QLatin1String("<@")))
                 w->grdInput->SetCol(k.mid(2, k.size() - 3).toInt());
+            else if (k == QLatin1String("<tick>"))
+                w->Timer1_Timer();
             else
                 QTest::keyClick(keyTarget(w), named.value(k));
         } else {
@@ -114,6 +116,20 @@ private slots:
         nurse("T6", "TE5B", "SPIRO", "SPIROMETRY", "ROUTINE", 2, 300, "TNR3", "", "2026-03-05 09:00:00");
         nurse("T7", "TE5B", "MV", "MECHANICAL VENTILATOR CARE", "stat", 1, 200, "TNR4", "", "2026-03-05 09:01:00");
         nurse("T8", "TE5B", "200201", "NEBULIZER KIT", "ROUTINE", 3, 1000, "TNR4", "", "2026-03-05 09:02:00");
+        // Amounts that a quantity does not divide, for an admission (TE8) and a registration (TE7B).
+        d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) "
+               "VALUES ('TE8', 'TH1', '2026-01-03 08:00:00', 'TR-B', 'TK1', 'TK1')");
+        d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, AccountNum) VALUES "
+               "('TE7B', 'TH1', '2026-02-03 09:00:00', 'TK1')");
+        for (const char* id : {"TE8", "TE7B"}) {
+            const QString n = QString::fromLatin1(id);
+            nurse(qPrintable(n + "-1"), id, "SPIRO", "SPIROMETRY", "ROUTINE", 3, 100, "TNR1", "", "2026-03-06 08:00:00");
+            nurse(qPrintable(n + "-2"), id, "MV", "MECHANICAL VENTILATOR CARE", "ROUTINE", 3, 200, "TNR1", "",
+                  "2026-03-06 08:01:00");
+            nurse(qPrintable(n + "-3"), id, "IS", "INCENTIVE SPIROMETRY", "ROUTINE", 3, 0.01, "TNR1", "", "2026-03-06 08:02:00");
+            nurse(qPrintable(n + "-4"), id, "SPBD", "SPIROMETRY PRE AND POST", "ROUTINE", 2, 150, "TNR1", "",
+                  "2026-03-06 08:03:00");
+        }
         requests::registerOpeners();
     }
     void cleanupTestCase()
@@ -149,6 +165,10 @@ private slots:
 
     void keyScripts_data();
     void keyScripts();
+    void typingAcrossTheSurchargeTick_data();
+    void typingAcrossTheSurchargeTick();
+    void typedPrice_data();
+    void typedPrice();
     void cellButtons_data();
     void cellButtons();
     void duplicateOnAnotherLine();
@@ -164,6 +184,8 @@ private slots:
     void preload();
     void preloadKeepsNurseNumbersAcrossF3();
     void preloadWithoutLines();
+    void nurseAmountChargedAsRequested_data();
+    void nurseAmountChargedAsRequested();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -302,12 +324,19 @@ void TstRequestEditing::preloadedLineRule_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected"); // quantity|price|amount
-    QTest::newRow("2 for 300") << "2"
-                               << "300"
-                               << "2|150.00|300.00";
-    QTest::newRow("3 for 100: price to the centavo") << "3"
-                                                     << "100"
-                                                     << "3|33.33|99.99";
+    // The nurse's amount is charged as requested; the price shown is rounded from it.
+    QTest::newRow("3 for 100") << "3"
+                               << "100"
+                               << "3|33.33|100.00";
+    QTest::newRow("3 for 200") << "3"
+                               << "200"
+                               << "3|66.67|200.00";
+    QTest::newRow("3 for 0.01") << "3"
+                                << "0.01"
+                                << "3|0.00|0.01";
+    QTest::newRow("2 for 150") << "2"
+                               << "150"
+                               << "2|75.00|150.00";
     QTest::newRow("2.5 counts 2") << "2.5"
                                   << "300"
                                   << "2|150.00|300.00";
@@ -454,6 +483,91 @@ void TstRequestEditing::keyScripts()
             QVERIFY(w->grdInput->IsCellLocked(2, 7));
     }));
     QVERIFY(ran);
+}
+
+void TstRequestEditing::typingAcrossTheSurchargeTick_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("stat"); // else the Holiday box
+    QTest::addColumn<QString>("line1");
+    // Room class B: SPIRO 1,760; out-patients 1,600. Twelve of them and 30 % once the line is done.
+    QTest::newRow("in, Stat") << "I" << true << "PA|SPIRO||1760.00|12|27456.00";
+    QTest::newRow("in, Holiday") << "I" << false << "PA|SPIRO||1760.00|12|27456.00";
+    QTest::newRow("out, Stat") << "O" << true << "PA|SPIRO||1600.00|12|24960.00";
+    QTest::newRow("out, Holiday") << "O" << false << "PA|SPIRO||1600.00|12|24960.00";
+}
+
+// The surcharge tick comes while a code and a quantity are being typed: neither is cut; the line
+// takes the surcharge at the first tick after it is committed.
+void TstRequestEditing::typingAcrossTheSurchargeTick()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, stat);
+    QFETCH(QString, line1);
+    gblnIsMarkup = true;
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        (stat ? w->chkStat : w->chkHoliday)->setChecked(true);
+        w->grdInput->setFocus();
+        QCoreApplication::processEvents();
+        keys(w, "PA<Enter>SP<tick>IR<tick>O<Enter>");
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("SPIRO"));
+        keys(w, "<tick><Enter>1<tick>2<tick><Enter>");
+        QCOMPARE(w->grdInput->CellText(1, 6), QStringLiteral("12"));
+        keys(w, "<tick>");
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        // A tick that reprices nothing leaves the cursor where it stands.
+        const QString at = ::cursor(w);
+        keys(w, "<tick>");
+        QCOMPARE(::cursor(w), at);
+    }));
+}
+
+void TstRequestEditing::typedPrice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("price"); // typed into the doctor's fee line's Price
+    QTest::addColumn<bool>("stat");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList refused{editrules::priceMessage()};
+    QTest::newRow("a third decimal is refused, the Price back") << "I"
+                                                                << "10.125" << false << "MD|1001||0|1|0.00"
+                                                                << "1,5" << refused;
+    QTest::newRow("above the top is refused") << "O"
+                                              << "10000000" << false << "MD|1001||0|1|0.00"
+                                              << "1,5" << refused;
+    QTest::newRow("letters are not taken") << "I"
+                                           << "1x5" << false << "MD|1001||15|1|15.00"
+                                           << "1,6" << QStringList{};
+    QTest::newRow("with Stat: 10.12 x 130 %, rounded once") << "I"
+                                                            << "10.12" << true << "MD|1001||10.12|1|13.16"
+                                                            << "1,6" << QStringList{};
+    QTest::newRow("out, with Stat: 10.12 x 130 %") << "O"
+                                                   << "10.12" << true << "MD|1001||10.12|1|13.16"
+                                                   << "1,6" << QStringList{};
+}
+
+// A doctor's fee typed into Price: numbers only, checked as an amount is, never rounded before the
+// surcharge multiplies it.
+void TstRequestEditing::typedPrice()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, price);
+    QFETCH(bool, stat);
+    QFETCH(QString, line1);
+    QFETCH(QString, cursor);
+    QFETCH(QStringList, messages);
+    gblnIsMarkup = true;
+    QVERIFY(open(kind, [&](RequestEntryWindow* w) {
+        w->chkStat->setChecked(stat);
+        keys(w, "MD<Enter>1001<Enter><Tab>" + price + "<Enter><tick>");
+        QCOMPARE(line(w, 1), line1);
+        QCOMPARE(::cursor(w), cursor);
+        QCOMPARE(qui::MsgScript::texts(), messages);
+    }));
 }
 
 // The cell buttons (and a choice in the Type list) of a line PA / SPIRO typed by keyboard.
@@ -719,11 +833,11 @@ void TstRequestEditing::preload_data()
                                                         "CS|200201|ROUTINE|800.00|1|800.00 N"}
                                          << "1,350.00" << false;
     // Out-patient: every pending line of the registration, whatever the reference; "stat" in
-    // lower case ticks nothing; 3 for 1,000 is 333.33 each.
+    // lower case ticks nothing; 3 for 1,000 shows 333.33 each and is charged 1,000.
     QTest::newRow("out-patient") << "O" << true << false
                                  << QStringList{"PA|SPIRO|ROUTINE|150.00|2|300.00 Y", "PA|MV|stat|200.00|1|200.00 N",
-                                                "CS|200201|ROUTINE|333.33|3|999.99 N"}
-                                 << "1,499.99" << false;
+                                                "CS|200201|ROUTINE|333.33|3|1000.00 N"}
+                                 << "1,500.00" << false;
 }
 
 void TstRequestEditing::preload()
@@ -802,6 +916,61 @@ void TstRequestEditing::preloadWithoutLines()
             QCOMPARE(w->mstrNurseReqNums, QStringList{QString()});
         },
         true, QStringLiteral("TE6B")));
+}
+
+void TstRequestEditing::nurseAmountChargedAsRequested_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("frmRequest") << "I"
+                                << "TE8";
+    QTest::newRow("frmOutRequest") << "O"
+                                   << "TE7B";
+}
+
+// A preloaded line is charged the nurse's amount, whatever its quantity; its Price shows the amount
+// per unit rounded; Stat multiplies the amount itself, rounded once, and unticking gives it back.
+void TstRequestEditing::nurseAmountChargedAsRequested()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, number);
+    gblnIsMarkup = true;
+    QVERIFY(open(
+        kind,
+        [&](RequestEntryWindow* w) {
+            auto cells = [w](int col) {
+                QStringList c;
+                for (int r = 1; r <= 4; ++r)
+                    c << w->grdInput->CellText(r, col);
+                return c;
+            };
+            QCOMPARE(cells(6), (QStringList{"3", "3", "3", "2"}));
+            QCOMPARE(cells(5), (QStringList{"33.33", "66.67", "0.00", "75.00"}));
+            QCOMPARE(cells(13), (QStringList{"33.33", "66.67", "0.00", "75.00"}));
+            QCOMPARE(cells(7), (QStringList{"100.00", "200.00", "0.01", "150.00"}));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("450.01"));
+            w->chkStat->setChecked(true);
+            QCOMPARE(cells(7), (QStringList{"130.00", "260.00", "0.01", "195.00"}));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("585.01"));
+            w->Timer1_Timer();
+            QCOMPARE(cells(7), (QStringList{"130.00", "260.00", "0.01", "195.00"}));
+            // Enter on a quantity that stands keeps the nurse's amount.
+            w->grdInput->SetRow(1);
+            w->grdInput->SetCol(6);
+            QCoreApplication::processEvents();
+            keys(w, "<Enter><tick>");
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("130.00"));
+            w->chkStat->setChecked(false);
+            QCOMPARE(cells(7), (QStringList{"100.00", "200.00", "0.01", "150.00"}));
+            QStringList saved;
+            for (const saverules::Row& r : w->saveRows().mid(0, 4))
+                saved << r.amount;
+            QCOMPARE(saved, (QStringList{"100.00", "200.00", "0.01", "150.00"}));
+            // A quantity changed ends the nurse's amount: quantity x Price from then on.
+            keys(w, "<@6>4<Enter>");
+            QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("133.32"));
+        },
+        true, number));
 }
 
 QTEST_MAIN(TstRequestEditing)

@@ -15,6 +15,7 @@
 #include "core/frmSearch.h"
 #include "support/TestDb.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -63,6 +64,7 @@ private slots:
     void codeListQueryIsBound_data();
     void codeListQueryIsBound();
     void codeListKeys();
+    void codeListHeadingAndSearchText();
     void loadExam_data();
     void loadExam();
     void loadExamUnknownKeepsThePrevious();
@@ -79,8 +81,6 @@ private slots:
     void precautions_data();
     void precautions();
     void flashSteps();
-    void lineAmount_data();
-    void lineAmount();
     void duplicateItem_data();
     void duplicateItem();
     void total_data();
@@ -359,15 +359,21 @@ void TstRequestLookups::codeListQueryIsBound()
     QCOMPARE(got, args);
 }
 
+// The revenue code list as the validator shows it for a typed "Z".
+static void showRevenueCodes(frmSearch& w)
+{
+    w.SearchCaption = "Revenue Codes";
+    w.Criteria = "Z";
+    w.Query = "spPulmo_SearchRevenue '0','##'";
+    w.show();
+}
+
 // Typing narrows the list with the upper-case text; a row's name fills the box without a search;
 // Enter chooses the top visible row.
 void TstRequestLookups::codeListKeys()
 {
     frmSearch w;
-    w.SearchCaption = "Revenue Codes";
-    w.Criteria = "Z";
-    w.Query = "spPulmo_SearchRevenue '0','##'";
-    w.show();
+    showRevenueCodes(w);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.grdDispWindow->rowCountData(), 3);
     QCOMPARE(w.lblTitle->text(), QStringLiteral("Revenue Codes"));
@@ -394,6 +400,31 @@ void TstRequestLookups::codeListKeys()
     QTest::keyClick(w.txtSearchStr, Qt::Key_Return);
     QVERIFY(w.Valid());
     QCOMPARE(w.ResultCode(), w.grdDispWindow->text(w.grdDispWindow->rowAt(0), 2));
+}
+
+// The heading row is bold; the search box selects its whole text whenever it gets the focus: by
+// code, by a click, or as its window becomes active again.
+void TstRequestLookups::codeListHeadingAndSearchText()
+{
+    frmSearch w;
+    showRevenueCodes(w);
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.grdDispWindow->horizontalHeader()->font().bold());
+    w.txtSearchStr->setText("ZETA");
+    const std::function<void()> ways[] = {[&] { w.txtSearchStr->setFocus(Qt::OtherFocusReason); },
+                                          [&] { QTest::mouseClick(w.txtSearchStr, Qt::LeftButton, {}, QPoint(5, 5)); },
+                                          [&] { w.txtSearchStr->setFocus(Qt::ActiveWindowFocusReason); }};
+    for (const auto& enter : ways) {
+        w.grdDispWindow->setFocus(Qt::OtherFocusReason);
+        w.txtSearchStr->deselect();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.txtSearchStr->hasFocus());
+        enter();
+        QCoreApplication::processEvents();
+        QVERIFY(w.txtSearchStr->hasFocus());
+        QCOMPARE(w.txtSearchStr->selectedText(), QStringLiteral("ZETA"));
+    }
 }
 
 void TstRequestLookups::loadExam_data()
@@ -808,61 +839,6 @@ void TstRequestLookups::flashSteps()
         step = requestrules::nextFlashStep(step);
     }
     QCOMPARE(step, 0);
-}
-
-void TstRequestLookups::lineAmount_data()
-{
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("amount"); // "" none
-    QTest::newRow("two") << "75"
-                         << "2"
-                         << "150.00";
-    QTest::newRow("zero is one") << "75"
-                                 << "0"
-                                 << "75.00";
-    QTest::newRow("negative is one") << "75"
-                                     << "-3"
-                                     << "75.00";
-    QTest::newRow("2.5 to even 2") << "10"
-                                   << "2.5"
-                                   << "20.00";
-    QTest::newRow("3.5 to even 4") << "10"
-                                   << "3.5"
-                                   << "40.00";
-    QTest::newRow("0.4 is zero") << "10"
-                                 << "0.4"
-                                 << "0.00";
-    QTest::newRow("0.6 is one") << "10"
-                                << "0.6"
-                                << "10.00";
-    QTest::newRow("centavos exact") << "0.10"
-                                    << "3"
-                                    << "0.30";
-    QTest::newRow("largest factor") << "1"
-                                    << "32767.49"
-                                    << "32767.00";
-    QTest::newRow("factor too large") << "1"
-                                      << "32767.5"
-                                      << "";
-    QTest::newRow("empty price") << ""
-                                 << "2"
-                                 << "";
-    QTest::newRow("empty quantity") << "10"
-                                    << ""
-                                    << "";
-    QTest::newRow("letters") << "10"
-                             << "2x"
-                             << "";
-}
-
-void TstRequestLookups::lineAmount()
-{
-    QFETCH(QString, price);
-    QFETCH(QString, quantity);
-    QFETCH(QString, amount);
-    const std::optional<Money> m = requestrules::lineAmount(price, quantity);
-    QCOMPARE(m ? m->plain() : QString(""), amount);
 }
 
 void TstRequestLookups::duplicateItem_data()

@@ -22,6 +22,7 @@
 #include "requests/frmRequestEntry.h"
 #include "support/TestDb.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -109,6 +110,8 @@ private slots:
     void failureAtLineTwoLeavesNothing();
     void deptGoneInvalidIsRefusedBeforeTheCoSigner();
     void twoPrintsKeepTheirOwnLines();
+    void tickWhileTheCoSignerAsks_data();
+    void tickWhileTheCoSignerAsks();
     void reprintGivesTheSlipSaveAndPrintGave_data();
     void reprintGivesTheSlipSaveAndPrintGave();
     void f3KeepsTheNurseRequestWithItsLine();
@@ -274,7 +277,11 @@ void TstRequestSave::init()
         glngLogSequence = ActivityTrail::OpenSession(db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
 }
 
-void TstRequestSave::cleanup() { qui::resetWindows(); }
+void TstRequestSave::cleanup()
+{
+    qui::resetWindows();
+    gblnIsMarkup = false;
+}
 
 // ---- The commands' checks -------------------------------------------------------------------------
 
@@ -740,6 +747,63 @@ void TstRequestSave::twoPrintsKeepTheirOwnLines()
     QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[0]}), 1);
     QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {refs[1]}), 2);
     QCOMPARE(db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {refs[0]}).toString(), m_exam);
+}
+
+void TstRequestSave::tickWhileTheCoSignerAsks_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::newRow("frmRequest") << true;
+    QTest::newRow("frmOutRequest") << false;
+}
+
+// Stat is ticked and a quantity was just changed (its amount not yet surcharged) when Print is
+// pressed: the surcharge tick that comes while the co-signer asks leaves the lines alone, and the slip
+// holds exactly the rows the save stored.
+void TstRequestSave::tickWhileTheCoSignerAsks()
+{
+    QFETCH(bool, inPatient);
+    gblnAllowValidate = true;
+    gblnIsMarkup = true;
+    QString amountUnderTheDialog;
+    qui::ModalScript::once<frmTransaction_UserValidation>([&](frmTransaction_UserValidation* v) {
+        // The window's tick, as the timer would run it now.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<RequestEntryWindow*>(top); r && r->isVisible()) {
+                r->Timer1_Timer();
+                amountUnderTheDialog = r->grdInput->CellText(1, 7);
+            }
+        v->txtUserID->setText("1003");
+        v->txtAccessCode->setText("therapy1003");
+        v->txtAccessCode_Enter();
+    });
+    qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, {{"PA", m_exam, "ROUTINE", "2", "3700.00", {}, {}}, {"EQ", "EQ001", "ROUTINE", "1", "150.00", {}, {}}});
+        w->grdInput->SetCellText(1, 5, "1850.00");
+        w->grdInput->SetCellText(2, 5, "150.00");
+        w->chkStat->setChecked(true);
+        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("4810.00"));
+        w->grdInput->SetCellText(1, 6, "3"); // the line's amount: 3 x 1,850, surcharged at the next tick
+        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("5550.00"));
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+    });
+    modMain::SetAppPath(QString());
+    QCOMPARE(amountUnderTheDialog, QStringLiteral("5550.00"));
+    const qdb::RecordSet stored = db().query("SELECT ItemID, SlipDescription, Quantity, Amount FROM CLINICAL_AREA..tbPulmoMaster "
+                                             "WHERE RefNum = ? ORDER BY CAST(RequestNum AS INTEGER)",
+                                             {ref});
+    const qdb::RecordSet slip = db().query(
+        "SELECT ItemID, Description, Quantity, Amount FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? ORDER BY LineID",
+        {ref});
+    QCOMPARE(stored.rowCount(), 2);
+    QCOMPARE(slip.rowCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(slip.value(i, c).toString(), stored.value(i, c).toString());
+    QCOMPARE(stored.value(0, 3).toDouble(), 5550.0);
 }
 
 void TstRequestSave::reprintGivesTheSlipSaveAndPrintGave_data()
