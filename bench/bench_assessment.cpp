@@ -63,8 +63,8 @@ struct Hospital {
         const qdb::RecordSet e =
             db->query("SELECT QelExamID, QelExam FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 6");
         for (int r = 0; r < e.rowCount(); ++r)
-            lines << assessmentsave::Line{"PA", e.text(r, 0), e.text(r, 1), r == 0 ? "STAT" : "ROUTINE", "1850", "1", "1850.00",
-                                          "1850.00"};
+            lines << assessmentsave::Line{"PA",   e.text(r, 0), e.text(r, 1), r == 0 ? "STAT" : "ROUTINE",
+                                          "1850", "1",          "1850.00",    "1850.00"};
         const qdb::RecordSet d = db->query("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 2");
         for (int r = 0; r < d.rowCount(); ++r)
             lines << assessmentsave::Line{"MD", d.text(r, 0), "(PF) DR. X", "", "", "", "750.00", ""};
@@ -191,9 +191,9 @@ void BM_AssessmentSlipToPdf(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         assessmentsave::writeSlip(*h.db, number, h.lines, "1002");
-        modMain::OpenReport(modMain::AppPath() + "\\Reports\\ChargeSlipNew.rpt", "CLINICAL_AREA",
-                            {"ST. LUKE'S GENERAL HOSPITAL", "12 O'Brien Street, Cebu City", "BELMONTE, CLARISSA D.", number,
-                             "CASH", "PA"});
+        modMain::OpenReport(
+            modMain::AppPath() + "\\Reports\\ChargeSlipNew.rpt", "CLINICAL_AREA",
+            {"ST. LUKE'S GENERAL HOSPITAL", "12 O'Brien Street, Cebu City", "BELMONTE, CLARISSA D.", number, "CASH", "PA"});
         modMain::ShowReport(false, "Respiratory Therapy Assessment", true);
         ms.push_back(t.nsecsElapsed() / 1e6);
         state.PauseTiming();
@@ -237,9 +237,8 @@ int main(int argc, char** argv)
     qui::MsgScript::enable();
     hospital();
     std::fprintf(stderr, "prefix %s\n", qPrintable(hospital().prefix));
-    bench::printPlan(hospital().db->handle(), "cash patient list", [] {
-        hospital().db->call("CLINICAL_AREA..sp_Get_PulmoCashPatient", {hospital().prefix});
-    });
+    bench::printPlan(hospital().db->handle(), "cash patient list",
+                     [] { hospital().db->call("CLINICAL_AREA..sp_Get_PulmoCashPatient", {hospital().prefix}); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

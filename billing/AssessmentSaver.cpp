@@ -12,10 +12,7 @@ namespace {
 QString t(const QString& s) { return s.trimmed(); }
 
 // A cell's amount: decimal text ("3,000.00"), else the number at its start.
-pricing::Money amountOf(const QString& cell)
-{
-    return pricing::Money::parse(t(cell)).value_or(pricing::leadingAmount(cell));
-}
+pricing::Money amountOf(const QString& cell) { return pricing::Money::parse(t(cell)).value_or(pricing::leadingAmount(cell)); }
 
 } // namespace
 
@@ -107,8 +104,8 @@ QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const
         if (l.code.isEmpty())
             continue;
         db.call(QStringLiteral("Clinical_Area..spPulmo_AssessmentEntry"),
-                {QString(""), name, date, l.dept, l.code, l.quantity.trimmed(), amountOf(l.amount).plain(), user,
-                 number, t(h.idNum), l.type == QLatin1String("STAT") ? QStringLiteral("Y") : QStringLiteral("N"), t(h.doctorID),
+                {QString(""), name, date, l.dept, l.code, l.quantity.trimmed(), amountOf(l.amount).plain(), user, number,
+                 t(h.idNum), l.type == QLatin1String("STAT") ? QStringLiteral("Y") : QStringLiteral("N"), t(h.doctorID),
                  t(h.hospNum), h.doctorName, QString::number(++lineNo)});
     }
     db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
@@ -125,8 +122,8 @@ void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& line
         if (l.dept.isEmpty() || isBlank(l))
             continue;
         db.call(QStringLiteral("CLINICAL_AREA..spPulmo_DumpChargeSlip"),
-                {l.dept + l.code, l.particular, l.quantity.trimmed(), l.routinePrice.trimmed(),
-                 amountOf(l.amount).plain(), user, number});
+                {l.dept + l.code, l.particular, l.quantity.trimmed(), l.routinePrice.trimmed(), amountOf(l.amount).plain(), user,
+                 number});
     }
     tx.commit();
 }

@@ -50,7 +50,8 @@ std::optional<Refusal> check(const Header& h, const QList<Line>& lines)
                            QStringLiteral("Message")};
         const std::optional<qdb::Money> a = qdb::Money::parse(l.amount.trimmed());
         if (!a || *a < qdb::Money{})
-            return Refusal{what + QStringLiteral(": the amount is not an amount."), qui::vbExclamation, QStringLiteral("Message")};
+            return Refusal{what + QStringLiteral(": the amount is not an amount."), qui::vbExclamation,
+                           QStringLiteral("Message")};
     }
     if (!any)
         return Refusal{QStringLiteral("There is nothing to save: enter at least one line."), qui::vbExclamation,
@@ -105,17 +106,34 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
                      QString(""), QStringLiteral("0"), h.doctorName});
             if (!h.cashBasis)
                 db.call(QStringLiteral("Clinical_Area..sp_pulmoaddbill"),
-                        {QStringLiteral("O"), h.idNum, serverNow, res.refNum, code, amount, h.revenueID, user, quantity, QString(""),
-                         billKind, h.room.trimmed(), h.doctorID, h.doctorName});
+                        {QStringLiteral("O"), h.idNum, serverNow, res.refNum, code, amount, h.revenueID, user, quantity,
+                         QString(""), billKind, h.room.trimmed(), h.doctorID, h.doctorName});
         } else if (dept == QLatin1String("MD")) {
             db.call(QStringLiteral("Clinical_Area..sp_pulmoaddbill"),
                     {QStringLiteral("O"), h.idNum, serverNow, res.refNum, code, amount, QStringLiteral("MD"), user, quantity,
                      QStringLiteral("PA"), billKind, h.room.trimmed()});
         } else if (isHeart(dept)) {
-            db.call(QStringLiteral("Cardio..sp_hrtaddrequest"),
-                    {h.hospNum.trimmed(), h.idNum.trimmed(), number, code, amount, doctorID, kind, res.refNum, user, number,
-                     QString(""), quantity, chargeFlag, QString(""), QStringLiteral("0"), otherDoctor, QString(""), QString(""),
-                     QString(""), dept, QStringLiteral("N")});
+            db.call(QStringLiteral("Cardio..sp_hrtaddrequest"), {h.hospNum.trimmed(),
+                                                                 h.idNum.trimmed(),
+                                                                 number,
+                                                                 code,
+                                                                 amount,
+                                                                 doctorID,
+                                                                 kind,
+                                                                 res.refNum,
+                                                                 user,
+                                                                 number,
+                                                                 QString(""),
+                                                                 quantity,
+                                                                 chargeFlag,
+                                                                 QString(""),
+                                                                 QStringLiteral("0"),
+                                                                 otherDoctor,
+                                                                 QString(""),
+                                                                 QString(""),
+                                                                 QString(""),
+                                                                 dept,
+                                                                 QStringLiteral("N")});
             if (dept == QLatin1String("HK"))
                 db.call(QStringLiteral("Cardio..sp_addbill"),
                         {kind, h.idNum, serverNow, res.refNum, code, amount, QStringLiteral("HK"), user, quantity,

@@ -249,9 +249,19 @@ void frmAssessment::InitGrid()
 {
     grdTable->SetRows(2);
     grdTable->SetCols(colCount);
-    const QStringList headers = {QString(),     QStringLiteral("Department"), QStringLiteral("Code"), QStringLiteral("Particular"),
-                                 QStringLiteral("Type"),  QStringLiteral("Price"), QStringLiteral("Quantity"), QStringLiteral("Amount"),
-                                 QStringLiteral("With Items"), QString(), QString(), QString(), QStringLiteral("Inventory Code"),
+    const QStringList headers = {QString(),
+                                 QStringLiteral("Department"),
+                                 QStringLiteral("Code"),
+                                 QStringLiteral("Particular"),
+                                 QStringLiteral("Type"),
+                                 QStringLiteral("Price"),
+                                 QStringLiteral("Quantity"),
+                                 QStringLiteral("Amount"),
+                                 QStringLiteral("With Items"),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QStringLiteral("Inventory Code"),
                                  QStringLiteral("RoutinePrice")};
     for (int c = 0; c < colCount; ++c)
         grdTable->SetCellText(0, c, headers[c]);
@@ -523,9 +533,7 @@ void frmAssessment::txtEntry_Enter()
         moveTo(r, target);
         return;
     }
-    case colCode:
-        LookupItemCode(cell(r, colCode), cell(r, colDept));
-        return;
+    case colCode: LookupItemCode(cell(r, colCode), cell(r, colDept)); return;
     case colQuantity: {
         const QString q = cell(r, colQuantity).trimmed();
         const std::optional<qdb::Decimal> d = qdb::Decimal::parse(q);
@@ -554,9 +562,7 @@ void frmAssessment::txtEntry_Enter()
         MoveToNextCell();
         return;
     }
-    default:
-        leaveCurrentCell();
-        MoveToNextCell();
+    default: leaveCurrentCell(); MoveToNextCell();
     }
 }
 
@@ -782,7 +788,8 @@ void frmAssessment::Timer3_Timer()
     // An Amount being typed is left as typed until its cell is left.
     const int editing = !txtEntry->isHidden() && grdTable->Col() == colAmount ? grdTable->Row() - 1 : -1;
     const QString typed = editing >= 0 && editing < rows.size() ? rows[editing].amount : QString();
-    const std::optional<pricing::PassResult> res = assessmentpricing::timerPass(rows, chkStat->isChecked(), chkHoliday->isChecked());
+    const std::optional<pricing::PassResult> res =
+        assessmentpricing::timerPass(rows, chkStat->isChecked(), chkHoliday->isChecked());
     if (!res)
         return;
     if (editing >= 0 && editing < rows.size())

@@ -3,8 +3,8 @@
 #include "billing/AssessmentSaver.h"
 
 #include <QTimer>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;

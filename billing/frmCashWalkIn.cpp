@@ -54,8 +54,7 @@ void frmCashWalkIn::Form_Load()
 {
     MSHflexCash->setEnabled(true);
     MSHflexCash->clearList();
-    MSHflexCash->setFormatString(
-        QStringLiteral(" |<HOSP. #|<LAST NAME     |<FIRST NAME     |<MIDDLE NAME     |<ADM. DATE "));
+    MSHflexCash->setFormatString(QStringLiteral(" |<HOSP. #|<LAST NAME     |<FIRST NAME     |<MIDDLE NAME     |<ADM. DATE "));
     MSHflexCash->setColumnWidthsTw({1, 1200, 1000, 1800, 1800, 1800, 0});
     txtCash->setText(gstrCashSearchName);
     Search();
@@ -108,10 +107,12 @@ void frmCashWalkIn::Pick()
     qdb::Database& db = modGlobals::connection();
     bool accepted = true;
     if (assessmentpricing::isNumericText(idNum)) {
-        const qdb::RecordSet rs = db.query(QStringLiteral("Select okeyqel from patient_data..tbPatient2 where Idnum = ?"), {idNum});
+        const qdb::RecordSet rs =
+            db.query(QStringLiteral("Select okeyqel from patient_data..tbPatient2 where Idnum = ?"), {idNum});
         accepted = rs.isEmpty() || admissionUnderCashBasis(rs.value(0, 0));
     } else {
-        const qdb::RecordSet rs = db.query(QStringLiteral("Select AccountNum from patient_data..tbOutPatient where Idnum = ?"), {idNum});
+        const qdb::RecordSet rs =
+            db.query(QStringLiteral("Select AccountNum from patient_data..tbOutPatient where Idnum = ?"), {idNum});
         accepted = registrationUnderCashBasis(!rs.isEmpty(), rs.isEmpty() ? QVariant() : rs.value(0, 0));
     }
     if (!accepted) {

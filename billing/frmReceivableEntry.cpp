@@ -144,8 +144,8 @@ void frmReceivableEntry::Initialize_TableInput(int rows)
     const QStringList heads = {"", "Dept.ID", "Code", "Description", "Type", "Quantity", "Amt/Item", "Amount", "Revenue"};
     for (int c = 1; c < heads.size(); ++c)
         grdInput->SetCellText(0, c, heads[c]);
-    const qdb::RecordSet rs =
-        db().query(QStringLiteral("Select RevenueID from Build_File..tbcorevenuecode where PAActive = 'Y' and revenueid <> 'HS' "));
+    const qdb::RecordSet rs = db().query(
+        QStringLiteral("Select RevenueID from Build_File..tbcorevenuecode where PAActive = 'Y' and revenueid <> 'HS' "));
     QString items;
     for (int i = 0; i < rs.rowCount(); ++i)
         items += rs.text(i, 0) + QStringLiteral("\r\n");
@@ -160,7 +160,8 @@ void frmReceivableEntry::Initialize_TableInput(int rows)
 
 bool frmReceivableEntry::Is_SeniorCitizen(const QString& hospNum)
 {
-    const qdb::RecordSet rs = db().query(QStringLiteral("SELECT SeniorCitizen FROM PATIENT_DATA..tbMaster Where HospNum = ?"), {hospNum});
+    const qdb::RecordSet rs =
+        db().query(QStringLiteral("SELECT SeniorCitizen FROM PATIENT_DATA..tbMaster Where HospNum = ?"), {hospNum});
     return !rs.isEmpty() && rs.value(0, 0).toLongLong() == 1;
 }
 
@@ -300,8 +301,8 @@ void frmReceivableEntry::fillItem(int r, const QString& code, const QString& nam
     grdInput->SetCellText(r, cType, QStringLiteral("STATION"));
     grdInput->SetCellText(r, cQty, QStringLiteral("1"));
     if (!txtOrNo->text().startsWith(QLatin1String("OR")))
-        modStoredProcs::WarnCurrentCharges(txtIdNum->text(), revenue == QLatin1String("LR") ? QStringLiteral("PA") : revenue, code,
-                                           name);
+        modStoredProcs::WarnCurrentCharges(txtIdNum->text(), revenue == QLatin1String("LR") ? QStringLiteral("PA") : revenue,
+                                           code, name);
     const QString price = price5(rateA + (chkPortable->isChecked() ? 500.0 : 0.0));
     grdInput->SetCellText(r, cAmount, price);
     grdInput->SetCellText(r, cPrice, price);
@@ -406,7 +407,8 @@ void frmReceivableEntry::grdInput_ButtonClick(int row, int col)
         const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
         grdInput->SetCellText(row, cReader, d.ResultCode);
         grdInput->SetCellText(row, cReaderName,
-                              QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+                              QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') +
+                                  d.MiddleName);
         grdInput->SetCellText(row, cReaderFee,
                               modStoredProcs::GetLaserExamProfFee(dept, grdInput->CellText(row, cCode),
                                                                   modStoredProcs::GetRoomClassID(txtRoom->text().trimmed()))
@@ -426,7 +428,8 @@ void frmReceivableEntry::grdInput_KeyPress(int key)
     } else if (c == cQty || c == cPrice) {
         const qdb::Money price = qdb::Money::parse(grdInput->CellText(r, cPrice).trimmed()).value_or(qdb::Money{});
         const qdb::Decimal qty = pricing::leadingNumber(grdInput->CellText(r, cQty));
-        const qdb::Decimal pct = grdInput->CellText(r, cType) == QLatin1String("STAT/BEDSIDE") ? qdb::Decimal::whole(25) : qdb::Decimal{};
+        const qdb::Decimal pct =
+            grdInput->CellText(r, cType) == QLatin1String("STAT/BEDSIDE") ? qdb::Decimal::whole(25) : qdb::Decimal{};
         grdInput->SetCellText(r, cAmount, pricing::amountOf(qty, price, pct).value_or(qdb::Money{}).plain());
         grdInput->SetCol(cAmount);
     }
@@ -450,10 +453,7 @@ void frmReceivableEntry::grdInput_EnterCell(int row, int col)
         grdInput->UnlockColumn(cPrice);
 }
 
-void frmReceivableEntry::RefreshTotal()
-{
-    txtGross->setText(grdInput->ColumnTotal(cAmount, 1, grdInput->Rows() - 1).plain());
-}
+void frmReceivableEntry::RefreshTotal() { txtGross->setText(grdInput->ColumnTotal(cAmount, 1, grdInput->Rows() - 1).plain()); }
 
 // ---- Save -----------------------------------------------------------------------------------------
 
@@ -506,7 +506,8 @@ void frmReceivableEntry::PrintChargeSlip()
     const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;
     const QString key = CashBasis ? CashOrNum : mstrRefNum;
     receivablesave::writeSlip(db(), key, saveLines(), user);
-    modMain::OpenReport(modMain::AppPath() + QStringLiteral("\\Reports\\PulmoChargeSlip_New.rpt"), QStringLiteral("CLINICAL_AREA"),
+    modMain::OpenReport(modMain::AppPath() + QStringLiteral("\\Reports\\PulmoChargeSlip_New.rpt"),
+                        QStringLiteral("CLINICAL_AREA"),
                         {key, txtIdNum->text(), QStringLiteral("PA"), user, gstrCompany, gstrAddress});
     modMain::ShowReport(false, QStringLiteral("Charge Slip Printing"), false);
 }

@@ -55,8 +55,7 @@ bool Check_IfERRate(qdb::Database& db, const QString& number)
 
 Money GetERRate(qdb::Database& db, const QString& examCode)
 {
-    const qdb::RecordSet rs =
-        db.query(QStringLiteral("Select * from Build_File..tbcoQELExam where QELExamID = ?"), {examCode});
+    const qdb::RecordSet rs = db.query(QStringLiteral("Select * from Build_File..tbcoQELExam where QELExamID = ?"), {examCode});
     if (rs.isEmpty())
         return Money{};
     const QVariant v = rs.value(0, "RateI");

@@ -17,11 +17,11 @@ class Database;
 // the two emergency-room queries.
 namespace pricing {
 
-using qdb::Decimal;
-using qdb::Money;
 using qdb::amountOf;
+using qdb::Decimal;
 using qdb::leadingAmount;
 using qdb::leadingNumber;
+using qdb::Money;
 using qdb::percentage;
 using qdb::rate;
 

@@ -79,11 +79,11 @@ void registerCardioProcedures()
     qdb::ProcedureRegistry::add(
         "Cardio..sp_hrtcommsearchexam", {{"IdNum"}, {}, {"ItemID", "Exam", "Quantity", "Amount", "Requestnum"}},
         [](qdb::Database& db, const QStringList& a) {
-            const qdb::RecordSet rs = db.query(
-                "SELECT c.ItemID, coalesce(e.Exam, c.ItemName), c.Quantity, c.Amount, c.RequestNum "
-                "FROM STATION..tbNurseCommunicationFile c LEFT JOIN CARDIO..tbHrtExam e ON e.ExamID = c.ItemID "
-                "WHERE c.IdNum = ? AND c.RevenueID = 'HS' AND coalesce(c.RecordStatus, '') = '' ORDER BY c.RequestNum",
-                {arg(a, 0).trimmed()});
+            const qdb::RecordSet rs =
+                db.query("SELECT c.ItemID, coalesce(e.Exam, c.ItemName), c.Quantity, c.Amount, c.RequestNum "
+                         "FROM STATION..tbNurseCommunicationFile c LEFT JOIN CARDIO..tbHrtExam e ON e.ExamID = c.ItemID "
+                         "WHERE c.IdNum = ? AND c.RevenueID = 'HS' AND coalesce(c.RecordStatus, '') = '' ORDER BY c.RequestNum",
+                         {arg(a, 0).trimmed()});
             std::vector<QVariantList> rows;
             for (int i = 0; i < rs.rowCount(); ++i)
                 rows.push_back({rs.value(i, 0), rs.value(i, 1), rs.value(i, 2), rs.value(i, 3), rs.value(i, 4)});
@@ -93,11 +93,11 @@ void registerCardioProcedures()
     qdb::ProcedureRegistry::add(
         "Cardio..sp_hrtgetcashexam", {{"OrNumber"}, {}, {"RevenueID", "ItemID", "Exam", "Quantity", "Amount"}},
         [](qdb::Database& db, const QStringList& a) {
-            const qdb::RecordSet rs = db.query(
-                "SELECT m.RevenueID, m.ItemID, coalesce(e.Exam, ''), m.Quantity, m.Amount FROM CARDIO..tbHrtMaster m "
-                "LEFT JOIN CARDIO..tbHrtExam e ON e.ExamID = m.ItemID WHERE m.RefNum = ? AND m.RequestStatus <> 'R' "
-                "ORDER BY m.RequestNum",
-                {arg(a, 0).trimmed()});
+            const qdb::RecordSet rs =
+                db.query("SELECT m.RevenueID, m.ItemID, coalesce(e.Exam, ''), m.Quantity, m.Amount FROM CARDIO..tbHrtMaster m "
+                         "LEFT JOIN CARDIO..tbHrtExam e ON e.ExamID = m.ItemID WHERE m.RefNum = ? AND m.RequestStatus <> 'R' "
+                         "ORDER BY m.RequestNum",
+                         {arg(a, 0).trimmed()});
             std::vector<QVariantList> rows;
             for (int i = 0; i < rs.rowCount(); ++i)
                 rows.push_back({rs.value(i, 0), rs.value(i, 1), rs.value(i, 2), rs.value(i, 3), rs.value(i, 4)});
@@ -106,9 +106,9 @@ void registerCardioProcedures()
     // One heart-station request (21 values), charged ("X") with the server time of its save.
     qdb::ProcedureRegistry::add(
         "Cardio..sp_hrtaddrequest",
-        {{"HospNum", "IdNum", "RequestNum", "ItemID", "Amount", "DoctorID", "PatientType", "RefNum", "UserID",
-          "NurseRequestNum", "Formtype", "Quantity", "ChargeFlag", "Remarks", "ReaderFee", "OtherDoctor", "Reader1", "Reader2",
-          "Reader3", "RevenueID", "Processed"},
+        {{"HospNum",   "IdNum",       "RequestNum",      "ItemID",   "Amount",   "DoctorID",   "PatientType",
+          "RefNum",    "UserID",      "NurseRequestNum", "Formtype", "Quantity", "ChargeFlag", "Remarks",
+          "ReaderFee", "OtherDoctor", "Reader1",         "Reader2",  "Reader3",  "RevenueID",  "Processed"},
          {},
          {}},
         [](qdb::Database& db, const QStringList& a) {
@@ -117,11 +117,30 @@ void registerCardioProcedures()
                 throw DbError(where, QStringLiteral("the request number is empty"));
             db.exec("INSERT INTO CARDIO..tbHrtMaster(HospNum, IdNum, RequestNum, ItemID, Amount, DoctorID, PatientType, RefNum, "
                     "UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, Remarks, ReaderFee, OtherDoctor, Reader1, Reader2, "
-                    "Reader3, RevenueID, Processed, TransDate) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {arg(a, 0).trimmed(), arg(a, 1).trimmed(), arg(a, 2).trimmed(), arg(a, 3).trimmed(), amountArg(where, arg(a, 4)),
-                     arg(a, 5), arg(a, 6), arg(a, 7).trimmed(), arg(a, 8), arg(a, 9), arg(a, 10), quantityArg(where, arg(a, 11)),
-                     arg(a, 12), arg(a, 13), arg(a, 14).trimmed().isEmpty() ? 0.0 : amountArg(where, arg(a, 14)), arg(a, 15),
-                     arg(a, 16), arg(a, 17), arg(a, 18), arg(a, 19).trimmed(), arg(a, 20), qdt::storage(db.now())});
+                    "Reader3, RevenueID, Processed, TransDate) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?)",
+                    {arg(a, 0).trimmed(),
+                     arg(a, 1).trimmed(),
+                     arg(a, 2).trimmed(),
+                     arg(a, 3).trimmed(),
+                     amountArg(where, arg(a, 4)),
+                     arg(a, 5),
+                     arg(a, 6),
+                     arg(a, 7).trimmed(),
+                     arg(a, 8),
+                     arg(a, 9),
+                     arg(a, 10),
+                     quantityArg(where, arg(a, 11)),
+                     arg(a, 12),
+                     arg(a, 13),
+                     arg(a, 14).trimmed().isEmpty() ? 0.0 : amountArg(where, arg(a, 14)),
+                     arg(a, 15),
+                     arg(a, 16),
+                     arg(a, 17),
+                     arg(a, 18),
+                     arg(a, 19).trimmed(),
+                     arg(a, 20),
+                     qdt::storage(db.now())});
             return qdb::RecordSet();
         });
     // One heart-station bill line (13 values), dated as sent.
@@ -145,7 +164,8 @@ void registerCardioProcedures()
         });
     // The patient's receivable was updated: the flag and the server time of the update.
     qdb::ProcedureRegistry::add(
-        "Billing..sp_Pars_UpdateReceivableOtherInfo", {{"IdNum", "OtherInfo"}, {}, {}}, [](qdb::Database& db, const QStringList& a) {
+        "Billing..sp_Pars_UpdateReceivableOtherInfo", {{"IdNum", "OtherInfo"}, {}, {}},
+        [](qdb::Database& db, const QStringList& a) {
             db.exec("INSERT INTO BILLING..tbReceivableInfo(IdNum, OtherInfo, UpdateDate) VALUES(?, ?, ?) "
                     "ON CONFLICT(IdNum) DO UPDATE SET OtherInfo = excluded.OtherInfo, UpdateDate = excluded.UpdateDate",
                     {arg(a, 0).trimmed(), arg(a, 1).trimmed(), qdt::storage(db.now())});
@@ -184,9 +204,10 @@ void demoCardio(qdb::Database& db)
                  qdt::storage(now.addSecs(-3600))});
     n = 0;
     for (const QVariantList& e : {exams[0], exams[1]})
-        db.exec("INSERT INTO CARDIO..tbHrtMaster(RequestNum, HospNum, IdNum, ItemID, Amount, PatientType, RefNum, UserID, "
-                "Quantity, RevenueID, TransDate) VALUES(?, ?, ?, ?, ?, 'I', 'OR600001', '1002', 1, ?, ?)",
-                {QStringLiteral("H%1").arg(++n), adm.text(1, 1), adm.text(1, 0), e[0], e[3], e[2], qdt::storage(now.addSecs(-7200))});
+        db.exec(
+            "INSERT INTO CARDIO..tbHrtMaster(RequestNum, HospNum, IdNum, ItemID, Amount, PatientType, RefNum, UserID, "
+            "Quantity, RevenueID, TransDate) VALUES(?, ?, ?, ?, ?, 'I', 'OR600001', '1002', 1, ?, ?)",
+            {QStringLiteral("H%1").arg(++n), adm.text(1, 1), adm.text(1, 0), e[0], e[3], e[2], qdt::storage(now.addSecs(-7200))});
 }
 
 } // namespace

@@ -427,8 +427,7 @@ void EntryGrid::SetCodeOnly(bool on)
         dropEdit();
         setEditTriggers(QAbstractItemView::NoEditTriggers);
     } else {
-        setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                        QAbstractItemView::EditKeyPressed);
+        setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     }
 }
 

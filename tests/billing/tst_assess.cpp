@@ -24,7 +24,7 @@ private slots:
         gobjCodeSearch.reset(new clsCodeSearch);
         gobjCodeSearch->setOtherSectionID(QString());
         const qdb::RecordSet rs = m_t->db().query("SELECT OtherRevenueID, RateA FROM BUILD_FILE..tbCoOtherRevenue "
-                                             "WHERE RateA > 0 ORDER BY OtherRevenueID LIMIT 2");
+                                                  "WHERE RateA > 0 ORDER BY OtherRevenueID LIMIT 2");
         QCOMPARE(rs.rowCount(), 2);
         m_item = rs.text(0, 0);
         m_item2 = rs.text(1, 0);

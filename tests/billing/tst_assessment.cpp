@@ -7,9 +7,9 @@
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
-#include "platform/report/ReportViewer.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/PatientComponents.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -17,8 +17,8 @@
 #include "support/TestDb.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -367,9 +367,9 @@ void TstAssessment::pickerRefusesAnAdmissionNotUnderCashBasis()
             QCOMPARE(w->txtIDNum->text(), p->MSHflexCash->text(r, 2));
             QVERIFY(w->txtSname->isReadOnly());
             QVERIFY(w->cmdSave->isEnabled());
-            QCOMPARE(w->txtRoomID->text(),
-                     db().scalar("SELECT coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {w->txtIDNum->text()})
-                         .toString());
+            QCOMPARE(w->txtRoomID->text(), db().scalar("SELECT coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient WHERE IdNum = ?",
+                                                       {w->txtIDNum->text()})
+                                               .toString());
             break;
         }
     QVERIFY(!w->txtIDNum->text().isEmpty());

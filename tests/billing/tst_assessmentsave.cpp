@@ -74,17 +74,17 @@ private slots:
         nameOnly.doctorName = "DR. X";
         Header noName = header();
         noName.lastName = noName.firstName = noName.middleName = "  ";
-        QTest::newRow("no doctor, before the rows") << noDoctor << QList<Line>{line("", "X", "", "", "")}
-                                                   << "Incomplete Data. Enter requesting doctor.";
+        QTest::newRow("no doctor, before the rows")
+            << noDoctor << QList<Line>{line("", "X", "", "", "")} << "Incomplete Data. Enter requesting doctor.";
         QTest::newRow("a doctor's name alone is enough") << nameOnly << QList<Line>{exam} << "";
-        QTest::newRow("particular alone")
-            << header() << QList<Line>{line(" ", " ", "SOMETHING", "", "")} << "Please check your entry for Department Code and Item Code.";
-        QTest::newRow("code without department")
-            << header() << QList<Line>{exam, line("", "ABG", "", "", "")} << "Department Code is Missing. Please check your entry.";
+        QTest::newRow("particular alone") << header() << QList<Line>{line(" ", " ", "SOMETHING", "", "")}
+                                          << "Please check your entry for Department Code and Item Code.";
+        QTest::newRow("code without department") << header() << QList<Line>{exam, line("", "ABG", "", "", "")}
+                                                 << "Department Code is Missing. Please check your entry.";
         QTest::newRow("department without code")
             << header() << QList<Line>{line("PA", " ", "", "", "")} << "Item Code is Missing. Please check your entry.";
-        QTest::newRow("rows before the name") << noName << QList<Line>{line("PA", "", "", "", "")}
-                                              << "Item Code is Missing. Please check your entry.";
+        QTest::newRow("rows before the name")
+            << noName << QList<Line>{line("PA", "", "", "", "")} << "Item Code is Missing. Please check your entry.";
         QTest::newRow("no name") << noName << QList<Line>{exam} << "Please enter the patient's lastname.";
         QTest::newRow("no line at all") << header() << QList<Line>{line("", "", "", "", "")}
                                         << "There is nothing to save: enter at least one exam, fee or item.";
@@ -92,8 +92,8 @@ private slots:
                                           << "Please enter the quantity for the exam ARTERIAL BLOOD GAS.";
         QTest::newRow("fee without amount") << header() << QList<Line>{line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "")}
                                             << "Please enter the quantity for the exam (PF) DR. LUNA, ROSA.";
-        QTest::newRow("typed quantity no number")
-            << header() << QList<Line>{line("PA", "ABG", "ABG", "2x", "10.00")} << "The quantity \"2x\" of ABG is not a number from 1 to 9,999.";
+        QTest::newRow("typed quantity no number") << header() << QList<Line>{line("PA", "ABG", "ABG", "2x", "10.00")}
+                                                  << "The quantity \"2x\" of ABG is not a number from 1 to 9,999.";
         QTest::newRow("blank rows are skipped")
             << header() << QList<Line>{line("", "", "", "", ""), exam, line("", "", "", "1", "")} << "";
     }
@@ -155,8 +155,9 @@ private slots:
         });
         const qint64 counter = t->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
         const qint64 lines = t->scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong();
-        QVERIFY_THROWS_EXCEPTION(qdb::DbError, save(t.db(), header(),
-                                                     {line("PA", "ABG", "ABG", "1", "10"), line("PA", "PFT", "PFT", "1", "10")}, "1002"));
+        QVERIFY_THROWS_EXCEPTION(
+            qdb::DbError,
+            save(t.db(), header(), {line("PA", "ABG", "ABG", "1", "10"), line("PA", "PFT", "PFT", "1", "10")}, "1002"));
         qdb::ProcedureRegistry::add(name, real);
         QCOMPARE(calls, 2);
         QVERIFY(!t->inTransaction());

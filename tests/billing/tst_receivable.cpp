@@ -7,8 +7,8 @@
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
-#include "platform/report/ReportViewer.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
@@ -90,13 +90,15 @@ private slots:
         QTest::newRow("a Dept.ID not charged here")
             << header() << QList<Line>{line(1, "PA", "A1"), line(2, "EQ", "E1")}
             << "Line 2 (EQ E1) is of a department this window does not charge: change its Dept.ID.";
-        QTest::newRow("a nurse's HS row") << header() << QList<Line>{line(1, "HS", "HK01")}
-                                          << "Line 1 (HS HK01) is of a department this window does not charge: change its Dept.ID.";
+        QTest::newRow("a nurse's HS row")
+            << header() << QList<Line>{line(1, "HS", "HK01")}
+            << "Line 1 (HS HK01) is of a department this window does not charge: change its Dept.ID.";
         QTest::newRow("quantity") << header() << QList<Line>{line(1, "PA", "A1", "0")}
                                   << "Line 1 (PA A1): the quantity is not a number from 1 to 9,999.";
-        QTest::newRow("amount") << header() << QList<Line>{line(1, "MD", "D1", "1", "")} << "Line 1 (MD D1): the amount is not an amount.";
-        QTest::newRow("blank rows skipped")
-            << header() << QList<Line>{line(1, "", ""), line(2, "PA", "A1"), line(3, "", "")} << "";
+        QTest::newRow("amount") << header() << QList<Line>{line(1, "MD", "D1", "1", "")}
+                                << "Line 1 (MD D1): the amount is not an amount.";
+        QTest::newRow("blank rows skipped") << header() << QList<Line>{line(1, "", ""), line(2, "PA", "A1"), line(3, "", "")}
+                                            << "";
     }
     void checks()
     {
@@ -113,8 +115,9 @@ private slots:
     {
         auto& d = m_t->db();
         const qlonglong bills = count(d, "SELECT count(*) FROM BILLING..tbBillTransaction");
-        const Result r = save(d, header(), {line(1, "PA", "A1"), line(2, "", ""), line(3, "MD", "D1", "1", "700"),
-                                            line(4, "HK", "HK01", "2", "900"), line(5, "HN", "HN01")},
+        const Result r = save(d, header(),
+                              {line(1, "PA", "A1"), line(2, "", ""), line(3, "MD", "D1", "1", "700"),
+                               line(4, "HK", "HK01", "2", "900"), line(5, "HN", "HN01")},
                               "1002");
         QVERIFY(r.refNum.startsWith("C") && r.refNum.endsWith("PA"));
         QCOMPARE(r.requestNumbers.size(), 4);
@@ -126,7 +129,8 @@ private slots:
         QCOMPARE(pa.text(0, "RefNum"), r.refNum);
         QCOMPARE(pa.text(0, "NurseRequestNum"), r.requestNumbers[0]);
         QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction") - bills, 2);
-        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction WHERE RefNum = ? AND RevenueID = 'MD'", {r.refNum}), 1);
+        QCOMPARE(count(d, "SELECT count(*) FROM BILLING..tbBillTransaction WHERE RefNum = ? AND RevenueID = 'MD'", {r.refNum}),
+                 1);
         QCOMPARE(count(d, "SELECT count(*) FROM CARDIO..tbHrtMaster WHERE RefNum = ?", {r.refNum}), 2);
         QCOMPARE(d.scalar("SELECT PatientType FROM CARDIO..tbHrtMaster WHERE RequestNum = ?", {r.requestNumbers[2]}).toString(),
                  QString("I"));
@@ -178,7 +182,8 @@ private slots:
     void loadsThroughTheHandOver()
     {
         auto& d = m_t->db();
-        const QString nurseAdm = d.scalar("SELECT IdNum FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'HS' LIMIT 1").toString();
+        const QString nurseAdm =
+            d.scalar("SELECT IdNum FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'HS' LIMIT 1").toString();
         QVERIFY(!nurseAdm.isEmpty());
         int rows = -1;
         QString first, reqNum;
@@ -245,7 +250,8 @@ private slots:
         w->grdInput->SetCellText(1, 5, "2");
         w->grdInput->SetRowCol(1, 5);
         w->grdInput_KeyPress(13);
-        QCOMPARE(w->grdInput->CellText(1, 7), (rate + qdb::Money::fromPesos(500)).times(2).percent(qdb::Decimal::whole(125)).plain());
+        QCOMPARE(w->grdInput->CellText(1, 7),
+                 (rate + qdb::Money::fromPesos(500)).times(2).percent(qdb::Decimal::whole(125)).plain());
         QCOMPARE(w->txtGross->text(), w->grdInput->CellText(1, 7));
         // A Dept.ID that takes no look-up keeps its code as typed.
         w->grdInput->SetCellText(2, 1, "RN");
