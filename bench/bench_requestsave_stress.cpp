@@ -10,6 +10,7 @@
 #include "platform/components/Drug.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/DateText.h"
+#include "platform/db/DbError.h"
 #include "requests/RequestSaver.h"
 
 #include <QCoreApplication>
@@ -66,10 +67,31 @@ Fixture fixture(qdb::Database& db)
     return f;
 }
 
-// A worker: `saves` saves (as many as it can until killed when saves is 0). Prints its tally.
+// Tries of one save refused because the database stayed busy before the worker gives it up.
+const int kBusyTries = 20;
+
+// Runs f again while the database refuses it as busy (as a user tries again), at most kBusyTries
+// times; counts the retries in `retried`.
+template<class F>
+decltype(auto) retryBusy(F&& f, qlonglong& retried)
+{
+    for (int tries = 1;; ++tries) {
+        try {
+            return f();
+        } catch (const qdb::DbError& e) {
+            if (!e.busy() || tries >= kBusyTries)
+                throw;
+            ++retried;
+        }
+    }
+}
+
+// A worker: `saves` saves (as many as it can until killed when saves is 0). Prints its tally: saves
+// done, saves failed, busy refusals retried.
 int worker(const QString& path, int saves)
 {
-    std::unique_ptr<qdb::Database> db = hdb::open(path);
+    qlonglong busy = 0;
+    std::unique_ptr<qdb::Database> db = retryBusy([&] { return hdb::open(path); }, busy);
     qdb::Database::setCurrent(db.get());
     gobjDrug.reset(new clsDrug);
     gobjCurrentUser.reset(new clsCurrentUser);
@@ -85,14 +107,14 @@ int worker(const QString& path, int saves)
     int done = 0, failed = 0;
     for (int i = 0; saves == 0 || i < saves; ++i) {
         try {
-            requestsave::save(*db, f.header, p.lines, "1002");
+            retryBusy([&] { return requestsave::save(*db, f.header, p.lines, "1002"); }, busy);
             ++done;
         } catch (const std::exception& e) {
             ++failed;
             std::fprintf(stderr, "save failed: %s\n", e.what());
         }
     }
-    std::printf("%d %d\n", done, failed);
+    std::printf("%d %d %lld\n", done, failed, busy);
     qdb::Database::setCurrent(nullptr);
     gobjDrug.reset();
     gobjCurrentUser.reset();
@@ -192,20 +214,29 @@ int main(int argc, char** argv)
     QList<QProcess*> ps;
     for (int i = 0; i < processes; ++i)
         ps << spawn(path, saves);
-    qlonglong done = 0, failed = 0;
-    for (QProcess* p : ps) {
+    qlonglong done = 0, failed = 0, busy = 0, brokenWorkers = 0;
+    for (int w = 0; w < ps.size(); ++w) {
+        QProcess* p = ps[w];
         p->waitForFinished(-1);
         const QList<QByteArray> tally = p->readAllStandardOutput().trimmed().split(' ');
         done += tally.value(0).toLongLong();
         failed += tally.value(1).toLongLong();
+        busy += tally.value(2).toLongLong();
         const QByteArray err = p->readAllStandardError();
+        if (p->exitStatus() != QProcess::NormalExit || (p->exitCode() != 0 && p->exitCode() != 1)) {
+            ++brokenWorkers; // it ended before its tally: its own error follows
+            std::fprintf(stderr, "worker %d ended with exit code %d%s\n", w, p->exitCode(),
+                         p->exitStatus() == QProcess::CrashExit ? " (crashed)" : "");
+        }
         if (!err.isEmpty())
-            std::fprintf(stderr, "%s", err.left(2000).constData());
+            std::fprintf(stderr, "%s", err.right(4000).constData());
         delete p;
     }
     const double secs = t.elapsed() / 1000.0;
-    std::printf("  %lld saves in %.1f s (%.0f saves/s), %lld failed\n", done, secs, done / secs, failed);
+    std::printf("  %lld saves in %.1f s (%.0f saves/s), %lld failed, %lld busy refusals retried\n", done, secs, done / secs,
+                failed, busy);
     c.expect(failed == 0, "saves failed", failed);
+    c.expect(brokenWorkers == 0, "workers that ended without their tally", brokenWorkers);
     verify(*db, firstSlip, qlonglong(processes) * saves, c);
 
     // 2. Killed in the middle of their saves.

@@ -185,7 +185,7 @@ void frmMainMenu::buildMenus()
     mnuSearchChargeSlip->setVisible(false);
     handler(mnuSearchChargeSlip, &frmMainMenu::mnuSearchChargeSlip_Click);
 
-    // The report entries (Parts of the report catalogue), with the right each checks itself.
+    // The report entries of the catalogue, each with the right it checks itself.
     const ReportItem reports[] = {
         {&frmMainMenu::mnuProcedureStatistical, false},
         {&frmMainMenu::mnuMedsStat, false},

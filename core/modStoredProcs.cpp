@@ -24,7 +24,9 @@ QString NextChargeSlipNumber() { return NextChargeSlipNumber(modGlobals::connect
 QString NextChargeSlipNumber(qdb::Database& db)
 {
     // One statement (the counter has one row, which its table enforces): taken and advanced whole,
-    // inside the caller's transaction or alone.
+    // inside the caller's transaction or alone (alone, a busy refusal says no number was taken).
+    const qdb::BusyWords busy(db,
+                              db.inTransaction() ? QString() : qdb::busyText(QStringLiteral("No charge slip number was taken")));
     const qdb::RecordSet rs =
         db.query(QStringLiteral("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"));
     if (rs.isEmpty())

@@ -55,7 +55,12 @@ SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const Ent
             args << v;
         db.call(procedure, args);
         tx.commit();
-    } catch (const qdb::DbError&) {
+    } catch (const qdb::DbError& e) {
+        if (e.busy()) {
+            SaveResult busy = refused(e.reason());
+            busy.busy = true;
+            return busy;
+        }
         return refused(notSavedText());
     }
     r.saved = true;

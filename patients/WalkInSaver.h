@@ -22,12 +22,14 @@ struct SaveResult {
     QString title; // its title
     QString number; // the walk-in number taken
     QString mode; // "0" new, "1" an existing walk-in rewritten
+    bool busy = false; // refused because the database stayed busy: nothing was saved, try again
 };
 
 // Registers a walk-in through `procedure` (CLINICAL_AREA..sp_Pulmoaddcashpatient or
 // RADIOLOGY..sp_nucaddcashpatient). The entry is checked first (nothing is written on a refusal);
 // then, in one transaction: the number, the mode read (always "0" with alwaysInsert), the add
-// procedure, commit. A failure rolls everything back and answers "Data Not Successfully Saved!".
+// procedure, commit. A failure rolls everything back and answers "Data Not Successfully Saved!"; a
+// database that stayed busy answers qdb::busyText() instead (busy set).
 SaveResult registerWalkIn(qdb::Database& db, const QString& procedure, const EntryCheck& check, const WalkInRecord& record,
                           bool alwaysInsert = false);
 

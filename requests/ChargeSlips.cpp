@@ -6,6 +6,7 @@ namespace chargeslips {
 
 QString refillForReprint(qdb::Database& db, const QString& reference, const QString& employeeCode, const QString& department)
 {
+    const qdb::BusyWords busy(db, qdb::busyText(QStringLiteral("The charge slip was not reprinted")));
     qdb::Transaction tx(db);
     const qdb::RecordSet lines = db.call(QStringLiteral("CLINICAL_AREA..sp_pulmo_getchargeslipbyrefnum"), {reference});
     if (lines.isEmpty())
@@ -60,6 +61,7 @@ SlipSetting setNextSlipNumber(qdb::Database& db, const QString& typed)
     if (!n)
         return SlipSetting::NotANumber;
     const QString number = QString::number(*n);
+    const qdb::BusyWords busy(db, qdb::busyText(QStringLiteral("The charge slip number was not changed")));
     qdb::Transaction tx(db);
     // The saves count up from the counter: a number at or below one already issued would be
     // issued again.

@@ -217,6 +217,7 @@ QString plainNumber(const QString& cell)
 void writeChargeSlip(qdb::Database& db, const QString& procedure, const QString& reference, const QString& userCode,
                      const QList<Line>& lines)
 {
+    const qdb::BusyWords busy(db, qdb::busyText(QStringLiteral("The charge slip was not printed")));
     qdb::Transaction tx(db);
     modStoredProcs::ClearPulmoChargeSlip(db, reference);
     for (const Line& l : lines)

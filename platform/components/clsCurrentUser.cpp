@@ -96,7 +96,8 @@ frmLogin::frmLogin(clsCurrentUser* user, QWidget* parent) : QDialog(parent), m_u
 {
     setObjectName("frmLogin");
     setWindowTitle(QStringLiteral("Log In - %1").arg(QCoreApplication::applicationName()));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* heading = new QLabel(QStringLiteral("Respiratory Therapy Department"), this);
     heading->setObjectName("lblHeading");

@@ -287,7 +287,7 @@ Database::Database(const QString& path) : m_path(path)
     if (rc != SQLITE_OK)
         refuse(rc);
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     // The header is read before anything may write: a file that is not a database stays as it was.
     rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -315,11 +315,30 @@ QDateTime Database::now() const { return m_clock ? m_clock() : QDateTime::curren
 
 qlonglong Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
+QString busyText(const QString& notDone)
+{
+    return QStringLiteral("The hospital database is busy (another workstation is saving). %1; try again.")
+        .arg(notDone.isEmpty() ? QStringLiteral("Nothing was saved") : notDone);
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms < 0 ? 0 : ms;
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+}
+
+DbError Database::errorOf(const QString& where, int rc, const QString& sqliteText) const
+{
+    if ((rc & 0xff) == SQLITE_BUSY)
+        return DbError::busyRefusal(where, busyWords(), rc);
+    return DbError(where, sqliteText, rc);
+}
+
 void Database::fail(const QString& where, int rc)
 {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
     noteFailure();
-    throw DbError(where, msg, rc);
+    throw errorOf(where, rc, msg);
 }
 
 // A failure inside a transaction fails the innermost open level; when SQLite has rolled the whole
@@ -552,7 +571,7 @@ sqlite3_stmt* Database::prepare(const QString& translated, const QString& origin
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         noteFailure();
-        throw DbError(original.simplified().left(300), msg, rc);
+        throw errorOf(original.simplified().left(300), rc, msg);
     }
     if (!st)
         throw DbError(original.simplified().left(300), QStringLiteral("the statement is empty"));
@@ -709,7 +728,7 @@ void Database::execScript(const QString& sql)
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
         noteFailure();
-        throw DbError(sql.simplified().left(300), msg, rc);
+        throw errorOf(sql.simplified().left(300), rc, msg);
     }
 }
 
@@ -744,6 +763,9 @@ RecordSet Database::call(const QString& procedure, const QVariantList& args)
     } catch (const DbError& e) {
         if (e.where().startsWith(procedure, Qt::CaseInsensitive))
             throw;
+        if (e.busy())
+            throw DbError::busyRefusal(procedure + (e.where().isEmpty() ? QString() : " (" + e.where() + ")"), e.reason(),
+                                       e.code());
         throw DbError(procedure + (e.where().isEmpty() ? QString() : " (" + e.where() + ")"), e.reason(), e.code());
     }
 }
@@ -795,26 +817,25 @@ void Database::rollbackAll()
 // Transactions
 // ---------------------------------------------------------------------------------------------
 
-static void simpleExec(sqlite3* db, const char* sql, const QString& where)
+static void simpleExec(const Database& db, const char* sql, const QString& where)
 {
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db.handle(), sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError(where, msg, rc);
+        throw db.errorOf(where, rc, msg);
     }
 }
 
 Transaction::Transaction(Database& db) : m_db(db)
 {
     if (db.m_depth == 0) {
-        simpleExec(db.m_db, "BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
+        simpleExec(db, "BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
         db.m_brokenFrom = 0;
     } else {
         db.checkUsable(QStringLiteral("SAVEPOINT"));
-        simpleExec(db.m_db, QStringLiteral("SAVEPOINT q%1").arg(db.m_depth + 1).toUtf8().constData(),
-                   QStringLiteral("SAVEPOINT"));
+        simpleExec(db, QStringLiteral("SAVEPOINT q%1").arg(db.m_depth + 1).toUtf8().constData(), QStringLiteral("SAVEPOINT"));
     }
     m_level = ++db.m_depth;
 }
@@ -842,9 +863,9 @@ void Transaction::commit()
     }
     try {
         if (m_level == 1)
-            simpleExec(m_db.m_db, "COMMIT", QStringLiteral("COMMIT"));
+            simpleExec(m_db, "COMMIT", QStringLiteral("COMMIT"));
         else
-            simpleExec(m_db.m_db, QStringLiteral("RELEASE q%1").arg(m_level).toUtf8().constData(), QStringLiteral("RELEASE"));
+            simpleExec(m_db, QStringLiteral("RELEASE q%1").arg(m_level).toUtf8().constData(), QStringLiteral("RELEASE"));
     } catch (...) {
         rollback();
         throw;
@@ -885,7 +906,7 @@ Statement prepareTextStatement(Database& db, const QString& where, const QString
     int rc = sqlite3_prepare_v2(h, utf.constData(), int(utf.size()), &raw, nullptr);
     Statement st(raw);
     if (rc != SQLITE_OK)
-        throw DbError(where, QString::fromUtf8(sqlite3_errmsg(h)), rc);
+        throw db.errorOf(where, rc, QString::fromUtf8(sqlite3_errmsg(h)));
     if (!st)
         throw DbError(where, QStringLiteral("the statement is empty"));
     if (sqlite3_bind_parameter_count(raw) != params.size())

@@ -72,6 +72,12 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
+// What the user is told when the database stays busy past the wait (another workstation holds its
+// write lock): "The hospital database is busy (another workstation is saving). Nothing was saved;
+// try again.", never SQLite's own text. busyText(notDone) puts the action's own words in the place
+// of "Nothing was saved" ("The charge slip was not printed").
+QString busyText(const QString& notDone = QString());
+
 // The databases of the hospital, all kept in one SQLite file. "PATIENT_DATA..tbX" and
 // "Patient_Data.dbo.tbX" both name the table stored as "PATIENT_DATA.tbX".
 const QStringList& hospitalDatabases();
@@ -90,6 +96,16 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString path() const { return m_path; }
+
+    // How long a statement waits for another connection's lock before it is refused as busy
+    // (10 seconds unless changed).
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    // The words a busy refusal says now (see BusyWords): busyText() unless an action chose its own.
+    QString busyWords() const { return m_busyWords.isEmpty() ? busyText() : m_busyWords; }
+    // The error of a failed SQLite call on this connection: a busy refusal in the program's words
+    // (busyWords()), any other failure in SQLite's.
+    DbError errorOf(const QString& where, int rc, const QString& sqliteText) const;
 
     RecordSet query(const QString& sql, const Params& params = {});
     int exec(const QString& sql, const Params& params = {}); // rows changed
@@ -128,6 +144,7 @@ public:
 private:
     friend class Transaction;
     friend class RecordSet;
+    friend class BusyWords;
     sqlite3_stmt* prepare(const QString& translated, const QString& original);
     void bindAll(sqlite3_stmt* st, const Params& params, const QString& original);
     RecordSet run(const QString& sql, const Params& params, int* changes);
@@ -144,6 +161,8 @@ private:
     QSet<QString> m_defaultTables; // upper-case object names of CLINICAL_AREA (the default database)
     bool m_tablesKnown = false;
     std::function<QDateTime()> m_clock;
+    int m_busyTimeoutMs = 10000;
+    QString m_busyWords; // "": busyText()
 
     int m_depth = 0; // open transaction levels (1 = BEGIN, >1 = savepoints)
     int m_brokenFrom = 0; // lowest level that failed (0 = none)
@@ -166,6 +185,24 @@ private:
     Database& m_db;
     int m_level;
     bool m_active = true;
+};
+
+// While it lives, a busy refusal on `db` says `words` (an action's own, from busyText(notDone)) in
+// place of the save's; the words before it come back when it ends. Empty words change nothing.
+class BusyWords {
+public:
+    BusyWords(Database& db, const QString& words) : m_db(db), m_saved(db.m_busyWords)
+    {
+        if (!words.isEmpty())
+            db.m_busyWords = words;
+    }
+    ~BusyWords() { m_db.m_busyWords = m_saved; }
+    BusyWords(const BusyWords&) = delete;
+    BusyWords& operator=(const BusyWords&) = delete;
+
+private:
+    Database& m_db;
+    QString m_saved;
 };
 
 // For a long list read straight from SQLite: `sql` (translated) prepared apart from the connection's

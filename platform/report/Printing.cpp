@@ -30,13 +30,16 @@ static QPageLayout layoutOf(const Document& doc)
     return QPageLayout(size, doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-void writePdf(const Document& doc, const QString& path)
+void writePdf(const Document& doc, const QString& path, bool ownerOnly)
 {
     if (path.trimmed().isEmpty())
         throw ReportError(QStringLiteral("No file name was given for the PDF."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString()));
+    // Set on the file being written, before it takes the final name: never readable by others.
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw ReportError(QStringLiteral("The file %1 cannot be made private: %2").arg(path, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(600);
@@ -119,7 +122,7 @@ PrintOutcome printDocumentWithDialog(const Document& doc, QWidget* parent)
     PrintOutcome out;
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         out.pdfPath = fallbackPdfPath(doc.name, QDateTime::currentDateTime());
-        writePdf(doc, out.pdfPath);
+        writePdf(doc, out.pdfPath, true);
         return out;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
@@ -155,7 +158,7 @@ PrintOutcome printDocument(const Document& doc)
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     if (printers.isEmpty()) {
         out.pdfPath = fallbackPdfPath(doc.name, QDateTime::currentDateTime());
-        writePdf(doc, out.pdfPath);
+        writePdf(doc, out.pdfPath, true);
         return out;
     }
     QPrinterInfo info = QPrinterInfo::defaultPrinter();

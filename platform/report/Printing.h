@@ -14,8 +14,10 @@ namespace qrep {
 
 class Report;
 
-// Writes every page to a PDF file (replaced only once written whole). Failures throw ReportError.
-void writePdf(const Document& doc, const QString& path);
+// Writes every page to a PDF file (replaced only once written whole). With ownerOnly the file is
+// readable and writable by its owner only (0600) whatever the umask, as a print that goes to a file
+// is: it holds patients' data. Failures throw ReportError.
+void writePdf(const Document& doc, const QString& path, bool ownerOnly = false);
 
 struct PrintOutcome {
     bool printed = false; // sent to a printer
@@ -26,7 +28,8 @@ struct PrintOutcome {
 
 // Prints every page on the workstation's default printer, with no dialog. Where no printer is
 // installed, the pages are written as a PDF into the user's documents folder instead (named after the
-// report and the time). Failures throw ReportError.
+// report and the time; the file is its owner's only, the folder keeps its mode). Failures throw
+// ReportError.
 PrintOutcome printDocument(const Document& doc);
 
 // Prints through the printer dialog (printer, copies, page range) over `parent`; where no printer is

@@ -92,13 +92,19 @@ bool guard(QWidget* window, const QString& action, const std::function<void()>& 
     }
 
     QString reason;
+    QString busy; // a busy refusal's words: told as they stand
     {
         Frame frame;
         try {
             body();
             return true;
         } catch (const qdb::DbError& e) {
-            qWarning("guard: %s failed: %s", qPrintable(action), e.what());
+            if (e.busy()) {
+                qWarning("guard: %s refused, the database stayed busy (%s)", qPrintable(action), qPrintable(e.where()));
+                busy = e.reason();
+            } else {
+                qWarning("guard: %s failed: %s", qPrintable(action), e.what());
+            }
             reason = reasonOf(e);
         } catch (const std::exception& e) {
             qWarning("guard: %s failed: %s", qPrintable(action), e.what());
@@ -110,7 +116,10 @@ bool guard(QWidget* window, const QString& action, const std::function<void()>& 
     }
     recover();
     QWidget* parent = window && window->isVisible() ? window : nullptr;
-    msgBox(parent, failureText(action, reason), vbOKOnly | vbCritical);
+    if (!busy.isEmpty())
+        msgBox(parent, busy, vbOKOnly | vbExclamation);
+    else
+        msgBox(parent, failureText(action, reason), vbOKOnly | vbCritical);
     return false;
 }
 

@@ -17,7 +17,9 @@ namespace qui {
 //   - takes away every override cursor (hourglass) still set,
 //   - shows one message, "<action> failed: <reason>", titled with the application title and with
 //     the critical icon,
-// and returns false. The window stays open with what the user typed.
+// and returns false. The window stays open with what the user typed. A refusal because the database
+// stayed busy (qdb::DbError::busy()) is told in its own words alone, with the exclamation icon: the
+// user tries the action again.
 //
 // Guards nest: a guard called from inside another one (a handler that calls another guarded handler)
 // passes the failure on to the outermost guard, so a failure rolls back the whole action and shows

@@ -78,6 +78,10 @@ int showBox(QWidget* parent, const QString& text, int style, const QString& titl
         parent = QApplication::activeWindow();
 
     QMessageBox box(parent);
+    // A dialog to the window manager: over its owner, a title and a close box, no minimise or
+    // maximise button, a fixed size.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

@@ -79,6 +79,27 @@ ModalScript::Action takeAction(const QString& cls)
     return s.persistent.value(cls);
 }
 
+// A window shown modally is a dialog to the window manager, whatever it was made as: a plain window
+// gets the dialog window type (kept over the program's windows, no task-bar entry, no minimise) with
+// the title-bar buttons it declares; a tool or frameless window keeps its type. A window that
+// declares its buttons without a maximise button keeps the size it opens at, so that no window
+// manager offers to maximise or resize it.
+void asModalDialog(QWidget* w)
+{
+    const Qt::WindowFlags f = w->windowFlags();
+    if (w->windowType() == Qt::Window) {
+        // Flags of a plain window that declares none get the dialog's defaults (title, close box).
+        const Qt::WindowFlags declared = (f & Qt::CustomizeWindowHint) ? f : Qt::WindowFlags();
+        w->setWindowFlags(((declared & ~Qt::WindowType_Mask) | Qt::Dialog) & ~Qt::WindowMinimizeButtonHint);
+    }
+    const Qt::WindowFlags now = w->windowFlags();
+    if ((now & Qt::CustomizeWindowHint) && !(now & Qt::WindowMaximizeButtonHint) && w->minimumSize() != w->maximumSize()) {
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        w->setFixedSize(w->size());
+    }
+}
+
 int scriptedModal(QWidget* w, const QString& cls)
 {
     ModalScript::Action action = takeAction(cls);
@@ -207,6 +228,7 @@ int showModal(QWidget* w)
         refuseSecondShowing(w);
     scripts().shownModal.append(cls);
     detail::GuardBoundary boundary; // the window's own handlers guard their own actions
+    asModalDialog(w);
     return scriptedMode() ? scriptedModal(w, cls) : realModal(w);
 }
 

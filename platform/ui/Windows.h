@@ -72,7 +72,9 @@ void resetWindows();
 
 // Shows w modally and returns when it has closed (hidden). A QDialog runs its exec() and the
 // result is returned; any other window is made application-modal and a local event loop runs until
-// it hides; 0 is returned. Asking for a modal showing of a window that is already open (modeless)
+// it hides; 0 is returned. A window shown modally is a dialog to the window manager: a plain window
+// gets the dialog window type without a minimise button, and a window that declares its title-bar
+// buttons (Qt::CustomizeWindowHint) without a maximise button keeps the size it opens at. Asking for a modal showing of a window that is already open (modeless)
 // throws std::runtime_error: it is brought to the front instead.
 //
 // In scripted mode no event loop runs: see ModalScript.

@@ -7,6 +7,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/DateText.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
 #include <QProcess>
 #include <QSet>
@@ -20,21 +21,23 @@ const char* kWorkerEnv = "QUELLORA_TEST_SLIP_WORKER"; // the database file a wor
 const int kWorkerNumbers = 500;
 
 // A workstation taking charge slip numbers: half of them inside a save that also writes a print
-// buffer row, half alone. Prints each number on its own line.
+// buffer row, half alone. Prints each number on its own line; a draw refused because the database
+// stayed busy is drawn again (counted on standard error).
 int slipWorker(const QString& path)
 {
     qdb::Database db(path);
+    testsupport::BusyRetries retries;
     QTextStream out(stdout);
     for (int i = 0; i < kWorkerNumbers; ++i) {
-        QString n;
-        if (i % 2 == 0) {
+        const QString n = retries.run([&] {
+            if (i % 2 == 1)
+                return modStoredProcs::NextChargeSlipNumber(db);
             qdb::Transaction tx(db);
-            n = modStoredProcs::NextChargeSlipNumber(db);
-            db.exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID) VALUES(?, 'X')", {n});
+            const QString taken = modStoredProcs::NextChargeSlipNumber(db);
+            db.exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID) VALUES(?, 'X')", {taken});
             tx.commit();
-        } else {
-            n = modStoredProcs::NextChargeSlipNumber(db);
-        }
+            return taken;
+        });
         out << n << '\n';
     }
     return 0;
@@ -223,13 +226,17 @@ void TstPostings::chargeSlipNumbersAreUniqueAcrossProcesses()
         p->start(QCoreApplication::applicationFilePath(), {});
         procs << p;
     }
+    QList<testsupport::WorkerEnd> ends;
+    for (int i = 0; i < workers; ++i)
+        ends << testsupport::awaitWorker(*procs[i], QString::number(i));
+    for (const testsupport::WorkerEnd& w : std::as_const(ends))
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     QSet<QString> numbers;
     int total = 0;
-    for (QProcess* p : procs) {
-        QVERIFY(p->waitForFinished(300000));
-        QCOMPARE(p->exitCode(), 0);
-        const QStringList lines = QString::fromLatin1(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), kWorkerNumbers);
+    for (const testsupport::WorkerEnd& w : std::as_const(ends)) {
+        const QStringList lines = QString::fromLatin1(w.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == kWorkerNumbers, qPrintable(w.story()));
         total += int(lines.size());
         for (const QString& l : lines)
             numbers.insert(l);

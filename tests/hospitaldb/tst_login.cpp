@@ -3,8 +3,8 @@
 #include "hospitaldb/Passwords.h"
 #include "support/TestDb.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
+#include <ctime>
 #include <sodium.h>
 
 class TstLogin : public QObject {
@@ -25,14 +25,21 @@ private:
     {
         return m_t->db().call("Password..sp_QEL_CheckLogin", {user, password, dept});
     }
+    // The processor time this thread spends on one check (the hash runs on the calling thread), so
+    // that time spent waiting for a busy machine's cores does not count.
+    static qint64 threadNanoseconds()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
     qint64 fastest(const QString& user, const QString& password, const QString& dept, int tries = 3)
     {
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < tries; ++i) {
-            QElapsedTimer t;
-            t.start();
+            const qint64 start = threadNanoseconds();
             check(user, password, dept);
-            best = std::min(best, t.nsecsElapsed());
+            best = std::min(best, threadNanoseconds() - start);
         }
         return best;
     }

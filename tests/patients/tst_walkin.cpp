@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListGrid.h"
+#include "support/Workers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +107,7 @@ private slots:
     void theAddProcedureGetsTheTwelveValues();
     void townComesFromAZipOfOneTown();
     void failureAfterTheCounterLeavesEverythingAsItWas();
+    void busyDatabaseRefusesTheWalkInWhole();
     void eightWorkstationsNeverShareANumber();
     void stressChild();
 
@@ -403,6 +405,41 @@ void TstWalkIn::failureAfterTheCounterLeavesEverythingAsItWas()
     QVERIFY(!db().inTransaction());
 }
 
+// Another workstation holds the database past the wait: the registration is refused whole in the
+// program's words, the window keeps what was typed, and the same Save registers once it is free.
+void TstWalkIn::busyDatabaseRefusesTheWalkInWhole()
+{
+    setCounter(db(), "W41");
+    db().setBusyTimeout(30);
+    frmAddWalkIn* w = qui::instance<frmAddWalkIn>();
+    qui::ModalScript::once<frmAddWalkIn>([this](frmAddWalkIn* a) {
+        a->txtLastName->setText("REYES");
+        a->txtFirstName->setText("LUZ");
+        a->mskBdate->setDate(QDate(2001, 5, 6));
+        qui::MsgScript::reset();
+        {
+            qdb::Database other(m_t->path()); // another workstation, in the middle of its save
+            qdb::Transaction hold(other);
+            a->cmdSave_Click();
+        }
+        QCOMPARE(qui::MsgScript::texts(), QStringList{qdb::busyText()});
+        QVERIFY(a->isVisible());
+        QCOMPARE(a->txtLastName->text(), QString("REYES"));
+        QCOMPARE(a->txtFirstName->text(), QString("LUZ"));
+        QCOMPARE(a->mskBdate->date(), std::optional<QDate>(QDate(2001, 5, 6)));
+        QCOMPARE(counter(db()), QString("W41/41"));
+        QCOMPARE(walkIns(db()), 0);
+        a->cmdSave_Click(); // tried again
+        QVERIFY(!a->isVisible());
+    });
+    qui::showModal(w);
+    db().setBusyTimeout(10000);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{qdb::busyText()});
+    QCOMPARE(counter(db()), QString("W42/42"));
+    QCOMPARE(walkIns(db()), 1);
+    QVERIFY(!db().inTransaction());
+}
+
 // Eight processes, each registering 200 walk-ins through the save at once on one file.
 void TstWalkIn::eightWorkstationsNeverShareANumber()
 {
@@ -421,10 +458,12 @@ void TstWalkIn::eightWorkstationsNeverShareANumber()
         proc->start(QCoreApplication::applicationFilePath(), {"stressChild"});
         running << proc;
     }
-    for (QProcess* proc : running) {
-        QVERIFY(proc->waitForFinished(300000));
-        QVERIFY2(proc->exitStatus() == QProcess::NormalExit && proc->exitCode() == 0, proc->readAll().constData());
-    }
+    QList<testsupport::WorkerEnd> ends;
+    for (int p = 0; p < processes; ++p)
+        ends << testsupport::awaitWorker(*running[p], QStringLiteral("P%1").arg(p));
+    for (const testsupport::WorkerEnd& w : std::as_const(ends))
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     QCOMPARE(walkIns(db()), qlonglong(processes * each));
     QCOMPARE(db().scalar("SELECT count(DISTINCT HospNum) FROM PATIENT_DATA..tbCashPatient").toLongLong(),
              qlonglong(processes * each));
@@ -451,8 +490,10 @@ void TstWalkIn::stressChild()
     check.firstName = name;
     walkin::WalkInRecord r = goodRecord();
     r.firstName = name;
+    testsupport::BusyRetries retries; // a save refused as busy is made again, as its user would
     for (int i = 0; i < count; ++i) {
-        const walkin::SaveResult res = walkin::registerWalkIn(shared, kAdd, check, r);
+        const walkin::SaveResult res = retries.runWhile([&] { return walkin::registerWalkIn(shared, kAdd, check, r); },
+                                                        [](const walkin::SaveResult& s) { return s.busy; });
         QVERIFY2(res.saved, qPrintable(QStringLiteral("save %1 of %2 refused: %3").arg(i).arg(name, res.message)));
     }
 }

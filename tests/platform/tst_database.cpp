@@ -1,6 +1,7 @@
 // The database layer: bound values, names, transactions, updatable rows, procedures, dates.
 #include "platform/db/DateText.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
 #include <QProcess>
 #include <QSet>
@@ -47,6 +48,8 @@ private slots:
     void existingModesAreKept();
     void statementCacheOwnsItsStatements();
     void schemaUpgradeRunsOnlyMissingSteps();
+    void busyRefusalSaysTheProgramsWords_data();
+    void busyRefusalSaysTheProgramsWords();
     void twoProcessesTakeDistinctNumbers();
     void killDuringCommitLeavesSoundFile();
 
@@ -477,16 +480,81 @@ void TstDatabase::schemaUpgradeRunsOnlyMissingSteps()
 }
 
 // Two processes take 500 numbers each from one counter, each inside its own write transaction.
+// Another workstation holds the write lock past the wait: the action is refused whole, in the
+// program's words (the action's own where it chose them), never in SQLite's; it succeeds once the
+// lock is let go.
+void TstDatabase::busyRefusalSaysTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("notDone"); // the action's own words ("": the save's)
+    const QString saveWords = "The hospital database is busy (another workstation is saving). Nothing was saved; try again.";
+    QCOMPARE(qdb::busyText(), saveWords);
+    for (const char* action : {"transaction", "statement alone", "procedure alone"}) {
+        QTest::addRow("%s", action) << action << "";
+        QTest::addRow("%s, own words", action) << action << "No number was taken";
+    }
+}
+
+void TstDatabase::busyRefusalSaysTheProgramsWords()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, notDone);
+    db().execScript("CREATE TABLE CLINICAL_AREA..tbTestBusy(n INTEGER)");
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_test_busy", {{}, {}, {}}, [](Database& d, const QStringList&) {
+        d.exec("INSERT INTO CLINICAL_AREA..tbTestBusy(n) VALUES(3)");
+        return RecordSet();
+    });
+    auto act = [&] {
+        const qdb::BusyWords words(db(), notDone.isEmpty() ? QString() : qdb::busyText(notDone));
+        if (action == "statement alone") {
+            db().exec("INSERT INTO CLINICAL_AREA..tbTestBusy(n) VALUES(2)");
+        } else if (action == "procedure alone") {
+            db().call("CLINICAL_AREA..sp_test_busy");
+        } else {
+            Transaction tx(db());
+            db().exec("INSERT INTO CLINICAL_AREA..tbTestBusy(n) VALUES(1)");
+            tx.commit();
+        }
+    };
+    const QString want = qdb::busyText(notDone);
+    QVERIFY(want.startsWith("The hospital database is busy (another workstation is saving). ") && want.endsWith("; try again."));
+    db().setBusyTimeout(30); // not the program's 10 s
+    QCOMPARE(db().busyTimeout(), 30);
+    {
+        Database other(m_t->path()); // another workstation, in the middle of its save
+        Transaction hold(other);
+        other.exec("INSERT INTO CLINICAL_AREA..tbTestBusy(n) VALUES(9)");
+        try {
+            act();
+            QFAIL("the action went through while another connection held the write lock");
+        } catch (const DbError& e) {
+            QVERIFY2(e.busy(), e.what());
+            QCOMPARE(QString::fromUtf8(e.what()), want);
+            QCOMPARE(e.reason(), want);
+            QVERIFY2(!e.where().isEmpty(), "the refusal names what was refused, for the log");
+        }
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(db().busyWords(), qdb::busyText()); // the action's words ended with it
+        hold.rollback();
+    }
+    act(); // the lock let go: tried again, it goes through
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBusy").toInt(), 1);
+    QVERIFY(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbTestBusy WHERE n = 9").toInt() == 0);
+}
+
 static int counterChild(const QString& path)
 {
     hdb::registerProcedures();
     Database db(path);
+    testsupport::BusyRetries retries; // a number refused as busy is taken again
     for (int i = 0; i < 500; ++i) {
-        Transaction tx(db);
-        const qlonglong n = db.scalar("SELECT last FROM CLINICAL_AREA..tbTestCounter").toLongLong() + 1;
-        db.exec("UPDATE CLINICAL_AREA..tbTestCounter SET last = ?", {n});
-        db.exec("INSERT INTO CLINICAL_AREA..tbTestTaken(n) VALUES(?)", {n});
-        tx.commit();
+        retries.run([&] {
+            Transaction tx(db);
+            const qlonglong n = db.scalar("SELECT last FROM CLINICAL_AREA..tbTestCounter").toLongLong() + 1;
+            db.exec("UPDATE CLINICAL_AREA..tbTestCounter SET last = ?", {n});
+            db.exec("INSERT INTO CLINICAL_AREA..tbTestTaken(n) VALUES(?)", {n});
+            tx.commit();
+        });
     }
     return 0;
 }
@@ -514,10 +582,10 @@ void TstDatabase::twoProcessesTakeDistinctNumbers()
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {});
     }
-    QVERIFY(a.waitForFinished(120000));
-    QVERIFY(b.waitForFinished(120000));
-    QCOMPARE(a.exitCode(), 0);
-    QCOMPARE(b.exitCode(), 0);
+    const QList<testsupport::WorkerEnd> ends{testsupport::awaitWorker(a, "a"), testsupport::awaitWorker(b, "b")};
+    for (const testsupport::WorkerEnd& w : ends)
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     QCOMPARE(db().scalar("SELECT count(DISTINCT n) FROM CLINICAL_AREA..tbTestTaken").toInt(), 1000);
     QCOMPARE(db().scalar("SELECT max(n) FROM CLINICAL_AREA..tbTestTaken").toInt(), 1000);
 }
@@ -564,10 +632,15 @@ void TstDatabase::keepColumnsTrimsRowsAndNames()
 int main(int argc, char** argv)
 {
     const QString child = qEnvironmentVariable("QUELLORA_TEST_CHILD");
-    if (child.startsWith("counter:"))
-        return counterChild(child.mid(8));
-    if (child.startsWith("writer:"))
-        return writerChild(child.mid(7));
+    try {
+        if (child.startsWith("counter:"))
+            return counterChild(child.mid(8));
+        if (child.startsWith("writer:"))
+            return writerChild(child.mid(7));
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
     QApplication app(argc, argv);
     TstDatabase t;
     return QTest::qExec(&t, argc, argv);

@@ -24,6 +24,7 @@
 #include <QtTest>
 #include <freexl.h>
 #include <memory>
+#include <sys/stat.h>
 
 using qrep::Report;
 using qrep::ReportError;
@@ -1099,15 +1100,29 @@ void TstReport::pdfAndPrintFallback()
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("a printer is installed: the fallback is not taken");
     qui::MsgScript::reset();
+    // The printed file holds patients' data: its owner's only, whatever the umask; the documents
+    // folder keeps the mode it has.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(::chmod(QFile::encodeName(documents).constData(), 0751), 0);
+    const mode_t umaskBefore = ::umask(022);
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
     const qrep::PrintOutcome out = qrep::printReport(*r);
     QVERIFY(!out.printed);
-    QVERIFY(out.pdfPath.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/ExamCensus."));
+    QVERIFY(out.pdfPath.startsWith(documents + "/ExamCensus."));
     QVERIFY(out.pdfPath.endsWith(".pdf"));
     QVERIFY(QFileInfo(out.pdfPath).size() > 1000);
     QCOMPARE(qui::MsgScript::texts(), QStringList{qrep::savedInsteadText(out.pdfPath)});
     // A second print in the same second gets its own file.
     const qrep::PrintOutcome again = qrep::printDocument(r->document());
+    ::umask(umaskBefore);
     QVERIFY(again.pdfPath != out.pdfPath && QFile::exists(again.pdfPath));
+    QCOMPARE(modeOf(out.pdfPath), 0600);
+    QCOMPARE(modeOf(again.pdfPath), 0600);
+    QCOMPARE(modeOf(documents), 0751);
 }
 
 // ---- the viewer windows -------------------------------------------------------------------------

@@ -104,6 +104,8 @@ private slots:
     void unscriptedModalFailsLoudly();
     void environmentCannotAnswerQuestions();
     void realModalWindowRunsItsOwnLoop();
+    void modalWindowIsADialogToTheWindowManager_data();
+    void modalWindowIsADialogToTheWindowManager();
 
     void guardRollsBackAndTellsOnce_data();
     void guardRollsBackAndTellsOnce();
@@ -225,6 +227,8 @@ void TstUi::realMessageBox()
 
     QString title, text;
     int buttons = -1, seenIcon = -1;
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
     Qt::TextFormat format = Qt::AutoText;
     QImage picture;
     int tries = 0;
@@ -245,6 +249,8 @@ void TstUi::realMessageBox()
         buttons = int(box->buttons().size());
         seenIcon = box->icon();
         picture = box->grab().toImage();
+        flags = box->windowFlags();
+        fixedSize = box->minimumSize() == box->maximumSize();
         QTest::keyClick(box, Qt::Key(key));
     });
     poll.start();
@@ -265,6 +271,13 @@ void TstUi::realMessageBox()
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(buttons, int(msgAnswers(style).size()));
     QCOMPARE(seenIcon, icon);
+    // A dialog to the window manager: a title and a close box, no minimise or maximise, fixed size.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(fixedSize);
 }
 
 // --- registry and showing ----------------------------------------------------------------------
@@ -453,6 +466,57 @@ void TstUi::realModalWindowRunsItsOwnLoop()
     QVERIFY(t.elapsed() < 4000);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowModality(), Qt::NonModal);
+}
+
+void TstUi::modalWindowIsADialogToTheWindowManager_data()
+{
+    QTest::addColumn<int>("made"); // the window's own flags
+    QTest::addColumn<int>("type"); // its window type when shown modally
+    QTest::addColumn<int>("buttons"); // the title-bar hints it keeps (minimise, maximise, close)
+    QTest::addColumn<bool>("fixed"); // kept at the size it opens at
+    const int title = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const int close = Qt::WindowCloseButtonHint, min = Qt::WindowMinimizeButtonHint, max = Qt::WindowMaximizeButtonHint;
+    const int window = Qt::Window, dialog = Qt::Dialog, tool = Qt::Tool;
+    auto row = [](const char* name, int made, int type, int buttons, bool fixed) {
+        QTest::newRow(name) << made << type << buttons << fixed;
+    };
+    row("plain window, title and close box", window | title | close, dialog, close, true);
+    row("plain window, minimise too", window | title | min | close, dialog, close, true);
+    row("plain window, maximise box", window | title | max | close, dialog, max | close, false);
+    row("plain window, the defaults", window, dialog, close, false);
+    row("dialog without control box", dialog | title, dialog, 0, true);
+    row("tool window", tool | title | close, tool, close, true);
+    row("frameless dialog", dialog | Qt::FramelessWindowHint, dialog, 0, false);
+}
+
+// A window shown modally is a dialog to the window manager: the dialog type for a plain window, no
+// minimise button, and no maximise or resizing where the window declares no maximise button.
+void TstUi::modalWindowIsADialogToTheWindowManager()
+{
+    QFETCH(int, made);
+    QFETCH(int, type);
+    QFETCH(int, buttons);
+    QFETCH(bool, fixed);
+    ModalScript::enable();
+    frmProbe* w = instance<frmProbe>();
+    w->setWindowFlags(Qt::WindowFlags(made));
+    w->resize(320, 210);
+    Qt::WindowFlags shown;
+    QSize minimum, maximum, size;
+    ModalScript::once<frmProbe>([&](frmProbe* p) {
+        shown = p->windowFlags();
+        minimum = p->minimumSize();
+        maximum = p->maximumSize();
+        size = p->size();
+    });
+    showModal(w);
+    QCOMPARE(int(shown & Qt::WindowType_Mask), type);
+    const Qt::WindowFlags titleButtons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(int(shown & titleButtons), buttons);
+    QCOMPARE(size, QSize(320, 210));
+    QCOMPARE(minimum == maximum, fixed);
+    if (fixed)
+        QCOMPARE(maximum, size);
 }
 
 // --- action guard ------------------------------------------------------------------------------

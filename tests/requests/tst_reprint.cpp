@@ -5,6 +5,7 @@
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
+#include "core/modStoredProcs.h"
 #include "hospitaldb/Passwords.h"
 #include "patients/Openers.h"
 #include "patients/frmDisplayOutPatient.h"
@@ -19,9 +20,11 @@
 #include "platform/ui/Windows.h"
 #include "requests/ChargeSlips.h"
 #include "requests/Openers.h"
+#include "requests/RequestSaver.h"
 #include "requests/frmChargeslipsetting.h"
 #include "requests/frmRePrinting.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -120,6 +123,8 @@ private slots:
     void reprintCopiesTheFirstPrint();
     void listedNumberIsPrintedNotTheTypedOne();
     void failingBufferWriteLeavesNothing();
+    void busyRefusalsSayWhatWasNotDone_data();
+    void busyRefusalsSayWhatWasNotDone();
     void nextSlipNumber_data();
     void nextSlipNumber();
     void settingClosesByEscUnchanged();
@@ -409,6 +414,83 @@ void TstReprint::failingBufferWriteLeavesNothing()
     QVERIFY(!d.inTransaction());
 }
 
+void TstReprint::busyRefusalsSayWhatWasNotDone_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("re-print, from its window") << "reprint window"
+                                               << "The charge slip was not reprinted";
+    QTest::newRow("re-print") << "reprint"
+                              << "The charge slip was not reprinted";
+    QTest::newRow("slip print after a save") << "print"
+                                             << "The charge slip was not printed";
+    QTest::newRow("next number setting") << "setting"
+                                         << "The charge slip number was not changed";
+    QTest::newRow("number drawn alone") << "number"
+                                        << "No charge slip number was taken";
+}
+
+// Another workstation holds the database past the wait: the print, re-print, number setting or
+// number draw is refused whole, saying in the program's words what was not done.
+void TstReprint::busyRefusalsSayWhatWasNotDone()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, notDone);
+    auto& d = db();
+    d.exec("DELETE FROM CLINICAL_AREA..tbPulmoChargeSlip");
+    d.exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID, Description) VALUES('C9001PA', 'OLD', 'EARLIER ROW')");
+    auto snapshot = [&] {
+        return d
+            .scalar("SELECT (SELECT group_concat(SlipRef || ItemID) FROM CLINICAL_AREA..tbPulmoChargeSlip) || '/' || "
+                    "(SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip) || '/' || "
+                    "(SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog)")
+            .toString();
+    };
+    const QString before = snapshot();
+    const QString want = qdb::busyText(notDone);
+    QString told;
+    d.setBusyTimeout(30);
+    {
+        qdb::Database other(m_t->path()); // another workstation, in the middle of its save
+        qdb::Transaction hold(other);
+        if (action == "reprint window") {
+            reprintWindow([&](frmRePrinting* w) {
+                list(w, "Inpatient", "AX1");
+                QVERIFY(w->grdInput->setCurrentRowIndex(1)); // C9001PA
+                QCOMPARE(reprint(w), QString());
+                QVERIFY(w->isVisible());
+            });
+            told = qui::MsgScript::texts().join('|');
+            QCOMPARE(qui::MsgScript::shown().value(0).buttons, qui::vbOKOnly | qui::vbExclamation);
+        } else {
+            saverules::Row line;
+            line.row = 1;
+            line.dept = "PA";
+            line.code = "ABG";
+            line.description = "ARTERIAL BLOOD GAS ANALYSIS";
+            try {
+                if (action == "reprint")
+                    chargeslips::refillForReprint(d, "C9001PA", kUser, "PA");
+                else if (action == "print")
+                    requestsave::writeChargeSlip(d, "CLINICAL_AREA..sp_PulmoSaveChargeSlip2", "C9001PA", kUser, {line});
+                else if (action == "setting")
+                    chargeslips::setNextSlipNumber(d, "99001");
+                else
+                    modStoredProcs::NextChargeSlipNumber(d);
+                QFAIL("done while another workstation held the database");
+            } catch (const qdb::DbError& e) {
+                QVERIFY(e.busy());
+                told = QString::fromUtf8(e.what());
+            }
+        }
+    }
+    d.setBusyTimeout(10000);
+    QCOMPARE(told, want);
+    QCOMPARE(d.busyWords(), qdb::busyText()); // the action's words ended with it
+    QCOMPARE(snapshot(), before);
+    QVERIFY(!d.inTransaction());
+}
+
 // ---- The next charge slip number ---------------------------------------------------------------
 
 void TstReprint::nextSlipNumber_data()
@@ -509,14 +591,14 @@ void TstReprint::eightWorkstationsDrawWhileTheNumberIsMoved()
         proc->start(QCoreApplication::applicationFilePath(), {"drawChild"});
         running << proc;
     }
-    QString setterOutput;
-    for (QProcess* proc : running) {
-        QVERIFY(proc->waitForFinished(600000));
-        const QByteArray out = proc->readAll();
-        QVERIFY2(proc->exitStatus() == QProcess::NormalExit && proc->exitCode() == 0, out.constData());
-        if (proc == running.last())
-            setterOutput = QString::fromUtf8(out);
-    }
+    QList<testsupport::WorkerEnd> ends;
+    for (int p = 0; p <= drawers; ++p)
+        ends << testsupport::awaitWorker(*running[p],
+                                         p == drawers ? QStringLiteral("setter") : QStringLiteral("drawer %1").arg(p));
+    for (const testsupport::WorkerEnd& w : std::as_const(ends))
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
+    const QString setterOutput = QString::fromUtf8(ends.last().out);
     QCOMPARE(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toLongLong() - before, qlonglong(drawers * each));
     QCOMPARE(
         d.scalar("SELECT count(DISTINCT RefNum) FROM CLINICAL_AREA..tbPulmoIssuedSlip WHERE ChargeSlip > 10000").toLongLong(),
@@ -541,10 +623,11 @@ void TstReprint::drawChild()
     const int count = qEnvironmentVariableIntValue("QUELLORA_RP_DRAW_COUNT");
     hdb::registerProcedures();
     qdb::Database shared(path);
+    testsupport::BusyRetries retries; // a draw or a setting refused as busy is made again, as its user would
     if (qEnvironmentVariable("QUELLORA_RP_DRAW_ROLE") == "drawer") {
         for (int i = 0; i < count; ++i) {
             try {
-                drawSlipNumber(shared);
+                retries.run([&] { return drawSlipNumber(shared); });
                 QThread::usleep(500); // a workstation does something else between two saves
             } catch (const std::exception& e) {
                 QFAIL(qPrintable(QStringLiteral("draw %1 refused: %2").arg(i).arg(QString::fromUtf8(e.what()))));
@@ -564,7 +647,7 @@ void TstReprint::drawChild()
     while (drawn() < total && clock.elapsed() < 300000) {
         const qint64 at = shared.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong();
         const QString next = QString::number(at + 100 + QRandomGenerator::global()->bounded(50));
-        if (chargeslips::setNextSlipNumber(shared, next) == chargeslips::SlipSetting::Stored)
+        if (retries.run([&] { return chargeslips::setNextSlipNumber(shared, next); }) == chargeslips::SlipSetting::Stored)
             ++stored;
         else
             ++refused;

@@ -21,6 +21,7 @@
 #include "requests/frmRePrinting.h"
 #include "requests/frmRequestEntry.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -117,6 +118,8 @@ private slots:
     void f3KeepsTheNurseRequestWithItsLine();
     void missingSlipCounterFailsPlainly();
     void failedPrintKeepsTheSaveAndClosesTheWindow();
+    void busyDatabaseRefusesTheSaveWhole_data();
+    void busyDatabaseRefusesTheSaveWhole();
     void fourProcessesNeverShareANumber();
 
 private:
@@ -225,7 +228,8 @@ void TstRequestSave::initTestCase()
     if (!worker.isEmpty()) {
         // A child process of fourProcessesNeverShareANumber: the shared file instead.
         m_t.reset();
-        static std::unique_ptr<qdb::Database> shared = hdb::open(worker);
+        testsupport::BusyRetries opening; // opening checks the schema in a write transaction
+        static std::unique_ptr<qdb::Database> shared = opening.run([&] { return hdb::open(worker); });
         qdb::Database::setCurrent(shared.get());
     }
     gobjPatientSearch.reset(new clsPatientSearch);
@@ -935,18 +939,78 @@ void TstRequestSave::failedPrintKeepsTheSaveAndClosesTheWindow()
     QVERIFY(trail().contains("Click Save and Print; "));
 }
 
+void TstRequestSave::busyDatabaseRefusesTheSaveWhole_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<bool>("print");
+    QTest::newRow("in-patient, Save") << true << false;
+    QTest::newRow("out-patient, Save and Print") << false << true;
+}
+
+// Another workstation holds the database past the wait: the save is refused whole in the program's
+// words, the window stays open with its lines as typed, and the same click saves once it is free.
+void TstRequestSave::busyDatabaseRefusesTheSaveWhole()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(bool, print);
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QList<qlonglong> before = state();
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    db().setBusyTimeout(30);
+    bool openAfterRefusal = false, savedAfter = false;
+    QStringList cellsBefore, cellsAfter;
+    QStringList refusal;
+    open(inPatient, [&](RequestEntryWindow* w) {
+        type(w, fiveLines());
+        auto cells = [w] {
+            QStringList c;
+            for (int r = 1; r <= 5; ++r)
+                for (int col : {1, 2, 3, 4, 6, 7})
+                    c << w->grdInput->CellText(r, col);
+            return c;
+        };
+        cellsBefore = cells();
+        {
+            qdb::Database other(m_t->path()); // another workstation, in the middle of its save
+            qdb::Transaction hold(other);
+            QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
+            refusal = qui::MsgScript::texts();
+            openAfterRefusal = w->isVisible() && w->cmdSave->isEnabled() && w->cmdSavePrint->isEnabled() && !w->mblnSaved;
+            cellsAfter = cells();
+        }
+        QPointer<RequestEntryWindow> alive(w);
+        QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton); // tried again
+        savedAfter = !alive || !alive->isVisible();
+    });
+    db().setBusyTimeout(10000);
+    modMain::SetAppPath(QString());
+    QCOMPARE(refusal, QStringList{qdb::busyText()});
+    QCOMPARE(qui::MsgScript::shown().value(0).buttons, qui::vbOKOnly | qui::vbExclamation);
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(cellsAfter, cellsBefore);
+    QVERIFY(savedAfter);
+    QCOMPARE(qui::MsgScript::texts().value(1), saverules::successText(inPatient, ref));
+    QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ?", {ref}), 5); // the first number: the refusal took none
+    QCOMPARE(slipCounter(), before[6] + 1);
+    QVERIFY(!db().inTransaction());
+}
+
 // ---- Several processes ----------------------------------------------------------------------------
 
 void TstRequestSave::workerSaves(const QString& path, int saves)
 {
     Q_UNUSED(path);
+    testsupport::BusyRetries retries; // a save refused as busy is made again, as its user would
     for (int i = 0; i < saves; ++i) {
         requestsave::Header h = header(i % 2 == 0);
         const requestsave::Prepared p = requestsave::prepare(
             connection(),
             rowsOf({{"PA", m_exam, "ROUTINE", "1", "1850", {}, {}}, {"MD", m_doctor, "ROUTINE", "1", "500", {}, {}}}));
         QVERIFY(!p.refusal);
-        requestsave::save(connection(), h, p.lines, QStringLiteral("1002"));
+        retries.run([&] { return requestsave::save(connection(), h, p.lines, QStringLiteral("1002")); });
     }
 }
 
@@ -972,10 +1036,12 @@ void TstRequestSave::fourProcessesNeverShareANumber()
         p->start(QCoreApplication::applicationFilePath(), {"fourProcessesNeverShareANumber"});
         children << p;
     }
-    for (QProcess* p : children) {
-        QVERIFY(p->waitForFinished(300000));
-        QVERIFY2(p->exitCode() == 0, p->readAll().constData());
-    }
+    QList<testsupport::WorkerEnd> ends;
+    for (int i = 0; i < children.size(); ++i)
+        ends << testsupport::awaitWorker(*children[i], QString::number(i));
+    for (const testsupport::WorkerEnd& w : std::as_const(ends))
+        QVERIFY2(w.ok(), qPrintable(w.story()));
+    qInfo("%s", qPrintable(testsupport::busyTallies(ends)));
     const std::unique_ptr<qdb::Database> d = hdb::open(path);
     // 200 requests of two lines: 200 references, 400 request numbers, all different.
     const qdb::RecordSet refs = d->query("SELECT count(*), count(DISTINCT RefNum) FROM (SELECT DISTINCT RefNum FROM "
