@@ -49,7 +49,7 @@ int worker(const QString& path, int saves)
                 break;
             } catch (const qdb::DbError& e) {
                 // A database kept busy past the wait refuses the save whole: the clerk tries again.
-                if ((e.code() == 5 || e.code() == 6) && attempt < 50) {
+                if (e.busy() && attempt < 50) {
                     ++busy;
                     continue;
                 }

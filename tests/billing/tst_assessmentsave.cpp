@@ -3,6 +3,7 @@
 // and the slip's buffer rows under the number.
 #include "billing/AssessmentSaver.h"
 #include "support/TestDb.h"
+#include "support/Workers.h"
 
 #include "platform/ui/MsgBox.h"
 
@@ -228,22 +229,14 @@ private slots:
         hdb::registerProcedures();
         qdb::Database shared(path);
         const QList<Line> lines = {line("PA", "ABG", "ABG", "1", "10"), line("MD", "D1", "FEE", "", "500")};
-        int busy = 0;
+        testsupport::BusyRetries retries; // a save refused busy is tried again, bounded and counted
         for (int i = 0; i < qEnvironmentVariableIntValue("QUELLORA_AS_SAVE_COUNT"); ++i) {
-            for (int attempt = 0;; ++attempt) {
-                try {
-                    save(shared, header(), lines, "CHILD");
-                    break;
-                } catch (const qdb::DbError& e) {
-                    if ((e.code() == 5 || e.code() == 6) && attempt < 50) {
-                        ++busy;
-                        continue;
-                    }
-                    QFAIL(e.what());
-                }
+            try {
+                retries.run([&] { return save(shared, header(), lines, "CHILD"); });
+            } catch (const std::exception& e) {
+                QFAIL(e.what());
             }
         }
-        qInfo("busy refusals tried again: %d", busy);
     }
 };
 
