@@ -150,6 +150,14 @@ struct ReceivableEntry : HandOver {
     bool NurseCommnunication = false;
 };
 
+// A result window (frmResult, frmResultVer3, ...): the request whose result it keys or shows.
+struct ResultEntry : HandOver {
+    QString PatHospNum;
+    QString PatIdNum;
+    QString PatRequestNum;
+    bool ShowRecord = false; // false: a new result for a request in "X"; true: the saved result
+};
+
 // "<caption> is not available yet."
 void notAvailable(const QString& caption);
 QString notAvailableText(const QString& caption);

@@ -1,13 +1,44 @@
 #include "results/Openers.h"
 
 #include "core/Openers.h"
+#include "platform/ui/Windows.h"
+#include "results/ResultForm.h"
+#include "results/frmResultEntry.h"
 
 namespace results {
 
+namespace {
+
+// A result window: a new one for each opening, the contract set, the load, then the showing.
+template<class W>
+void openResult(openers::ResultEntry& h)
+{
+    W* w = qui::fresh<W>();
+    w->PatHospNum = h.PatHospNum;
+    w->PatIdNum = h.PatIdNum;
+    w->PatRequestNum = h.PatRequestNum;
+    w->ShowRecord = h.ShowRecord;
+    try {
+        w->Form_Load();
+    } catch (...) {
+        w->deleteLater();
+        throw;
+    }
+    openers::show(w, h);
+}
+
+} // namespace
+
 void registerOpeners()
 {
-    // No window of results is part of the program yet: the entries that open one say
-    // "<caption> is not available yet.".
+    openers::add<openers::Plain>("frmResultEntry", [](openers::Plain& h) {
+        frmResultEntry* w = qui::fresh<frmResultEntry>();
+        w->Form_Load();
+        openers::show(w, h);
+    });
+    openers::add<openers::ResultEntry>("frmResult", openResult<frmResult>);
+    openers::add<openers::ResultEntry>("frmResultVer3", openResult<frmResultVer3>);
+    openers::add<openers::ResultEntry>("frmResultVer2", openResult<frmResultVer2>);
 }
 
 } // namespace results

@@ -891,13 +891,12 @@ void registerLookupProcedures()
     ProcedureRegistry::add("CLINICAL_AREA..spGlobal_RegularPatients", {lookup, {}, names(regularColumns())}, regularPatients);
     ProcedureRegistry::add("RADIOLOGY..spGlobal_CashPatients", {lookup, {}, names(cashColumns())}, cashPatients);
 
-    // One walk-in patient by hospital number (exactly); the result windows call it by its second name.
-    for (const char* name : {"CLINICAL_AREA..sp_searchcashpatient", "CLINICAL_AREA..sp_pulmosearchcashpatient"})
-        ProcedureRegistry::add(
-            name, {{"HospNum"}, {}, names(cashColumns())}, [](Database& db, const QStringList& a) {
-                return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}),
-                              cashColumns(), QDate());
-            });
+    // One walk-in patient by hospital number (exactly).
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_searchcashpatient", {{"HospNum"}, {}, names(cashColumns())}, [](Database& db, const QStringList& a) {
+            return shaped(db.query(QString::fromLatin1(kCashSelect) + " AND m.HospNum = ?", {arg(a, 0).trimmed()}), cashColumns(),
+                          QDate());
+        });
 
     // The walk-in header of the ward's and result windows: one walk-in by hospital number (exactly);
     // they read HospNum, the names, Age, Sex and BirthDate by name. No row for an unknown number.

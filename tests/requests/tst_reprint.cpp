@@ -472,7 +472,8 @@ void TstReprint::busyRefusalsSayWhatWasNotDone()
                 if (action == "reprint")
                     chargeslips::refillForReprint(d, "C9001PA", kUser, "PA");
                 else if (action == "print")
-                    requestsave::writeChargeSlip(d, "CLINICAL_AREA..sp_PulmoSaveChargeSlip2", "C9001PA", kUser, {line});
+                    requestsave::writeChargeSlip(d, "CLINICAL_AREA..sp_PulmoSaveChargeSlip2", "C9001PA", kUser,
+                                                 {requestsave::Line{line}});
                 else if (action == "setting")
                     chargeslips::setNextSlipNumber(d, "99001");
                 else

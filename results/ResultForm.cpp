@@ -1,0 +1,619 @@
+#include "results/ResultForm.h"
+
+#include "core/frmTransaction_UserValidation.h"
+#include "core/modGlobals.h"
+#include "core/modMain.h"
+#include "core/modMainReports.h"
+#include "patients/clsCashPatientSearch.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/ui/Connect.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "results/frmListInterpretations.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace modGlobals;
+using qui::Tw;
+
+namespace {
+
+// The name a stored code is shown with: "Last, First Middle"; "" for an empty or unknown code. A
+// load never shows a pick list, so the code is looked up exactly.
+QString nameOfDoctor(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    const qdb::RecordSet rs =
+        gcnMain->query("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?", {code.trimmed()});
+    if (rs.isEmpty())
+        return {};
+    return rs.text(0, "LastName") + QStringLiteral(", ") + rs.text(0, "FirstName") + QStringLiteral(" ") +
+           rs.text(0, "MiddleName");
+}
+
+QString nameOfExam(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    return gcnMain->scalar("SELECT QelExam FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?", {code.trimmed()}).toString();
+}
+
+// A stored moment as the workstation shows it ("3/5/2026 9:05:12 AM"); other text as it stands.
+QString shown(const QString& stored)
+{
+    const QDateTime t = qdt::parse(stored);
+    return t.isValid() ? modMain::RegionalDateTime(t) : stored;
+}
+
+QString composedName(const DoctorRecordData& d)
+{
+    return d.LastName + QStringLiteral(", ") + d.FirstName + QStringLiteral(" ") + d.MiddleName;
+}
+
+QLineEdit* lockedBox(QWidget* parent, const char* name, const Tw& at)
+{
+    QLineEdit* b = qui::textBox(parent, name, at);
+    b->setReadOnly(true);
+    return b;
+}
+
+} // namespace
+
+ResultForm::ResultForm(const results::ResultLayout& layout, QWidget* parent) : QWidget(parent), m_layout(layout) { build(); }
+
+void ResultForm::build()
+{
+    const results::ResultLayout& l = m_layout;
+    setWindowTitle(l.caption);
+    setWindowModality(Qt::ApplicationModal);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (l.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setFixedSize(qui::twSize(l.widthTw, l.heightTw));
+    if (l.whiteBack)
+        qui::setBackColor(this, QColor(Qt::white));
+
+    const int formW = l.widthTw - 240 - (l.printOnly ? 1700 : 0);
+    const int half = formW / 2;
+    // Patient's and hospital information.
+    fraPatient = qui::frame(this, "fraPatient", QStringLiteral("Patient's Information"), Tw{120, 60, half - 60, 1560});
+    fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{120 + half, 60, half - 60, 1560});
+    const int boxW = half - 60 - 1500;
+    const char* const patientLabels[] = {"Family Name ", "Given Name  ", "Middle Name "};
+    QLineEdit** patientBoxes[] = {&txtLname, &txtFname, &txtMname};
+    const char* const patientNames[] = {"txtLname", "txtFname", "txtMname"};
+    for (int i = 0; i < 3; ++i) {
+        qui::label(fraPatient, "", QString::fromLatin1(patientLabels[i]), Tw{120, 240 + i * 330, 1300, 285});
+        *patientBoxes[i] = lockedBox(fraPatient, patientNames[i], Tw{1440, 240 + i * 330, boxW, 285});
+    }
+    qui::label(fraPatient, "", QStringLiteral("Birth Date"), Tw{120, 1230, 800, 255});
+    txtBdate = lockedBox(fraPatient, "txtBdate", Tw{920, 1230, 1150, 285});
+    qui::label(fraPatient, "", QStringLiteral("Age"), Tw{2110, 1230, 330, 255});
+    txtAge = lockedBox(fraPatient, "txtAge", Tw{2440, 1230, 420, 285});
+    qui::label(fraPatient, "", QStringLiteral("Sex"), Tw{2900, 1230, 330, 255});
+    txtSex = lockedBox(fraPatient, "txtSex", Tw{3230, 1230, 420, 285});
+    const char* const hospitalLabels[] = {"Hospital No.", "Admission No.", "Admission Date", "Room No."};
+    QLineEdit** hospitalBoxes[] = {&txtHospNum, &txtIdNum, &txtAdmDate, &txtRoom};
+    const char* const hospitalNames[] = {"txtHospNum", "txtIdNum", "txtAdmDate", "txtRoom"};
+    for (int i = 0; i < 4; ++i) {
+        qui::label(fraHospital, "", QString::fromLatin1(hospitalLabels[i]), Tw{120, 240 + i * 330, 1420, 285});
+        *hospitalBoxes[i] = lockedBox(fraHospital, hospitalNames[i], Tw{1560, 240 + i * 330, boxW - 120, 285});
+    }
+
+    // The request: number, dates, exam, doctors and the layout's extra field.
+    const int extra = (l.caseNumber || l.diagnosis) ? 1 : 0;
+    fraRequest = qui::frame(this, "fraRequest", QString(), Tw{120, 1680, formW, 1200 + extra * 330});
+    const int colW = formW / 2;
+    const int rbox = colW - 1500 - 480;
+    qui::label(fraRequest, "", QStringLiteral("Trans. No."), Tw{120, 150, 1300, 255});
+    txtRequestNum = lockedBox(fraRequest, "txtRequestNum", Tw{1440, 150, rbox, 285});
+    qui::label(fraRequest, "", QStringLiteral("Trans. Date"), Tw{120, 480, 1300, 255});
+    txtTransDate = lockedBox(fraRequest, "txtTransDate", Tw{1440, 480, rbox, 285});
+    qui::label(fraRequest, "", QStringLiteral("Result Date"), Tw{120, 810, 1300, 255});
+    txtResultDate = qui::textBox(fraRequest, "txtResultDate", Tw{1440, 810, rbox, 285});
+    qui::label(fraRequest, "", QStringLiteral("Exam Name"), Tw{colW, 150, 1300, 255});
+    txtExamName = lockedBox(fraRequest, "txtExamName", Tw{colW + 1320, 150, rbox, 285});
+    qui::label(fraRequest, "", QStringLiteral("Doctor"), Tw{colW, 480, 1300, 255});
+    txtDoctor = qui::textBox(fraRequest, "txtDoctor", Tw{colW + 1320, 480, rbox, 285});
+    cmdDoctor = qui::button(fraRequest, "cmdDoctor", QStringLiteral("..."), Tw{colW + 1340 + rbox, 480, 360, 285});
+    qui::label(fraRequest, "", QStringLiteral("Pulmonologist"), Tw{colW, 810, 1300, 255});
+    txtPulmonologist = qui::textBox(fraRequest, "txtPulmonologist", Tw{colW + 1320, 810, rbox, 285});
+    cmdPulmonologist = qui::button(fraRequest, "cmdPulmonologist", QStringLiteral("..."), Tw{colW + 1340 + rbox, 810, 360, 285});
+    if (l.caseNumber) {
+        qui::label(fraRequest, "", QStringLiteral("Case No."), Tw{120, 1140, 1300, 255});
+        txtCaseNum = qui::textBox(fraRequest, "txtCaseNum", Tw{1440, 1140, rbox, 285});
+    }
+    if (l.diagnosis) {
+        qui::label(fraRequest, "", QStringLiteral("Diagnosis"), Tw{120, 1140, 1300, 255});
+        txtDiagnosis = qui::textBox(fraRequest, "txtDiagnosis", Tw{1440, 1140, formW - 1680, 285});
+    }
+
+    // The tabs: the value boxes (and check boxes), the interpretation.
+    const int tabTop = 1680 + 1260 + extra * 330;
+    const int bottomRoom = l.printOnly ? (l.technician ? 600 : 120) : 660;
+    const int tabH = l.heightTw - tabTop - bottomRoom - 60;
+    sstbResultEntry = new QTabWidget(this);
+    sstbResultEntry->setObjectName(QStringLiteral("sstbResultEntry"));
+    sstbResultEntry->setGeometry(qui::twRect(120, tabTop, formW, tabH));
+    QList<QWidget*> pages;
+    for (const QString& caption : l.tabs) {
+        auto* page = new QWidget(sstbResultEntry);
+        sstbResultEntry->addTab(page, caption);
+        pages << page;
+    }
+    QWidget* values = pages.value(0);
+    QWidget* second = pages.value(1);
+
+    // Value boxes: those without a normal range down the left, those with one down the right.
+    const int n = int(l.boxes.size());
+    int leftRow = 0, rightRow = 0;
+    const int pageW = formW - 120;
+    const int labelW = 1650, rightLabelW = 1200, entryW = 1300, normalW = 1400;
+    const bool flagsOnValues = !l.flags.isEmpty() && l.interpretation != results::Interpretation::HiddenBox;
+    int flagRowTop = 0;
+    for (int i = 0; i < n; ++i) {
+        const results::ValueBox& b = l.boxes[i];
+        const bool right = b.right || b.normal.has_value();
+        const int row = right ? rightRow++ : leftRow++;
+        const int x = right ? pageW / 2 : 120;
+        const int lw = right ? rightLabelW : labelW;
+        const int y = 120 + row * 330;
+        QWidget* label = nullptr;
+        // A check box may stand for a box's label (the device flags of NEXOW).
+        const int flag = flagsOnValues ? int(l.flags.indexOf(b.label)) : -1;
+        if (flag < 0)
+            label = qui::label(values, "", b.label, Tw{x, y, lw, 285});
+        const int width = b.wide ? entryW + 120 + normalW : entryW;
+        QLineEdit* e = qui::textBox(values, qPrintable(QStringLiteral("txtEntry_%1").arg(i)), Tw{x + lw, y, width, 285});
+        e->setAlignment(Qt::AlignCenter);
+        e->setVisible(!b.hidden);
+        if (label)
+            label->setVisible(!b.hidden);
+        txtEntry << e;
+        QLineEdit* normal = nullptr;
+        if (b.normal) {
+            normal = qui::textBox(values, qPrintable(QStringLiteral("txtNormal_%1").arg(i)),
+                                  Tw{x + lw + entryW + 120, y, normalW, 285});
+            normal->setText(*b.normal);
+            normal->setReadOnly(!l.normalsEditable);
+            normal->setVisible(!b.hidden);
+        }
+        txtNormal << normal;
+        flagRowTop = qMax(flagRowTop, y + 420);
+    }
+    // Check boxes: where the layout places them; else beside the box they label, or in a row under the
+    // value boxes.
+    for (int k = 0; k < l.flags.size(); ++k) {
+        const QString name = QStringLiteral("chkABG_%1").arg(k);
+        QCheckBox* c = nullptr;
+        const int boxIndex = flagsOnValues ? [&] {
+            for (int i = 0; i < n; ++i)
+                if (l.boxes[i].label == l.flags[k])
+                    return i;
+            return -1;
+        }()
+                                           : -1;
+        if (k < l.flagPlaces.size()) {
+            const results::TabPlace& p = l.flagPlaces[k];
+            c = qui::checkBox(pages.value(p.tab, values), qPrintable(name), l.flags[k], Tw{p.left, p.top, p.width, 285});
+        } else if (boxIndex >= 0) {
+            const QRect r = txtEntry[boxIndex]->geometry();
+            c = qui::checkBox(values, qPrintable(name), l.flags[k], Tw{r.x() * 15 - labelW, r.y() * 15, labelW - 60, 285});
+        } else {
+            c = qui::checkBox(values, qPrintable(name), l.flags[k], Tw{120 + (k % 4) * 1500, flagRowTop, 1440, 285});
+        }
+        chkABG << c;
+    }
+    for (const results::TabHeading& h : l.headings) {
+        QLabel* heading = qui::label(pages.value(h.at.tab, values), "", h.text, Tw{h.at.left, h.at.top, h.at.width, 255});
+        QFont f = heading->font();
+        f.setBold(true);
+        heading->setFont(f);
+    }
+    // The interpretation.
+    QWidget* interpPage = second ? second : values;
+    txtResult = qui::textArea(interpPage, "txtResult", Tw{120, 120, pageW - 120, tabH - 600});
+    txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (l.interpretation == results::Interpretation::TabDisabled && sstbResultEntry->count() > 1)
+        sstbResultEntry->setTabEnabled(1, false);
+    if (l.interpretation == results::Interpretation::HiddenBox)
+        txtResult->setVisible(false);
+
+    // Buttons: beside the frames for the default layout, in a row at the bottom otherwise.
+    if (l.printOnly) {
+        const int x = l.widthTw - 1700;
+        cmdPrint = qui::button(this, "cmdPrint", l.print.button, Tw{x, 120, 1560, 495});
+        cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{x, 680, 1560, 495});
+        cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Cancel"), Tw{x, 1240, 1560, 495});
+        cmdPrintOnly = qui::button(this, "cmdPrintOnly", QStringLiteral("  Print Only"), Tw{x, 1800, 1560, 495});
+    } else {
+        const int y = l.heightTw - 600;
+        cmdPrint = qui::button(this, "cmdPrint", l.print.button, Tw{l.widthTw - 3 * 1680, y, 1560, 495});
+        cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{l.widthTw - 2 * 1680, y, 1560, 495});
+        cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Cancel"), Tw{l.widthTw - 1680, y, 1560, 495});
+    }
+    cmdListInterpretations =
+        qui::button(this, "cmdListInterpretations", QStringLiteral("Interpretations"), Tw{120, 120, 1560, 495});
+    cmdListInterpretations->setVisible(false);
+    if (l.technician) {
+        txtUserName = lockedBox(this, "txtUserName", Tw{600, l.heightTw - 480, 4200, 345});
+        QFont f = txtUserName->font();
+        f.setBold(true);
+        f.setItalic(true);
+        txtUserName->setFont(f);
+        txtUserName->setStyleSheet(QStringLiteral("QLineEdit { color: red; background-color: rgb(192, 255, 192); }"));
+    }
+
+    // Handlers, keys.
+    qui::onClick(cmdSave, this, &ResultForm::cmdSave_Click);
+    qui::onClick(cmdPrint, this, &ResultForm::cmdPrint_Click);
+    qui::onClick(cmdCancel, this, &ResultForm::cmdCancel_Click);
+    if (cmdPrintOnly)
+        qui::onClick(cmdPrintOnly, this, &ResultForm::cmdPrintOnly_Click);
+    qui::onClick(cmdDoctor, this, &ResultForm::cmdDoctor_Click);
+    qui::onClick(cmdPulmonologist, this, &ResultForm::cmdPulmonologist_Click);
+    qui::onClick(cmdListInterpretations, this, &ResultForm::cmdListInterpretations_Click);
+    qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), &ResultForm::cmdDoctor_Click);
+    qui::connectGuarded(txtResult, &QTextEdit::textChanged, this, tr("Interpretation"), &ResultForm::txtResult_Change);
+    qui::installApostropheToBackquote(this);
+    qui::installEnterAsTab(this);
+    qui::installUpperCase(txtDoctor);
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtDoctor), static_cast<QWidget*>(txtPulmonologist), static_cast<QWidget*>(txtResultDate)})
+        qui::keepEnter(w);
+    if (txtCaseNum)
+        qui::keepEnter(txtCaseNum);
+    if (txtDiagnosis)
+        qui::keepEnter(txtDiagnosis);
+    txtDoctor->installEventFilter(this);
+}
+
+void ResultForm::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }
+
+void ResultForm::Form_Load()
+{
+    move(0, 0);
+    if (m_layout.technician) {
+        txtUserName->clear();
+        TechnicianCode = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : QString();
+    }
+    LoadResultHeader();
+    if (ShowRecord)
+        loadSaved();
+    else
+        loadNew();
+    trail(QStringLiteral("Open Result Entry Form; "));
+    rsResult = qdb::RecordSet();
+    if (m_layout.technician) {
+        const qdb::RecordSet rs = gcnMain->query(
+            "SELECT coalesce(Lastname, '') || ', ' || coalesce(FirstName, '') || ' ' || coalesce(Middlename, '') AS UserName "
+            "FROM Password..tbPasswordMaster WHERE EmployeeID = ?",
+            {TechnicianCode});
+        if (!rs.isEmpty())
+            txtUserName->setText(rs.text(0, "UserName"));
+    }
+    // Long names show from their start.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
+    if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
+        qui::focusOnShow(this, m_layout.interpretation == results::Interpretation::Tab
+                                   ? static_cast<QWidget*>(txtResult)
+                                   : static_cast<QWidget*>(txtEntry.value(0)));
+    else
+        qui::focusOnShow(this, txtEntry.value(0));
+}
+
+void ResultForm::LoadResultHeader()
+{
+    auto fillPatient = [&](const QString& last, const QString& first, const QString& middle, const QString& age,
+                           const QString& birth, const QString& sex) {
+        txtHospNum->setText(PatHospNum);
+        txtLname->setText(last);
+        txtFname->setText(first);
+        txtMname->setText(middle);
+        txtAge->setText(age);
+        txtBdate->setText(birth);
+        txtSex->setText(sex);
+    };
+    clsPatientMaster* master = gobjPatient ? gobjPatient->clsPatientMaster() : nullptr;
+    if (master && master->LoadPatient(PatHospNum)) {
+        fillPatient(master->LastName(), master->FirstName(), master->MiddleName(), master->Age(), master->BirthDate(),
+                    master->Sex());
+        clsAdmission* admission = gobjPatient->clsAdmission();
+        if (admission->OpenAdmission(PatIdNum)) {
+            txtIdNum->setText(PatIdNum);
+            txtRoom->setText(admission->Room().RoomID);
+            txtAdmDate->setText(admission->AdmissionDate());
+            return;
+        }
+        rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchoutpatient", {PatIdNum});
+        if (!rsResult.isEmpty()) {
+            txtIdNum->setText(PatIdNum);
+            txtRoom->setText(QStringLiteral("OPD"));
+            txtAdmDate->setText(rsResult.text(0, "AdmDate"));
+        }
+        return;
+    }
+    rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchcashpatient", {PatHospNum});
+    if (rsResult.isEmpty())
+        return;
+    fillPatient(rsResult.text(0, "LastName"), rsResult.text(0, "FirstName"), rsResult.text(0, "MiddleName"),
+                rsResult.text(0, "Age"), rsResult.text(0, "BirthDate"), rsResult.text(0, "Sex"));
+    txtIdNum->setText(PatIdNum);
+    txtRoom->setText(QStringLiteral("OPD"));
+    txtAdmDate->setText(qdt::shortDate(QDate::currentDate()));
+}
+
+void ResultForm::loadSaved()
+{
+    rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
+    if (!rsResult.isEmpty()) {
+        txtRequestNum->setText(PatRequestNum);
+        txtTransDate->setText(shown(rsResult.text(0, "transdate")));
+        txtResultDate->setText(shown(rsResult.text(0, "resultdate")));
+        ExamItemID = rsResult.text(0, "ItemID");
+        txtExamName->setText(nameOfExam(ExamItemID));
+        RequestPatientType = rsResult.text(0, "PatientType");
+        const QString doctor = rsResult.text(0, "DoctorID");
+        if (!doctor.trimmed().isEmpty()) {
+            const QString name = nameOfDoctor(doctor);
+            if (!name.isEmpty()) {
+                DoctorCode = doctor.trimmed();
+                txtDoctor->setText(name);
+            }
+        }
+    }
+    rsResult = gcnMain->call("CLINICAL_AREA..sp_PulmoRetrieveResults", {PatRequestNum});
+    if (rsResult.isEmpty())
+        return;
+    txtResult->setPlainText(rsResult.text(0, "Interpretation"));
+    for (int i = 0; i < txtEntry.size(); ++i)
+        txtEntry[i]->setText(rsResult.text(0, i + 2));
+    PulmonologistCode = rsResult.text(0, "pulmonologist");
+    txtPulmonologist->setText(nameOfDoctor(PulmonologistCode));
+    if (m_layout.technician)
+        TechnicianCode = rsResult.text(0, "RT");
+    if (txtCaseNum)
+        txtCaseNum->setText(rsResult.text(0, "CaseNum"));
+    if (txtDiagnosis)
+        txtDiagnosis->setText(rsResult.text(0, "Diagnosis"));
+    if (!chkABG.isEmpty()) {
+        // LoadFlags: the saved list of this layout's check boxes.
+        const QString saved = rsResult.text(0, m_layout.values == results::ValuesForm::Eighteen ? "Interpret" : "ABG");
+        const QList<bool> flags = results::loadFlags(saved, int(chkABG.size()));
+        for (int k = 0; k < chkABG.size(); ++k)
+            chkABG[k]->setChecked(flags[k]);
+    }
+}
+
+void ResultForm::loadNew()
+{
+    rsResult = gcnMain->query("SELECT *, getdate() AS [Server Date] FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                              {PatRequestNum});
+    if (rsResult.isEmpty())
+        return;
+    txtRequestNum->setText(PatRequestNum);
+    txtTransDate->setText(shown(rsResult.text(0, "transdate")));
+    ExamItemID = rsResult.text(0, "ItemID");
+    txtExamName->setText(nameOfExam(ExamItemID));
+    DoctorCode = rsResult.text(0, "DoctorID");
+    txtDoctor->setText(nameOfDoctor(DoctorCode));
+    RequestPatientType = rsResult.text(0, "PatientType");
+    txtResultDate->setText(shown(rsResult.text(0, "Server Date")));
+    NurseRequestNum = rsResult.text(0, "NurseRequestNum");
+}
+
+void ResultForm::txtResult_Change() { IsDirty = !txtResult->toPlainText().isEmpty(); }
+
+QString ResultForm::saveUser(bool* refused)
+{
+    *refused = false;
+    if (m_layout.saveUser == results::SaveUserRule::CoSigner && gblnAllowValidate) {
+        const QString id = frmTransaction_UserValidation::Run().trimmed();
+        if (id.isEmpty())
+            *refused = true;
+        return id;
+    }
+    return gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : QString();
+}
+
+results::ResultInput ResultForm::input(const QString& user) const
+{
+    results::ResultInput in;
+    in.requestNum = txtRequestNum->text().trimmed();
+    in.interpretation = txtResult->toPlainText();
+    for (const QLineEdit* e : txtEntry)
+        in.values << e->text();
+    for (const QCheckBox* c : chkABG)
+        in.flags << c->isChecked();
+    in.caseNumber = txtCaseNum ? txtCaseNum->text() : QString();
+    in.diagnosis = txtDiagnosis ? txtDiagnosis->text() : QString();
+    in.pulmonologistCode = PulmonologistCode;
+    in.user = user;
+    return in;
+}
+
+results::StatusStepInput ResultForm::statusInput(const QString& user) const
+{
+    return {RequestPatientType, ExamItemID, PatIdNum, txtIdNum->text(), NurseRequestNum, txtResultDate->text(), user};
+}
+
+bool ResultForm::SaveResult()
+{
+    bool refused = false;
+    const QString user = saveUser(&refused);
+    if (refused) {
+        IsSaved = false;
+        return false;
+    }
+    // Checks before the transaction: the result date, and a result saved elsewhere for a request this
+    // window opened as new.
+    if (const QString bad = results::checkResultDate(txtResultDate->text()); !bad.isEmpty()) {
+        qui::msgBox(bad, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        txtResultDate->setFocus();
+        return false;
+    }
+    const QString request = txtRequestNum->text().trimmed();
+    bool mayExist = ShowRecord || m_savedHere || results::ChainScope::wrote(request);
+    if (!mayExist && results::headerExists(*gcnMain, request)) {
+        if (qui::msgBox(results::replaceQuestionText(), qui::vbYesNo | qui::vbQuestion | qui::vbDefaultButton2,
+                        QStringLiteral("Message")) != qui::vbYes)
+            return false;
+        mayExist = true;
+    }
+    const results::ResultInput in = input(user);
+    FlagString = results::flagString(in.flags);
+    results::ResultSaveInput save;
+    save.layout = m_layout.window;
+    save.header = {PatHospNum,
+                   PatIdNum,
+                   request,
+                   ExamItemID,
+                   txtTransDate->text(),
+                   txtResultDate->text(),
+                   RequestPatientType,
+                   user,
+                   DoctorCode,
+                   results::headerResultText(m_layout, in)};
+    save.valuesArguments = results::valuesArguments(m_layout, in);
+    save.newResult = !ShowRecord;
+    save.status = statusInput(user);
+    save.headerMayExist = mayExist;
+    const results::ResultSaveOutcome out = results::saveResult(*gcnMain, save);
+    if (!out.saved) {
+        qui::msgBox(out.refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
+    m_savedHere = true;
+    qui::msgBox(QStringLiteral("Data Successfully Saved!"), qui::vbOKOnly | m_layout.successIcon, QStringLiteral("Message"));
+    IsDirty = false;
+    IsSaved = true;
+    return true;
+}
+
+bool ResultForm::SaveStatusOnly()
+{
+    const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : QString();
+    if (!ShowRecord) {
+        if (const QString bad = results::checkResultDate(txtResultDate->text()); !bad.isEmpty()) {
+            qui::msgBox(bad, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+    }
+    results::saveStatusOnly(*gcnMain, !ShowRecord, txtRequestNum->text().trimmed(), statusInput(user));
+    IsDirty = false;
+    IsSaved = true;
+    return true;
+}
+
+void ResultForm::printReport()
+{
+    const QVariantList all{PatRequestNum, gstrCompany, gstrAddress, QStringLiteral("RESPIRATORY CARE SECTION"),
+                           QStringLiteral("Arterial Blood Gas Result")};
+    modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
+                        all.mid(0, m_layout.print.parameters));
+    modMain::ShowReport(false, m_layout.print.caption, false);
+}
+
+void ResultForm::cmdSave_Click()
+{
+    // A save that did not happen (refused, co-signer left, replacing declined) keeps the window and
+    // what was typed.
+    const bool saved = SaveResult();
+    trail(QStringLiteral("Click Save; "));
+    if (saved && m_layout.saveCloses)
+        close();
+}
+
+void ResultForm::cmdPrint_Click()
+{
+    // Printed only after a committed save: a save that failed or did not happen prints nothing.
+    const bool saved = SaveResult();
+    trail(QStringLiteral("Click Save and Print; "));
+    if (!saved)
+        return;
+    printReport();
+    if (m_layout.print.closesAfter)
+        close();
+}
+
+void ResultForm::cmdPrintOnly_Click()
+{
+    const bool done = SaveStatusOnly();
+    trail(QStringLiteral("Click Save and Print; "));
+    if (!done || !IsSaved)
+        return;
+    printReport();
+    close();
+}
+
+void ResultForm::cmdCancel_Click()
+{
+    trail(QStringLiteral("Click Cancel; "));
+    close();
+}
+
+void ResultForm::cmdDoctor_Click()
+{
+    if (!gobjCodeSearch->SearchListing(txtDoctor, clsCodeSearch::Doctors))
+        return;
+    DoctorCode = gobjCodeSearch->DoctorRecord().ResultCode;
+    txtDoctor->setText(composedName(gobjCodeSearch->DoctorRecord()));
+}
+
+void ResultForm::cmdPulmonologist_Click()
+{
+    if (!gobjCodeSearch->SearchListing(txtPulmonologist, clsCodeSearch::Doctors))
+        return;
+    PulmonologistCode = gobjCodeSearch->DoctorRecord().ResultCode;
+    txtPulmonologist->setText(composedName(gobjCodeSearch->DoctorRecord()));
+}
+
+void ResultForm::cmdListInterpretations_Click()
+{
+    trail(QStringLiteral("Click Interpretation; "));
+    frmListInterpretations::Run(txtResult);
+}
+
+void ResultForm::closeEvent(QCloseEvent* e)
+{
+    if (m_layout.askOnExitWhenDirty && IsDirty) {
+        const int answer = qui::msgBox(QStringLiteral("Are you sure you want to exit without saving?"),
+                                       qui::vbYesNo | qui::vbQuestion, QStringLiteral("Warning"));
+        trail(QStringLiteral("Exit Result Entry Form; "));
+        if (answer != qui::vbYes) {
+            e->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
+bool ResultForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtDoctor && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtDoctor, [box = txtDoctor] { box->selectAll(); });
+    return QWidget::eventFilter(watched, e);
+}
+
+frmResult::frmResult(QWidget* parent) : ResultForm(results::travoLayout(), parent) {}
+frmResultVer3::frmResultVer3(QWidget* parent) : ResultForm(results::defaultLayout(), parent) {}
+frmResultVer2::frmResultVer2(QWidget* parent) : ResultForm(results::nexowLayout(), parent) {}

@@ -1,0 +1,122 @@
+#pragma once
+#include "platform/db/RecordSet.h"
+#include "results/ResultLayout.h"
+#include "results/ResultSaver.h"
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+// The result window family: one window class per result window of the design, each a ResultForm
+// built from its layout description (ResultLayout). The opener hands the request over through the
+// contract (PatHospNum, PatIdNum, PatRequestNum, ShowRecord) and shows the window modally; each
+// opening is a new window, so every piece of window state starts empty.
+class ResultForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ResultForm(const results::ResultLayout& layout, QWidget* parent = nullptr);
+
+    const results::ResultLayout& layout() const { return m_layout; }
+
+    // The contract, set by the opener in this order before the window is shown.
+    QString PatHospNum;
+    QString PatIdNum;
+    QString PatRequestNum;
+    bool ShowRecord = false;
+
+    // Window state.
+    QString DoctorCode;
+    QString PulmonologistCode;
+    QString ExamItemID;
+    QString RequestPatientType;
+    QString NurseRequestNum;
+    bool IsDirty = false;
+    qdb::RecordSet rsResult;
+    QString TechnicianCode; // layouts with a technician
+    QString FlagString; // the flag list of the last save
+    bool IsSaved = false; // a save of this opening has committed
+
+    // Controls.
+    QGroupBox* fraPatient = nullptr;
+    QGroupBox* fraHospital = nullptr;
+    QGroupBox* fraRequest = nullptr;
+    QLineEdit *txtLname = nullptr, *txtFname = nullptr, *txtMname = nullptr, *txtBdate = nullptr, *txtAge = nullptr,
+              *txtSex = nullptr;
+    QLineEdit *txtHospNum = nullptr, *txtIdNum = nullptr, *txtAdmDate = nullptr, *txtRoom = nullptr;
+    QLineEdit *txtRequestNum = nullptr, *txtTransDate = nullptr, *txtResultDate = nullptr, *txtExamName = nullptr;
+    QLineEdit *txtDoctor = nullptr, *txtPulmonologist = nullptr;
+    QPushButton *cmdDoctor = nullptr, *cmdPulmonologist = nullptr;
+    QLineEdit* txtCaseNum = nullptr; // layouts with a case number
+    QLineEdit* txtDiagnosis = nullptr; // layouts with a diagnosis
+    QLineEdit* txtUserName = nullptr; // layouts with a technician
+    QTabWidget* sstbResultEntry = nullptr;
+    QList<QLineEdit*> txtEntry;
+    QList<QLineEdit*> txtNormal; // by value box index; null where a box has none
+    QList<QCheckBox*> chkABG;
+    QTextEdit* txtResult = nullptr;
+    QPushButton *cmdPrint = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr, *cmdPrintOnly = nullptr,
+                *cmdListInterpretations = nullptr;
+
+    void Form_Load();
+    void LoadResultHeader();
+    // "Data Successfully Saved!" after a committed save; false when nothing was saved (a refusal
+    // told, the co-signer left, the replace question answered No).
+    bool SaveResult();
+    // "  Print Only": the status step of a new result; false (told) when it failed.
+    bool SaveStatusOnly();
+    void cmdSave_Click();
+    void cmdPrint_Click();
+    void cmdPrintOnly_Click();
+    void cmdCancel_Click();
+    void cmdDoctor_Click();
+    void cmdPulmonologist_Click();
+    void cmdListInterpretations_Click();
+    void txtResult_Change();
+
+    // What the window holds for the values statement.
+    results::ResultInput input(const QString& user) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void build();
+    void trail(const QString& text);
+    void loadSaved();
+    void loadNew();
+    void printReport();
+    QString saveUser(bool* refused);
+    results::StatusStepInput statusInput(const QString& user) const;
+
+    const results::ResultLayout& m_layout;
+    bool m_savedHere = false; // this opening committed a save
+};
+
+// TRAVO's blood gas window ("A").
+class frmResult : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResult(QWidget* parent = nullptr);
+};
+
+// The default blood gas window ("A" at every client without a layout of its own).
+class frmResultVer3 : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResultVer3(QWidget* parent = nullptr);
+};
+
+// NEXOW's blood gas window ("A"), with device flags and a diagnosis.
+class frmResultVer2 : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResultVer2(QWidget* parent = nullptr);
+};

@@ -1,0 +1,126 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What tells the result windows apart. Every result window is one ResultForm with one of these
+// descriptions: its caption and size, its value boxes and check boxes, where the interpretation
+// stands, its extra fields, the values statement it sends, what Save and Print do, and how it closes.
+// The rules below are pure functions over it, tested as tables.
+//
+// A further window is a further description: its layout function here, its class beside the others
+// in ResultForm.h (a constructor that hands over the layout), its opener in Openers.cpp. What it sends
+// that no layout sends yet is a new ValuesForm (valuesArguments gives its arguments; the saver takes
+// another values procedure or a fixed first argument), and what it shows that no layout shows yet is
+// a new setting of ResultLayout that ResultForm::build reads; nothing of the load, the save or the
+// closing is written twice.
+namespace results {
+
+// One value box of txtEntry: its label, the normal range shown beside it (or nothing), and whether it
+// is hidden (loaded and saved all the same).
+struct ValueBox {
+    QString label;
+    std::optional<QString> normal; // a txtNormal box beside it, with this text
+    bool hidden = false;
+    bool wide = false; // a box twice as wide (or across the tab)
+    bool right = false; // in the right column (boxes with a normal range always are)
+};
+
+// A control placed on a tab: the tab's index and its place there, in twips.
+struct TabPlace {
+    int tab = 0;
+    int left = 0, top = 0, width = 0;
+};
+
+// A heading over a group of check boxes.
+struct TabHeading {
+    TabPlace at;
+    QString text;
+};
+
+// Where the window's interpretation (txtResult) stands and where it is saved.
+enum class Interpretation {
+    TabDisabled, // a tab shown disabled: loaded and saved, never typed (TRAVO)
+    Tab, // its own tab, typed
+    HiddenBox, // a box that is never shown (loaded and saved)
+};
+
+// The values statement a layout sends (sp_PulmoSaveEntry), by its number of arguments.
+enum class ValuesForm {
+    Eleven = 16, // interpretation and 11 values
+    ElevenFlagsDiagnosis = 18, // interpretation, 11 values, device flags, diagnosis
+    Eighteen = 25, // interpretation, 18 values, interpretation flags, case number
+};
+
+// Who the save records.
+enum class SaveUserRule {
+    CurrentUser, // the login component's current employee code
+    CoSigner, // the co-signer when co-signing is on (asked before the save begins), else the current user
+};
+
+struct PrintSpec {
+    QString report; // the template's file name in Reports/
+    int parameters = 5; // how many of: request number, hospital name, address, section, title
+    QString caption; // the viewer's caption
+    QString button; // "S&ave and Print", "Save/P&rint"
+    bool onlyAfterCommittedSave = false;
+    bool closesAfter = false; // the window closes once the viewer has closed
+};
+
+struct ResultLayout {
+    QString window; // the window's name (frmResult, ...), also stored with the result
+    QString caption;
+    int widthTw = 0, heightTw = 0;
+    bool closeBox = true; // the title-bar close box
+    bool whiteBack = false;
+    QStringList tabs; // captions of sstbResultEntry's tabs
+    QList<ValueBox> boxes; // txtEntry(0..)
+    QStringList flags; // chkABG(0..) captions, in index order
+    QList<TabPlace> flagPlaces; // where each check box stands (empty: beside its box, or in a row under the boxes)
+    QList<TabHeading> headings;
+    bool normalsEditable = false; // txtNormal can be typed in (never loaded or saved)
+    Interpretation interpretation = Interpretation::Tab;
+    ValuesForm values = ValuesForm::Eleven;
+    bool caseNumber = false; // txtCaseNum
+    bool diagnosis = false; // txtDiagnosis
+    bool technician = false; // txtUserName and TechnicianCode
+    bool hiddenInterpretationsButton = true; // cmdListInterpretations, never shown
+    SaveUserRule saveUser = SaveUserRule::CurrentUser;
+    bool saveCloses = true; // "&Save" closes the window
+    PrintSpec print;
+    bool printOnly = false; // the "  Print Only" button
+    bool askOnExitWhenDirty = true; // "Are you sure you want to exit without saving?"
+    int successIcon = 0; // the icon of "Data Successfully Saved!" (a qui::vb... value, 0: none)
+};
+
+// The layouts of the windows built so far.
+const ResultLayout& travoLayout(); // frmResult
+const ResultLayout& defaultLayout(); // frmResultVer3
+const ResultLayout& nexowLayout(); // frmResultVer2
+
+// What a layout's window holds when it saves.
+struct ResultInput {
+    QString requestNum; // the request number box, trimmed by the caller
+    QString interpretation; // txtResult as it stands
+    QStringList values; // txtEntry(0..) as typed
+    QList<bool> flags; // chkABG(0..)
+    QString caseNumber;
+    QString diagnosis;
+    QString pulmonologistCode;
+    QString user; // who the save records
+};
+
+// The flag list of the check boxes: "0" or "1" each, followed by "|".
+QString flagString(const QList<bool>& flags);
+// The check boxes from a saved flag list: the first `count` items ("1" ticks; anything else, or a
+// missing item, clears).
+QList<bool> loadFlags(const QString& saved, int count);
+
+// The values statement's arguments after the save mode, in order.
+QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in);
+
+// The header's result text: the interpretation as it stands.
+QString headerResultText(const ResultLayout& layout, const ResultInput& in);
+
+} // namespace results

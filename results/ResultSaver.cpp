@@ -1,0 +1,148 @@
+#include "results/ResultSaver.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+
+#include <QSet>
+
+namespace results {
+
+namespace {
+
+int g_chainDepth = 0;
+QSet<QString>& chainWritten()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+QString key(const QString& requestNum) { return requestNum.trimmed().toUpper(); }
+
+// A box's date and time as the header is sent it ("mm/dd/yyyy hh:mm:ss AMPM"); an empty box stays
+// empty. The checks before the transaction refuse a result date that is no date.
+QString stamp(const QString& box)
+{
+    const QDateTime t = qdt::parse(box);
+    return t.isValid() ? qdt::saveStamp(t) : box.trimmed();
+}
+
+// The first row of an updatable result, changed and written back; nothing when there is none.
+void setFirst(qdb::Database& db, qdb::RecordSet rs, const QList<QPair<QString, QVariant>>& values)
+{
+    if (rs.isEmpty())
+        return;
+    rs.moveFirst();
+    for (const auto& [field, value] : values)
+        rs.setValue(field, value);
+    rs.update(db);
+}
+
+void statusStep(qdb::Database& db, const QString& requestNum, const StatusStepInput& s)
+{
+    // The request row: a revoked request stays revoked.
+    qdb::RecordSet request =
+        db.queryTable(QStringLiteral("CLINICAL_AREA..tbPulmoMaster"), QStringLiteral("RequestNum = ?"), {requestNum.trimmed()});
+    if (!request.isEmpty() && request.text(0, "RequestStatus") != QLatin1String("R"))
+        setFirst(db, request, {{QStringLiteral("RequestStatus"), QStringLiteral("W")}});
+    setFirst(
+        db,
+        db.call(QStringLiteral("CLINICAL_AREA..sp_pulmochecknursecommunicationfile"),
+                {QStringLiteral("1"), s.patientType, QStringLiteral("PA"), s.itemID.trimmed(), s.patIdNum, s.nurseRequestNum}),
+        {{QStringLiteral("RecordStatus"), QStringLiteral("W")}});
+    const QDateTime resulted = qdt::parse(s.resultDate);
+    setFirst(db,
+             db.call(QStringLiteral("CLINICAL_AREA..sp_pulmochecknurselogbook"),
+                     {QStringLiteral("1"), s.patientType, s.admissionBox, QStringLiteral("PA"), s.itemID.trimmed(),
+                      s.nurseRequestNum}),
+             {{QStringLiteral("RecordStatus"), QStringLiteral("W")},
+              {QStringLiteral("resultdate"), resulted.isValid() ? qdt::storage(resulted) : s.resultDate.trimmed()},
+              {QStringLiteral("resultby"), s.user}});
+}
+
+} // namespace
+
+ChainScope::ChainScope()
+{
+    if (g_chainDepth++ == 0)
+        chainWritten().clear();
+}
+
+ChainScope::~ChainScope()
+{
+    if (--g_chainDepth == 0)
+        chainWritten().clear();
+}
+
+bool ChainScope::wrote(const QString& requestNum) { return g_chainDepth > 0 && chainWritten().contains(key(requestNum)); }
+
+void ChainScope::noteWritten(const QString& requestNum)
+{
+    if (g_chainDepth > 0)
+        chainWritten().insert(key(requestNum));
+}
+
+QString replacedMeanwhileText()
+{
+    return QStringLiteral("This request has been given a saved result on another workstation since this window opened. "
+                          "Nothing was saved.");
+}
+
+QString replaceQuestionText() { return QStringLiteral("This request already has a saved result. Replace it?"); }
+
+QString checkResultDate(const QString& resultDate)
+{
+    if (!qdt::parse(resultDate).isValid())
+        return QStringLiteral("The result date \"%1\" is not a date. Please enter the date and time of the result.")
+            .arg(resultDate.trimmed());
+    return {};
+}
+
+bool headerExists(qdb::Database& db, const QString& requestNum)
+{
+    return !db.call(QStringLiteral("CLINICAL_AREA..sp_pulmosearchresult"), {requestNum.trimmed()}).isEmpty();
+}
+
+ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in)
+{
+    ResultSaveOutcome out;
+    if (const QString refusal = checkResultDate(in.header.resultDate); !refusal.isEmpty()) {
+        out.refusal = refusal;
+        return out;
+    }
+    const ResultHeaderInput& h = in.header;
+    const QString request = h.requestNum.trimmed();
+    qdb::Transaction tx(db);
+    // The save mode is read inside the (immediate) transaction: no other workstation writes between.
+    out.saveMode = headerExists(db, request) ? QStringLiteral("1") : QStringLiteral("0");
+    if (out.saveMode == QLatin1String("1") && !in.headerMayExist) {
+        tx.rollback();
+        out.saveMode.clear();
+        out.refusal = replacedMeanwhileText();
+        return out;
+    }
+    db.call(QStringLiteral("Clinical_Area..sp_pulmosaveresult"),
+            {out.saveMode, h.hospNum.trimmed(), h.idNum.trimmed(), request, h.itemID, stamp(h.transDate), stamp(h.resultDate),
+             h.patientType, h.user, h.doctorCode, h.resultText});
+    QVariantList values{in.valuesFirstArgument.isEmpty() ? out.saveMode : in.valuesFirstArgument};
+    for (const QString& v : in.valuesArguments)
+        values << v;
+    db.call(in.valuesProcedure, values);
+    db.exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Layout = ? WHERE RequestNum = ?", {in.layout, request});
+    if (in.newResult)
+        statusStep(db, request, in.status);
+    tx.commit();
+    ChainScope::noteWritten(request);
+    out.saved = true;
+    return out;
+}
+
+void saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status)
+{
+    if (!newResult)
+        return;
+    qdb::Transaction tx(db);
+    statusStep(db, requestNum, status);
+    tx.commit();
+}
+
+} // namespace results

@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace qdb {
+class Database;
+}
+
+// The result save, without a window: the header (sp_pulmosaveresult), the values (the layout's
+// statement) and, for a new result, the status step (the request, its nurse communication file row
+// and its nurse log book row to "W"), in one transaction. Checks come first, before the
+// transaction: nothing asks the user inside it.
+namespace results {
+
+// The results written while one dispatch (OpenResultForm) runs: the second window of a chain may
+// find the header the first wrote. Outside a dispatch nothing is kept.
+class ChainScope {
+public:
+    ChainScope();
+    ~ChainScope();
+    ChainScope(const ChainScope&) = delete;
+    ChainScope& operator=(const ChainScope&) = delete;
+    static bool wrote(const QString& requestNum);
+    static void noteWritten(const QString& requestNum);
+};
+
+// The header's arguments as the window holds them.
+struct ResultHeaderInput {
+    QString hospNum; // PatHospNum
+    QString idNum; // PatIdNum
+    QString requestNum; // the request number box
+    QString itemID; // ExamItemID
+    QString transDate; // the "Trans. Date" box
+    QString resultDate; // the "Result Date" box
+    QString patientType; // RequestPatientType
+    QString user; // who the save records
+    QString doctorCode; // DoctorCode
+    QString resultText; // the header's result text
+};
+
+// The status step of a new result: the three rows it moves to "W".
+struct StatusStepInput {
+    QString patientType;
+    QString itemID;
+    QString patIdNum; // the nurse communication file's patient number
+    QString admissionBox; // the log book's patient number: the "Admission No." box
+    QString nurseRequestNum;
+    QString resultDate; // the log book's result date (the "Result Date" box)
+    QString user; // the log book's resultby
+};
+
+struct ResultSaveInput {
+    QString layout; // the window that saves (stored with the result)
+    ResultHeaderInput header;
+    QString valuesProcedure = QStringLiteral("Clinical_Area..sp_PulmoSaveEntry");
+    QStringList valuesArguments; // after the first argument
+    QString valuesFirstArgument; // "" : the save mode; else sent as it is ("1")
+    bool newResult = false; // ShowRecord False: the status step runs
+    StatusStepInput status;
+    // A header that exists already may be rewritten: the saved result is open, this window or its
+    // chain wrote it, or the user agreed to replace it. Otherwise a header found at the save refuses
+    // the save (another workstation saved it since the window checked).
+    bool headerMayExist = false;
+};
+
+struct ResultSaveOutcome {
+    bool saved = false;
+    QString saveMode; // "0" new header, "1" rewritten
+    QString refusal; // why nothing was saved (a message for the user)
+};
+
+// The result date's refusal ("" when it reads as a date).
+QString checkResultDate(const QString& resultDate);
+
+// True when the request has a saved header.
+bool headerExists(qdb::Database& db, const QString& requestNum);
+
+// Checks, then one transaction: save mode, header, values, layout, status step (new results), commit.
+// A refusal writes nothing; a failing statement throws and rolls everything back.
+ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in);
+
+// "  Print Only": the status step alone, in its own transaction (nothing for a saved result).
+void saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status);
+
+// The refusal of a save whose header appeared after the window checked.
+QString replacedMeanwhileText();
+// The question asked before a new result replaces a result saved elsewhere.
+QString replaceQuestionText();
+
+} // namespace results
