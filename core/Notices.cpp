@@ -213,10 +213,16 @@ void frmMainMenu::Agent1_Click()
 
 void frmMainMenu::OpenDischargeNotice()
 {
+    // The list is on screen: the character stops announcing it.
     tmrNotice.stop();
+    tmrMerlin.stop();
+    if (qagent::Character* m = merlin()) {
+        m->Stop();
+        m->Hide();
+    }
     struct Restart {
         frmMainMenu* w;
-        ~Restart() { w->tmrNotice_Timer(); } // an immediate poll, which switches tmrNotice on again
+        ~Restart() { w->tmrNotice_Timer(); } // an immediate poll: tmrNotice on again, tmrMerlin with notices
     } restart{this};
     showDischargeNotices();
 }

@@ -50,6 +50,7 @@ struct Request : HandOver {
     QString RefNurseReq; // the nurse's request reference
     QString RequestingNurse; // the nurse who sent it
     QString NursingRemarks; // the remarks of the nurse's request
+    bool Taken = false; // given back: a window took this hand-over (an open one only comes to the front)
 };
 
 // frmOutRequest: the out-patient charge request window (every member of its RequestEntryForm).
@@ -63,6 +64,7 @@ struct OutRequest : HandOver {
     QString RequestingNurse;
     QString NursingRemarks;
     bool ShowListPatient = false; // the out-patient list of charge entry stands behind it
+    bool Taken = false; // given back: a window took this hand-over (an open one only comes to the front)
 };
 
 // frmCashPatient: the cash patient window, for a waiting cash link item.
@@ -156,6 +158,11 @@ struct ResultEntry : HandOver {
     QString PatIdNum;
     QString PatRequestNum;
     bool ShowRecord = false; // false: a new result for a request in "X"; true: the saved result
+};
+
+// frmPrecautions: the precautions of one patient, from the request windows.
+struct Precautions : HandOver {
+    QString IDNum; // admission number, or a registration number ending in "B"
 };
 
 // "<caption> is not available yet."

@@ -83,4 +83,24 @@ void WarnCurrentCharges(const QString& admission, const QString& revenueCode, co
                 qui::vbInformation | qui::vbOKOnly, QStringLiteral("WARNING!"));
 }
 
+bool IsOutPatientNumber(const QString& number) { return number.endsWith(QLatin1Char('B')); }
+
+QString GetPrecaution(qdb::Database& db, const QString& number)
+{
+    const QString id = number.trimmed();
+    const QString table = IsOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
+                                                 : QStringLiteral("PATIENT_DATA..tbpatientHistory");
+    const qdb::RecordSet rs = db.query(QStringLiteral("select Precautions from %1 Where IDNum = ?").arg(table), {id});
+    return rs.isEmpty() ? QString() : rs.text(0, 0);
+}
+
+bool IsClearedForDischarge(qdb::Database& db, const QString& admissionNumber)
+{
+    // The earliest notice of the admission decides.
+    const qdb::RecordSet rs = db.query(
+        "SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1",
+        {admissionNumber.trimmed()});
+    return !rs.isEmpty() && !rs.text(0, 0).trimmed().isEmpty();
+}
+
 } // namespace modStoredProcs

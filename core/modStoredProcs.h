@@ -38,4 +38,16 @@ qdb::Money GetLaserExamProfFee(const QString& examType, const QString& examCode,
 // Warns (title "WARNING!") when the admission's bill already carries a charge of the item.
 void WarnCurrentCharges(const QString& admission, const QString& revenueCode, const QString& itemCode, const QString& itemName);
 
+// A patient number whose last character is "B" (upper case) is an out-patient registration; any
+// other number is an admission.
+bool IsOutPatientNumber(const QString& number);
+// The precautions of the patient number (blanks around it ignored): from the out-patient history for
+// a registration, else from the in-patient history; "" when there is no history row or no text.
+// Throws qdb::DbError when the query fails.
+QString GetPrecaution(qdb::Database& db, const QString& number);
+
+// True when this department has cleared the admission for discharge: the admission's earliest
+// discharge notice carries a clear date.
+bool IsClearedForDischarge(qdb::Database& db, const QString& admissionNumber);
+
 } // namespace modStoredProcs

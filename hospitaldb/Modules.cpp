@@ -9,6 +9,7 @@ const std::vector<Module>& modules()
         coreModule(),    patientsModule(), codesModule(),   stationModule(),    lookupModule(),
         reportsModule(), requestsModule(), billingModule(), assessmentModule(),
         resultsModule(),
+        wardRecordsModule(),
         cardioModule(),
     };
     return all;

@@ -15,5 +15,6 @@ Module requestsModule(); // requests/: the charge slip counter and print buffer
 Module billingModule(); // billing/: the patients' bill lines
 Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments with their receipts
 Module resultsModule(); // results/: the results of the charged requests, the log book, stock interpretations
+Module wardRecordsModule(); // ward/RecordsSchema.cpp: nebulization, therapists, station logs and their procedures
 Module cardioModule(); // billing/CardioSchema.cpp: the heart station's exams, requests and bills
 } // namespace hdb

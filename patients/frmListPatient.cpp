@@ -2,6 +2,7 @@
 
 #include "core/Openers.h"
 #include "core/modGlobals.h"
+#include "core/modStoredProcs.h"
 #include "patients/ListPatientRules.h"
 #include "patients/clsCashPatientSearch.h"
 #include "patients/frmAddWalkIn.h"
@@ -226,11 +227,7 @@ void frmListPatient::txtTextSearch_Return()
 
 bool frmListPatient::IsClearedForDischarge(const QString& admissionNumber)
 {
-    // The earliest notice of the admission decides.
-    const qdb::RecordSet rs = modGlobals::connection().query(
-        "SELECT PAClearDate FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeDate, rowid LIMIT 1",
-        {admissionNumber.trimmed()});
-    return !rs.isEmpty() && !rs.text(0, 0).trimmed().isEmpty();
+    return modStoredProcs::IsClearedForDischarge(modGlobals::connection(), admissionNumber);
 }
 
 void frmListPatient::cmdProcess_Click()

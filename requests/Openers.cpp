@@ -42,6 +42,7 @@ void openRequestWindow(H& h, const std::function<void(W*)>& take)
         qui::unload<W>();
         return;
     }
+    h.Taken = true;
     openers::show(w, h);
 }
 

@@ -74,17 +74,6 @@ QString computeAge(qdb::Database& db, const QString& birthDate, const QDate& tod
     return rs.text(0, "Age");
 }
 
-bool isOutPatientNumber(const QString& number) { return number.endsWith(QLatin1Char('B')); }
-
-QString readPrecaution(qdb::Database& db, const QString& number)
-{
-    const QString id = number.trimmed();
-    const QString table = isOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                 : QStringLiteral("PATIENT_DATA..tbpatientHistory");
-    const qdb::RecordSet rs = db.query(QStringLiteral("select Precautions from %1 Where IDNum = ?").arg(table), {id});
-    return rs.isEmpty() ? QString() : rs.text(0, 0);
-}
-
 FlashColour flashColour(int step)
 {
     static const int rgb[12][3] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0},   {192, 192, 0},

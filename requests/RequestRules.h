@@ -40,11 +40,6 @@ Header outPatientHeader(qdb::Database& db, clsPatientMaster& master, const QStri
 // function gives it; "0" when it gives no row, "" when it cannot read the date.
 QString computeAge(qdb::Database& db, const QString& birthDate, const QDate& today);
 
-// The precautions of an admission or, for a number ending in "B", of an out-patient registration
-// ("" when there are none). Throws qdb::DbError when the query fails.
-QString readPrecaution(qdb::Database& db, const QString& number);
-bool isOutPatientNumber(const QString& number); // ends in "B"
-
 // The precaution button's flash: the colour of a step (0..11) and which face colour it sets
 // (steps 0..4 the first, 5..11 the second).
 struct FlashColour {

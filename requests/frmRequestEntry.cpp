@@ -6,6 +6,7 @@
 #include "requests/PriceFacts.h"
 
 #include "core/Openers.h"
+#include "core/modStoredProcs.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
@@ -370,7 +371,7 @@ QString RequestEntryWindow::ComputeAge(const QString& birthDate)
 QString RequestEntryWindow::GetPrecaution(const QString& number)
 {
     try {
-        return requestrules::readPrecaution(connection(), number);
+        return modStoredProcs::GetPrecaution(connection(), number);
     } catch (const std::exception& e) {
         qui::msgBox(QString::fromUtf8(e.what()) + QStringLiteral("\n\nPlease notify the IT department."),
                     qui::vbOKOnly | qui::vbCritical, QStringLiteral("Warning"));
@@ -408,7 +409,9 @@ void RequestEntryWindow::paintPrecautionFace()
 void RequestEntryWindow::cmdPrecaution_Click()
 {
     // The precautions window belongs to the ward subsystem.
-    openers::notAvailable(QStringLiteral("Precautions"));
+    openers::Precautions h;
+    h.IDNum = txtIdNum->text().trimmed();
+    openers::openOrTell("frmPrecautions", QStringLiteral("Precautions"), h);
     refreshPrecaution();
 }
 

@@ -1,7 +1,18 @@
 #include "hospitaldb/HospitalDb.h"
 #include "platform/db/DateText.h"
+#include "platform/db/DbError.h"
 
 namespace hdb {
+
+namespace {
+
+// The posted mark of the receipt's assessed line of the item.
+void clearPostedMark(qdb::Database& db, const QString& orNumber, const QString& itemID)
+{
+    db.exec("UPDATE BILLING..tbCashAssessment SET Posted = NULL WHERE Ornumber = ? AND ItemID = ?", {orNumber, itemID});
+}
+
+} // namespace
 
 void registerBillingProcedures()
 {
@@ -18,6 +29,22 @@ void registerBillingProcedures()
             if (rs.value(0, 2).toLongLong() > 0)
                 rows.push_back({rs.value(0, 0), qdt::saveStamp(qdt::parse(rs.text(0, 1)))});
             return qdb::RecordSet(QStringList{"Amount", "DateCharge"}, std::move(rows));
+        });
+
+    // The cash side of a cancelled request: the reversal is recorded under the reference (a cashier's
+    // receipt "OR..." or a charge slip), and a receipt's assessed line of the item loses its posted
+    // mark, so that billing sees the charge as no longer served.
+    qdb::ProcedureRegistry::add(
+        "BILLING..spGlobal_CashUpdate", {{"RefNum", "RevenueID", "ItemID", "Remarks"}, {}, {}},
+        [](qdb::Database& db, const QStringList& a) {
+            const QString ref = arg(a, 0).trimmed();
+            if (ref.isEmpty())
+                throw qdb::DbError(QStringLiteral("spGlobal_CashUpdate"), QStringLiteral("the reference is empty"));
+            db.exec("INSERT INTO BILLING..tbCashReversal(RefNum, RevenueID, ItemID, Remarks, TransDate) VALUES(?, ?, ?, ?, ?)",
+                    {ref, arg(a, 1).trimmed(), arg(a, 2).trimmed(), arg(a, 3), qdt::storage(db.now())});
+            if (ref.left(2).compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0)
+                clearPostedMark(db, ref, arg(a, 2).trimmed());
+            return qdb::RecordSet();
         });
 }
 

@@ -34,6 +34,22 @@ CREATE INDEX IF NOT EXISTS ix_tbBillTransaction_Ref ON BILLING..tbBillTransactio
 )");
 }
 
+// The cash updates of cancelled requests (spGlobal_CashUpdate): one row per cancelled charge, with
+// the reference (the cashier's receipt or the charge slip), the department and the item.
+void createCashReversal(qdb::Database& db)
+{
+    db.execScript(R"(
+CREATE TABLE IF NOT EXISTS BILLING..tbCashReversal(
+    ReversalID INTEGER PRIMARY KEY,
+    RefNum     TEXT NOT NULL COLLATE NOCASE,
+    RevenueID  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    ItemID     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Remarks    TEXT NOT NULL DEFAULT '',
+    TransDate  TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS ix_tbCashReversal_Ref ON BILLING..tbCashReversal(RefNum, ItemID);
+)");
+}
+
 // A charge already posted today to the first admitted patient, for the first exam of the department.
 void demoBills(qdb::Database& db)
 {
@@ -57,7 +73,7 @@ Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction, addBillHospitalNumber};
+    m.steps = {createBillTransaction, addBillHospitalNumber, createCashReversal};
     m.demo = [](qdb::Database& db) {
         demoBills(db);
         demoRequestHistory(db);

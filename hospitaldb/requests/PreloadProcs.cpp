@@ -12,7 +12,9 @@ void registerPreloadProcedures()
 
     // The pending lines of a nurse's request to this department: with the admission and the
     // request's reference, that request's lines; with a registration number alone, every pending
-    // line of the registration. In the order the nurse wrote them. Columns: the requesting
+    // line of the registration. The reference is the request's own (RefNurseReq) or the control
+    // number of the station's form, which the communication list hands on for client JAT. In the
+    // order the nurse wrote them. Columns: the requesting
     // doctor's code and name ("DR. " and the names joined by single blanks, empty without a doctor
     // on file), the line's own revenue (this department's exams "PA"; a stocked item its stock
     // revenue), item code, description, type, quantity, amount, and the nurse's request number.
@@ -37,10 +39,11 @@ LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = c.DoctorID
 WHERE c.IdNum = ? AND c.RevenueID = ? AND coalesce(c.RecordStatus, '') = '' %1
 ORDER BY c.RequestDate, c.rowid
 )")
-                              .arg(byReference ? QStringLiteral("AND c.RefNurseReq = ?") : QString());
+                              .arg(byReference ? QStringLiteral("AND (c.RefNurseReq = ? OR (? <> '' AND c.ControlNum = ?))")
+                                               : QString());
             QVariantList params{arg(a, 0).trimmed(), QStringLiteral("PA")};
             if (byReference)
-                params << arg(a, 1).trimmed();
+                params << arg(a, 1).trimmed() << arg(a, 1).trimmed() << arg(a, 1).trimmed();
             return db.query(sql, params);
         });
 }

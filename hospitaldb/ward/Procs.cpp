@@ -37,28 +37,34 @@ void registerStationProcedures()
                             {"ID Number", "Patient Name", "Hosp. No.", "Room", "Request", "Request Date", "Remarks",
                              "Requesting Nurse", "Type", "Code", "Reference", "Control No.", "Printed", "Stat"}},
                            [](Database& db, const QStringList&) {
+                               // The lines are grouped into requests first; each request then looks its
+                               // patient up once.
                                return db.query(QStringLiteral(R"(
-SELECT c.IdNum AS [ID Number],
+SELECT g.IdNum AS [ID Number],
        coalesce(m.LastName || ', ' || m.FirstName || CASE WHEN coalesce(m.MiddleName, '') = '' THEN ''
                 ELSE ' ' || m.MiddleName END, '') AS [Patient Name],
-       c.HospNum AS [Hosp. No.],
-       coalesce(a.RoomID, CASE WHEN c.PatientType = 'O' THEN 'OPD' ELSE '' END) AS [Room],
-       group_concat(c.ItemName, ', ') AS [Request],
-       strftime('%m/%d/%Y %H:%M', min(c.RequestDate)) AS [Request Date],
-       max(c.Remarks) AS [Remarks],
-       max(c.RequestingNurse) AS [Requesting Nurse],
-       c.PatientType AS [Type],
-       max(c.RequestCode) AS [Code],
-       c.RefNurseReq AS [Reference],
-       max(c.ControlNum) AS [Control No.],
-       max(c.PrintStatus) AS [Printed],
-       CASE WHEN max(c.Type = 'STAT') = 1 THEN 'Y' ELSE '' END AS [Stat]
-FROM STATION..tbNurseCommunicationFile c
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum
-LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = c.IdNum AND c.PatientType = 'I'
-WHERE c.RevenueID = ? AND %1
-GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType
-ORDER BY min(c.RequestDate), c.IdNum
+       g.HospNum AS [Hosp. No.],
+       coalesce(a.RoomID, CASE WHEN g.PatientType = 'O' THEN 'OPD' ELSE '' END) AS [Room],
+       g.Request AS [Request],
+       strftime('%m/%d/%Y %H:%M', g.FirstDate) AS [Request Date],
+       g.Remarks AS [Remarks],
+       g.Nurse AS [Requesting Nurse],
+       g.PatientType AS [Type],
+       g.Code AS [Code],
+       g.RefNurseReq AS [Reference],
+       g.ControlNum AS [Control No.],
+       g.Printed AS [Printed],
+       g.Stat AS [Stat]
+FROM (SELECT c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType, group_concat(c.ItemName, ', ') AS Request,
+             min(c.RequestDate) AS FirstDate, max(c.Remarks) AS Remarks, max(c.RequestingNurse) AS Nurse,
+             max(c.RequestCode) AS Code, max(c.ControlNum) AS ControlNum, max(c.PrintStatus) AS Printed,
+             CASE WHEN max(c.Type = 'STAT') = 1 THEN 'Y' ELSE '' END AS Stat
+      FROM STATION..tbNurseCommunicationFile c
+      WHERE c.RevenueID = ? AND %1
+      GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType) g
+LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = g.HospNum
+LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = g.IdNum AND g.PatientType = 'I'
+ORDER BY g.FirstDate, g.IdNum
 )")
                                                    .arg(QString(kWaiting).replace("RecordStatus", "c.RecordStatus")),
                                                {"PA"});

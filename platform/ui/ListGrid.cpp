@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -100,6 +101,14 @@ public:
         case Qt::DecorationRole: {
             const QPixmap p = picture(row, col);
             return p.isNull() ? QVariant() : QVariant(p);
+        }
+        case Qt::FontRole: {
+            const ListGrid::RowLook* l = look(row);
+            if (!l || !l->bold || col < l->fromColumn)
+                return {};
+            QFont f;
+            f.setBold(true);
+            return f;
         }
         default: return {};
         }
@@ -593,7 +602,8 @@ const QTableWidgetItem* ListGrid::snapshot(int row, int col) const
     const QModelIndex index = m_model->index(row, col);
     slot->setText(text(row, col));
     slot->setFlags(m_model->flags(index));
-    for (int role : {int(Qt::TextAlignmentRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::DecorationRole)})
+    for (int role : {int(Qt::TextAlignmentRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::DecorationRole),
+                     int(Qt::FontRole)})
         slot->setData(role, m_model->data(index, role));
     return slot.get();
 }

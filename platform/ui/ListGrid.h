@@ -99,6 +99,7 @@ public:
         int fromColumn = 0;
         QPixmap picture;
         int pictureColumn = 0;
+        bool bold = false; // bold text from column fromColumn on
     };
     void setRowLook(std::function<RowLook(int row)> look);
     // The picture a cell shows (null when none).

@@ -320,7 +320,17 @@ void TstNotices::dischargeNoticeOpener()
     f.setRights({"4"});
     f.db().exec("UPDATE STATION..tbNurseDischargeNotice SET PAClearDate = NULL");
     frmMainMenu* w = f.openMainWindow();
+    w->tmrNotice_Timer(); // the demo's notice: merlin announces it
+    QVERIFY(w->tmrMerlin.isActive());
+    bool quiet = false;
+    qui::ModalScript::once("frmDischargeNotice", [&](QWidget* list) {
+        // While the list is open the character is stopped (only its hiding waits), and neither timer runs.
+        quiet = !w->tmrMerlin.isActive() && !w->tmrNotice.isActive() && w->merlin()->waitingCount() <= 1 &&
+                w->merlin()->balloonText().isEmpty();
+        list->close();
+    });
     w->OpenDischargeNotice(); // the list is closed without a choice
+    QVERIFY(quiet);
     QVERIFY2(MainWindowFixture::opened("frmDischargeNotice", "Discharge Notice"), qPrintable(MsgScript::texts().join(" | ")));
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmClearPatient"));
     QVERIFY(w->tmrNotice.isActive()); // polled again at once

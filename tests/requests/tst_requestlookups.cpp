@@ -2,6 +2,7 @@
 // and its code list, the exam master record, the rate queries, the patient header and the grid's
 // line rules.
 #include "core/modGlobals.h"
+#include "core/modStoredProcs.h"
 #include "hospitaldb/LargeHospital.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/DateText.h"
@@ -159,9 +160,10 @@ void TstRequestLookups::demoHasAWeekOfRequestsWithBills()
 {
     auto& d = db();
     const int lines = d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toInt();
-    QCOMPARE(lines, 120);
-    // Every line has its bill line under its slip, and the counters stand after the last numbers.
-    QCOMPARE(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m WHERE NOT EXISTS (SELECT 1 FROM "
+    QCOMPARE(lines, 123); // with the ward records' three requests to cancel (cash, out-patient, closed bill)
+    // Every line but a cash one has its bill line under its slip, and the counters stand after the
+    // last numbers.
+    QCOMPARE(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m WHERE RefNum NOT LIKE 'OR%' AND NOT EXISTS (SELECT 1 FROM "
                       "BILLING..tbBillTransaction b WHERE b.RefNum = m.RefNum AND b.ItemID = m.ItemID AND b.IdNum = m.IDNum)")
                  .toInt(),
              0);
@@ -822,7 +824,7 @@ void TstRequestLookups::precautions()
 {
     QFETCH(QString, number);
     QFETCH(QString, text);
-    QCOMPARE(requestrules::readPrecaution(db(), number), text);
+    QCOMPARE(modStoredProcs::GetPrecaution(db(), number), text);
 }
 
 void TstRequestLookups::flashSteps()

@@ -1,0 +1,317 @@
+// The ward's records on a large hospital (QUELLORA_BENCH_PATIENTS patients, a fifth of them admitted
+// and a fifth registered as out-patients, twice as many charged request lines with their bills):
+//  - the communication list read, bound and painted with 10,000 waiting requests, beside the same
+//    query stepped through by bare prepared SQLite;
+//  - the cancellation of an in-patient exam (request row, its two nurse rows, the reversing bill line
+//    and the change log, committed at synchronous FULL), beside bare prepared SQLite writing the same
+//    rows in one transaction at the same durability.
+//
+// The hospital file is made once and kept: $QUELLORA_BENCH_WARD_DB, or
+// <temp>/quellora-bench-ward-<patients>.db.
+#include "core/ActivityTrail.h"
+#include "core/modGlobals.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/LargeHospital.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/DateText.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "ward/CancelSaver.h"
+#include "ward/frmCommunication.h"
+
+#include "BenchSupport.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace modGlobals;
+
+namespace {
+
+using bench::patientCount;
+
+struct Hospital {
+    std::unique_ptr<qdb::Database> db;
+    int patients = patientCount();
+    QStringList admissions; // open admissions for the cancellations
+    QString exam;
+    qint64 next = 0;
+
+    Hospital()
+    {
+        QString path = qEnvironmentVariable("QUELLORA_BENCH_WARD_DB");
+        if (path.isEmpty())
+            path = QDir::temp().filePath(QStringLiteral("quellora-bench-ward-%1.db").arg(patients));
+        const bool made = QFileInfo::exists(path);
+        db = hdb::open(path);
+        qdb::Database::setCurrent(db.get());
+        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
+            QElapsedTimer t;
+            t.start();
+            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
+        }
+        // Admissions still open and not cleared for discharge: their charges can be cancelled.
+        const qdb::RecordSet in =
+            db->query("SELECT p.IdNum, p.HospNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
+                      "AND p.BillingDate IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                      "STATION..tbNurseDischargeNotice n WHERE n.IdNum = p.IdNum) ORDER BY p.IdNum LIMIT 2000");
+        for (int r = 0; r < in.rowCount(); ++r)
+            admissions << in.text(r, 0);
+        exam = db->scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 1")
+                   .toString();
+        // 10,000 waiting requests of the admitted patients (a few lines each), some printed, some STAT.
+        const int waiting = db->scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'PA' AND "
+                                       "coalesce(RecordStatus, '') = ''")
+                                .toInt();
+        if (waiting < 10000) {
+            qdb::Transaction tx(*db);
+            db->exec("DELETE FROM STATION..tbNurseCommunicationFile WHERE RequestNum LIKE 'BW%'");
+            for (int i = 0; i < 10000; ++i) {
+                const QString id = in.text(i % in.rowCount(), 0), hosp = in.text(i % in.rowCount(), 1);
+                for (int l = 0; l < 2; ++l)
+                    db->exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, "
+                             "ItemID, ItemName, Type, RequestDate, RequestingNurse, Remarks, RefNurseReq, ControlNum, "
+                             "RequestCode, PrintStatus, RecordStatus) VALUES(?, ?, ?, 'I', 'PA', ?, 'ARTERIAL BLOOD GAS', ?, ?, "
+                             "'R. ALCANTARA, RN', 'PLEASE ATTEND', ?, ?, '01', ?, '')",
+                             {QStringLiteral("BW%1-%2").arg(i).arg(l), id, hosp, exam, i % 7 == 0 ? "STAT" : "ROUTINE",
+                              qdt::storage(QDateTime(QDate(2026, 3, 5), QTime(0, 0)).addSecs(i)), QStringLiteral("BWR%1").arg(i),
+                              QStringLiteral("CF-%1").arg(i), i % 3 == 0 ? "P" : ""});
+            }
+            tx.commit();
+        }
+        gstrEmployeeCode = "1002";
+        gstrRevenueID = "PA";
+        gstrDeptRevenueID = "PA";
+        glngLogSequence = ActivityTrail::OpenSession(*db, QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+        next = db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum LIKE 'BX%'").toLongLong();
+        std::fprintf(stderr, "waiting requests: %lld; request lines: %lld\n",
+                     db->scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE coalesce(RecordStatus, '') = ''")
+                         .toLongLong(),
+                     db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong());
+    }
+
+    // A charged exam of an admission with its two nurse rows ("X").
+    QString charge(const QString& prefix)
+    {
+        const QString n = QStringLiteral("%1%2").arg(prefix).arg(++next);
+        const QString id = admissions[int(next % admissions.size())];
+        db->exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, PatientType, RefNum, "
+                 "UserID, NurseRequestNum, Quantity, RevenueID, RequestStatus, transdate) "
+                 "VALUES(?, '', ?, ?, 1850, 'I', ?, '1002', ?, 1, 'PA', 'X', '2026-03-05 08:00:00')",
+                 {n, id, exam, "C" + n + "PA", n});
+        for (const char* table : {"STATION..tbNurseCommunicationFile", "STATION..tbNurseLogBook"})
+            db->exec(QStringLiteral("INSERT INTO %1(RequestNum, IdNum, PatientType, RevenueID, ItemID, RequestDate, "
+                                    "RecordStatus) VALUES(?, ?, 'I', 'PA', ?, '2026-03-05 07:00:00', 'X')")
+                         .arg(QLatin1String(table)),
+                     {n, id, exam});
+        return n;
+    }
+};
+
+Hospital& hospital()
+{
+    static Hospital h;
+    return h;
+}
+
+void BM_LoadCommunicationFile(benchmark::State& state)
+{
+    hospital();
+    frmCommunication* w = qui::instance<frmCommunication>();
+    w->show();
+    for (auto _ : state) {
+        w->LoadCommunicationFile();
+        w->repaint(); // bound and painted with its colours
+    }
+    state.counters["rows"] = w->mfgrdPatient->rowCountData();
+    w->hide();
+}
+
+// The list's statement stepped through by bare prepared SQLite, every column read.
+void BM_BareCommunicationQuery(benchmark::State& state)
+{
+    Hospital& h = hospital();
+    const QString sql = h.db->translate(QStringLiteral(R"(SELECT g.IdNum,
+       coalesce(m.LastName || ', ' || m.FirstName || CASE WHEN coalesce(m.MiddleName, '') = '' THEN ''
+                ELSE ' ' || m.MiddleName END, ''), g.HospNum,
+       coalesce(a.RoomID, CASE WHEN g.PatientType = 'O' THEN 'OPD' ELSE '' END), g.Request,
+       strftime('%m/%d/%Y %H:%M', g.FirstDate), g.Remarks, g.Nurse, g.PatientType, g.Code, g.RefNurseReq, g.ControlNum,
+       g.Printed, g.Stat
+FROM (SELECT c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType, group_concat(c.ItemName, ', ') AS Request,
+             min(c.RequestDate) AS FirstDate, max(c.Remarks) AS Remarks, max(c.RequestingNurse) AS Nurse,
+             max(c.RequestCode) AS Code, max(c.ControlNum) AS ControlNum, max(c.PrintStatus) AS Printed,
+             CASE WHEN max(c.Type = 'STAT') = 1 THEN 'Y' ELSE '' END AS Stat
+      FROM STATION..tbNurseCommunicationFile c
+      WHERE c.RevenueID = 'PA' AND coalesce(c.RecordStatus, '') = ''
+      GROUP BY c.IdNum, c.RefNurseReq, c.HospNum, c.PatientType) g
+LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = g.HospNum
+LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = g.IdNum AND g.PatientType = 'I'
+ORDER BY g.FirstDate, g.IdNum)"));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q = sql.toUtf8();
+    if (sqlite3_prepare_v3(h.db->handle(), q.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(h.db->handle()));
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 14; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++rows;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+}
+
+void BM_CancelInPatientExam(benchmark::State& state)
+{
+    Hospital& h = hospital();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString n = h.charge(QStringLiteral("BX"));
+        const QString id = h.db->scalar("SELECT IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n}).toString();
+        cancelsave::Request r;
+        r.idNum = id;
+        r.hospNum = "";
+        r.room = "301";
+        r.chargeSlip = "C" + n + "PA";
+        r.quantity = "1";
+        r.reason = "BENCH";
+        r.patIdNum = id;
+        r.requestNum = n;
+        r.itemID = h.exam;
+        r.revenueID = "PA";
+        r.itemDept = "PA";
+        r.itemKind = "D";
+        r.nurseRequestNum = n;
+        r.chargedAmount = qdb::Money::fromPesos(1850);
+        r.chargedQty = 1;
+        r.userCode = "1002";
+        state.ResumeTiming();
+        const cancelsave::Result res = cancelsave::cancel(*h.db, r);
+        if (res.outcome != cancelsave::Outcome::Revoked) {
+            state.SkipWithError(qPrintable(res.message));
+            return;
+        }
+    }
+}
+
+// The same rows written by bare prepared SQLite in one transaction at the same durability.
+void BM_BareCancelInPatientExam(benchmark::State& state)
+{
+    Hospital& h = hospital();
+    const char* sql[] = {
+        "BEGIN IMMEDIATE",
+        "COMMIT",
+        "UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET reasoncancellation = ?, requeststatus = 'R' WHERE requestnum = ? AND "
+        "requeststatus = 'X'",
+        "UPDATE \"STATION.tbNurseCommunicationFile\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND "
+        "RecordStatus IN ('X', 'W')",
+        "UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND RecordStatus IN ('X', "
+        "'W')",
+        "INSERT INTO \"BILLING.tbBillTransaction\"(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
+        "UserID, Quantity, DeptRevenue, ChargeKind, RoomID) VALUES('I', ?, '', ?, ?, ?, -1850, 'PA', '1002', 1, '', 'D', '301')",
+        "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"};
+    std::vector<sqlite3_stmt*> st;
+    for (const char* s : sql) {
+        sqlite3_stmt* p = nullptr;
+        if (sqlite3_prepare_v3(h.db->handle(), s, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(h.db->handle()));
+            return;
+        }
+        st.push_back(p);
+    }
+    auto bind = [](sqlite3_stmt* s, int col, const QString& v) {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(s, col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    auto run = [](sqlite3_stmt* s) {
+        while (sqlite3_step(s) == SQLITE_ROW) {}
+        sqlite3_reset(s);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString n = h.charge(QStringLiteral("BY"));
+        const QString id = h.db->scalar("SELECT IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n}).toString();
+        state.ResumeTiming();
+        const QString stamp = qdt::storage(QDateTime::currentDateTime());
+        run(st[0]);
+        bind(st[2], 1, "BENCH");
+        bind(st[2], 2, n);
+        run(st[2]);
+        for (int i : {3, 4}) {
+            bind(st[size_t(i)], 1, id);
+            bind(st[size_t(i)], 2, n);
+            run(st[size_t(i)]);
+        }
+        bind(st[5], 1, id);
+        bind(st[5], 2, stamp);
+        bind(st[5], 3, "C" + n + "PA");
+        bind(st[5], 4, h.exam);
+        run(st[5]);
+        bind(st[6], 1, "CANCEL REQUEST C" + n + "PA");
+        bind(st[6], 2, stamp);
+        run(st[6]);
+        run(st[1]);
+    }
+    for (sqlite3_stmt* s : st)
+        sqlite3_finalize(s);
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadCommunicationFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareCommunicationQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CancelInPatientExam)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareCancelInPatientExam)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quellora");
+    qdt::fixWorkstationLocale();
+    qui::MsgScript::enable();
+    hospital();
+    bench::printPlan(hospital().db->handle(), "communication list",
+                     [] { qdb::Database::current()->call("Clinical_Area..sp_pulmoCommunication"); });
+    bench::printPlan(hospital().db->handle(), "cancellation of an in-patient exam", [] {
+        Hospital& h = hospital();
+        const QString n = h.charge(QStringLiteral("BZ"));
+        cancelsave::Request r;
+        r.idNum = r.patIdNum =
+            h.db->scalar("SELECT IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n}).toString();
+        r.room = "301";
+        r.chargeSlip = "C" + n + "PA";
+        r.quantity = "1";
+        r.reason = "PLAN";
+        r.requestNum = r.nurseRequestNum = n;
+        r.itemID = h.exam;
+        r.revenueID = r.itemDept = "PA";
+        r.itemKind = "D";
+        r.chargedAmount = qdb::Money::fromPesos(1850);
+        r.chargedQty = 1;
+        r.userCode = "1002";
+        cancelsave::cancel(*h.db, r);
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    qui::resetWindows();
+    modGlobals::ReleaseAll();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#include "ward/WardCommon.h"
+
+#include "core/modGlobals.h"
+#include "core/modMain.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/ui/Controls.h"
+
+#include <QLineEdit>
+
+namespace ward {
+
+qdb::Database& loginConnection()
+{
+    return modGlobals::gobjCurrentUser ? modGlobals::gobjCurrentUser->sqlconnection() : modGlobals::connection();
+}
+
+QString loginUser()
+{
+    return modGlobals::gobjCurrentUser ? modGlobals::gobjCurrentUser->EmployeeCode() : modGlobals::gstrEmployeeCode;
+}
+
+QString generalDate(const QVariant& stored)
+{
+    const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
+    if (text.isEmpty())
+        return QString();
+    const QDateTime t = qdt::parse(text);
+    return t.isValid() ? modMain::RegionalDateTime(t) : stored.toString();
+}
+
+QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength, int width)
+{
+    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1500, 255});
+    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1680, top, width, 315});
+    b->setReadOnly(true);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+} // namespace ward

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace qui {
+class ListGrid;
+}
+namespace wardrules {
+struct CommRow;
+}
+
+// "Communication File": the requests that ward nurses sent to this department and that still wait for
+// it. Choose turns the current request into a charge request (the request window in nurse-request
+// mode); Print Request prints the patient's request form; Recognize (client JAT) prints another
+// doctor's order; Revoke revokes the current request. Modeless beside the main window; the list is
+// read again whenever the window becomes active, and the window closes when nothing waits.
+class frmCommunication : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCommunication(QWidget* parent = nullptr);
+
+    void Form_Load(); // pictures, trail
+    // Recognize's visibility, then LoadCommunicationFile.
+    bool Form_Activate(); // false: nothing waits (the window closed itself)
+    // Reads the list; with no row the window closes itself. False when it found nothing.
+    bool LoadCommunicationFile();
+
+    void cmdChoose_Click();
+    void cmdPrint_Click();
+    void cmdRecognize_Click();
+    void cmdRevoke_Click();
+    void cmdCancel_Click();
+
+    qui::ListGrid* mfgrdPatient = nullptr;
+    QPushButton *cmdRecognize = nullptr, *cmdPrint = nullptr, *cmdRevoke = nullptr, *cmdChoose = nullptr, *cmdCancel = nullptr;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    wardrules::CommRow currentRow() const;
+    void printForm(const QString& markProcedure, const QString& report);
+    void trail(const QString& text);
+
+    bool m_loading = false;
+};
