@@ -2,14 +2,19 @@
 // access right and opens its window, pop-up menu or report.
 #include "core/Openers.h"
 #include "core/OutlookBar.h"
+#include "core/ReportCatalogue.h"
+#include "core/frmDailyReport.h"
+#include "core/frmDateEntry.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
+#include "core/modMainReports.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
 
 #include <QAction>
 #include <QDate>
@@ -225,11 +230,90 @@ void frmMainMenu::buildMenus()
 void frmMainMenu::reportEntry_Click(QAction* entry)
 {
     qui::guard(this, entry->text(), [this, entry] {
-        const QString right = entry->property("right").toString();
-        if (!right.isEmpty() && !checkRight(right))
-            return;
-        openers::notAvailable(entry->text());
+        if (const catalogue::Entry* e = catalogue::entryFor(entry->objectName(), gstrClientName))
+            RunReportEntry(*e);
     });
+}
+
+// ---- The report catalogue ---------------------------------------------------------------------
+
+namespace {
+
+// The period dialog; false when it was cancelled.
+bool askPeriod()
+{
+    qui::showModal(qui::instance<frmDateEntry>());
+    return gstrDateFrom != QLatin1String("CANCEL");
+}
+
+} // namespace
+
+void frmMainMenu::RunReportEntry(const catalogue::Entry& e)
+{
+    // 1. The right, 2. the period (or the marker a cancelled period dialog left), 3. the file.
+    if (e.right16 && !checkRight(QStringLiteral("16")))
+        return;
+    if (e.ask == catalogue::Ask::Period && !askPeriod())
+        return;
+    if (e.ask == catalogue::Ask::Marker && gstrDateFrom == QLatin1String("CANCEL"))
+        return;
+    const QString path = modMain::ReportPath(e.file);
+    if (e.fileCheck && !modMain::FileExists(path)) {
+        modMain::ReportMissingFile(path);
+        return;
+    }
+    // 4. The values as they are now (after an unlock: the new user's name), 5. open, 6. export, 7. show.
+    const QVariantList params =
+        catalogue::parameters(e, {gstrDateFrom, gstrDateTo, gstrCompany, gstrAddress,
+                                  gobjCurrentUser ? gobjCurrentUser->employeename() : QString(""), gstrClientName});
+    if (e.relocated)
+        modMain::OpenReportRelocated(path, QStringLiteral("CLINICAL_AREA"), params);
+    else
+        modMain::OpenReport(path, QStringLiteral("CLINICAL_AREA"), params);
+    if (e.exportOffer)
+        modMain::OfferExport(path);
+    modMain::ShowReport(false, e.caption, false);
+}
+
+void frmMainMenu::RunCensus(const QString& procedure, const QString& file, const QString& caption)
+{
+    const QDate today = QDate::currentDate();
+    gobjCurrentUser->sqlconnection().call(procedure, {qdt::ymdSlash(today), QString("")});
+    modMain::OpenReport(modMain::ReportPath(file), QStringLiteral("CLINICAL_AREA"), {qdt::usDate(today)});
+    modMain::ShowReport(false, caption, false);
+}
+
+void frmMainMenu::RunAuditReport()
+{
+    qui::showModal(qui::instance<frmDailyReport>());
+    if (gstrDateFrom == QLatin1String("CANCEL"))
+        return;
+    const QString from = qdt::usDate(qdt::parseDate(gstrDateFrom));
+    const QString to = qdt::usDate(qdt::parseDate(gstrDateTo));
+    const bool bez = modMain::IsClient(QStringLiteral("BEZ"));
+    QString path;
+    if (gstrPerExam == QLatin1String("OK")) {
+        path = modMain::ReportPath(QStringLiteral("PulmoMonthlyReport_PerExam.RPT"));
+        modMain::OpenReport(path, QStringLiteral("CLINICAL_AREA"), {from, to, gstrPatientClass, gstrReportItemCode, gstrAddress});
+    } else {
+        path = modMain::ReportPath(QStringLiteral("PulmoMonthlyReport.RPT"));
+        if (bez)
+            modMain::OpenReport(path, QStringLiteral("CLINICAL_AREA"), {from, to, gstrPatientClass, gstrCompany, gstrAddress});
+        else
+            modMain::OpenReport(path, QStringLiteral("CLINICAL_AREA"), {from, to, gstrPatientClass, gstrAddress});
+    }
+    if (bez)
+        modMain::OfferExport(path);
+    modMain::ShowReport(false, QStringLiteral("Transaction Report"), false);
+}
+
+void frmMainMenu::RunStatisticalReport()
+{
+    if (!askPeriod())
+        return;
+    modMain::OpenReport(modMain::ReportPath(QStringLiteral("PulmoStatisticalReport.RPT")), QStringLiteral("CLINICAL_AREA"),
+                        {gstrDateFrom, gstrDateTo, gstrCompany});
+    modMain::ShowReport(false, QStringLiteral("Statistical Report"), false);
 }
 
 // ---- The dispatcher ---------------------------------------------------------------------------
@@ -282,8 +366,14 @@ void frmMainMenu::RunSubMenu(int index)
             return;
         case 1: openPlain("frmRePrinting", caption); return;
         case 2: openPlain("frmPatientLedger", caption); return;
-        case 3: openers::notAvailable(caption); return; // the census by station report
-        case 4: openers::notAvailable(caption); return; // the all-patient census report
+        case 3:
+            RunCensus(QStringLiteral("PATIENT_DATA..sp_adm_censusbystation"), QStringLiteral("CensusByStation.RPT"),
+                      QStringLiteral("Census by Station"));
+            return;
+        case 4:
+            RunCensus(QStringLiteral("patient_data..sp_adm_censusallpatient"), QStringLiteral("GrandCensus.RPT"),
+                      QStringLiteral("All Patients Census"));
+            return;
         }
         return;
     case outlook::Reports:
@@ -292,13 +382,13 @@ void frmMainMenu::RunSubMenu(int index)
             if (golnex)
                 popup(mnuAuditReport);
             else
-                openers::notAvailable(caption); // the transaction report
+                RunAuditReport();
             return;
         case 1:
             if (golnex)
                 popup(mnuStat);
             else
-                openers::notAvailable(caption); // the statistical report
+                RunStatisticalReport();
             return;
         case 2: popup(mnuReportMonthly); return;
         case 3: popup(mnuReport); return;

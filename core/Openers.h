@@ -131,6 +131,20 @@ struct CancelRequest : HandOver {
     QString PatRequestNum;
 };
 
+// ComputeCDF and frmCdfViewing: where the patient stands against the patient's CDF. ComputeCDF works
+// out the five figures and whether the request window shows its CDF button; frmCdfViewing shows the
+// figures it is handed.
+struct CdfSummary : HandOver {
+    QString IdNum; // admission or registration number
+    QString HospNum;
+    bool Show = false; // given back by ComputeCDF: a CDF row exists and its balance is not 0
+    qdb::Money HospBill; // given back by ComputeCDF, handed to frmCdfViewing
+    qdb::Money TotalCDF;
+    qdb::Money PaidCDF;
+    qdb::Money CDFBalance;
+    qdb::Money NetHospBill;
+};
+
 // frmReceivableEntry: the receivable entry of one billed patient, opened by the receivable search's
 // select. `AdmissionNumber` is what the window's load reads from the search list's selected row
 // (column 2); the header is what the select writes over the load's own after it (each trimmed; the

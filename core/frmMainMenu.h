@@ -16,6 +16,9 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 class clsCheckAccess;
+namespace catalogue {
+struct Entry;
+}
 namespace qagent {
 class AgentControl;
 class Character;
@@ -167,6 +170,12 @@ public:
     void mnuUserLog_Click();
     // A report entry of the menus (by its action).
     void reportEntry_Click(QAction* entry);
+    // The report catalogue: an entry of the menus in its seven steps; the census buttons (the
+    // procedure for today, then its report); the audit and statistical reports of the outlook bar.
+    void RunReportEntry(const catalogue::Entry& e);
+    void RunCensus(const QString& procedure, const QString& file, const QString& caption);
+    void RunAuditReport();
+    void RunStatisticalReport();
     // The pop-up menu opened last by an outlook-bar button (tests look at it).
     QMenu* lastPopup() const { return m_lastPopup; }
 

@@ -21,7 +21,7 @@ void registerProcedures()
     });
 }
 
-void install(qdb::Database& db, bool demo)
+void install(qdb::Database& db, bool demo, bool work)
 {
     registerProcedures();
     qdb::Transaction tx(db);
@@ -56,6 +56,8 @@ void install(qdb::Database& db, bool demo)
             db.exec("INSERT OR REPLACE INTO quellora_schema(module, version) VALUES(?, ?)", {m.name, qlonglong(m.steps.size())});
         if (have == 0 && demoFile && m.demo)
             m.demo(db);
+        if (have == 0 && demoFile && work && m.workDemo)
+            m.workDemo(db);
     }
     tx.commit();
 }
@@ -89,8 +91,17 @@ std::unique_ptr<qdb::Database> open(const QString& path)
     makePrivateFolders(fi.absolutePath());
     const bool existed = fi.exists() && fi.size() > 0;
     auto db = std::make_unique<qdb::Database>(path);
-    install(*db, !existed);
+    install(*db, !existed, true);
     return db;
+}
+
+void fillWorkDemo(qdb::Database& db)
+{
+    qdb::Transaction tx(db);
+    for (const Module& m : modules())
+        if (m.workDemo)
+            m.workDemo(db);
+    tx.commit();
 }
 
 QString defaultPath()

@@ -17,6 +17,9 @@ struct Module {
     std::vector<std::function<void(qdb::Database&)>> steps;
     std::function<void(qdb::Database&)> demo;
     std::function<void()> registerProcedures;
+    // Demo rows of a hospital at work (this and last month of every kind of work), written into the
+    // program's own demo file (open()) after the demo rows; the small demo of install() leaves them out.
+    std::function<void(qdb::Database&)> workDemo;
 };
 
 // Every module, in installation order.
@@ -27,7 +30,11 @@ void registerProcedures();
 
 // Creates or upgrades the schema of an open file (in one transaction). demo: fill demo rows for
 // modules newly installed. Throws qdb::DbError when the file was written by a newer program.
-void install(qdb::Database& db, bool demo);
+// work: a demo file also gets the work demo rows of modules newly installed (open() asks for them).
+void install(qdb::Database& db, bool demo, bool work = false);
+
+// Writes every module's work demo rows into an installed demo hospital (tests of the reports).
+void fillWorkDemo(qdb::Database& db);
 
 // Opens the hospital database at path, creating it with the demo hospital when it does not exist.
 std::unique_ptr<qdb::Database> open(const QString& path);

@@ -117,4 +117,41 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
     db.execScript("ANALYZE");
 }
 
+void fillLargeActivity(qdb::Database& db, int monthLines, int sessions)
+{
+    qdb::Transaction tx(db);
+    if (monthLines > 0) {
+        fillLargeMonthRequests(db, monthLines, 0x5EED2026u);
+        fillLargeResults(db);
+    }
+    // Two hundred users of the department (no password: they never log in here).
+    for (int u = 0; u < 200; ++u)
+        db.exec("INSERT INTO PASSWORD..tbPasswordMaster(EmployeeID, LastName, FirstName, MiddleName, DeptCode, Position, "
+                "PasswordHash) VALUES(?, ?, ?, ?, 'PA', 'RESPIRATORY THERAPIST', '') ON CONFLICT(EmployeeID) DO NOTHING",
+                {QStringLiteral("B%1").arg(2001 + u), QString::fromLatin1(lastName(u % lastNameCount())),
+                 QString::fromLatin1(femaleName(u % femaleNameCount())),
+                 QString::fromLatin1(lastName((u * 7) % lastNameCount()))});
+    static const char* const steps[] = {
+        "Open Request Entry Form; ", "Click Save; ",    "Click Print; ", "Exit Request Entry Form; ",
+        "Open Result Entry Form; ",  "Open User Logs;", "Click Close; ", "Open Assessment Form; "};
+    Rng rng(0x10C5u);
+    qlonglong number = db.scalar("SELECT coalesce(max(logsequence), 0) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong();
+    const QDateTime now = db.now();
+    const qint64 span = 5LL * 365 * 24 * 3600;
+    for (int s = 0; s < sessions; ++s) {
+        // In login order, evenly over the five years up to now.
+        const QDateTime in = now.addSecs(-span + span * s / qMax(1, sessions) - rng.below(600));
+        const QDateTime out = in.addSecs(900 + rng.below(8 * 3600));
+        QString trail = QStringLiteral("LogIn:");
+        for (int k = 2 + rng.below(8); k > 0; --k)
+            trail += QString::fromLatin1(steps[rng.below(8)]);
+        db.exec("INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID, LoginDate, LogoutDate, Remarks) "
+                "VALUES(?, ?, ?, ?, ?)",
+                {++number, QStringLiteral("B%1").arg(2001 + rng.below(200)), qdt::storage(in),
+                 out < now ? QVariant(qdt::storage(out)) : QVariant(), trail});
+    }
+    tx.commit();
+    db.execScript("ANALYZE");
+}
+
 } // namespace hdb

@@ -13,4 +13,10 @@ namespace hdb {
 // in ten of the five years (on the demo hospital's exams, added when the file has none).
 void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outPatients = -1, int walkIns = -1, int requests = 0);
 
+// Adds to a large hospital (filled by fillLargeHospital) the work the reports and the user log
+// viewers read: `monthLines` charged request lines of the last thirty days (with their bill lines and
+// results), and `sessions` login sessions with typical trails spread over five years (17,000 a month
+// for a million), of two hundred users of the department. Runs in one transaction; deterministic.
+void fillLargeActivity(qdb::Database& db, int monthLines, int sessions);
+
 } // namespace hdb

@@ -10,6 +10,7 @@ const std::vector<Module>& modules()
         reportsModule(), requestsModule(), billingModule(), assessmentModule(),
         resultsModule(),
         wardRecordsModule(),
+        activityModule(),
         cardioModule(),
     };
     return all;

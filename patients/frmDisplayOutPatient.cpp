@@ -326,8 +326,13 @@ void frmDisplayOutPatient::closingSteps()
     if (gblnDisplaySelected) {
         const int row = grdDispWindow->currentRowIndex();
         if (Mode == 3) {
-            connection().call(QStringLiteral("CLINICAL_AREA..sp_pulmoSearch_FullCashPatient"),
-                              {listed(row, QStringLiteral("HospNum"))});
+            const qdb::RecordSet rs = connection().call(QStringLiteral("CLINICAL_AREA..sp_pulmoSearch_FullCashPatient"),
+                                                        {listed(row, QStringLiteral("HospNum"))});
+            if (!rs.isEmpty()) {
+                Found = true;
+                HospNum = rs.text(0, "HospNum");
+                fullname = rs.text(0, "LastName") + ", " + rs.text(0, "FirstName") + " " + rs.text(0, "MiddleName");
+            }
         } else {
             const qdb::RecordSet rs = connection().call(QStringLiteral("CLINICAL_AREA..sp_Search_FullRegisteredOPD"),
                                                         {listed(row, QStringLiteral("IDNum")).trimmed()});

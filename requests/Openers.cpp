@@ -66,6 +66,9 @@ void registerOpeners()
                                       }));
     });
     openers::add<openers::OutRequest>("frmOutRequest", [](openers::OutRequest& h) {
+        // A cash-basis walk-in goes to cash billing's posting window, where there is one.
+        if (h.CashBasis && openers::open("frmOutPatient", h))
+            return;
         openRequestWindow<frmOutRequest>(h, std::function<void(frmOutRequest*)>([&h](frmOutRequest* w) {
                                              w->IdNumber = h.IdNumber;
                                              w->ShowListPatient = h.ShowListPatient;

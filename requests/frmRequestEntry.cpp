@@ -281,8 +281,15 @@ void RequestEntryWindow::Form_Load()
         PreloadNurseRequest();
     else
         mstrNurseReqNums = QStringList(6, QString());
-    // 7. The CDF button stays hidden until cash billing provides the patient's CDF.
-    cmdCDF->setVisible(false);
+    // 7. The out-patient window shows the CDF button when the patient has a CDF balance (cash billing
+    // works it out); the in-patient window never asks, so its button stays hidden.
+    m_cdf = openers::CdfSummary();
+    if (!isInPatient()) {
+        m_cdf.IdNum = txtIdNum->text().trimmed();
+        m_cdf.HospNum = txtHospNum->text().trimmed();
+        openers::open("ComputeCDF", m_cdf);
+    }
+    cmdCDF->setVisible(m_cdf.Show);
     // 8.
     trail(QString::fromLatin1(m_kind.openText));
     // 9.
@@ -415,7 +422,12 @@ void RequestEntryWindow::cmdPrecaution_Click()
     refreshPrecaution();
 }
 
-void RequestEntryWindow::cmdCDF_Click() { openers::notAvailable(QStringLiteral("Patient's CDF")); }
+void RequestEntryWindow::cmdCDF_Click()
+{
+    openers::CdfSummary figures = m_cdf; // the load's figures
+    figures.Modal = true;
+    openers::openOrTell("frmCdfViewing", QStringLiteral("Patient's CDF"), figures);
+}
 
 QList<requestrules::GridLine> RequestEntryWindow::gridLines() const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Openers.h"
 #include "platform/db/Money.h"
 #include "requests/Pricing.h"
 #include "requests/RateQueries.h"
@@ -230,6 +231,7 @@ private:
 
     const Kind& m_kind;
     bool m_unloaded = false;
+    openers::CdfSummary m_cdf; // the figures of the load's CDF summary, shown by cmdCDF
     QColor m_faceFirst, m_faceSecond;
 };
 

@@ -12,6 +12,8 @@
 #include "ward/frmDischargeNotice.h"
 #include "ward/frmNebulization.h"
 #include "ward/frmPrecautions.h"
+#include "ward/frmRequestSlip.h"
+#include "ward/frmRequestStatus.h"
 
 namespace ward {
 
@@ -29,6 +31,22 @@ void openFresh(H& h, const std::function<void(W*)>& take)
         return;
     }
     openers::show(w, h);
+}
+
+// A window that starts afresh for each opening: one closed but not yet deleted is dropped first;
+// one still open comes to the front (openers::show).
+template<class W>
+W* freshInstance()
+{
+    if (qui::isLoaded<W>() && !qui::instance<W>()->isVisible())
+        qui::unload<W>();
+    return qui::instance<W>();
+}
+
+template<class W>
+void addFresh(const char* name)
+{
+    openers::add<openers::Plain>(QString::fromLatin1(name), [](openers::Plain& h) { openers::show(freshInstance<W>(), h); });
 }
 
 } // namespace
@@ -92,6 +110,12 @@ void registerOpeners()
     openers::add<openers::Precautions>("frmPrecautions", [](openers::Precautions& h) {
         openFresh<frmPrecautions>(h, std::function<void(frmPrecautions*)>([&h](frmPrecautions* w) { w->IDNum = h.IDNum; }));
     });
+
+    // The pharmacy and central-supply request slips and their status lists.
+    addFresh<frmPHEntry>("frmPHEntry");
+    addFresh<frmCSEntry>("frmCSEntry");
+    addFresh<frmPHStatus>("frmPHStatus");
+    addFresh<frmCSRStatus>("frmCSRStatus");
 }
 
 } // namespace ward

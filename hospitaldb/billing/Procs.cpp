@@ -4,6 +4,10 @@
 
 namespace hdb {
 
+void registerCdfProcedures(); // CdfProcs.cpp
+void registerLedgerProcedures(); // LedgerProcs.cpp
+void registerAssessmentListProcedures(); // AssessmentListProcs.cpp
+void registerCashPostingProcedures(); // CashPostingProcs.cpp
 namespace {
 
 // The posted mark of the receipt's assessed line of the item.
@@ -16,6 +20,10 @@ void clearPostedMark(qdb::Database& db, const QString& orNumber, const QString& 
 
 void registerBillingProcedures()
 {
+    registerCdfProcedures();
+    registerLedgerProcedures();
+    registerAssessmentListProcedures();
+    registerCashPostingProcedures();
     // The charges of the item already on the admission's bill under the revenue code: the sum of its
     // lines (a reversed charge sums to 0) and the date of the latest, "MM/dd/yyyy hh:mm:ss AM". No
     // row when the bill has no such line.

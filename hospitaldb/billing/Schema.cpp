@@ -68,15 +68,29 @@ void demoBills(qdb::Database& db)
 
 void registerBillingProcedures(); // Procs.cpp
 void addBillHospitalNumber(qdb::Database& db); // BillLines.cpp
+void addCdfTables(qdb::Database& db); // CdfProcs.cpp
+void demoCdf(qdb::Database& db);
+void createPulmoLedger(qdb::Database& db); // LedgerProcs.cpp
+void createRadiologyPostingRows(qdb::Database& db); // CashPostingProcs.cpp
+void demoClosedAccount(qdb::Database& db);
+
+// The reports of a period read the postings by their date.
+void indexBillsByDate(qdb::Database& db)
+{
+    db.exec("CREATE INDEX ix_tbBillTransaction_TransDate ON BILLING..tbBillTransaction(TransDate)");
+}
 
 Module billingModule()
 {
     Module m;
     m.name = "billing";
-    m.steps = {createBillTransaction, addBillHospitalNumber, createCashReversal};
+    m.steps = {createBillTransaction, addBillHospitalNumber, createCashReversal, addCdfTables, createPulmoLedger,
+               createRadiologyPostingRows, indexBillsByDate};
     m.demo = [](qdb::Database& db) {
         demoBills(db);
         demoRequestHistory(db);
+        demoCdf(db);
+        demoClosedAccount(db);
     };
     m.registerProcedures = registerBillingProcedures;
     return m;

@@ -168,11 +168,17 @@ void stockCardTakesOtherRevenues(qdb::Database& db)
 } // namespace
 
 // Its schema steps, in order (the module's version is their number).
+// The reports of a period read the stock-card movements by their date.
+void indexStockCardByDate(qdb::Database& db)
+{
+    db.exec("CREATE INDEX ix_tbInvStockCard_TransDate ON INVENTORY..tbInvStockCard(TransDate)");
+}
+
 Module codesModule()
 {
     Module m;
     m.name = "codes";
-    m.steps = {createTables, createLaserExams, addExamMasterFields, stockCardTakesOtherRevenues};
+    m.steps = {createTables, createLaserExams, addExamMasterFields, stockCardTakesOtherRevenues, indexStockCardByDate};
     m.demo = [](qdb::Database& db) {
         demoCodes(db);
         demoLaserExams(db);

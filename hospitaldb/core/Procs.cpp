@@ -133,6 +133,8 @@ void registerCoreProcedures()
     registerSessionProcedures();
     registerLoginProcedures();
     registerAccessProcedures();
+    registerRightsProcedures();
+    registerLogProcedures();
 }
 
 } // namespace hdb

@@ -123,6 +123,12 @@ CREATE INDEX ix_tbHoliday_MonthDay ON BUILD_FILE..tbHoliday(substr(HolidayDate, 
                 {QString::fromLatin1(item[0]), QString::fromLatin1(item[1])});
 }
 
+// The user log viewers read one user's sessions of a period.
+void indexSessionsByUserAndLogin(qdb::Database& db)
+{
+    db.exec("CREATE INDEX ix_tbQEL_UserLogin_EmployeeLogin ON CLINICAL_AREA..tbQEL_UserLogin(EmployeeID, LoginDate)");
+}
+
 } // namespace
 
 // Settings, session rows, change log, users and passwords, access rights, holidays. Its schema
@@ -131,7 +137,7 @@ Module coreModule()
 {
     Module m;
     m.name = "core";
-    m.steps = {createCore};
+    m.steps = {createCore, indexSessionsByUserAndLogin};
     m.demo = demoCore;
     m.registerProcedures = registerCoreProcedures;
     return m;

@@ -788,16 +788,29 @@ RecordSet cashPatients(Database& db, const QStringList& a)
 // Cash link: the items the wards asked for patients who pay at the cashier first, still waiting.
 // Columns: assessment number (none until the cashier has assessed the item), patient name, item id,
 // description, amount, hospital number, admission number.
+// Then the paid cash assessments whose lines are not all posted yet, one row per OR number (in column 1,
+// the key their posting goes by).
 RecordSet cashLink(Database& db)
 {
-    return db.query("SELECT '' AS AssessNum, "
-                    "coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS PatientName, "
-                    "c.ItemID, c.ItemName AS Description, c.Amount, c.HospNum, c.IdNum "
-                    "FROM STATION..tbNurseCommunicationFile c "
-                    "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
-                    "WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND coalesce(c.RecordStatus, '') = '' "
-                    "ORDER BY c.RequestDate, c.RequestNum",
-                    {"PA"});
+    const RecordSet ward = db.query("SELECT '' AS AssessNum, "
+                                    "coalesce(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS PatientName, "
+                                    "c.ItemID, c.ItemName AS Description, c.Amount, c.HospNum, c.IdNum "
+                                    "FROM STATION..tbNurseCommunicationFile c "
+                                    "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
+                                    "WHERE c.RevenueID = ? AND c.IsCash = 'Y' AND coalesce(c.RecordStatus, '') = '' "
+                                    "ORDER BY c.RequestDate, c.RequestNum",
+                                    {"PA"});
+    const RecordSet paid =
+        db.query("SELECT a.Ornumber, max(a.PatientName), '', 'CASH ASSESSMENT ' || max(a.RefNum), sum(a.Amount), "
+                 "max(a.HospNum), max(a.IdNum) FROM BILLING..tbCashAssessment a "
+                 "WHERE a.Ornumber IS NOT NULL AND a.Ornumber <> '' AND coalesce(a.Posted, '') = '' "
+                 "AND a.Status <> 'REVOKED' AND a.RevenueID = ? GROUP BY a.Ornumber ORDER BY min(a.TransDate), a.Ornumber",
+                 {"PA"});
+    std::vector<QVariantList> rows;
+    for (const RecordSet* rs : {&ward, &paid})
+        for (int r = 0; r < rs->rowCount(); ++r)
+            rows.push_back(rs->row(r));
+    return RecordSet(ward.columns(), std::move(rows));
 }
 
 // In-patients whose account billing placed under cash basis: they are charged against an official

@@ -31,6 +31,7 @@ void registerReportProcedures()
 {
     ProcedureRegistry::add(QStringLiteral("CLINICAL_AREA..spPulmo_ListofExamsSupply"),
                            {{}, {}, {"ItemID", "ItemName", "ItemKind"}}, listOfExamsSupply);
+    registerCatalogueProcedures();
 }
 
 } // namespace hdb

@@ -14,6 +14,23 @@ Module reportsModule()
 CREATE INDEX ix_tbInvMaster_Type ON INVENTORY..tbInvMaster(ItemType, Inactive, ItemName COLLATE NOCASE);
 )");
         },
+        [](qdb::Database& db) {
+            // The census of a day: the in-patients staying that day (by station and room) and the
+            // out-patients registered that day, rebuilt by the census procedures.
+            db.execScript(R"(
+CREATE TABLE PATIENT_DATA..tbCensus(
+    CensusDate  TEXT NOT NULL,
+    PatientType TEXT NOT NULL,
+    StationID   TEXT NOT NULL DEFAULT '',
+    RoomID      TEXT NOT NULL DEFAULT '',
+    IdNum       TEXT NOT NULL COLLATE NOCASE,
+    HospNum     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    PatientName TEXT NOT NULL DEFAULT '',
+    AdmDate     TEXT,
+    DoctorID    TEXT NOT NULL DEFAULT '');
+CREATE UNIQUE INDEX ux_tbCensus ON PATIENT_DATA..tbCensus(CensusDate, PatientType, IdNum);
+)");
+        },
     };
     m.registerProcedures = registerReportProcedures;
     return m;

@@ -123,4 +123,10 @@ void fillLargeRequests(qdb::Database& db, int count, quint32 seed)
     writeRequests(db, staysSince(db, QStringLiteral("0000"), 10), exams, count, 1800, 0, rng);
 }
 
+void fillLargeMonthRequests(qdb::Database& db, int count, quint32 seed)
+{
+    Rng rng(seed);
+    writeRequests(db, staysSince(db, QStringLiteral("0000"), 10), activeExams(db), count, 30, 0, rng);
+}
+
 } // namespace hdb

@@ -21,4 +21,6 @@ void createLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp: the laborato
 void demoLaboratorySlips(qdb::Database& db); // ReprintProcs.cpp
 void registerReprintProcedures(); // ReprintProcs.cpp: slip lists, slip lines, the print buffer, the laboratory check
 void fillLargeRequests(qdb::Database& db, int count, quint32 seed); // Demo.cpp
+// Demo.cpp: `count` charged request lines of the last thirty days over one stay in ten (the large hospital's month)
+void fillLargeMonthRequests(qdb::Database& db, int count, quint32 seed);
 } // namespace hdb

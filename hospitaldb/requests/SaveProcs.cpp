@@ -65,7 +65,8 @@ RecordSet wardRow(qdb::Database& db, const QString& table, const QString& where,
 const QStringList kCommFileColumns = {
     "RequestNum",  "IdNum",     "HospNum",  "PatientType", "RevenueID",       "ItemID",       "ItemName",    "Type",
     "Quantity",    "Amount",    "DoctorID", "RequestDate", "RequestingNurse", "Remarks",      "RefNurseReq", "ControlNum",
-    "RequestCode", "StationID", "IsCash",   "PrintStatus", "RecordStatus",    "referencenum", "processby",   "processdate"};
+    "RequestCode", "StationID", "IsCash",   "PrintStatus", "RecordStatus",    "referencenum", "processby",   "processdate",
+    "Frequency",   "IsGeneric", "UserID"}; // the last three: the pharmacy sender's (station module)
 const QStringList kLogBookColumns = {"LogID",        "RequestNum",     "IdNum",       "HospNum",    "PatientType",
                                      "RevenueID",    "RequestingDept", "ItemID",      "ItemName",   "Description",
                                      "Quantity",     "Amount",         "Frequency",   "DoctorID",   "RequestDate",
@@ -126,6 +127,14 @@ void registerRequestSaveProcedures()
             if (number.isEmpty())
                 throw DbError(where, QStringLiteral("the request number is empty"));
             const QString stat = a.size() > 14 ? arg(a, 14) : QStringLiteral("N");
+            // A department line posted without its result form (the cash posting's call) takes the
+            // exam's, so that the request reaches its result window.
+            QVariant formtype = arg(a, 10);
+            if (arg(a, 10).trimmed().isEmpty() && arg(a, 13).trimmed().compare(QLatin1String("PA"), Qt::CaseInsensitive) == 0)
+                if (const QVariant f =
+                        db.scalar("SELECT Formtype FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?", {arg(a, 3).trimmed()});
+                    !f.isNull())
+                    formtype = f.toString();
             const double readerFee =
                 a.size() > 16 && !arg(a, 16).trimmed().isEmpty() ? amountArg(where, "reader's fee", arg(a, 16)) : 0.0;
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(HospNum, IDNum, RequestNum, ItemID, Amount, DoctorID, PatientType, "
@@ -142,7 +151,7 @@ void registerRequestSaveProcedures()
                      arg(a, 7).trimmed(),
                      arg(a, 8),
                      arg(a, 9),
-                     arg(a, 10),
+                     formtype,
                      quantityArg(where, arg(a, 11)),
                      arg(a, 12),
                      arg(a, 13),

@@ -107,13 +107,16 @@ Module stationModule()
     Module m;
     m.name = "station";
     m.steps = {createTables, allowSeveralNotices, createUserModuleAccess};
+    m.steps.push_back(createPharmacyRequests);
     m.demo = [](qdb::Database& db) {
         fillStationDemo(db);
         fillStationLookupDemo(db);
+        fillPharmacyDemo(db);
     };
     m.registerProcedures = [] {
         registerStationProcedures();
         registerStationLookupProcedures();
+        registerPharmacyProcedures();
     };
     return m;
 }

@@ -10,4 +10,8 @@ void registerStationProcedures(); // Procs.cpp
 void createUserModuleAccess(qdb::Database& db);
 void fillStationLookupDemo(qdb::Database& db);
 void registerStationLookupProcedures();
+// PharmacyProcs.cpp: the department's pharmacy and supply requests in the log book
+void createPharmacyRequests(qdb::Database& db);
+void fillPharmacyDemo(qdb::Database& db);
+void registerPharmacyProcedures();
 } // namespace hdb

@@ -1,5 +1,6 @@
 #include "platform/ui/EntryGrid.h"
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTableModel>
@@ -153,6 +154,15 @@ public:
                 static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
                 line->setValidator(new QRegularExpressionValidator(number, line));
             }
+            if (const int max = m_g->ColumnMaxLength(col); max > 0)
+                line->setMaxLength(max);
+            if (m_g->m_upperCase)
+                installUpperCase(line);
+            if (m_g->m_editorLook) {
+                line->setObjectName(m_g->m_editorName);
+                line->setFont(m_g->m_editorFont);
+                line->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(m_g->m_editorBack.name()));
+            }
             editor = line;
         }
         m_g->m_editor = editor;
@@ -170,6 +180,8 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (m_g->m_enterOnly && !m_g->m_committing)
+            return; // only Enter (CommitEdit) stores
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             if (box->currentIndex() >= 0)
                 model->setData(index, box->currentText(), Qt::EditRole);
@@ -221,8 +233,14 @@ protected:
                 return true;
             }
             if (k->key() == Qt::Key_F3) {
+                if (m_g->m_f3ToWindow)
+                    return false; // the editor ignores it; it reaches the window
                 EntryGrid::Dispatch d(m_g);
                 m_g->deleteCurrentLine();
+                return true;
+            }
+            if (m_g->m_homeEnd && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && k->modifiers() == Qt::NoModifier) {
+                m_g->homeEndKey(k->key() == Qt::Key_Home);
                 return true;
             }
             if (isDropKey(k) && !list) {
@@ -388,7 +406,7 @@ void EntryGrid::setCurrent(int row, int col)
 void EntryGrid::SetRow(int row)
 {
     ++m_moveSerial;
-    CommitEdit();
+    leaveEdit();
     if (row < m_fixedRows || row >= m_rows)
         return;
     setCurrent(row, qMax(Col(), m_fixedCols));
@@ -397,7 +415,7 @@ void EntryGrid::SetRow(int row)
 void EntryGrid::SetCol(int col)
 {
     ++m_moveSerial;
-    CommitEdit();
+    leaveEdit();
     if (col < m_fixedCols || col >= m_cols)
         return;
     setCurrent(Row(), col);
@@ -405,6 +423,8 @@ void EntryGrid::SetCol(int col)
 
 void EntryGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    if (m_enterOnly)
+        dropEdit();
     QTableView::currentChanged(current, previous); // stores an open edit of the cell left
     if (m_immediate) {
         if (previous.isValid())
@@ -442,7 +462,7 @@ void EntryGrid::SetRedraw(bool on)
 void EntryGrid::SetRowCol(int row, int col)
 {
     ++m_moveSerial;
-    CommitEdit();
+    leaveEdit();
     if (row < m_fixedRows || row >= m_rows || col < m_fixedCols || col >= m_cols)
         return;
     setCurrent(row, col);
@@ -763,8 +783,18 @@ void EntryGrid::CommitEdit()
     QWidget* editor = m_editor;
     m_editor = nullptr;
     Dispatch d(this);
+    m_committing = true;
     commitData(editor);
+    m_committing = false;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void EntryGrid::leaveEdit()
+{
+    if (m_enterOnly)
+        dropEdit();
+    else
+        CommitEdit();
 }
 
 void EntryGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -789,6 +819,7 @@ void EntryGrid::enterKey()
     const int row = Row();
     if (row < m_fixedRows || row >= m_rows)
         return;
+    m_beforeEnter = CellText(row, Col());
     CommitEdit();
     const quint64 serial = m_moveSerial;
     emit KeyPress(13);
@@ -808,7 +839,7 @@ void EntryGrid::enterKey()
 void EntryGrid::tabKey(bool forward)
 {
     Dispatch d(this);
-    CommitEdit();
+    leaveEdit();
     const int step = forward ? 1 : -1;
     int r = Row();
     int c = Col() + step;
@@ -875,12 +906,84 @@ void EntryGrid::deleteCurrentLine()
     if (m_append ? row == m_rows - 1 : m_rows - m_fixedRows <= 1)
         return;
     dropEdit();
+    removeLine(row);
+    setCurrent(qMin(row, m_rows - 1), col);
+    emit CellChange(row, -1);
+}
+
+void EntryGrid::removeLine(int row)
+{
     m_model->beginRemove(row - m_fixedRows);
     m_lines.erase(m_lines.begin() + row);
     --m_rows;
     m_model->endRemove();
-    setCurrent(qMin(row, m_rows - 1), col);
+}
+
+void EntryGrid::DeleteRow(int row)
+{
+    if (row < m_fixedRows || row >= m_rows || m_rows - m_fixedRows <= 1)
+        return;
+    Dispatch d(this);
+    const int cur = Row();
+    const int col = Col();
+    dropEdit();
+    removeLine(row);
+    setCurrent(qBound(m_fixedRows, cur > row ? cur - 1 : cur, m_rows - 1), col);
     emit CellChange(row, -1);
+}
+
+void EntryGrid::homeEndKey(bool home)
+{
+    Dispatch d(this);
+    const int r = Row();
+    int target = Col();
+    for (int c = Col() + (home ? -1 : 1); c >= m_fixedCols && c < m_cols; c += home ? -1 : 1) {
+        if (!isHiddenColumn(c) && !IsCellLocked(r, c)) {
+            target = c;
+            break;
+        }
+    }
+    const bool editing = !m_editor.isNull();
+    leaveEdit();
+    if (target == Col() && editing)
+        EditCurrentCell(CellText(r, target)); // at the edge: the editor is loaded again from the cell
+    else
+        setCurrent(r, target);
+}
+
+void EntryGrid::SetColumnMaxLength(int col, int length)
+{
+    if (col < 0)
+        return;
+    if (size_t(col) >= m_colMaxLength.size())
+        m_colMaxLength.resize(size_t(col) + 1, 0);
+    m_colMaxLength[size_t(col)] = qMax(0, length);
+}
+
+int EntryGrid::ColumnMaxLength(int col) const
+{
+    return col >= 0 && size_t(col) < m_colMaxLength.size() ? m_colMaxLength[size_t(col)] : 0;
+}
+
+void EntryGrid::SetEditorLook(const QString& name, const QColor& back, const QFont& font)
+{
+    m_editorLook = true;
+    m_editorName = name;
+    m_editorBack = back;
+    m_editorFont = font;
+}
+
+void EntryGrid::EditCurrentCell(const QString& text)
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid() || IsCellLocked(Row(), Col()) || isHiddenColumn(Col()))
+        return;
+    if (!m_editor)
+        edit(i);
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+        line->setText(text);
+        line->selectAll();
+    }
 }
 
 bool EntryGrid::event(QEvent* e)
@@ -915,9 +1018,18 @@ void EntryGrid::keyPressEvent(QKeyEvent* e)
             e->ignore();
         return;
     }
+    if (e->key() == Qt::Key_F3 && m_f3ToWindow) {
+        e->ignore(); // the window's
+        return;
+    }
     if (e->key() == Qt::Key_F3 && e->modifiers() == Qt::NoModifier) {
         e->accept();
         deleteCurrentLine();
+        return;
+    }
+    if (m_homeEnd && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        homeEndKey(e->key() == Qt::Key_Home);
         return;
     }
     if (isDropKey(e)) {
@@ -937,14 +1049,14 @@ void EntryGrid::mousePressEvent(QMouseEvent* e)
     Dispatch d(this);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (i.isValid() && i.column() < m_fixedCols) {
-        CommitEdit();
+        leaveEdit();
         e->accept();
         return;
     }
     if (i.isValid() && e->button() == Qt::LeftButton && CellEditorKind(i.row() + m_fixedRows, i.column()) == ButtonEditor &&
         buttonRect(visualRect(i)).contains(e->position().toPoint())) {
         e->accept();
-        CommitEdit();
+        leaveEdit();
         setCurrent(i.row() + m_fixedRows, i.column());
         if (!hasFocus())
             setFocus(Qt::MouseFocusReason);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -106,6 +107,23 @@ class EntryGridDelegate;
 // - CellRect(row, col): the cell's rectangle in the grid's own coordinates (an empty rectangle for a
 //   cell out of range or in a hidden column), for laying an editor over it.
 // Columns of width 0 keep their texts and hidden values; only the cursor and painting skip them.
+// Request slip settings (each off by default; the request windows' grids use none of them):
+// - SetColumnMaxLength(col, n): the editor of the column takes at most n characters (0: no limit).
+// - SetUpperCase(true): letters typed into the editor become capitals as they are typed.
+// - SetEditorLook(name, back, font): the editor's objectName, back colour and font.
+// - SetStoreOnEnterOnly(true): a typed text reaches its cell only through Enter; any other way of
+//   leaving the edit (a click on another cell, an arrow, Tab, a move by code, the focus leaving the
+//   grid) drops it. Row/Col set by code drop an open edit instead of storing it.
+// - SetHomeEndToUnlocked(true): Home and End (also inside an edit) move to the nearest column to
+//   the left / right that is visible and not locked in the current row, staying put when there is
+//   none; an open edit is left as the switch above says (at the edge the editor opens again with the
+//   cell's text).
+// - SetDeleteKeyToWindow(true): F3 is not the grid's: it deletes nothing and reaches the window.
+// - DeleteRow(row): removes a data line (with its values, locks and editors) as long as another
+//   data line remains; the current cell stays on its row and column where it can; CellChange(row, -1).
+// - TextBeforeEnter(): inside a KeyPress(13) handler, the cell's text before Enter stored the edit.
+// - EditCurrentCell(text): opens the editor on the current cell holding `text`, all selected (for
+//   a locked, fixed or hidden cell nothing happens).
 class EntryGrid : public QTableView {
     Q_OBJECT
 public:
@@ -165,6 +183,24 @@ public:
     void SetAppendRows(bool on);
     bool AppendRows() const { return m_append; }
 
+    // ---- request slip settings (see above; all off by default)
+    void SetColumnMaxLength(int col, int length);
+    int ColumnMaxLength(int col) const;
+    void SetUpperCase(bool on) { m_upperCase = on; }
+    bool UpperCase() const { return m_upperCase; }
+    void SetEditorLook(const QString& name, const QColor& back, const QFont& font);
+    void SetStoreOnEnterOnly(bool on) { m_enterOnly = on; }
+    bool StoreOnEnterOnly() const { return m_enterOnly; }
+    void SetHomeEndToUnlocked(bool on) { m_homeEnd = on; }
+    bool HomeEndToUnlocked() const { return m_homeEnd; }
+    void SetDeleteKeyToWindow(bool on) { m_f3ToWindow = on; }
+    bool DeleteKeyToWindow() const { return m_f3ToWindow; }
+    void DeleteRow(int row);
+    QString TextBeforeEnter() const { return m_beforeEnter; }
+    void EditCurrentCell(const QString& text);
+    // The open editor (null when none).
+    QWidget* Editor() const { return m_editor; }
+
     // ---- colours
     void SetGridLineColor(const QColor& c);
     void SetCellBackColor(const QColor& c);
@@ -180,7 +216,7 @@ public:
     bool ImmediateCellEvents() const { return m_immediate; }
     void SetRedraw(bool on);
     bool Redraw() const { return m_redraw; }
-    // Row and column set in one move (one LeaveCell/EnterCell pair); an open edit is stored first.
+    // Row and column set in one move (one LeaveCell/EnterCell pair); an open edit is left as Row/Col leave it.
     void SetRowCol(int row, int col);
     QRect CellRect(int row, int col) const;
 
@@ -245,6 +281,9 @@ private:
     void buttonKey();
     void choiceMade(QWidget* editor);
     void dropEdit();
+    void leaveEdit(); // store an open edit, or drop it under SetStoreOnEnterOnly
+    void homeEndKey(bool home);
+    void removeLine(int row);
     void flushEnterCell();
     void scheduleFlush();
     void applyWidths();
@@ -267,6 +306,18 @@ private:
     int m_cancelKey = 0;
     QPointer<QWidget> m_saveButton;
     bool m_append = false;
+
+    std::vector<int> m_colMaxLength;
+    bool m_upperCase = false;
+    QString m_editorName;
+    QColor m_editorBack;
+    QFont m_editorFont;
+    bool m_editorLook = false;
+    bool m_enterOnly = false;
+    bool m_homeEnd = false;
+    bool m_f3ToWindow = false;
+    bool m_committing = false;
+    QString m_beforeEnter;
 
     QColor m_gridColor;
     QColor m_cellBack;

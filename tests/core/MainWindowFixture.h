@@ -36,7 +36,7 @@ public:
                 "frmCancelResult", "frmRePrinting",      "frmChargeslipsetting", "frmChargeSlipSearch", "frmTransaction",
                 "frmListCashComm", "frmUserRights",      "frmStandBy",           "frmPassEntry",        "frmListPatient",
                 "frmOutRequest",   "frmDischargeNotice", "frmClearPatient",      "frmRegisteredOPD",    "frmDateEntry",
-                "frmDailyReport"};
+                "frmDailyReport",  "frmReportViewer"};
     }
 
     // The windows every subsystem registers, as start-up registers them.

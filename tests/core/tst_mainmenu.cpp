@@ -3,6 +3,7 @@
 #include "core/MainWindowFixture.h"
 
 #include "core/OutlookBar.h"
+#include "core/modMainReports.h"
 #include "patients/frmListPatient.h"
 #include "patients/frmRegisteredOPD.h"
 #include "platform/db/DateText.h"
@@ -47,7 +48,12 @@ QStringList visibleIcons(frmMainMenu* w)
 class TstMainMenu : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { f.setUp(); }
+    void initTestCase()
+    {
+        f.setUp();
+        // The census reports open their templates from the project's Reports folder.
+        modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
+    }
     void cleanupTestCase() { f.tearDown(); }
     void cleanup() { f.closeWindows(); }
 
@@ -292,10 +298,10 @@ void TstMainMenu::dispatcherChecksRights_data()
         {"Request Cancellation", 2, 0, "8", "window:frmResultEntry"},
         {"Re-Print Chargeslip", 2, 1, "9", "window:frmRePrinting"},
         {"Patient's Ledger", 2, 2, "10", "window:frmPatientLedger"},
-        {"Census by Station", 2, 3, "11", "window:CensusByStation"},
-        {"All Patient Census", 2, 4, "12", "window:GrandCensus"},
-        {"Audit Report", 3, 0, "14", "window:frmDailyReport"},
-        {"Statistical Report", 3, 1, "15", "window:frmDateEntry"},
+        {"Census by Station", 2, 3, "11", "shown:frmReportViewer"},
+        {"All Patient Census", 2, 4, "12", "shown:frmReportViewer"},
+        {"Audit Report", 3, 0, "14", "shown:frmDailyReport"},
+        {"Statistical Report", 3, 1, "15", "shown:frmDateEntry"},
         {"Monthly Report", 3, 2, "16", "popup:mnuReportMonthly"},
         {"Daily Income Report", 3, 3, "17", "popup:mnuReport"},
         {"Assessment Status", 3, 4, "18", "window:frmListAssessment"},
@@ -352,6 +358,10 @@ void TstMainMenu::dispatcherChecksRights()
                  qPrintable(MsgScript::texts().join(" | ")));
         if (cls == "frmResultEntry")
             QCOMPARE(gblnCancellationMode, group == outlook::FileMaintenance);
+    } else if (expect.startsWith("shown:")) {
+        QVERIFY2(qui::ModalScript::shownClasses().contains(expect.mid(6)),
+                 qPrintable(qui::ModalScript::shownClasses().join(" ")));
+        QVERIFY2(MsgScript::texts().isEmpty(), qPrintable(MsgScript::texts().join(" | ")));
     } else if (expect.startsWith("popup:")) {
         QVERIFY(w->lastPopup());
         QCOMPARE(w->lastPopup()->objectName(), expect.mid(6));
@@ -390,33 +400,29 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         {"bar:0:1", "clsOutpatientSearch", "frmRegisteredOPD", "Charge Entry", true},
         {"bar:0:2", "frmListPatient", "", "In-Patient Request Entry", true},
         {"bar:0:3", "frmDischargeNotice", "", "Discharge Notice", true},
-        {"bar:0:4", "frmPHEntry", "", "Pharmacy Request Entry", false},
-        {"bar:0:5", "frmCSEntry", "", "CSR Request Entry", false},
+        {"bar:0:4", "frmPHEntry", "", "Pharmacy Request Entry", true},
+        {"bar:0:5", "frmCSEntry", "", "CSR Request Entry", true},
         {"bar:0:6", "frmListCashComm", "", "Cash Link", true},
         {"bar:1:0", "frmResultEntry", "", "Result Entry", true},
         {"bar:1:1", "frmResultInquiry", "", "Result Inquiry", false},
         {"bar:2:0", "frmResultEntry", "", "Request Cancellation", true},
         {"bar:2:1", "frmRePrinting", "", "Re-Print Chargeslip", true},
-        {"bar:2:2", "frmPatientLedger", "", "Patient's Ledger", false},
-        {"bar:2:3", "", "", "Census by Station", false},
-        {"bar:2:4", "", "", "All Patient Census", false},
-        {"bar:3:0", "", "", "Audit Report", false},
-        {"bar:3:1", "", "", "Statistical Report", false},
-        {"bar:3:4", "frmListAssessment", "", "Assessment Status", false},
-        {"bar:3:5", "frmPHStatus", "", "Pharmacy Request Status", false},
-        {"bar:3:6", "frmCSRStatus", "", "CSR Request Status", false},
-        {"bar:4:1", "frmUserRights", "", "User Rights", false},
-        {"menu:mnuLedger", "frmPatientLedger", "", "Patient Ledger", false},
+        {"bar:2:2", "frmPatientLedger", "", "Patient's Ledger", true},
+        {"bar:3:4", "frmListAssessment", "", "Assessment Status", true},
+        {"bar:3:5", "frmPHStatus", "", "Pharmacy Request Status", true},
+        {"bar:3:6", "frmCSRStatus", "", "CSR Request Status", true},
+        {"bar:4:1", "frmUserRights", "", "User Rights", true},
+        {"menu:mnuLedger", "frmPatientLedger", "", "Patient Ledger", true},
         {"menu:mnuNebulization", "frmNebulization", "", "Nebulization", true},
         {"menu:mnuChargeslipSetting", "frmChargeslipsetting", "", "Change Chargeslip Settings", true},
         {"menu:mnuCancelResult", "frmCancelResult", "", "Result Cancellation", false},
         {"menu:mnuLock", "frmStandBy", "", "Lock Computer", true},
         {"menu:mnuPending", "frmCommunication", "", "Pending Request", true},
         {"menu:mnuInRequest", "frmListPatient", "", "In-Patient Request Entry", true},
-        {"menu:mnuPHEntry", "frmPHEntry", "", "Pharmacy Request Entry", false},
-        {"menu:mnuCSEntry", "frmCSEntry", "", "CSR Request Entry", false},
+        {"menu:mnuPHEntry", "frmPHEntry", "", "Pharmacy Request Entry", true},
+        {"menu:mnuCSEntry", "frmCSEntry", "", "CSR Request Entry", true},
         {"menu:mnuSearchChargeSlip", "frmChargeSlipSearch", "", "Search ChargeSlip", true},
-        {"menu:mnuUserLog", "frmPassEntry", "", "User Log", false},
+        {"menu:mnuUserLog", "frmPassEntry", "", "User Log", true},
         {"menu:btnTransaction", "frmTransaction", "", "Print Request Form", true},
         {"notice:ShowCommunicationList", "frmCommunication", "", "Communication File", true},
         {"notice:cmdCommunication", "frmCommunication", "", "Communication File", true},
@@ -427,40 +433,6 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
     };
     for (const Row& r : rows)
         QTest::newRow(r.entry) << r.entry << r.window << r.shown << r.caption << r.available;
-    // The report entries of the menus: reports of the catalogue, none built yet.
-    for (const char* item : {"mnuProcedureStatistical",
-                             "mnuMedsStat",
-                             "mnuInPatient",
-                             "mnuOutPatient",
-                             "mnuABGMonth",
-                             "mnuABGDaily",
-                             "mnuProcedureStat",
-                             "mnuMedsSuppliesDaily",
-                             "mnuMedsSuppliesStat",
-                             "mnuDoctorContribution",
-                             "mnuMonthRepMonth",
-                             "mnuMonthDiagnostic",
-                             "menuIncomeReportDetailed",
-                             "menuIncomeReportSummary",
-                             "mnuCommission",
-                             "mnuPharmaRequest",
-                             "mnuABGReport",
-                             "mnuABGExam",
-                             "mnuProcedureCensus",
-                             "mnuSuppliesCensus",
-                             "mnuPromissory",
-                             "mnuInSummary",
-                             "mnuOutSummary",
-                             "mnuCashSummary",
-                             "mnuPrepaid",
-                             "menuRental",
-                             "mnuMonthlyReportSupplies",
-                             "mnuCharge",
-                             "mnuCash",
-                             "mnuAll"})
-        QTest::newRow(item) << QString("report:") + item << ""
-                            << ""
-                            << "" << false;
 }
 
 void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable()
@@ -593,10 +565,9 @@ void TstMainMenu::menuEntriesCheckRights_data()
     QTest::newRow("Request Cancellation, nothing to cancel")
         << "mnuCancellation" << QStringList{"8"} << QStringList{"No Patient Found."};
     QTest::newRow("Monthly Report entry, no right 16") << "mnuMonthRepMonth" << QStringList{} << QStringList{"Access denied"};
-    QTest::newRow("Monthly Report entry, right 16")
-        << "mnuMonthRepMonth" << QStringList{"16"} << QStringList{"Monthly Report is not available yet."};
-    QTest::newRow("Monthly ABG Report checks no right")
-        << "mnuABGReport" << QStringList{} << QStringList{"Monthly ABG Report is not available yet."};
+    QTest::newRow("Monthly Report entry, right 16: the period is asked")
+        << "mnuMonthRepMonth" << QStringList{"16"} << QStringList{};
+    QTest::newRow("Monthly ABG Report checks no right: the period is asked") << "mnuABGReport" << QStringList{} << QStringList{};
     QTest::newRow("Nebulization checks no right") << "mnuNebulization" << QStringList{} << QStringList{"window:frmNebulization"};
     QTest::newRow("Pending Request checks no right") << "mnuPending" << QStringList{} << QStringList{"window:frmCommunication"};
     QTest::newRow("Pharmacy Request Entry (F3)") << "mnuPHEntry" << QStringList{} << QStringList{"window:frmPHEntry"};

@@ -84,6 +84,7 @@ private slots:
     void erasingTheLastCharacterListsItFirst();
     void cancelAndEscChooseNothing_data();
     void cancelAndEscChooseNothing();
+    void walkInModeGivesTheWalkInBack();
 
 private:
     // Opens the picker as an opener does; `act` runs with the window shown.
@@ -393,6 +394,31 @@ void TstOutPatientPicker::cancelAndEscChooseNothing()
     QVERIFY(h.HospNum.isEmpty());
     QCOMPARE(h.IDNum, QString("R5")); // still the earlier showing's
     QVERIFY(!qui::instance<frmDisplayOutPatient>()->Proc);
+}
+
+// Mode 3 lists a walk-in by its hospital number and gives it back when chosen; cancelled, nothing.
+void TstOutPatientPicker::walkInModeGivesTheWalkInBack()
+{
+    fixture::walkIn(m_t->db(), "W7001", "DIMAANO", "CARLA");
+    openers::OutPatientPicker h;
+    h.Mode = 3;
+    h.SearchText = "W7001";
+    qui::ModalScript::once<frmDisplayOutPatient>(
+        [](frmDisplayOutPatient* w) { QTest::keyClick(w->txtSearchStr, Qt::Key_Return); });
+    QVERIFY(openers::open("frmDisplayOutPatient", h));
+    QVERIFY(h.Selected);
+    QCOMPARE(h.IDNum, QString("W7001"));
+    QCOMPARE(h.HospNum, QString("W7001"));
+    QCOMPARE(h.fullname, QString("DIMAANO, CARLA REYES"));
+
+    openers::OutPatientPicker cancelled;
+    cancelled.Mode = 3;
+    cancelled.SearchText = "W7001";
+    qui::ModalScript::once<frmDisplayOutPatient>(
+        [](frmDisplayOutPatient* w) { QTest::mouseClick(w->cmdSearch, Qt::LeftButton); });
+    QVERIFY(openers::open("frmDisplayOutPatient", cancelled));
+    QVERIFY(!cancelled.Selected);
+    QVERIFY(cancelled.HospNum.isEmpty());
 }
 
 QTEST_MAIN(TstOutPatientPicker)

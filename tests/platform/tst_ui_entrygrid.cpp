@@ -143,6 +143,7 @@ private slots:
     void totalsOverEmptyCells();
     void writtenValuesAsText_data();
     void writtenValuesAsText();
+    void slipSettings();
 };
 
 void TstUiEntryGrid::shapeAfterSetUp()
@@ -599,6 +600,50 @@ void TstUiEntryGrid::settingsForAWindowsOwnEditors()
     f.grid->SetRedraw(false);
     QVERIFY(!f.grid->Redraw());
     f.grid->SetRedraw(true);
+// The request slip's settings: a typed text reaches its cell only by Enter (a move drops it; the
+// text before Enter is told), capitals up to the column's length, Home/End to the nearest unlocked
+// column, F3 left to the window, DeleteRow of a given line.
+void TstUiEntryGrid::slipSettings()
+{
+    Fixture f;
+    f.grid->SetAppendRows(false);
+    f.grid->SetStoreOnEnterOnly(true);
+    f.grid->SetHomeEndToUnlocked(true);
+    f.grid->SetDeleteKeyToWindow(true);
+    f.grid->SetUpperCase(true);
+    f.grid->SetColumnMaxLength(2, 3);
+    f.grid->SetCellText(1, 2, "ABG");
+    f.go(1, 2);
+    f.type("pef");
+    f.grid->SetCol(6);
+    f.settle();
+    QCOMPARE(f.grid->CellText(1, 2), QString("ABG"));
+    QString before;
+    QObject::connect(f.grid, &EntryGrid::KeyPress, f.grid, [&](int) { before = f.grid->TextBeforeEnter(); });
+    f.go(1, 2);
+    f.type("pefx");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->CellText(1, 2), QString("PEF"));
+    QCOMPARE(before, QString("ABG"));
+
+    f.go(1, 6);
+    f.key(Qt::Key_Home);
+    QCOMPARE(f.cell(), QString("1,4")); // Amount (5) is locked
+    f.key(Qt::Key_End);
+    QCOMPARE(f.cell(), QString("1,6"));
+    f.go(1, 1);
+    f.key(Qt::Key_Home);
+    QCOMPARE(f.cell(), QString("1,1"));
+
+    f.grid->SetRows(4);
+    f.grid->SetCellText(3, 1, "CS");
+    f.go(2, 1);
+    f.key(Qt::Key_F3);
+    QCOMPARE(f.grid->Rows(), 4);
+    f.grid->DeleteRow(2);
+    QCOMPARE(f.grid->Rows(), 3);
+    QCOMPARE(f.grid->CellText(2, 1), QString("CS"));
+    QVERIFY(f.events.contains("Change 2,-1"));
 }
 
 QTEST_MAIN(TstUiEntryGrid)

@@ -1,0 +1,222 @@
+// The report catalogue and the user log viewer on a large hospital (1,000,000 patients, 200,000
+// charged request lines over five years and 100,000 in the last thirty days, 1,000,000 login sessions
+// over five years):
+//  - each catalogue template over the last thirty days: from opening the report (the period dialog's
+//    OK) to the viewer painted with page 1 (later pages are laid out in the background);
+//  - the user log viewer's SEARCH to the first rows painted, for one day, one user's month and a whole
+//    month of sessions; and the same sessions read by one bare prepared SQLite statement.
+//
+// The hospital file is made once and kept: $QUELLORA_BENCH_CATALOGUE_DB, or
+// <temp>/quellora-bench-catalogue-<patients>.db. QUELLORA_BENCH_PATIENTS changes the number of patients
+// (the five years' request lines are a fifth of them; the month and the sessions stay).
+#include "core/frmPulmoUserLogs.h"
+#include "core/modGlobals.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/LargeHospital.h"
+#include "platform/db/DateText.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include "BenchSupport.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using bench::patientCount;
+
+struct Hospital {
+    std::unique_ptr<qdb::Database> db;
+    int patients = patientCount();
+    QDate today, monthAgo;
+    QString user; // a user with sessions in the last month
+
+    Hospital()
+    {
+        QString path = qEnvironmentVariable("QUELLORA_BENCH_CATALOGUE_DB");
+        if (path.isEmpty())
+            path = QDir::temp().filePath(QStringLiteral("quellora-bench-catalogue-%1.db").arg(patients));
+        const bool made = QFileInfo::exists(path);
+        QElapsedTimer t;
+        t.start();
+        db = hdb::open(path);
+        qdb::Database::setCurrent(db.get());
+        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
+            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, -1, patients / 5);
+            hdb::fillLargeActivity(*db, 100000, 1000000);
+        }
+        today = db->now().date();
+        monthAgo = today.addDays(-30);
+        user = db->scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE LoginDate >= ? LIMIT 1",
+                          {qdt::storage(monthAgo)})
+                   .toString();
+        std::fprintf(
+            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(path),
+            t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
+            db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?", {qdt::storage(monthAgo)})
+                .toLongLong(),
+            db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbQEL_UserLogin").toLongLong());
+    }
+};
+
+Hospital& hospital()
+{
+    static Hospital h;
+    return h;
+}
+
+// The templates of the source tree ($QUELLORA_SOURCE_DIR or above the build).
+QString reportsFolder()
+{
+    QStringList candidates{qEnvironmentVariable("QUELLORA_SOURCE_DIR")};
+    QDir d(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4 && d.cdUp(); ++up)
+        candidates << d.path();
+    for (const QString& c : candidates)
+        if (!c.isEmpty() && QFileInfo::exists(c + "/Reports/PulmoMonthly.rpt"))
+            return c + QStringLiteral("/Reports/");
+    return QString();
+}
+
+// The values a catalogue entry passes, by the template's parameter names.
+QVariantList valuesFor(const qrep::Report& r, const Hospital& h)
+{
+    QVariantList v;
+    for (int i = 0; i < r.parameterCount(); ++i) {
+        const QString n = r.parameterName(i).toLower();
+        v << (n == "from"         ? QVariant(qdt::shortDate(h.monthAgo))
+              : n == "to"         ? QVariant(qdt::shortDate(h.today))
+              : n == "group"      ? QVariant("C")
+              : n == "class"      ? QVariant("3")
+              : n == "item"       ? QVariant("ABG")
+              : n == "kind"       ? QVariant("1")
+              : n == "argument"   ? QVariant(h.user)
+              : n == "censusdate" ? QVariant(qdt::usDate(h.today))
+                                  : QVariant(QStringLiteral("x")));
+    }
+    return v;
+}
+
+void BM_ReportPage1(benchmark::State& state, const QString& file)
+{
+    Hospital& h = hospital();
+    const QString path = reportsFolder() + file;
+    int rows = 0;
+    for (auto _ : state) {
+        auto probe = std::make_shared<qrep::Report>();
+        probe->load(path);
+        auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", false,
+                                  h.db.get());
+        frmReportViewer w;
+        w.setReport(r);
+        w.setShowGroupTree(false);
+        w.setWindowTitle(file);
+        w.show();
+        const QPixmap shot = w.grab(); // page 1 painted
+        benchmark::DoNotOptimize(shot.cacheKey());
+        rows = r->tableData(0).rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+// SEARCH in the viewer: the period's (and user's) sessions bound to the grid, the grid painted.
+void BM_UserLogsSearch(benchmark::State& state, int what)
+{
+    Hospital& h = hospital();
+    const QDate day = h.today.addDays(-3);
+    frmPulmoUserLogs w;
+    w.show();
+    int rows = 0;
+    for (auto _ : state) {
+        if (what == 0) { // one day
+            w.txtStartDate->setDate(day);
+            w.txtEndDate->setDate(day);
+            w.txtSearch->clear();
+        } else if (what == 1) { // one user's month
+            w.txtStartDate->setDate(h.monthAgo);
+            w.txtEndDate->setDate(h.today);
+            w.txtSearch->setText(h.user);
+        } else { // a month, every user
+            w.txtStartDate->setDate(h.monthAgo);
+            w.txtEndDate->setDate(h.today);
+            w.txtSearch->clear();
+        }
+        w.LoadUserLogs();
+        const QPixmap shot = w.gridLog->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+        rows = w.gridLog->rowCountData();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The same month of sessions (every user) stepped through by one bare prepared statement.
+void BM_UserLogsBareSqlite(benchmark::State& state)
+{
+    Hospital& h = hospital();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        h.db->translate(QStringLiteral("SELECT l.logsequence, p.LastName, l.EmployeeID, l.LoginDate, l.LogoutDate, l.Remarks "
+                                       "FROM CLINICAL_AREA..tbQEL_UserLogin l LEFT JOIN PASSWORD..tbPasswordMaster p "
+                                       "ON p.EmployeeID = l.EmployeeID WHERE l.LoginDate >= ? AND l.LoginDate < ? "
+                                       "ORDER BY l.LoginDate, l.logsequence"))
+            .toUtf8();
+    sqlite3_prepare_v2(h.db->handle(), sql.constData(), -1, &st, nullptr);
+    const QByteArray lo = qdt::storage(h.monthAgo).toUtf8(), hi = qdt::storage(h.today.addDays(1)).toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, lo.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, hi.constData(), -1, SQLITE_STATIC);
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 5));
+            ++rows;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qui::MsgScript::enable(); // a failure is recorded, never waited on
+    const QStringList files = QDir(reportsFolder()).entryList({"*.rpt", "*.RPT"}, QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+        if (f.startsWith("ChargeSlip", Qt::CaseInsensitive) || f.startsWith("RequestForm", Qt::CaseInsensitive))
+            continue; // not of the catalogue
+        benchmark::RegisterBenchmark(("BM_ReportPage1/" + f).toStdString().c_str(),
+                                     [f](benchmark::State& s) { BM_ReportPage1(s, f); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneDay", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 0);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/oneUsersMonth", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 1);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsSearch/month", [](benchmark::State& s) {
+        BM_UserLogsSearch(s, 2);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UserLogsBareSqlite/month", BM_UserLogsBareSqlite)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

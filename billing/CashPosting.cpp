@@ -1,0 +1,78 @@
+#include "billing/CashPosting.h"
+
+#include "core/modStoredProcs.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+namespace cashposting {
+
+namespace {
+
+// The numeric value of an amount text is 0: an empty text or one whose leading number is 0.
+bool amountIsZero(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    while (end < t.size() &&
+           (t[end].isDigit() || t[end] == '.' || t[end] == ',' || (end == 0 && (t[end] == '-' || t[end] == '+'))))
+        ++end;
+    const QString number = t.left(end).remove(',');
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return !ok || v == 0.0;
+}
+
+} // namespace
+
+bool isOrNumber(const QString& orNo) { return orNo.left(2) == QLatin1String("OR"); }
+
+Check validate(const Header& header, const QList<Line>& lines)
+{
+    bool anyEntry = false;
+    for (const Line& l : lines)
+        anyEntry = anyEntry || !l.exam.isEmpty();
+    if (!anyEntry)
+        return {Check::NoEntries, -1, QStringLiteral("There are no entries to be saved."), QString()};
+    if (!isOrNumber(header.orNo)) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (!lines[i].code.trimmed().isEmpty() && amountIsZero(lines[i].amount))
+                return {Check::ZeroAmount, i,
+                        QStringLiteral("Please indicate the quantity for the exam '") + lines[i].exam.trimmed() + "'.",
+                        QStringLiteral("Outpatient Charges")};
+    }
+    return {};
+}
+
+Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
+{
+    const bool orNumber = isOrNumber(header.orNo);
+    Result result;
+    qdb::Transaction tx(db);
+    result.reference = orNumber ? header.orNo.trimmed() : modStoredProcs::NextChargeSlipNumber(db);
+    for (const Line& l : lines) {
+        if (l.code.trimmed().isEmpty())
+            continue;
+        if (l.department == header.revenueID) {
+            if (orNumber)
+                db.call("Clinical_Area..sp_PulmoUpdateCash", {header.orNo, l.code, header.revenueID});
+            const qdb::RecordSet num = db.call("Clinical_Area..sp_pulmogetrequestnum");
+            if (num.isEmpty())
+                throw qdb::DbError(QStringLiteral("sp_pulmogetrequestnum"), QStringLiteral("the request counter has no row"));
+            const QString requestNumber = QString::number(num.value(0, "Requestnum").toLongLong());
+            db.call("Clinical_Area..Sp_pulmoincrequestnum");
+            db.call("Clinical_Area..sp_PulmoAddRequest",
+                    {header.hospNo, header.opdNo, requestNumber, l.code, l.amount, header.doctorID, QStringLiteral("O"),
+                     result.reference, header.userID, QString(""), QString(""), l.quantity, QString(""), header.revenueID});
+            if (header.nursingRequest)
+                db.call("RADIOLOGY..spRadio_InNurseUpdate", {header.hospNo, header.opdNo, l.code, header.revenueID});
+            result.requestNumbers << requestNumber;
+        } else if (l.department == QLatin1String("MD") && !orNumber) {
+            db.call("RADIOLOGY..spRadio_DoctorCharge",
+                    {QStringLiteral("O"), result.reference, header.opdNo, l.code, l.amount, header.userID});
+        }
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace cashposting

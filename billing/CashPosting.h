@@ -1,0 +1,59 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qdb {
+class Database;
+}
+
+// The cash request posting: every department line of a paid assessment becomes a charged request
+// under the cashier's OR number, or under one new charge slip reference "C" + n + "R" when the key is
+// no OR number. Window-free: the posting window reads its grid into lines and hands them here.
+namespace cashposting {
+
+// One grid row, by column: 1 department, 2 code, 3 exam, 5 quantity, 6 amount.
+struct Line {
+    QString department;
+    QString code;
+    QString exam;
+    QString quantity;
+    QString amount;
+};
+
+struct Header {
+    QString hospNo; // Hospital No.
+    QString opdNo; // OPD No. (the patient's IdNum)
+    QString orNo; // O.R. Number: the Cash Link key
+    QString doctorID; // the attending doctor's code, posted with every request
+    bool nursingRequest = false;
+    QString revenueID; // the department's code
+    QString userID; // the login component's EmployeeCode at the moment of the save
+};
+
+// The key is an OR number: its first two characters are "OR" (upper case, compared exactly).
+bool isOrNumber(const QString& orNo);
+
+// Why a posting is refused before anything is written.
+struct Check {
+    enum Outcome { Post, NoEntries, ZeroAmount } outcome = Post;
+    int row = -1; // ZeroAmount: the index of the first coded line whose amount is 0
+    QString message;
+    QString title;
+};
+// No row with an exam: "There are no entries to be saved."; without an OR number, the first coded
+// line whose amount is 0 (an empty or unreadable amount reads as 0).
+Check validate(const Header& header, const QList<Line>& lines);
+
+struct Result {
+    QString reference;
+    QStringList requestNumbers; // one per department line posted, in order
+};
+
+// Posts the lines in one transaction: the reference (drawn from the charge slip counter when not an
+// OR number), per department line the cash update (OR number only), the request number read and
+// advanced, the request and the nursing-station update; per doctor's fee line ("MD", no OR number)
+// the doctor's charge. A failure anywhere rolls everything back and throws. Call validate first.
+Result post(qdb::Database& db, const Header& header, const QList<Line>& lines);
+
+} // namespace cashposting

@@ -1,0 +1,252 @@
+// The assessment list: today's assessments at opening, the reading of the status texts, the reprint
+// (change log first, the slip of that assessment only) and the revoke of an open assessment.
+#include "billing/AssessmentListRules.h"
+#include "billing/Openers.h"
+#include "billing/frmListAssessment.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
+#include "core/modMainReports.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "support/TestDb.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace modGlobals;
+
+class TstAssessmentList : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup() { qui::resetWindows(); }
+
+    void statusTexts_data();
+    void statusTexts();
+    void opensOnTodaysAssessments();
+    void searchFindingNothingEmptiesTheList();
+    void reprintLogsThenShowsThatAssessmentsSlip();
+    void revokeOfAnOpenAssessment();
+    void paidAndRevokedAreRefused();
+    void noOnTheDoubleClickQuestionCloses();
+
+private:
+    // Opens the list as the main window does; act runs while it is shown.
+    void open(const std::function<void(frmListAssessment*)>& act)
+    {
+        qui::ModalScript::once<frmListAssessment>(act);
+        QVERIFY(openers::open("frmListAssessment", m_plain));
+    }
+    static bool select(frmListAssessment* w, const QString& number)
+    {
+        for (int r = 0; r < w->mfgrdPatient->rowCountData(); ++r)
+            if (w->mfgrdPatient->text(r, 3) == number)
+                return w->mfgrdPatient->setCurrentRowIndex(r);
+        return false;
+    }
+    QString statusOf(const QString& number)
+    {
+        const qdb::RecordSet rs = m_t->db().call("CLINICAL_AREA..sp_PulmoAssessment", {"", "01/01/2000", "12/31/2099"});
+        for (int r = 0; r < rs.rowCount(); ++r)
+            if (rs.text(r, 3) == number)
+                return rs.text(r, 5);
+        return "?";
+    }
+
+    std::unique_ptr<TestDb> m_t;
+    QTemporaryDir m_program;
+    openers::Plain m_plain;
+};
+
+void TstAssessmentList::initTestCase()
+{
+    qui::MsgScript::enable();
+    m_t = std::make_unique<TestDb>(true);
+    const QString source = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
+    QDir().mkpath(m_program.filePath("Reports"));
+    QVERIFY(QFile::copy(source + "/Reports/ChargeSlipNew.rpt", m_program.filePath("Reports/ChargeSlipNew.rpt")));
+    modMain::SetAppPath(m_program.path());
+    gobjCurrentUser.reset(new clsCurrentUser);
+    gobjCurrentUser->setPasswordDeptcode("PA");
+    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
+    gstrEmployeeCode = "1002";
+    gstrRevenueID = "PA";
+    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
+    gstrAddress = "12 O'Brien Street";
+    billing::registerOpeners();
+}
+
+void TstAssessmentList::cleanupTestCase()
+{
+    qui::resetWindows();
+    openers::clear();
+    modGlobals::ReleaseAll();
+    modMain::SetAppPath(QString());
+    m_t.reset();
+}
+
+void TstAssessmentList::init()
+{
+    qui::MsgScript::reset();
+    qui::ModalScript::reset();
+}
+
+void TstAssessmentList::statusTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    using assessmentlist::Status;
+    QTest::newRow("OR number") << "OR123" << int(Status::Paid);
+    QTest::newRow("OR inside") << "XOR9" << int(Status::Paid);
+    QTest::newRow("PAID") << "PAID" << int(Status::Paid);
+    QTest::newRow("REVOKED") << "REVOKED" << int(Status::Revoked);
+    QTest::newRow("lower-case or") << "or12" << int(Status::Open);
+    QTest::newRow("OPEN") << "OPEN" << int(Status::Open);
+    QTest::newRow("paid in lower case") << "paid" << int(Status::Open);
+}
+
+void TstAssessmentList::statusTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QCOMPARE(int(assessmentlist::statusOf(text)), status);
+}
+
+void TstAssessmentList::opensOnTodaysAssessments()
+{
+    QStringList numbers;
+    QString start, end;
+    open([&](frmListAssessment* w) {
+        for (int r = 0; r < w->mfgrdPatient->rowCountData(); ++r)
+            numbers << w->mfgrdPatient->text(r, 3) + "=" + w->mfgrdPatient->text(r, 5);
+        start = frmListAssessment::pickerText(w->dtSDate);
+        end = frmListAssessment::pickerText(w->dtEDate);
+        QCOMPARE(w->dtSDate->time(), QTime(0, 0));
+        QCOMPARE(w->mfgrdPatient->headerText(3), QString("Assessment #"));
+    });
+    // The demo's assessments of today; those of earlier days are not listed.
+    QCOMPARE(numbers, (QStringList{"PA3001=OR500101", "PA3002=OR500102", "PA3003=OR500103", "PA3006=OPEN", "PA3007=REVOKED"}));
+    QCOMPARE(start, end);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{});
+}
+
+void TstAssessmentList::searchFindingNothingEmptiesTheList()
+{
+    int rowsAfter = -1;
+    QStringList messages;
+    open([&](frmListAssessment* w) {
+        QVERIFY(w->mfgrdPatient->rowCountData() > 0);
+        qui::MsgScript::push(qui::vbOK);
+        w->txtAssesNo->setText("NOBODY BY THAT NAME");
+        QTest::keyClick(w->txtAssesNo, Qt::Key_Return);
+        rowsAfter = w->mfgrdPatient->rowCountData();
+        messages = qui::MsgScript::texts();
+        // Print and Revoke do nothing on the empty list.
+        QTest::mouseClick(w->cmdRevoke, Qt::LeftButton);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        QVERIFY(w->isVisible());
+    });
+    QCOMPARE(rowsAfter, 0);
+    QCOMPARE(messages, QStringList{"No Patient/s Found!"});
+    QVERIFY(!qui::ModalScript::shownClasses().contains("frmReportViewer"));
+}
+
+void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()
+{
+    auto& db = m_t->db();
+    const int logBefore = db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt();
+    QString caption, text;
+    QVariantList params;
+    int logAtShow = -1;
+    qui::ModalScript::on<frmReportViewer>([&](frmReportViewer* v) {
+        caption = v->windowTitle();
+        text = v->report()->toText();
+        params.clear();
+        for (int i = 0; i < v->report()->parameterCount(); ++i)
+            params << v->report()->parameterValue(i);
+        logAtShow =
+            db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = 'REPRINT ASSESSMENT PA3002'").toInt();
+    });
+    const QString walkIn = db.scalar("SELECT HospNum FROM BILLING..tbCashAssessment WHERE RefNum = 'PA3002'").toString();
+    open([&](frmListAssessment* w) {
+        QVERIFY(select(w, "PA3002"));
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton); // a second reprint adds no line
+    });
+    QCOMPARE(caption, QString("Assessment Slip"));
+    QCOMPARE(logAtShow, 2);
+    QCOMPARE(db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), logBefore + 2);
+    QCOMPARE(params, (QVariantList{gstrCompany, gstrAddress, "1002", "PA3002", walkIn, "PA"}));
+    QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'PA3002'").toInt(), 2);
+    const qdb::RecordSet lines =
+        db.query("SELECT a.ItemID, e.QelExam FROM BILLING..tbCashAssessment a JOIN BUILD_FILE..tbCoQelExam e "
+                 "ON e.QelExamID = a.ItemID WHERE a.RefNum = 'PA3002' ORDER BY a.LineID");
+    QCOMPARE(lines.rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        QVERIFY2(text.contains(lines.text(r, 0)), qPrintable(text));
+    QVERIFY(text.contains("PA3002"));
+    // Only this assessment's lines: the slip of another one is not there.
+    QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'PA3001'").toInt(), 0);
+}
+
+void TstAssessmentList::revokeOfAnOpenAssessment()
+{
+    auto& db = m_t->db();
+    const int logBefore = db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt();
+    bool closed = false;
+    open([&](frmListAssessment* w) {
+        QVERIFY(select(w, "PA3006"));
+        QTest::mouseClick(w->cmdRevoke, Qt::LeftButton);
+        closed = !w->isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data is Successfully Revoked."});
+    QCOMPARE(statusOf("PA3006"), QString("REVOKED"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), logBefore); // no change-log row
+    // The procedure reads the status again: a second revoke is refused and changes nothing.
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.call("Clinical_Area..sp_PulmoAssessmentByAssessnum", {"PA3006"}));
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.call("Clinical_Area..sp_PulmoAssessmentByAssessnum", {"PA3001"}));
+    QCOMPARE(statusOf("PA3001"), QString("OR500101"));
+}
+
+void TstAssessmentList::paidAndRevokedAreRefused()
+{
+    m_t->db().exec("UPDATE BILLING..tbCashAssessment SET Status = 'REVOKED' WHERE RefNum = 'PA3006'");
+    QStringList texts;
+    open([&](frmListAssessment* w) {
+        QVERIFY(select(w, "PA3001"));
+        QTest::mouseClick(w->cmdRevoke, Qt::LeftButton);
+        QVERIFY(select(w, "PA3006"));
+        QTest::mouseClick(w->cmdRevoke, Qt::LeftButton);
+        QVERIFY(w->isVisible());
+    });
+    QCOMPARE(qui::MsgScript::texts(), (QStringList{"Entry is already Paid.", "Entry is already Revoked."}));
+    QCOMPARE(statusOf("PA3001"), QString("OR500101"));
+}
+
+void TstAssessmentList::noOnTheDoubleClickQuestionCloses()
+{
+    m_t->db().exec("UPDATE BILLING..tbCashAssessment SET Status = 'OPEN' WHERE RefNum = 'PA3006'");
+    bool closed = false;
+    open([&](frmListAssessment* w) {
+        QVERIFY(select(w, "PA3006"));
+        qui::MsgScript::push(qui::vbNo);
+        w->mfgrdPatient_DblClick();
+        closed = !w->isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Are you sure to cancel the selected request?"});
+    QCOMPARE(statusOf("PA3006"), QString("OPEN"));
+}
+
+QTEST_MAIN(TstAssessmentList)
+#include "tst_assessmentlist.moc"

@@ -1,0 +1,548 @@
+// The report catalogue of the menus and the outlook bar: each entry's right, period, file check,
+// template, parameters, caption and export offer; the census, audit and statistical buttons; and
+// every template of the catalogue rendering rows on the demo hospital.
+#include "core/MainWindowFixture.h"
+#include "core/OutlookBar.h"
+#include "core/frmDailyReport.h"
+#include "core/frmDateEntry.h"
+#include "core/modMainReports.h"
+#include "platform/db/DateText.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace modGlobals;
+using qui::MsgScript;
+
+namespace {
+
+// What a viewer showed.
+struct Shown {
+    bool viewer = false;
+    QString caption, file;
+    QStringList params;
+    int rows = -1;
+};
+
+// The windows shown modally, without the main window's splash.
+QStringList shownWindows()
+{
+    QStringList l = qui::ModalScript::shownClasses();
+    l.removeAll("frmshow");
+    return l;
+}
+
+} // namespace
+
+class TstReportCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        f.setUp();
+        hdb::fillWorkDemo(f.db()); // this and last month of work, as the program's demo hospital has
+        modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
+    }
+    void cleanupTestCase() { f.tearDown(); }
+    void cleanup() { f.closeWindows(); }
+
+    void menuEntries_data();
+    void menuEntries();
+    void refusedBeforeThePeriod_data();
+    void refusedBeforeThePeriod();
+    void missingFileAfterThePeriod_data();
+    void missingFileAfterThePeriod();
+    void dailyIncomeMarker_data();
+    void dailyIncomeMarker();
+    void auditReport_data();
+    void auditReport();
+    void statisticalReport();
+    void censusOfToday_data();
+    void censusOfToday();
+    void censusRebuildsOnlyItsDate();
+    void revokedAssessmentsLeftOut();
+    void everyTemplateRendersRowsOnTheDemo_data();
+    void everyTemplateRendersRowsOnTheDemo();
+
+private:
+    MainWindowFixture f;
+    QDate m_from, m_to;
+
+    // The period dialog confirmed with the first of last month to today; the viewer looked at.
+    void scriptPeriod()
+    {
+        m_to = QDate::currentDate();
+        m_from = QDate(m_to.year(), m_to.month(), 1).addMonths(-1);
+        qui::ModalScript::once<frmDateEntry>([this](frmDateEntry* w) {
+            w->dtStart->setDate(m_from);
+            w->dtEnd->setDate(m_to);
+            w->cmdDate_Click(0);
+        });
+    }
+    static void scriptViewer(Shown& s)
+    {
+        qui::ModalScript::once<frmReportViewer>([&s](frmReportViewer* v) {
+            s.viewer = true;
+            s.caption = v->windowTitle();
+            s.file = QFileInfo(v->report()->path()).fileName();
+            for (int i = 0; i < v->report()->parameterCount(); ++i)
+                if (v->report()->parameterHasValue(i))
+                    s.params << v->report()->parameterValue(i).toString();
+            s.rows = v->report()->tableData(0).rowCount();
+        });
+    }
+    QString value(const QString& symbol) const
+    {
+        if (symbol == "F")
+            return qdt::shortDate(m_from);
+        if (symbol == "T")
+            return qdt::shortDate(m_to);
+        if (symbol == "Co")
+            return gstrCompany;
+        if (symbol == "Ad")
+            return gstrAddress;
+        if (symbol == "U")
+            return gobjCurrentUser->employeename();
+        if (symbol == "Cl")
+            return gstrClientName;
+        return symbol; // a literal
+    }
+};
+
+// (client, entry) -> right 16, period, file check, template, parameters, caption, export.
+void TstReportCatalogue::menuEntries_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("right16");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("params"); // F From, T To, Co Company, Ad Address, U User, Cl Client, else literal
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("offersExport");
+
+    struct Row {
+        const char* client;
+        const char* entry;
+        bool right16;
+        const char* file;
+        const char* params;
+        const char* caption;
+        bool offersExport;
+    };
+    const Row rows[] = {
+        {"GOLNEX", "mnuABGMonth", false, "PulmoMonthly.rpt", "F,T", "ABG Daily Report", false},
+        {"GOLVEX", "mnuABGDaily", false, "ABGMonthlyReport.rpt", "F,T,Co,Ad,U", "ABG Monthly Report", false},
+        {"", "mnuABGReport", false, "PulmoResultABGMonthly.rpt", "F,T,Co,Ad", "Monthly Report", false},
+        {"GOLNEX", "mnuProcedureStat", false, "StatisticalReport.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
+        {"GOLVEX", "mnuMedsSuppliesDaily", false, "PulmoMonthlyINV.rpt", "F,T,Co,Ad", "Daily Report", false},
+        {"GOLNEX", "mnuMedsSuppliesStat", false, "StatisticalReportMedsSupplies.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
+        {"", "mnuDoctorContribution", false, "DoctorsContribution.rpt", "Co,Ad,Pulmonary Department,F,T",
+         "Doctor Contribution Report", false},
+        {"BEZ", "mnuMonthRepMonth", true, "PulmoMonthly.RPT", "F,T,Co", "Monthly Report", true},
+        {"", "mnuMonthRepMonth", true, "PulmoMonthly.rpt", "F,T,PA,Ad,Co,Cl", "Monthly REPORT", false},
+        {"VOKA", "mnuMonthRepMonth", true, "PulmoMonthly.rpt", "F,T,PA,Ad,Co,Cl", "Monthly REPORT", false},
+        {"", "mnuMonthDiagnostic", true, "ReportStatistical.rpt", "F,T,PA,Ad,Co", "INCOME REPORT", false},
+        {"BEZ", "menuIncomeReportDetailed", true, "IncomeReport_Detailed.RPT", "F,T,PA,Co,Ad", "Monthly Report", true},
+        {"", "menuIncomeReportDetailed", true, "ReportIncome.rpt", "F,T,PA,Ad,Co", "INCOME REPORT", false},
+        {"", "menuIncomeReportSummary", true, "IncomeReport_Summary.RPT", "F,T,PA,Co,Ad", "Monthly Report", true},
+        {"", "mnuCommission", true, "CommissionReport.rpt", "F,T,Ad,Co", "COMMISSION REPORT", false},
+        {"", "mnuPharmaRequest", true, "rptStatusReport.rpt", "F,T,Co", "Pharmacy Request Report", false},
+        {"BEZ", "mnuABGExam", true, "CensusReport_Exams.RPT", "F,T,Co,Ad,U", "Monthly Report", true},
+        {"BEZ", "mnuProcedureCensus", true, "CensusReport_Procedures.RPT", "F,T,Co,Ad,U", "Monthly Report", true},
+        {"BEZ", "mnuSuppliesCensus", true, "CensusReport_Supplies.RPT", "F,T,Co,Ad,U", "Monthly Report", true},
+        {"VOKA", "mnuInSummary", false, "PulmoMonthlyReport_InPatient.rpt", "F,T,Co,Ad", "In Patient Summary Report", false},
+        {"VOKA", "mnuOutSummary", false, "PulmoMonthlyReport_OutPatient.rpt", "F,T,Co,Ad", "Out Patient Summary Report", false},
+        {"VOKA", "mnuCashSummary", false, "PulmoMonthlyReport_Cash.rpt", "F,T,Co,Ad", "Cash Patient Summary Report", false},
+        {"VOKA", "mnuPrepaid", false, "PulmoMonthlyReport_Prepaid.rpt", "F,T,Co,Ad", "Prepaid Summary Report", false},
+        {"", "mnuPromissory", true, "PromissoryNote.RPT", "F,T,Co", "Monthly Report", true},
+        {"VOKA", "menuRental", false, "RentalReport.rpt", "Co,Ad,F,T,U", "Rental Report", false},
+        {"", "mnuMonthlyReportSupplies", false, "PulmoMonthlyINV.rpt", "F,T,Co,Ad", "Monthly Report Supplies", false},
+        {"BEZ", "mnuInPatient", false, "IncomeReport_Newer.rpt", "F,T,PA,Co,Ad", "In-Patient Income Report", false},
+        {"GOLNEX", "mnuOutPatient", false, "IncomeReport_OPDNewer.rpt", "F,T,PA,Co,Ad", "Out-Patient Income Report", false},
+        {"GOLNEX", "mnuProcedureStatistical", false, "StatisticalReport.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
+        {"GOLVEX", "mnuMedsStat", false, "StatisticalReportMedsSupplies.rpt", "F,T,Co,Ad,U", "Statistical Report", false},
+        {"VUL", "mnuCharge", false, "PulmoDailyIncomeReport.RPT", "A,F,T,U", "Daily Income Report (CHARGE PATIENTS)", false},
+        {"VUL", "mnuCash", false, "PulmoDailyIncomeReport.RPT", "B,F,T,U", "Daily Income Report (CASH PATIENTS)", false},
+        {"VUL", "mnuAll", false, "PulmoDailyIncomeReport.RPT", "C,F,T,U", "Daily Income Report (ALL PATIENTS)", false},
+    };
+    for (const Row& r : rows)
+        QTest::addRow("%s %s", r.client, r.entry)
+            << r.client << r.entry << r.right16 << r.file << r.params << r.caption << r.offersExport;
+}
+
+void TstReportCatalogue::menuEntries()
+{
+    QFETCH(QString, client);
+    QFETCH(QString, entry);
+    QFETCH(bool, right16);
+    QFETCH(QString, file);
+    QFETCH(QString, params);
+    QFETCH(QString, caption);
+    QFETCH(bool, offersExport);
+
+    f.setRights({"16"});
+    frmMainMenu* w = f.openMainWindow(client);
+    scriptPeriod();
+    Shown shown;
+    scriptViewer(shown);
+    if (offersExport)
+        MsgScript::push(qui::vbNo);
+    auto* action = w->findChild<QAction*>(entry);
+    QVERIFY(action);
+    action->trigger();
+
+    QVERIFY2(shown.viewer, qPrintable(MsgScript::texts().join(" | ")));
+    QCOMPARE(shownWindows().first(), QString("frmDateEntry"));
+    QCOMPARE(shown.file.toLower(), file.toLower()); // one file, whatever the case of its name
+    QCOMPARE(shown.caption, caption);
+    QStringList expected;
+    for (const QString& p : params.split(','))
+        expected << value(p);
+    QCOMPARE(shown.params, expected);
+    QVERIFY2(shown.rows > 0, "the template reads rows on the demo");
+    QCOMPARE(MsgScript::texts(), offersExport ? QStringList{"Do you wish to export the report?"} : QStringList());
+    Q_UNUSED(right16);
+}
+
+void TstReportCatalogue::refusedBeforeThePeriod_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Commission Report") << "mnuCommission" << true;
+    QTest::newRow("Income Summary") << "menuIncomeReportSummary" << true;
+    QTest::newRow("Monthly ABG Report: no right of its own") << "mnuABGReport" << false;
+    QTest::newRow("Supplies: no right of its own") << "mnuMonthlyReportSupplies" << false;
+}
+
+// Without right 16 the entries that check it refuse before any dialog; the others ask the period
+// (cancelled here: nothing more happens, no message).
+void TstReportCatalogue::refusedBeforeThePeriod()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, refused);
+    f.setRights({"1", "2"});
+    frmMainMenu* w = f.openMainWindow();
+    w->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(MsgScript::texts(), refused ? QStringList{"Access denied"} : QStringList());
+    QCOMPARE(shownWindows(), refused ? QStringList() : QStringList{"frmDateEntry"});
+    QCOMPARE(gstrDateFrom == "CANCEL", !refused);
+}
+
+void TstReportCatalogue::missingFileAfterThePeriod_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Monthly Report") << "mnuMonthRepMonth"
+                                    << "PulmoMonthly.rpt";
+    QTest::newRow("Diagnostic Report") << "mnuMonthDiagnostic"
+                                       << "ReportStatistical.rpt";
+    QTest::newRow("Detailed") << "menuIncomeReportDetailed"
+                              << "ReportIncome.rpt";
+    QTest::newRow("Commission Report") << "mnuCommission"
+                                       << "CommissionReport.rpt";
+}
+
+void TstReportCatalogue::missingFileAfterThePeriod()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, file);
+    QTemporaryDir empty;
+    QDir(empty.path()).mkdir("Reports");
+    modMain::SetAppPath(empty.path());
+    f.setRights({"16"});
+    frmMainMenu* w = f.openMainWindow();
+    scriptPeriod();
+    w->findChild<QAction*>(entry)->trigger();
+    modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
+    QCOMPARE(shownWindows(), QStringList{"frmDateEntry"});
+    const QString path = empty.path() + "/Reports/" + file;
+    QCOMPARE(MsgScript::texts(), QStringList{modMain::MissingFileText(path)});
+    QCOMPARE(MsgScript::shown().first().title, modMain::MissingFileTitle());
+    QCOMPARE(MsgScript::shown().first().buttons, int(qui::vbOKOnly | qui::vbCritical));
+}
+
+void TstReportCatalogue::dailyIncomeMarker_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("marker"); // gstrDateFrom before the entry
+    QTest::addColumn<QString>("group"); // "" nothing opens
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("charge, cancelled before") << "mnuCharge"
+                                              << "CANCEL"
+                                              << ""
+                                              << "";
+    QTest::newRow("cash, cancelled before") << "mnuCash"
+                                            << "CANCEL"
+                                            << ""
+                                            << "";
+    QTest::newRow("charge") << "mnuCharge"
+                            << "3/1/2026"
+                            << "A"
+                            << "Daily Income Report (CHARGE PATIENTS)";
+    QTest::newRow("cash") << "mnuCash"
+                          << "3/1/2026"
+                          << "B"
+                          << "Daily Income Report (CASH PATIENTS)";
+}
+
+// Outside VUL the daily income entries ask no period: they stop while the last period dialog was
+// cancelled, else print today's income with their one value.
+void TstReportCatalogue::dailyIncomeMarker()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, marker);
+    QFETCH(QString, group);
+    QFETCH(QString, caption);
+    frmMainMenu* w = f.openMainWindow("VOKA");
+    gstrDateFrom = marker;
+    Shown shown;
+    scriptViewer(shown);
+    w->findChild<QAction*>(entry)->trigger();
+    QVERIFY(MsgScript::texts().isEmpty());
+    QCOMPARE(shown.viewer, !group.isEmpty());
+    if (group.isEmpty()) {
+        QVERIFY(shownWindows().isEmpty());
+        qui::ModalScript::reset();
+        return;
+    }
+    QCOMPARE(shown.params, QStringList{group});
+    QCOMPARE(shown.caption, caption);
+    QVERIFY(!shownWindows().contains("frmDateEntry"));
+}
+
+void TstReportCatalogue::auditReport_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("perExam");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<bool>("offersExport");
+    QTest::newRow("others, all lines") << "" << false << "PulmoMonthlyReport.RPT" << 4 << false;
+    QTest::newRow("BEZ, all lines") << "BEZ" << false << "PulmoMonthlyReport.RPT" << 5 << true;
+    QTest::newRow("others, per exam") << "" << true << "PulmoMonthlyReport_PerExam.RPT" << 5 << false;
+}
+
+void TstReportCatalogue::auditReport()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, perExam);
+    QFETCH(QString, file);
+    QFETCH(int, values);
+    QFETCH(bool, offersExport);
+    f.setRights({"14"});
+    frmMainMenu* w = f.openMainWindow(client);
+    const QDate to = QDate::currentDate(), from = to.addDays(-40);
+    qui::ModalScript::once<frmDailyReport>([&](frmDailyReport* d) {
+        d->dtpReportDate->setDate(from);
+        d->dtpEndDate->setDate(to);
+        if (perExam) {
+            d->chkOption->setChecked(true);
+            d->chkOption_Click();
+            d->cboProcedure->setCurrentIndex(d->cboProcedure->findData("ABG"));
+            if (d->cboProcedure->currentIndex() < 0)
+                d->cboProcedure->setCurrentIndex(0);
+        }
+        d->cmdOptions_Click(3); // all patients
+    });
+    Shown shown;
+    scriptViewer(shown);
+    if (offersExport)
+        MsgScript::push(qui::vbNo);
+    w->cmdMainMenu_Click(outlook::Reports);
+    w->fltSubMenu_Click(0);
+    QVERIFY2(shown.viewer, qPrintable(MsgScript::texts().join(" | ")));
+    QCOMPARE(shown.file, file);
+    QCOMPARE(shown.caption, QString("Transaction Report"));
+    QCOMPARE(shown.params.size(), values);
+    QCOMPARE(shown.params.mid(0, 3), (QStringList{qdt::usDate(from), qdt::usDate(to), "3"}));
+    QCOMPARE(shown.params.last(), gstrAddress);
+    if (client == "BEZ")
+        QCOMPARE(shown.params[3], gstrCompany);
+    QVERIFY(shown.rows > 0);
+    QCOMPARE(MsgScript::texts(), offersExport ? QStringList{"Do you wish to export the report?"} : QStringList());
+}
+
+void TstReportCatalogue::statisticalReport()
+{
+    f.setRights({"15"});
+    frmMainMenu* w = f.openMainWindow();
+    scriptPeriod();
+    Shown shown;
+    scriptViewer(shown);
+    w->cmdMainMenu_Click(outlook::Reports);
+    w->fltSubMenu_Click(1);
+    QVERIFY2(shown.viewer, qPrintable(MsgScript::texts().join(" | ")));
+    QCOMPARE(shown.file, QString("PulmoStatisticalReport.RPT"));
+    QCOMPARE(shown.params, (QStringList{value("F"), value("T"), gstrCompany}));
+    QCOMPARE(shown.caption, QString("Statistical Report"));
+    QVERIFY(shown.rows > 0);
+}
+
+void TstReportCatalogue::censusOfToday_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("by station") << 3 << "11"
+                                << "PATIENT_DATA..sp_adm_censusbystation"
+                                << "CensusByStation.RPT"
+                                << "Census by Station";
+    QTest::newRow("all patients") << 4 << "12"
+                                  << "patient_data..sp_adm_censusallpatient"
+                                  << "GrandCensus.RPT"
+                                  << "All Patients Census";
+}
+
+// The census procedure runs for today ("yyyy/mm/dd", ""), then the report opens with today "mm/dd/yyyy".
+void TstReportCatalogue::censusOfToday()
+{
+    QFETCH(int, index);
+    QFETCH(QString, right);
+    QFETCH(QString, procedure);
+    QFETCH(QString, file);
+    QFETCH(QString, caption);
+    f.setRights({right});
+    frmMainMenu* w = f.openMainWindow();
+    const qdb::Procedure original = *qdb::ProcedureRegistry::find(procedure);
+    QStringList args;
+    qdb::ProcedureRegistry::add(procedure, [&](qdb::Database& db, const QStringList& a) {
+        args = a;
+        return original(db, a);
+    });
+    Shown shown;
+    scriptViewer(shown);
+    w->cmdMainMenu_Click(outlook::FileMaintenance);
+    w->fltSubMenu_Click(index);
+    qdb::ProcedureRegistry::add(procedure, original);
+    const QDate today = QDate::currentDate();
+    QCOMPARE(args, (QStringList{qdt::ymdSlash(today), ""}));
+    QVERIFY(shown.viewer);
+    QCOMPARE(shown.file, file);
+    QCOMPARE(shown.params, QStringList{qdt::usDate(today)});
+    QCOMPARE(shown.caption, caption);
+    QVERIFY(shown.rows > 0);
+}
+
+// A census rebuilds its date's rows only, in one go: a fixed date's census, run twice, and another
+// day's rows untouched.
+void TstReportCatalogue::censusRebuildsOnlyItsDate()
+{
+    qdb::Database& db = f.db();
+    db.exec("INSERT INTO PATIENT_DATA..tbCensus(CensusDate, PatientType, IdNum) VALUES('2017-03-02', 'I', 'KEEP')");
+    db.exec("INSERT INTO PATIENT_DATA..tbCensus(CensusDate, PatientType, IdNum) VALUES('2017-03-03', 'I', 'STALE')");
+    db.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, DcrDate, RoomID) "
+            "VALUES('C17A', 'H17A', '2017-03-01 10:00:00', NULL, NULL), ('C17B', 'H17B', '2017-03-01 10:00:00', "
+            "'2017-03-02 12:00:00', NULL), ('C17C', 'H17C', '2017-03-03 23:00:00', '2017-03-03 23:30:00', NULL), "
+            "('C17D', 'H17D', '2017-03-04 00:00:00', NULL, NULL)");
+    for (int run = 0; run < 2; ++run)
+        db.call("PATIENT_DATA..sp_adm_censusbystation", {"2017/03/03", ""});
+    const QString ids = db.scalar("SELECT group_concat(IdNum, ',') FROM (SELECT IdNum FROM PATIENT_DATA..tbCensus "
+                                  "WHERE CensusDate = '2017-03-03' AND IdNum LIKE 'C17%' ORDER BY IdNum)")
+                            .toString();
+    QCOMPARE(ids, QString("C17A,C17C"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE IdNum IN ('KEEP', 'STALE')").toInt(), 1);
+    QCOMPARE(
+        db.call("CLINICAL_AREA..rpt_CensusByStation", {"03/03/2017"}).rowCount(),
+        db.scalar("SELECT count(*) FROM PATIENT_DATA..tbCensus WHERE CensusDate = '2017-03-03' AND PatientType = 'I'").toInt());
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db.call("PATIENT_DATA..sp_adm_censusbystation", {"2017/02/30", ""}));
+}
+
+// Unpaid open assessments are promissory notes, revoked ones are not; a revoked paid one counts in no
+// cash income.
+void TstReportCatalogue::revokedAssessmentsLeftOut()
+{
+    qdb::Database& db = f.db();
+    const QString now = qdt::storage(db.now());
+    auto line = [&](const QString& ref, const QVariant& orNumber, const QString& status) {
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, HospNum, Ornumber, LineNo, Status) VALUES('X, Y', ?, 'PA', 'ABG', 1, 1850, '1002', ?, 'CASH', "
+                "'W9', ?, 1, ?)",
+                {now, ref, orNumber, status});
+    };
+    line("PA90001", QVariant(), "OPEN");
+    line("PA90002", QVariant(), "REVOKED");
+    line("PA90003", "OR90003", "REVOKED");
+    const QString today = qdt::usDate(db.now().date());
+    auto refs = [&](const QString& proc, const QStringList& args, const QString& column) {
+        QStringList out;
+        const qdb::RecordSet rs = db.call(proc, QVariantList(args.begin(), args.end()));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, column);
+        return out;
+    };
+    const QStringList notes = refs("CLINICAL_AREA..rpt_PromissoryNote", {today, today}, "RefNum");
+    QVERIFY(notes.contains("PA90001"));
+    QVERIFY(!notes.contains("PA90002"));
+    QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"B", today, today}, "Reference").contains("OR90003"));
+    QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoMonthlyReport", {today, today, "2"}, "Reference").contains("OR90003"));
+    db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum IN ('PA90001', 'PA90002', 'PA90003')");
+}
+
+void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("values");
+    const QDate to = QDate::currentDate(), from = QDate(to.year(), to.month(), 1).addMonths(-1);
+    const QString f = qdt::shortDate(from), t = qdt::shortDate(to);
+    const QStringList ft{f, t, "x", "x", "x", "x"};
+    for (const char* file : {"PulmoMonthly.rpt",
+                             "ABGMonthlyReport.rpt",
+                             "PulmoResultABGMonthly.rpt",
+                             "StatisticalReport.rpt",
+                             "PulmoStatisticalReport.RPT",
+                             "StatisticalReportMedsSupplies.rpt",
+                             "PulmoMonthlyINV.rpt",
+                             "CommissionReport.rpt",
+                             "ReportStatistical.rpt",
+                             "ReportIncome.rpt",
+                             "IncomeReport_Detailed.RPT",
+                             "IncomeReport_Summary.RPT",
+                             "IncomeReport_Newer.rpt",
+                             "IncomeReport_OPDNewer.rpt",
+                             "rptStatusReport.rpt",
+                             "CensusReport_Exams.RPT",
+                             "CensusReport_Procedures.RPT",
+                             "CensusReport_Supplies.RPT",
+                             "PulmoMonthlyReport_InPatient.rpt",
+                             "PulmoMonthlyReport_OutPatient.rpt",
+                             "PulmoMonthlyReport_Cash.rpt",
+                             "PulmoMonthlyReport_Prepaid.rpt",
+                             "PromissoryNote.RPT"})
+        QTest::newRow(file) << file << ft;
+    QTest::newRow("DoctorsContribution.rpt") << "DoctorsContribution.rpt" << QStringList{"x", "x", "x", f, t};
+    QTest::newRow("RentalReport.rpt") << "RentalReport.rpt" << QStringList{"x", "x", f, t, "x"};
+    for (const char* g : {"A", "B", "C"})
+        QTest::addRow("PulmoDailyIncomeReport.RPT %s", g) << "PulmoDailyIncomeReport.RPT" << QStringList{g, f, t, "x"};
+    for (const char* c : {"0", "1", "2", "3"})
+        QTest::addRow("PulmoMonthlyReport.RPT class %s", c) << "PulmoMonthlyReport.RPT" << QStringList{f, t, c, "x"};
+    QTest::newRow("PulmoMonthlyReport_PerExam.RPT") << "PulmoMonthlyReport_PerExam.RPT" << QStringList{f, t, "3", "ABG", "x"};
+    QTest::newRow("listuserlogs.rpt") << "listuserlogs.rpt" << QStringList{"3", "", "", gstrCompany, gstrAddress};
+}
+
+void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, values);
+    QVariantList params;
+    for (const QString& v : values)
+        params << v;
+    modMain::OpenReport(modMain::ReportPath(file), "CLINICAL_AREA", params);
+    QVERIFY(gobjReport);
+    QVERIFY2(gobjReport->tableData(0).rowCount() > 0, qPrintable(file));
+    const QString text = gobjReport->toText();
+    QVERIFY(text.contains(gstrCompany));
+    if (file == "ABGMonthlyReport.rpt") // the values by their layout's labels
+        QVERIFY(text.contains("7.41") && text.contains("24.6") && text.contains("Normal acid-base balance."));
+    gobjReport.reset();
+}
+
+QTEST_MAIN(TstReportCatalogue)
+#include "tst_reportcatalogue.moc"
