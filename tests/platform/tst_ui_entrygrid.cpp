@@ -600,6 +600,8 @@ void TstUiEntryGrid::settingsForAWindowsOwnEditors()
     f.grid->SetRedraw(false);
     QVERIFY(!f.grid->Redraw());
     f.grid->SetRedraw(true);
+}
+
 // The request slip's settings: a typed text reaches its cell only by Enter (a move drops it; the
 // text before Enter is told), capitals up to the column's length, Home/End to the nearest unlocked
 // column, F3 left to the window, DeleteRow of a given line.
