@@ -1,19 +1,19 @@
 #include "billing/Openers.h"
 
 #include "billing/frmAssessment.h"
-#include "billing/frmReceivableEntry.h"
 #include "billing/frmCashPatient.h"
 #include "billing/frmCdfViewing.h"
 #include "billing/frmListAssessment.h"
 #include "billing/frmOutPatient.h"
 #include "billing/frmPatientLedger.h"
+#include "billing/frmReceivableEntry.h"
 #include "billing/modCDF.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
-#include "platform/ui/Windows.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Windows.h"
 
 namespace billing {
 
