@@ -55,8 +55,7 @@ bool Check_IfERRate(qdb::Database& db, const QString& number)
 
 Money GetERRate(qdb::Database& db, const QString& examCode)
 {
-    const qdb::RecordSet rs =
-        db.query(QStringLiteral("Select * from Build_File..tbcoQELExam where QELExamID = ?"), {examCode});
+    const qdb::RecordSet rs = db.query(QStringLiteral("Select * from Build_File..tbcoQELExam where QELExamID = ?"), {examCode});
     if (rs.isEmpty())
         return Money{};
     const QVariant v = rs.value(0, "RateI");
@@ -66,6 +65,18 @@ Money GetERRate(qdb::Database& db, const QString& examCode)
 // ---- Rows ----
 
 bool isExamRow(const PriceRow& row) { return row.dept == QLatin1String("PA"); }
+
+QString plainNumber(const Decimal& d)
+{
+    QString s = d.toString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
 
 namespace {
 

@@ -17,11 +17,11 @@ class Database;
 // the two emergency-room queries.
 namespace pricing {
 
-using qdb::Decimal;
-using qdb::Money;
 using qdb::amountOf;
+using qdb::Decimal;
 using qdb::leadingAmount;
 using qdb::leadingNumber;
+using qdb::Money;
 using qdb::percentage;
 using qdb::rate;
 
@@ -87,6 +87,9 @@ struct PriceRow {
 };
 
 inline bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// A number as plain decimal text without trailing zeros ("300.00" -> "300", "12.50" -> "12.5").
+QString plainNumber(const Decimal& d);
 
 // Which rows a mark-up acts on.
 using RowFilter = std::function<bool(const PriceRow&)>;

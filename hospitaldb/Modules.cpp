@@ -11,6 +11,7 @@ const std::vector<Module>& modules()
         resultsModule(),
         wardRecordsModule(),
         activityModule(),
+        cardioModule(),
     };
     return all;
 }

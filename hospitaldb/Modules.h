@@ -17,4 +17,5 @@ Module assessmentModule(); // billing/AssessmentSchema.cpp: the cash assessments
 Module resultsModule(); // results/: the results of the charged requests, the log book, stock interpretations
 Module wardRecordsModule(); // ward/RecordsSchema.cpp: nebulization, therapists, station logs and their procedures
 Module activityModule(); // activity/: a demo hospital's work of this and last month
+Module cardioModule(); // billing/CardioSchema.cpp: the heart station's exams, requests and bills
 } // namespace hdb

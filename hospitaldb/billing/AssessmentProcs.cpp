@@ -1,4 +1,5 @@
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/billing/BillingArgs.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Money.h"
 
@@ -10,29 +11,13 @@ namespace {
 
 using qdb::DbError;
 
-double amountOf(const QString& where, const QString& text)
-{
-    const std::optional<qdb::Money> m = qdb::Money::parse(text.trimmed());
-    if (!m)
-        throw DbError(where, QStringLiteral("the amount \"%1\" is not an amount").arg(text));
-    return m->toDouble();
-}
-
-// A quantity sent as text; empty is 0 (a doctor's fee has none).
-double quantityOf(const QString& where, const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    const std::optional<qdb::Decimal> d = qdb::Decimal::parse(text.trimmed());
-    if (!d)
-        throw DbError(where, QStringLiteral("the quantity \"%1\" is not a number").arg(text));
-    return d->toDouble();
-}
+double amountOf(const QString& where, const QString& text) { return billingargs::amount(where, text); }
+double quantityOf(const QString& where, const QString& text) { return billingargs::quantity(where, text, true); }
 
 QStringList entryParameters()
 {
-    return {"OrNumber", "PatientName", "TransDate", "RevenueID", "ItemID", "Quantity", "Amount", "UserID",
-            "RefNum", "IdNum", "StatFlag", "DoctorID", "HospNum", "DoctorName", "LineNo"};
+    return {"OrNumber", "PatientName", "TransDate", "RevenueID", "ItemID",  "Quantity",   "Amount", "UserID",
+            "RefNum",   "IdNum",       "StatFlag",  "DoctorID",  "HospNum", "DoctorName", "LineNo"};
 }
 
 // One line of a cash assessment under its number, open and unpaid, dated by the server's clock at the
@@ -59,9 +44,9 @@ qdb::RecordSet assessmentEntry(qdb::Database& db, const QStringList& a)
             "UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'OPEN')",
             {orNumber.isEmpty() ? QVariant() : QVariant(orNumber), arg(a, 1), qdt::storage(db.now()), arg(a, 3).trimmed(),
-             arg(a, 4).trimmed(), quantityOf(where, arg(a, 5)), amountOf(where, arg(a, 6)), arg(a, 7), ref,
-             arg(a, 9).trimmed(), arg(a, 10).trimmed().isEmpty() ? QStringLiteral("N") : arg(a, 10).trimmed(),
-             arg(a, 11).trimmed(), arg(a, 12).trimmed(), arg(a, 13), lineNo});
+             arg(a, 4).trimmed(), quantityOf(where, arg(a, 5)), amountOf(where, arg(a, 6)), arg(a, 7), ref, arg(a, 9).trimmed(),
+             arg(a, 10).trimmed().isEmpty() ? QStringLiteral("N") : arg(a, 10).trimmed(), arg(a, 11).trimmed(),
+             arg(a, 12).trimmed(), arg(a, 13), lineNo});
     return qdb::RecordSet();
 }
 
@@ -83,8 +68,8 @@ QString prefixEnd(const QString& prefix) { return prefix + QChar(0xDBFF) + QChar
 
 QStringList billedColumns()
 {
-    return {"HospNum",   "IdNum",      "LastName", "FirstName",   "MiddleName",  "RoomID",      "AdmDate",
-            "DcrDate",   "DoctorID",   "AccountNum", "Sex",       "BirthDate",   "Age",         "PatientType",
+    return {"HospNum",     "IdNum",       "LastName",    "FirstName", "MiddleName", "RoomID", "AdmDate",
+            "DcrDate",     "DoctorID",    "AccountNum",  "Sex",       "BirthDate",  "Age",    "PatientType",
             "BillingDate", "LateCharges", "RoomClassID", "StationID", "Doctor"};
 }
 
@@ -110,8 +95,7 @@ qdb::RecordSet billedPatients(qdb::Database& db, const QStringList& a)
     if (text.isEmpty())
         return qdb::RecordSet(billedColumns(), {});
     // By number, then by last name (a prefix range the name index serves).
-    const qdb::RecordSet byNumber =
-        db.query(sql.arg(stays.arg("WHERE p.IdNum = ?", "WHERE o.IdNum = ?")), {text, text});
+    const qdb::RecordSet byNumber = db.query(sql.arg(stays.arg("WHERE p.IdNum = ?", "WHERE o.IdNum = ?")), {text, text});
     const qdb::RecordSet byName = db.query(
         sql.arg(stays.arg("", "")) + "WHERE m.LastName >= ? AND m.LastName < ? ORDER BY m.LastName, m.FirstName, s.IdNum",
         {text, prefixEnd(text)});
@@ -155,10 +139,12 @@ qdb::RecordSet cashPatients(qdb::Database& db, const QStringList& a)
     }
     const qdb::RecordSet rs = db.query(
         "SELECT * FROM (SELECT m.HospNum, p.IdNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, coalesce(p.RoomID, '') "
-        "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum" + where +
+        "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum" +
+            where +
             " AND p.DcrDate IS NULL "
             "UNION ALL SELECT m.HospNum, o.IdNum, m.LastName, m.FirstName, m.MiddleName, o.AdmDate, 'OPD' "
-            "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum" + where +
+            "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum" +
+            where +
             " AND o.BillingDate IS NULL AND o.DcrDate IS NULL) "
             "ORDER BY 3, 4, 2",
         name.isEmpty() ? qdb::Params{} : params);
@@ -177,13 +163,13 @@ qdb::RecordSet cashPatients(qdb::Database& db, const QStringList& a)
 
 void registerAssessmentProcedures()
 {
-    qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_Get_PulmoCashPatient",
-                                {{"LastName"}, {}, {"HospNum", "IdNum", "LastName", "FirstName", "MiddleName", "AdmDate", "RoomID"}},
-                                cashPatients);
-    qdb::ProcedureRegistry::add("Clinical_Area..spPulmo_AssessmentEntry", {entryParameters(), {14, 15}, {}}, assessmentEntry);
     qdb::ProcedureRegistry::add(
-        "CLINICAL_AREA..spPulmo_DumpChargeSlip",
-        {{"ItemID", "Description", "Quantity", "RoutinePrice", "Amount", "UserID", "RefNum"}, {}, {}}, dumpChargeSlip);
+        "CLINICAL_AREA..sp_Get_PulmoCashPatient",
+        {{"LastName"}, {}, {"HospNum", "IdNum", "LastName", "FirstName", "MiddleName", "AdmDate", "RoomID"}}, cashPatients);
+    qdb::ProcedureRegistry::add("Clinical_Area..spPulmo_AssessmentEntry", {entryParameters(), {14, 15}, {}}, assessmentEntry);
+    qdb::ProcedureRegistry::add("CLINICAL_AREA..spPulmo_DumpChargeSlip",
+                                {{"ItemID", "Description", "Quantity", "RoutinePrice", "Amount", "UserID", "RefNum"}, {}, {}},
+                                dumpChargeSlip);
     // The receivable search's list, and the receivable window's patient row (by admission number).
     qdb::ProcedureRegistry::add("RADIOLOGY..spGlobal_BilledPatients", {{"SearchText"}, {}, billedColumns()}, billedPatients);
 }

@@ -426,8 +426,54 @@ void EntryGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (m_enterOnly)
         dropEdit();
     QTableView::currentChanged(current, previous); // stores an open edit of the cell left
+    if (m_immediate) {
+        if (previous.isValid())
+            emit LeaveCell(previous.row() + m_fixedRows, previous.column());
+        if (current.isValid()) {
+            m_announcedRow = current.row() + m_fixedRows;
+            m_announcedCol = current.column();
+            emit EnterCell(m_announcedRow, m_announcedCol);
+        }
+        return;
+    }
     if (m_depth == 0)
         scheduleFlush();
+}
+
+void EntryGrid::SetCodeOnly(bool on)
+{
+    m_codeOnly = on;
+    if (on) {
+        dropEdit();
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else {
+        setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    }
+}
+
+void EntryGrid::SetRedraw(bool on)
+{
+    m_redraw = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+void EntryGrid::SetRowCol(int row, int col)
+{
+    ++m_moveSerial;
+    leaveEdit();
+    if (row < m_fixedRows || row >= m_rows || col < m_fixedCols || col >= m_cols)
+        return;
+    setCurrent(row, col);
+}
+
+QRect EntryGrid::CellRect(int row, int col) const
+{
+    if (!inRange(row, col) || row < m_fixedRows || isHiddenColumn(col))
+        return {};
+    const QRect r = visualRect(m_model->cell(row, col));
+    return r.translated(viewport()->geometry().topLeft());
 }
 
 void EntryGrid::scheduleFlush()
@@ -447,7 +493,7 @@ void EntryGrid::scheduleFlush()
 
 void EntryGrid::flushEnterCell()
 {
-    if (!currentIndex().isValid())
+    if (m_immediate || !currentIndex().isValid())
         return;
     const int row = Row();
     const int col = Col();
@@ -777,7 +823,7 @@ void EntryGrid::enterKey()
     CommitEdit();
     const quint64 serial = m_moveSerial;
     emit KeyPress(13);
-    if (serial != m_moveSerial)
+    if (m_codeOnly || serial != m_moveSerial)
         return; // the handler placed the cursor
     const int r = Row();
     for (int c = Col() + 1; c < m_cols; ++c) {
@@ -960,6 +1006,16 @@ void EntryGrid::keyPressEvent(QKeyEvent* e)
     if (isEnter(e)) {
         e->accept();
         enterKey();
+        return;
+    }
+    if (m_codeOnly) {
+        // Only the cursor moves: no edit, no deletion, no list.
+        const int k = e->key();
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_PageUp ||
+            k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End)
+            QTableView::keyPressEvent(e);
+        else
+            e->ignore();
         return;
     }
     if (e->key() == Qt::Key_F3 && m_f3ToWindow) {

@@ -96,6 +96,17 @@ class EntryGridDelegate;
 // Colours: grid lines light grey (&H00C0C0C0), the header row, the fixed column and the current cell
 // in the system highlight colours, cells white; each can be set.
 //
+// Settings of the grids whose window lays its own editors over the current cell (all off by default):
+// - SetCodeOnly(true): the grid opens no editor of its own and takes no typed text; cells change only
+//   by SetCellText. Arrows and clicks still move the cursor; Enter raises KeyPress(13) only.
+// - SetImmediateCellEvents(true): every change of the current cell, by the user or by code (SetRow,
+//   SetCol, the move after Enter), raises LeaveCell(old row, old col) and then EnterCell(new row,
+//   new col) at once, before the call that moved returns; moves made inside those handlers raise
+//   their own pair, in the order they are made.
+// - SetRedraw(false) stops painting until SetRedraw(true).
+// - CellRect(row, col): the cell's rectangle in the grid's own coordinates (an empty rectangle for a
+//   cell out of range or in a hidden column), for laying an editor over it.
+// Columns of width 0 keep their texts and hidden values; only the cursor and painting skip them.
 // Request slip settings (each off by default; the request windows' grids use none of them):
 // - SetColumnMaxLength(col, n): the editor of the column takes at most n characters (0: no limit).
 // - SetUpperCase(true): letters typed into the editor become capitals as they are typed.
@@ -198,6 +209,17 @@ public:
     QColor GridLineColor() const { return m_gridColor; }
     QColor CellBackColor() const { return m_cellBack; }
 
+    // ---- windows with their own cell editors (see above; all off by default)
+    void SetCodeOnly(bool on);
+    bool CodeOnly() const { return m_codeOnly; }
+    void SetImmediateCellEvents(bool on) { m_immediate = on; }
+    bool ImmediateCellEvents() const { return m_immediate; }
+    void SetRedraw(bool on);
+    bool Redraw() const { return m_redraw; }
+    // Row and column set in one move (one LeaveCell/EnterCell pair); an open edit is left as Row/Col leave it.
+    void SetRowCol(int row, int col);
+    QRect CellRect(int row, int col) const;
+
     // ---- editing
     bool IsEditing() const;
     // Stores an open edit (CellChange when its text changed); nothing when none is open.
@@ -205,6 +227,7 @@ public:
 
 signals:
     void EnterCell(int row, int col);
+    void LeaveCell(int row, int col); // with SetImmediateCellEvents only
     void ButtonClick(int row, int col);
     void CellChange(int row, int col);
     void KeyPress(int keyAscii);
@@ -309,6 +332,10 @@ private:
     quint64 m_moveSerial = 0;
     int m_announcedRow = -1;
     int m_announcedCol = -1;
+
+    bool m_codeOnly = false;
+    bool m_immediate = false;
+    bool m_redraw = true;
 };
 
 } // namespace qui

@@ -396,7 +396,7 @@ void TstMainMenu::everyEntryOpensItsWindowOrSaysNotAvailable_data()
         bool available;
     };
     const Row rows[] = {
-        {"bar:0:0", "frmAssessment", "", "Assessment", false},
+        {"bar:0:0", "frmAssessment", "", "Assessment", true},
         {"bar:0:1", "clsOutpatientSearch", "frmRegisteredOPD", "Charge Entry", true},
         {"bar:0:2", "frmListPatient", "", "In-Patient Request Entry", true},
         {"bar:0:3", "frmDischargeNotice", "", "Discharge Notice", true},

@@ -129,6 +129,12 @@ const QHash<QString, QString>& samples()
         {"PatientName", "DELA CRUZ, JUAN A"},
         {"LineNo", "9"},
         {"RoutinePrice", "1500.00"},
+        {"OtherInfo", "0"},
+        {"OtherDoctor", ""},
+        {"Reader1", ""},
+        {"Reader2", ""},
+        {"Reader3", ""},
+        {"Processed", "N"},
         {"CashOrNum", "OR500101"},
     };
     return s;

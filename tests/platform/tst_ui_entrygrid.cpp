@@ -122,6 +122,7 @@ class TstUiEntryGrid : public QObject {
     Q_OBJECT
 private slots:
     void shapeAfterSetUp();
+    void settingsForAWindowsOwnEditors();
     void typedTextAppendsWithRowOnesEditors();
     void enterWithoutHandlerMove_data();
     void enterWithoutHandlerMove();
@@ -564,6 +565,41 @@ void TstUiEntryGrid::writtenValuesAsText()
     f.grid->SetCellText(1, 5, value);
     QCOMPARE(f.grid->CellText(1, 5), text);
     QCOMPARE(f.events, QStringList({"Change 1,5"}));
+}
+
+// A window laying its own editors: typing changes no cell, moves raise leave then enter at once,
+// Enter moves nothing, a width-0 column keeps its text, cells report their place.
+void TstUiEntryGrid::settingsForAWindowsOwnEditors()
+{
+    Fixture f;
+    f.grid->SetCodeOnly(true);
+    f.grid->SetImmediateCellEvents(true);
+    QObject::connect(f.grid, &EntryGrid::LeaveCell, f.grid,
+                     [&f](int r, int c) { f.events << QStringLiteral("Leave %1,%2").arg(r).arg(c); });
+    f.grid->SetColumnWidths({100, 1000, 1000, 4000, 1500, 1000, 1000, 1000, 0, 10, 10, 10, 10, 10, 10});
+    f.grid->SetRowCol(1, 1);
+    f.events.clear();
+    f.grid->SetRowCol(1, 2);
+    QCOMPARE(f.events, QStringList({"Leave 1,1", "Enter 1,2"})); // before any event loop runs
+    f.events.clear();
+    f.grid->setFocus();
+    f.type("AB");
+    QVERIFY(!f.grid->IsEditing());
+    QCOMPARE(f.grid->CellText(1, 2), QString());
+    QCOMPARE(f.grid->Rows(), 2);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.events, QStringList({"Key 13"}));
+    QCOMPARE(f.cell(), QString("1,2"));
+    f.grid->SetCellText(1, 8, "kept");
+    f.grid->Relayout();
+    QCOMPARE(f.grid->CellText(1, 8), QString("kept"));
+    QVERIFY(f.grid->CellRect(1, 8).isEmpty());
+    const QRect r = f.grid->CellRect(1, 2);
+    QVERIFY(r.width() > 0 && r.height() > 0);
+    QVERIFY(f.grid->CellRect(1, 1).right() <= r.left());
+    f.grid->SetRedraw(false);
+    QVERIFY(!f.grid->Redraw());
+    f.grid->SetRedraw(true);
 }
 
 // The request slip's settings: a typed text reaches its cell only by Enter (a move drops it; the

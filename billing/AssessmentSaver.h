@@ -1,0 +1,81 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace qdb {
+class Database;
+}
+
+// The cash assessment's save and slip without a window: the window, the tests and the stress program
+// run this one code. The checks read a snapshot of the window; save() writes the assessment in one
+// transaction under a number drawn inside it; writeSlip() replaces the number's rows of the print
+// buffer.
+namespace assessmentsave {
+
+// The patient and doctor boxes the save reads, as shown.
+struct Header {
+    QString lastName; // txtSname
+    QString firstName; // txtFname
+    QString middleName; // txtMname
+    QString idNum; // txtIDNum
+    QString hospNum; // txtHospNum
+    QString doctorID; // txtDoctorID
+    QString doctorName; // txtDoctor
+    QString revenueID = QStringLiteral("PA"); // gstrRevenueID, the change log's module
+};
+
+// One grid row, by column.
+struct Line {
+    QString dept; // 1 Department
+    QString code; // 2 Code
+    QString particular; // 3 Particular
+    QString type; // 4 Type
+    QString price; // 5 Price
+    QString quantity; // 6 Quantity
+    QString amount; // 7 Amount
+    QString routinePrice; // 13 RoutinePrice
+};
+
+// A row with nothing in Department, Code and Particular (blanks only): skipped by the checks, the
+// save and the print.
+bool isBlank(const Line& l);
+
+enum class Focus { None, DoctorID };
+
+// A refusal: the message as the window shows it, and where the focus goes.
+struct Refusal {
+    QString text;
+    int buttons = 0; // qui::vbInformation and the like
+    QString title; // "" for no title of its own
+    Focus focus = Focus::None;
+};
+
+// The checks of the Save and Print buttons, in order: the requesting doctor, then each row's
+// Department and Code.
+std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines);
+// The patient's name "LAST, FIRST MIDDLE" as saved.
+QString patientName(const Header& h);
+// The checks of the save before the co-signer: the patient's name.
+std::optional<Refusal> nameCheck(const Header& h);
+// The checks of the save after the co-signer: at least one line; each row with a Department has a
+// Code and an Amount above 0.
+std::optional<Refusal> lineChecks(const QList<Line>& lines);
+
+// Draws the next assessment number: the counter is advanced and a number already held in
+// BILLING..tbCashAssessment is skipped. Runs inside the caller's transaction.
+QString NextAssessmentNumber(qdb::Database& db);
+
+// Writes the assessment in one transaction: its number, one line per row with a Code (numbered from 1),
+// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. Throws on
+// any failure with nothing written and the counter unchanged.
+QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
+
+// The slip's buffer rows: the rows of the number are replaced by one per row with a Department, in
+// one transaction.
+void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& lines, const QString& user);
+
+// Success text of the save.
+inline QString savedText() { return QStringLiteral("Data Successfully Saved!"); }
+
+} // namespace assessmentsave

@@ -1,0 +1,174 @@
+#pragma once
+#include "billing/AssessmentPricing.h"
+#include "billing/AssessmentSaver.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+namespace qui {
+class EntryGrid;
+class ListGrid;
+} // namespace qui
+
+// "Cash Assessment Entry": a clerk prices a cash-paying patient's exams, doctors' fees and supplies
+// before payment, saves them under a new assessment number and prints the slip.
+//
+// The grid grdTable is edited through two editors of the window laid over its current cell: txtEntry
+// (text) and cboEntry (the Type column). Grid rows count from 1 (row 0 is the header), columns 1 to 13
+// as below; column 0 is the fixed selector column.
+class frmAssessment : public QWidget {
+    Q_OBJECT
+public:
+    enum Col {
+        colDept = 1,
+        colCode = 2,
+        colParticular = 3,
+        colType = 4,
+        colPrice = 5,
+        colQuantity = 6,
+        colAmount = 7,
+        colWithItems = 8,
+        colPriceEditable = 9,
+        colSearchInventory = 10,
+        colLocation = 11,
+        colInventoryCode = 12,
+        colRoutinePrice = 13,
+        colCount = 14
+    };
+
+    explicit frmAssessment(QWidget* parent = nullptr);
+
+    void Form_Load();
+
+    // ---- 5.201
+    void InitGrid();
+    void MoveToNextCell();
+    void ComputeLineAmount();
+    void RefreshGross();
+    bool IsExamInOtherRow(int row, const QString& dept, const QString& code) const;
+    void LookupItemCode(const QString& code, const QString& dept);
+    bool LookupDoctorFee(const QString& code);
+    bool IsItemUnique(const QString& dept, const QString& code, int row) const;
+    void ClearEntry();
+
+    // Where MoveToNextCell goes from (row, col): a data row and column, the Amount column unlocked
+    // first when `unlockAmount`, a row appended first when `append`.
+    struct Target {
+        int row = 0, col = 0;
+        bool unlockAmount = false;
+        bool append = false;
+    };
+    static Target nextCell(int row, int col, int rows, const bool locked[colCount], const QString& dept,
+                           const QString& priceEditable);
+
+    // ---- 5.202
+    bool LookupExam(const QString& code);
+    bool LookupSupplyItem(const QString& code, const QString& location);
+    bool ValidateDepartment(const QString& dept);
+    void WarnDailyCharges(const QString& examCode);
+    void ApplyHolidayRate();
+    QString Get_StationID(const QString& roomID);
+    bool Check_IfERRate(const QString& idNum);
+    double GetERRate(const QString& examID, const QString& rateName);
+    void Timer2_Timer();
+
+    // ---- 5.203
+    bool SaveAssessment(QString& assessmentNumber);
+    void PrintAssessmentSlip(const QString& assessmentNumber);
+    void cmdSave_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+    // ---- 5.204
+    bool SearchCashPatient();
+    bool SearchRegularPatient();
+    bool SearchInPatient();
+    bool SearchOutPatient();
+
+    // ---- 5.214
+    void Get_Markup();
+    void chkStat_Click();
+    void chkHoliday_Click();
+    void Timer3_Timer();
+    void Timer1_Timer();
+    void chkStatFee_Click();
+    void grdMarkup_Click();
+    void ToolbarButton1_Click();
+
+    // ---- the editors and boxes
+    void grdTable_EnterCell();
+    void grdTable_LeaveCell();
+    void txtSname_Enter();
+    void txtDoctorID_Enter();
+    void cmdDoctor_Click();
+
+    // ---- controls
+    QRadioButton* optType[3] = {};
+    QLineEdit *txtSname = nullptr, *txtFname = nullptr, *txtMname = nullptr;
+    QLineEdit *txtHospNum = nullptr, *txtIDNum = nullptr, *txtRoomID = nullptr, *txtRoomClassID = nullptr;
+    QGroupBox* fraExams = nullptr;
+    QLineEdit *txtDoctorID = nullptr, *txtDoctor = nullptr;
+    QPushButton* cmdDoctor = nullptr;
+    qui::EntryGrid* grdTable = nullptr;
+    QLineEdit* txtEntry = nullptr;
+    QComboBox* cboEntry = nullptr;
+    QCheckBox *chkStat = nullptr, *chkHoliday = nullptr, *chkStatFee = nullptr;
+    QFrame* pctMarkup = nullptr;
+    qui::ListGrid* grdMarkup = nullptr;
+    QToolButton* ToolbarButton1 = nullptr;
+    QLineEdit* txtGross = nullptr;
+    QPushButton *cmdPrint = nullptr, *cmdSave = nullptr, *cmdClose = nullptr;
+    QLabel* lblHoliday = nullptr;
+    QTimer Timer1, Timer2, Timer3;
+
+    // ---- state
+    bool mblnColLocked[colCount] = {};
+    bool mblnColLookup[colCount] = {};
+    int mintColKeyFilter[colCount] = {};
+    QString mstrStationID;
+    QString mstrUserID;
+    QString mstrUserName; // who the slip names: the co-signer, or the current login
+    qdb::Money mdblGross;
+    int mintMarqueePos = 0;
+    qdb::Decimal mdblMarkupPct;
+
+    // Reads and writes the grid's rows as the pricing rules see them.
+    QList<pricing::PriceRow> priceRows() const;
+    void writePriceRows(const QList<pricing::PriceRow>& rows);
+    QList<assessmentsave::Line> saveLines() const;
+    assessmentsave::Header saveHeader() const;
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void enterCurrentCell(); // lays the column's editor over the current cell
+    void leaveCurrentCell(); // hides both editors
+    void moveTo(int row, int col); // leave, move, enter
+    void txtEntry_Enter();
+    void cboEntry_Choose(const QString& text, bool typed);
+    void keyArrow(int step);
+    bool tellRefusal(const std::optional<assessmentsave::Refusal>& r);
+    void patientTaken(bool closeToo);
+    void takePatient(const QString& hospNum, const QString& idNum, const QString& last, const QString& first,
+                     const QString& middle, const QString& roomClass);
+    void printAfterSave(const QString& number);
+    // A surcharge pass over every row, then the total it gives.
+    void applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass);
+
+    bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own
+    bool m_closing = false; // a completed save closes without the question
+};

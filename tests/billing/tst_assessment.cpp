@@ -1,0 +1,450 @@
+// The cash assessment window as a clerk uses it: the grid walk through the window's own editors, the
+// doctor's-fee line, the Type editor, the surcharge boxes, the in-patient picker, and Save and Print
+// on the demo hospital.
+#include "billing/Openers.h"
+#include "billing/frmAssessment.h"
+#include "billing/frmCashWalkIn.h"
+#include "core/Openers.h"
+#include "core/modGlobals.h"
+#include "core/modMainReports.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/PatientComponents.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace modGlobals;
+using W = frmAssessment;
+
+class TstAssessment : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qui::MsgScript::enable();
+        qui::ModalScript::enable();
+        QDir().mkpath(m_dir.filePath("program/Reports"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("QUELLORA_SOURCE_DIR") + "/Reports/ChargeSlipNew.rpt",
+                            m_dir.filePath("program/Reports/ChargeSlipNew.rpt")));
+        modMain::SetAppPath(m_dir.filePath("program"));
+        m_t = std::make_unique<TestDb>(true);
+        gobjCodeSearch.reset(new clsCodeSearch);
+        gobjPatientSearch.reset(new clsPatientSearch);
+        gstrEmployeeCode = "1002";
+        gstrRevenueID = "PA";
+        billing::registerOpeners();
+        m_exam = db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' AND Active = 1 AND "
+                             "coalesce(FixRate, 'Y') <> 'N' AND RateA > 0 ORDER BY QelExamID LIMIT 1")
+                     .toString();
+        m_doctor = db().scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1").toString();
+        QVERIFY(!m_exam.isEmpty() && !m_doctor.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        qui::resetWindows();
+        openers::clear();
+        modGlobals::ReleaseAll();
+        m_t.reset();
+    }
+    void init()
+    {
+        qui::MsgScript::reset();
+        qui::ModalScript::reset();
+        gblnIsMarkup = gblnAllowMarkup = gblnAllowValidate = gblnHolidayToday = false;
+        gblnAllowWalkInEntry = true;
+        gstrClientName = "X";
+    }
+    void cleanup() { qui::resetWindows(); }
+
+    void opensThroughItsEntry();
+    void gridWalkOfAnExamLine();
+    void doctorsFeeLineGoesToAmountAndKeepsItsFee();
+    void enteringACellChangesNoData();
+    void leaveComesBeforeEnter();
+    void surchargeBoxesAndTimer();
+    void saveWritesTheAssessmentAndClosesTheWindow();
+    void refusedPrintKeepsTheWindow();
+    void printPutsTheSlipUnderItsNumber();
+    void pickerRefusesAnAdmissionNotUnderCashBasis();
+    void holidayRaisesThePriceAndSpellsTheGreeting();
+    void cashBasisRules_data();
+    void cashBasisRules();
+    void outPatientTypeKeepsItsRoomWhenTheSearchFails();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDb> m_t;
+    QString m_exam, m_doctor;
+    qdb::Database& db() { return m_t->db(); }
+
+    // A loaded window with a walk-in patient and a doctor, not shown.
+    W* window()
+    {
+        W* w = qui::instance<W>();
+        w->Form_Load();
+        w->txtSname->setText("DELA CRUZ");
+        w->txtFname->setText("JUAN");
+        w->txtHospNum->setText("W1001");
+        w->txtIDNum->setText("CASH");
+        w->txtRoomClassID->setText("A");
+        w->txtDoctorID->setText("0");
+        w->txtDoctor->setText("DR. LUNA");
+        w->cmdSave->setEnabled(true);
+        w->cmdPrint->setEnabled(true);
+        return w;
+    }
+    static void type(W* w, const QString& text)
+    {
+        QVERIFY(!w->txtEntry->isHidden());
+        w->txtEntry->selectAll();
+        QTest::keyClicks(w->txtEntry, text);
+    }
+    static void enter(QWidget* editor) { QTest::keyClick(editor, Qt::Key_Return); }
+    // Types an exam line from its Department cell to the next row.
+    void examLine(W* w, const QString& quantity)
+    {
+        w->grdTable->SetRowCol(w->grdTable->Rows() - 1, W::colDept);
+        type(w, "pa");
+        enter(w->txtEntry);
+        QCOMPARE(w->grdTable->Col(), int(W::colCode));
+        type(w, m_exam);
+        enter(w->txtEntry);
+        QCOMPARE(w->grdTable->Col(), int(W::colType));
+        QVERIFY(!w->cboEntry->isHidden());
+        enter(w->cboEntry);
+        QCOMPARE(w->grdTable->Col(), int(W::colQuantity));
+        type(w, quantity);
+        enter(w->txtEntry);
+    }
+};
+
+void TstAssessment::opensThroughItsEntry()
+{
+    bool seen = false;
+    qui::ModalScript::once<W>([&](W* w) {
+        seen = true;
+        QVERIFY(!w->cmdSave->isEnabled());
+        QVERIFY(!w->cmdPrint->isEnabled());
+        QVERIFY(!w->fraExams->isEnabled());
+        QCOMPARE(w->grdTable->Rows(), 2);
+        QCOMPARE(w->cboEntry->count(), 2);
+    });
+    openers::Plain h;
+    QVERIFY(openers::open("frmAssessment", h));
+    QVERIFY(seen);
+    gblnAllowWalkInEntry = false;
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    QVERIFY(w->optType[0]->isHidden());
+    QVERIFY(w->chkStat->isHidden() && w->chkStatFee->isHidden());
+}
+
+// Department, Code, Type, Quantity, then the next row's Department (appended); the Amount is
+// Price x Quantity and the total follows.
+void TstAssessment::gridWalkOfAnExamLine()
+{
+    W* w = window();
+    examLine(w, "2");
+    const QString price = w->cell(1, W::colPrice);
+    QVERIFY(!price.isEmpty());
+    QCOMPARE(w->cell(1, W::colPriceEditable), QString("N"));
+    QCOMPARE(w->cell(1, W::colAmount), pricing::amountOf(qdb::Decimal::whole(2), *qdb::Money::parse(price))->plain());
+    QCOMPARE(w->cell(1, W::colRoutinePrice), price);
+    QCOMPARE(w->grdTable->Rows(), 3);
+    QCOMPARE(w->grdTable->Row(), 2);
+    QCOMPARE(w->grdTable->Col(), int(W::colDept));
+    QCOMPARE(w->txtGross->text(), pricing::leadingAmount(w->cell(1, W::colAmount)).toString());
+    // The same exam again is refused and its Code emptied.
+    w->grdTable->SetRowCol(2, W::colDept);
+    type(w, "PA");
+    enter(w->txtEntry);
+    type(w, m_exam);
+    enter(w->txtEntry);
+    QCOMPARE(qui::MsgScript::texts(), QStringList({"Exam already selected.", "Invalid Code."}));
+    QCOMPARE(w->cell(2, W::colCode), QString());
+    QCOMPARE(w->grdTable->Col(), int(W::colCode));
+}
+
+void TstAssessment::doctorsFeeLineGoesToAmountAndKeepsItsFee()
+{
+    W* w = window();
+    w->grdTable->SetRowCol(1, W::colDept);
+    type(w, "MD");
+    enter(w->txtEntry);
+    QCOMPARE(w->grdTable->Col(), int(W::colCode));
+    type(w, m_doctor);
+    enter(w->txtEntry);
+    QCOMPARE(w->grdTable->Col(), int(W::colAmount));
+    QVERIFY(w->cell(1, W::colParticular).startsWith("(PF) DR. "));
+    QCOMPARE(w->cell(1, W::colPrice), QString());
+    type(w, "700");
+    enter(w->txtEntry);
+    QCOMPARE(w->cell(1, W::colAmount), QString("700.00"));
+    QCOMPARE(w->grdTable->Row(), 2);
+    // Enter in its Quantity cell keeps the fee; a typed amount that is no number is refused.
+    w->grdTable->SetRowCol(1, W::colQuantity);
+    QCOMPARE(w->txtEntry->text(), QString("1"));
+    w->txtEntry->clear();
+    enter(w->txtEntry);
+    QCOMPARE(w->cell(1, W::colAmount), QString("700.00"));
+    w->grdTable->SetRowCol(1, W::colAmount);
+    type(w, "7.001");
+    enter(w->txtEntry);
+    QCOMPARE(qui::MsgScript::texts().last(), QString("Enter the amount as a number of pesos, with at most two decimals."));
+    QCOMPARE(w->grdTable->Col(), int(W::colAmount));
+}
+
+// A visit fills only empty cells; "S" typed in the Type editor acts as picking "STAT" (the price kept),
+// "R" takes the routine price.
+void TstAssessment::enteringACellChangesNoData()
+{
+    W* w = window();
+    examLine(w, "3");
+    const QString amount = w->cell(1, W::colAmount);
+    w->grdTable->SetRowCol(1, W::colQuantity);
+    QCOMPARE(w->txtEntry->text(), QString("3"));
+    w->grdTable->SetRowCol(1, W::colType);
+    QCOMPARE(w->cell(1, W::colType), QString("ROUTINE"));
+    const QString price = w->cell(1, W::colPrice);
+    QTest::keyClick(w->cboEntry, Qt::Key_S);
+    QCOMPARE(w->cell(1, W::colType), QString("STAT"));
+    QCOMPARE(w->cell(1, W::colPrice), price);
+    QTest::keyClick(w->cboEntry, Qt::Key_X); // discarded
+    QCOMPARE(w->cell(1, W::colType), QString("STAT"));
+    QTest::keyClick(w->cboEntry, Qt::Key_R);
+    QCOMPARE(w->cell(1, W::colType), QString("ROUTINE"));
+    QCOMPARE(w->cell(1, W::colAmount), amount);
+    // The arrows move within the column and never add rows.
+    QTest::keyClick(w->cboEntry, Qt::Key_Down);
+    QCOMPARE(w->grdTable->Row(), 2);
+    QTest::keyClick(w->cboEntry, Qt::Key_Down);
+    QCOMPARE(w->grdTable->Row(), 2);
+    QCOMPARE(w->grdTable->Rows(), 3);
+}
+
+void TstAssessment::leaveComesBeforeEnter()
+{
+    W* w = window();
+    QStringList order;
+    connect(w->grdTable, &qui::EntryGrid::LeaveCell, w, [&](int r, int c) { order << QString("leave %1,%2").arg(r).arg(c); });
+    connect(w->grdTable, &qui::EntryGrid::EnterCell, w, [&](int r, int c) { order << QString("enter %1,%2").arg(r).arg(c); });
+    w->grdTable->SetRowCol(1, W::colDept);
+    order.clear();
+    w->grdTable->SetRowCol(1, W::colCode);
+    QCOMPARE(order, QStringList({"leave 1,1", "enter 1,2"}));
+    QVERIFY(!w->txtEntry->isHidden());
+    w->grdTable->SetRowCol(1, W::colParticular); // locked: no editor
+    QVERIFY(w->txtEntry->isHidden() && w->cboEntry->isHidden());
+}
+
+// Price 100 x 2: Stat 260.00 and STAT; Holiday too: 300.00 after one tick; a fee keeps its amount.
+void TstAssessment::surchargeBoxesAndTimer()
+{
+    gblnIsMarkup = true;
+    W* w = window();
+    w->setCell(1, W::colDept, "PA");
+    w->setCell(1, W::colCode, "X1");
+    w->setCell(1, W::colPrice, "100");
+    w->setCell(1, W::colQuantity, "2");
+    w->setCell(1, W::colAmount, "200.00");
+    w->grdTable->SetRows(3);
+    w->setCell(2, W::colDept, "MD");
+    w->setCell(2, W::colAmount, "700.00");
+    w->chkStat->setChecked(true);
+    w->chkStat_Click();
+    QCOMPARE(w->cell(1, W::colAmount), QString("260.00"));
+    QCOMPARE(w->cell(1, W::colType), QString("STAT"));
+    QCOMPARE(w->cell(2, W::colAmount), QString("700.00"));
+    QCOMPARE(w->txtGross->text(), QString("960.00"));
+    w->chkHoliday->setChecked(true);
+    w->chkHoliday_Click();
+    QCOMPARE(w->cell(1, W::colAmount), QString("260.00"));
+    w->Timer3_Timer();
+    QCOMPARE(w->cell(1, W::colAmount), QString("300.00"));
+    gblnIsMarkup = false;
+    w->chkStat->setChecked(false);
+    w->chkStat_Click();
+    QCOMPARE(w->cell(1, W::colAmount), QString("300.00")); // the boxes act only with mark-ups on
+}
+
+void TstAssessment::saveWritesTheAssessmentAndClosesTheWindow()
+{
+    W* w = window();
+    examLine(w, "1");
+    const qint64 next = db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
+    w->show();
+    w->cmdSave_Click();
+    QCOMPARE(qui::MsgScript::texts().last(), QString("Data Successfully Saved!"));
+    QVERIFY(!w->isVisible());
+    const QString number = QString("PA%1").arg(next);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?", {number}).toInt(), 1);
+    QCOMPARE(db().scalar("SELECT PatientName FROM BILLING..tbCashAssessment WHERE RefNum = ?", {number}).toString(),
+             QString("DELA CRUZ, JUAN "));
+}
+
+// A refused save (no doctor) keeps the window and its lines; nothing is written, no number drawn.
+void TstAssessment::refusedPrintKeepsTheWindow()
+{
+    W* w = window();
+    examLine(w, "1");
+    w->txtDoctorID->clear();
+    w->txtDoctor->clear();
+    const qint64 next = db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
+    w->show();
+    w->cmdPrint_Click();
+    QCOMPARE(qui::MsgScript::texts(), QStringList({"Incomplete Data. Enter requesting doctor."}));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->cell(1, W::colCode), m_exam);
+    QCOMPARE(db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(), next);
+    // Closing with a last name asks; No keeps it.
+    qui::MsgScript::push(qui::vbNo);
+    w->cmdClose_Click();
+    QVERIFY(w->isVisible());
+    QCOMPARE(qui::MsgScript::texts().last(), QString("Abandon current entry?"));
+}
+
+void TstAssessment::printPutsTheSlipUnderItsNumber()
+{
+    W* w = window();
+    examLine(w, "2");
+    const qint64 next = db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
+    QString title, text;
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) {
+        title = v->windowTitle();
+        text = v->report()->toText();
+    });
+    w->show();
+    w->cmdPrint_Click();
+    const QString number = QString("PA%1").arg(next);
+    QCOMPARE(title, QString("Respiratory Therapy Assessment"));
+    QVERIFY2(text.contains("Assessment no.: " + number), qPrintable(text));
+    QVERIFY(text.contains("CASH ASSESSMENT") && !text.contains("CHARGE SLIP"));
+    QVERIFY(text.contains("PA" + m_exam));
+    QCOMPARE(db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number}).toString(),
+             "PA" + m_exam);
+    QVERIFY(!w->isVisible());
+}
+
+// An admission charged normally is refused by the picker and nothing is written back; a cash-basis
+// one fills the boxes, locks the last name and takes the admission's room and class.
+void TstAssessment::pickerRefusesAnAdmissionNotUnderCashBasis()
+{
+    const qdb::RecordSet normal = db().query(
+        "SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient2 p2 JOIN PATIENT_DATA..tbPatient p ON p.IdNum = p2.IdNum "
+        "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p2.okeyqel = 1");
+    QCOMPARE(normal.rowCount(), 1);
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    gstrCashSearchName = normal.text(0, 1);
+    frmCashWalkIn* p = qui::instance<frmCashWalkIn>();
+    p->Form_Load();
+    QVERIFY(!p->MSHflexCash->isEmptyList());
+    int row = -1;
+    for (int r = 0; r < p->MSHflexCash->rowCountData(); ++r)
+        if (p->MSHflexCash->text(r, 2) == normal.text(0, 0))
+            row = r;
+    QVERIFY(row >= 0);
+    p->MSHflexCash->setCurrentRowIndex(row);
+    p->Pick();
+    QCOMPARE(qui::MsgScript::texts(), QStringList({"Patient is not Under Cash Basis. Use Post Charges Option."}));
+    QCOMPARE(w->txtIDNum->text(), QString());
+    // Another current admission of the list is taken.
+    for (int r = 0; r < p->MSHflexCash->rowCountData(); ++r)
+        if (r != row && p->MSHflexCash->text(r, 2).at(0).isDigit()) {
+            p->MSHflexCash->setCurrentRowIndex(r);
+            p->Pick();
+            QCOMPARE(w->txtIDNum->text(), p->MSHflexCash->text(r, 2));
+            QVERIFY(w->txtSname->isReadOnly());
+            QVERIFY(w->cmdSave->isEnabled());
+            QCOMPARE(w->txtRoomID->text(), db().scalar("SELECT coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient WHERE IdNum = ?",
+                                                       {w->txtIDNum->text()})
+                                               .toString());
+            break;
+        }
+    QVERIFY(!w->txtIDNum->text().isEmpty());
+}
+
+// On a holiday of 10 %: Price and Amount raised, RoutinePrice kept, Type "ROUTINE", the cursor on to
+// Quantity; the greeting is spelled out one letter a tick.
+void TstAssessment::holidayRaisesThePriceAndSpellsTheGreeting()
+{
+    gblnHolidayToday = true;
+    gdblHolidayRate = 10;
+    gstrHolidayGreeting = "HAPPY";
+    W* w = window();
+    w->grdTable->SetRowCol(1, W::colDept);
+    type(w, "PA");
+    enter(w->txtEntry);
+    type(w, m_exam);
+    enter(w->txtEntry);
+    const qdb::Money base = *qdb::Money::parse(w->cell(1, W::colRoutinePrice));
+    const qdb::Money raised = *pricing::holidayPrice(base, qdb::Decimal::whole(10));
+    QCOMPARE(w->cell(1, W::colPrice), raised.plain());
+    QCOMPARE(w->cell(1, W::colAmount), raised.plain());
+    QCOMPARE(w->cell(1, W::colType), QString("ROUTINE"));
+    QCOMPARE(w->grdTable->Col(), int(W::colQuantity));
+    QCOMPARE(w->txtGross->text(), raised.toString());
+    QVERIFY(w->Timer2.isActive());
+    QStringList shown;
+    for (int i = 0; i < 7; ++i) {
+        w->Timer2_Timer();
+        shown << w->lblHoliday->text();
+    }
+    QCOMPARE(shown, QStringList({"H", "HA", "HAP", "HAPP", "HAPPY", "HAPPY", "H"}));
+    gblnHolidayToday = false;
+}
+
+// Under cash basis: an admission unless okeyqel is set; a registration when its account number is
+// numeric (no row: accepted).
+void TstAssessment::cashBasisRules_data()
+{
+    QTest::addColumn<bool>("admission");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("okeyqel null") << true << true << QVariant() << true;
+    QTest::newRow("okeyqel false") << true << true << QVariant(0) << true;
+    QTest::newRow("okeyqel true") << true << true << QVariant(1) << false;
+    QTest::newRow("account numeric") << false << true << QVariant(" 1234 ") << true;
+    QTest::newRow("account with letters") << false << true << QVariant("K3") << false;
+    QTest::newRow("account empty") << false << true << QVariant("") << false;
+    QTest::newRow("account null") << false << true << QVariant() << false;
+    QTest::newRow("no registration row") << false << false << QVariant() << true;
+}
+void TstAssessment::cashBasisRules()
+{
+    QFETCH(bool, admission);
+    QFETCH(bool, found);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QCOMPARE(admission ? frmCashWalkIn::admissionUnderCashBasis(value) : frmCashWalkIn::registrationUnderCashBasis(found, value),
+             accepted);
+}
+
+// "Out - Patient": the room is "OPD-CASH" even when nobody is found, and nothing else changes.
+void TstAssessment::outPatientTypeKeepsItsRoomWhenTheSearchFails()
+{
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    w->optType[1]->setChecked(true);
+    w->txtSname->setText("ZZQ NOBODY");
+    qui::ModalScript::once("frmPatientList", [](QWidget*) {}); // the chooser closed without a choice
+    w->txtSname_Enter();
+    QCOMPARE(w->txtRoomID->text(), QString("OPD-CASH"));
+    QCOMPARE(w->txtIDNum->text(), QString());
+    QVERIFY(!w->cmdSave->isEnabled());
+}
+
+QTEST_MAIN(TstAssessment)
+#include "tst_assessment.moc"

@@ -1,0 +1,244 @@
+// The cash assessment's save without a window: the checks in their order, the number drawn inside
+// the transaction (skipping numbers taken), the 14 values of each line, a failure leaving nothing,
+// and the slip's buffer rows under the number.
+#include "billing/AssessmentSaver.h"
+#include "support/TestDb.h"
+#include "support/Workers.h"
+
+#include "platform/ui/MsgBox.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace assessmentsave;
+
+Q_DECLARE_METATYPE(assessmentsave::Header)
+Q_DECLARE_METATYPE(QList<assessmentsave::Line>)
+
+namespace {
+
+Header header()
+{
+    Header h;
+    h.lastName = " DELA CRUZ ";
+    h.firstName = "JUAN";
+    h.middleName = "A";
+    h.idNum = " CASH ";
+    h.hospNum = " W1001 ";
+    h.doctorID = "0";
+    h.doctorName = "DR. LUNA ";
+    return h;
+}
+
+Line line(const char* dept, const char* code, const char* particular, const char* qty, const char* amount,
+          const char* type = "ROUTINE", const char* routine = "")
+{
+    Line l;
+    l.dept = dept;
+    l.code = code;
+    l.particular = particular;
+    l.type = type;
+    l.quantity = qty;
+    l.amount = amount;
+    l.price = routine;
+    l.routinePrice = routine;
+    return l;
+}
+
+QString refusalText(const std::optional<Refusal>& r) { return r ? r->text : QString(); }
+
+// Every check the Save and Print buttons run before anything is written, in order.
+QString firstRefusal(const Header& h, const QList<Line>& lines)
+{
+    if (auto r = buttonChecks(h, lines))
+        return r->text;
+    if (auto r = nameCheck(h))
+        return r->text;
+    return refusalText(lineChecks(lines));
+}
+
+} // namespace
+
+class TstAssessmentSave : public QObject {
+    Q_OBJECT
+private slots:
+    void checks_data()
+    {
+        QTest::addColumn<Header>("h");
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<QString>("refusal");
+        const Line exam = line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00");
+        Header noDoctor = header();
+        noDoctor.doctorID.clear();
+        noDoctor.doctorName.clear();
+        Header nameOnly = noDoctor;
+        nameOnly.doctorName = "DR. X";
+        Header noName = header();
+        noName.lastName = noName.firstName = noName.middleName = "  ";
+        QTest::newRow("no doctor, before the rows")
+            << noDoctor << QList<Line>{line("", "X", "", "", "")} << "Incomplete Data. Enter requesting doctor.";
+        QTest::newRow("a doctor's name alone is enough") << nameOnly << QList<Line>{exam} << "";
+        QTest::newRow("particular alone") << header() << QList<Line>{line(" ", " ", "SOMETHING", "", "")}
+                                          << "Please check your entry for Department Code and Item Code.";
+        QTest::newRow("code without department") << header() << QList<Line>{exam, line("", "ABG", "", "", "")}
+                                                 << "Department Code is Missing. Please check your entry.";
+        QTest::newRow("department without code")
+            << header() << QList<Line>{line("PA", " ", "", "", "")} << "Item Code is Missing. Please check your entry.";
+        QTest::newRow("rows before the name")
+            << noName << QList<Line>{line("PA", "", "", "", "")} << "Item Code is Missing. Please check your entry.";
+        QTest::newRow("no name") << noName << QList<Line>{exam} << "Please enter the patient's lastname.";
+        QTest::newRow("no line at all") << header() << QList<Line>{line("", "", "", "", "")}
+                                        << "There is nothing to save: enter at least one exam, fee or item.";
+        QTest::newRow("stat priced at 0") << header() << QList<Line>{line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "0.00", "STAT")}
+                                          << "Please enter the quantity for the exam ARTERIAL BLOOD GAS.";
+        QTest::newRow("fee without amount") << header() << QList<Line>{line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "")}
+                                            << "Please enter the quantity for the exam (PF) DR. LUNA, ROSA.";
+        QTest::newRow("typed quantity no number") << header() << QList<Line>{line("PA", "ABG", "ABG", "2x", "10.00")}
+                                                  << "The quantity \"2x\" of ABG is not a number from 1 to 9,999.";
+        QTest::newRow("blank rows are skipped")
+            << header() << QList<Line>{line("", "", "", "", ""), exam, line("", "", "", "1", "")} << "";
+    }
+    void checks()
+    {
+        QFETCH(Header, h);
+        QFETCH(QList<Line>, lines);
+        QFETCH(QString, refusal);
+        QCOMPARE(firstRefusal(h, lines), refusal);
+    }
+
+    // PA512 is taken: the save gets PA513 and the counter stands at 514; the 14 values as saved.
+    void numberSkipsTakenAndLinesCarryTheirValues()
+    {
+        TestDb t(true);
+        t->setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(15, 30)); });
+        t->exec("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 512");
+        t->exec("INSERT INTO BILLING..tbCashAssessment(TransDate, RefNum, LineNo) VALUES('2026-01-01', 'PA512', 1)");
+        const QList<Line> lines = {line("PA", "ABG", "ARTERIAL BLOOD GAS", "2", "3,000.00", "STAT", "1500.00"),
+                                   line("", "", "", "", ""), line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "700.00", "")};
+        const QString number = save(t.db(), header(), lines, "1002");
+        QCOMPARE(number, QString("PA513"));
+        QCOMPARE(t->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(), 514);
+        const qdb::RecordSet rs = t->query(
+            "SELECT Ornumber, PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, IdNum, StatFlag, DoctorID, "
+            "HospNum, DoctorName, LineNo, Status FROM BILLING..tbCashAssessment WHERE RefNum = 'PA513' ORDER BY LineNo");
+        QCOMPARE(rs.rowCount(), 2);
+        QVERIFY(rs.value(0, "Ornumber").isNull());
+        QCOMPARE(rs.text(0, "PatientName"), QString("DELA CRUZ, JUAN A"));
+        QCOMPARE(rs.text(0, "TransDate"), QString("2026-03-05 15:30:00"));
+        QCOMPARE(rs.text(0, "RevenueID"), QString("PA"));
+        QCOMPARE(rs.value(0, "Quantity").toDouble(), 2.0);
+        QCOMPARE(rs.value(0, "Amount").toDouble(), 3000.0);
+        QCOMPARE(rs.text(0, "UserID"), QString("1002"));
+        QCOMPARE(rs.text(0, "IdNum"), QString("CASH"));
+        QCOMPARE(rs.text(0, "StatFlag"), QString("Y"));
+        QCOMPARE(rs.text(0, "DoctorID"), QString("0"));
+        QCOMPARE(rs.text(0, "HospNum"), QString("W1001"));
+        QCOMPARE(rs.text(0, "DoctorName"), QString("DR. LUNA "));
+        QCOMPARE(rs.text(0, "Status"), QString("OPEN"));
+        QCOMPARE(rs.text(1, "ItemID"), QString("D1"));
+        QCOMPARE(rs.value(1, "Quantity").toDouble(), 0.0); // a fee has no quantity
+        QCOMPARE(rs.text(1, "StatFlag"), QString("N"));
+        QCOMPARE(rs.value(1, "LineNo").toInt(), 2);
+        QCOMPARE(t->scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE Action = 'SAVE ASSESSMENT PA513'").toInt(), 1);
+    }
+
+    // A line failing part-way leaves nothing: no line, no log, the counter where it stood.
+    void failureLeavesNothing()
+    {
+        TestDb t(true);
+        const QString name = "Clinical_Area..spPulmo_AssessmentEntry";
+        const qdb::Procedure real = *qdb::ProcedureRegistry::find(name);
+        int calls = 0;
+        qdb::ProcedureRegistry::add(name, [&](qdb::Database& db, const QStringList& a) {
+            if (++calls == 2)
+                throw qdb::DbError(name, "disk I/O error");
+            return real(db, a);
+        });
+        const qint64 counter = t->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
+        const qint64 lines = t->scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong();
+        QVERIFY_THROWS_EXCEPTION(
+            qdb::DbError,
+            save(t.db(), header(), {line("PA", "ABG", "ABG", "1", "10"), line("PA", "PFT", "PFT", "1", "10")}, "1002"));
+        qdb::ProcedureRegistry::add(name, real);
+        QCOMPARE(calls, 2);
+        QVERIFY(!t->inTransaction());
+        QCOMPARE(t->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(), counter);
+        QCOMPARE(t->scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong(), lines);
+    }
+
+    // The slip's rows: department and code joined, the routine price; only this number's rows are
+    // replaced; blank rows and rows without a department are not printed.
+    void slipRowsByNumber()
+    {
+        TestDb t(true);
+        t->exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID) VALUES('C77PA', 'OTHER')");
+        const QList<Line> lines = {line("PA", "101", "ABG", "2", "3000.00", "STAT", "1500.00"), line("", "", "", "", ""),
+                                   line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "700.00")};
+        writeSlip(t.db(), "PA9", lines, "1002");
+        writeSlip(t.db(), "PA9", lines, "1002"); // a reprint replaces its own rows
+        const qdb::RecordSet rs =
+            t->query("SELECT ItemID, Description, Quantity, RoutinePrice, Amount, UserID FROM CLINICAL_AREA..tbPulmoChargeSlip "
+                     "WHERE SlipRef = 'PA9' ORDER BY LineID");
+        QCOMPARE(rs.rowCount(), 2);
+        QCOMPARE(rs.text(0, "ItemID"), QString("PA101"));
+        QCOMPARE(rs.value(0, "RoutinePrice").toDouble(), 1500.0);
+        QCOMPARE(rs.value(0, "Amount").toDouble(), 3000.0);
+        QCOMPARE(rs.text(1, "ItemID"), QString("MDD1"));
+        QCOMPARE(rs.value(1, "Quantity").toDouble(), 0.0);
+        QCOMPARE(t->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'C77PA'").toInt(), 1);
+    }
+
+    // Four workstations save at once: every assessment whole under its own number, none lost; a save
+    // the database keeps busy is tried again (bounded) and counted.
+    void fourWorkstationsSaveAtOnce()
+    {
+        const int workstations = 4, each = 50;
+        TestDb t(true);
+        const qlonglong before = t->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment").toLongLong();
+        QList<QProcess*> running;
+        for (int p = 0; p < workstations; ++p) {
+            auto* proc = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUELLORA_AS_SAVE_DB", t.path());
+            env.insert("QUELLORA_AS_SAVE_COUNT", QString::number(each));
+            proc->setProcessEnvironment(env);
+            proc->setProcessChannelMode(QProcess::MergedChannels);
+            proc->start(QCoreApplication::applicationFilePath(), {"saveChild"});
+            running << proc;
+        }
+        for (QProcess* proc : running) {
+            QVERIFY(proc->waitForFinished(600000));
+            const QByteArray out = proc->readAll();
+            QVERIFY2(proc->exitStatus() == QProcess::NormalExit && proc->exitCode() == 0, out.constData());
+        }
+        QCOMPARE(t->scalar("SELECT count(DISTINCT RefNum) FROM BILLING..tbCashAssessment").toLongLong() - before,
+                 qlonglong(workstations * each));
+        QCOMPARE(t->scalar("SELECT count(*) FROM (SELECT RefNum FROM BILLING..tbCashAssessment WHERE UserID = 'CHILD' "
+                           "GROUP BY RefNum HAVING count(*) <> 2)")
+                     .toLongLong(),
+                 0);
+        QVERIFY(t->scalar("SELECT (SELECT AssessmentNum FROM BILLING..tbAssessmentNum) > "
+                          "(SELECT max(CAST(substr(RefNum, 3) AS INTEGER)) FROM BILLING..tbCashAssessment)")
+                    .toBool());
+    }
+    void saveChild()
+    {
+        const QString path = qEnvironmentVariable("QUELLORA_AS_SAVE_DB");
+        if (path.isEmpty())
+            QSKIP("runs as a child of fourWorkstationsSaveAtOnce");
+        hdb::registerProcedures();
+        qdb::Database shared(path);
+        const QList<Line> lines = {line("PA", "ABG", "ABG", "1", "10"), line("MD", "D1", "FEE", "", "500")};
+        testsupport::BusyRetries retries; // a save refused busy is tried again, bounded and counted
+        for (int i = 0; i < qEnvironmentVariableIntValue("QUELLORA_AS_SAVE_COUNT"); ++i) {
+            try {
+                retries.run([&] { return save(shared, header(), lines, "CHILD"); });
+            } catch (const std::exception& e) {
+                QFAIL(e.what());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TstAssessmentSave)
+#include "tst_assessmentsave.moc"
