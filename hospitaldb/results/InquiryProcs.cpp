@@ -19,7 +19,7 @@ qdb::RecordSet findPatients(qdb::Database& db, const char* table, const QStringL
     if (kind != QLatin1String("L"))
         throw qdb::DbError(QString::fromLatin1(table), QStringLiteral("unknown search kind '%1' (L or H)").arg(arg(a, 0)));
     return db.query(head + "WHERE p.LastName LIKE ? ESCAPE '\\' AND p.FirstName LIKE ? ESCAPE '\\' "
-                           "ORDER BY p.LastName, p.FirstName, p.MiddleName, p.HospNum LIMIT 1000",
+                           "ORDER BY p.LastName, p.FirstName, p.MiddleName, p.HospNum",
                     {prefixPattern(arg(a, 1).trimmed()), prefixPattern(arg(a, 2).trimmed())});
 }
 
