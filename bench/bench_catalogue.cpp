@@ -4,7 +4,8 @@
 //  - each catalogue template over the last thirty days: from opening the report (the period dialog's
 //    OK) to the viewer painted with page 1 (later pages are laid out in the background);
 //  - the user log viewer's SEARCH to the first rows painted, for one day, one user's month and a whole
-//    month of sessions; and the same sessions read by one bare prepared SQLite statement.
+//    month of sessions; and the same sessions read by one bare prepared SQLite statement;
+//  - the rows of the three largest reports' procedures alone, without the report.
 //
 // QUELLORA_BENCH_PLANS set: the query plans of the three largest reports are printed first;
 // QUELLORA_BENCH_DUMP names a folder that gets their rows and pages as text (to compare two builds).
@@ -133,6 +134,23 @@ void BM_ReportPage1(benchmark::State& state, const QString& file)
     state.counters["rows"] = rows;
 }
 
+// The rows of a report's procedure alone (the statement and the rows read into memory), without
+// the report: what of the time to page 1 is the database's.
+void BM_ReportRows(benchmark::State& state, const QString& procedure, const QStringList& rest, bool periodFirst)
+{
+    Hospital& h = hospital();
+    QVariantList args;
+    if (!periodFirst)
+        args << rest.value(0);
+    args << qdt::usDate(h.monthAgo) << qdt::usDate(h.today);
+    for (int i = periodFirst ? 0 : 1; i < rest.size(); ++i)
+        args << rest[i];
+    int rows = 0;
+    for (auto _ : state)
+        rows = h.db->call(procedure, args).rowCount();
+    state.counters["rows"] = rows;
+}
+
 // SEARCH in the viewer: the period's (and user's) sessions bound to the grid, the grid painted.
 void BM_UserLogsSearch(benchmark::State& state, int what)
 {
@@ -237,6 +255,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
+    benchmark::RegisterBenchmark("BM_ReportRows/PulmoDailyIncomeReport.C", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"C"}, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReportRows/PulmoMonthlyReport.3", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_PulmoMonthlyReport", {"3"}, true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReportRows/ABGMonthlyReport", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_ABGMonthlyReport", {}, true);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_UserLogsSearch/oneDay", [](benchmark::State& s) {
         BM_UserLogsSearch(s, 0);
     })->Unit(benchmark::kMillisecond);
