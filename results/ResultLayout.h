@@ -25,6 +25,8 @@ struct ValueBox {
     bool hidden = false;
     bool wide = false; // a box twice as wide (or across the tab)
     bool right = false; // in the right column (boxes with a normal range always are)
+    QString unit; // the unit caption right of the box (the named layout; "" an empty caption)
+    int column = 0; // the ResultN column the box is read back from by name (0: by position)
 };
 
 // A control placed on a tab: the tab's index and its place there, in twips.
@@ -53,6 +55,7 @@ enum class ValuesForm {
     Eighteen = 25, // interpretation, 18 values, interpretation flags, case number
     Fifteen = 19, // 15 values (the interpretation goes into the header only)
     FifteenTimeCollect = 20, // 15 values and the time of collection
+    ArterialNamed = 28, // the named boxes of the arterial blood gas window, its values and its interpretation
 };
 
 // Who the save records.
@@ -102,6 +105,15 @@ struct ResultLayout {
     QString pulmonologistRequiredOnSave; // the message when the pulmonologist box is empty ("" : no check)
     QString pulmonologistRequiredOnPrint;
     bool exitTextWhenDirty = false; // no question on close; the exit text when the interpretation is unsaved
+    // The arterial blood gas window.
+    bool namedProfile = false; // the sample boxes, two pickers and txtResult(0..8) on "Profile"; txtInterpretation
+    QString valuesFirstArgument; // "" the save mode; else sent as the values statement's first argument
+    bool pulmonologistShown = true; // txtPulmonologist, its button and its label
+    QString cancelName = QStringLiteral("cmdCancel"); // the cancel button's name
+    QString cancelTrail = QStringLiteral("Click Cancel; "); // what the cancel button writes ("" nothing)
+    bool loginUserName = false; // txtUserName shows the login component's current employeename
+    bool printedNameParameter = false; // the report's fourth parameter is the printed name, in capitals
+    bool tracksDirty = true; // a change of the interpretation sets IsDirty
 };
 
 // The layouts of the windows built so far.
@@ -112,6 +124,7 @@ const ResultLayout& gavLayout(); // frmResultVer1
 const ResultLayout& vokaLayout(); // frmResult_VOKA
 const ResultLayout& bezLayout(); // frmResult_BEZ
 const ResultLayout& jatLayout(); // frmResult_JAT
+const ResultLayout& arterialLayout(); // frmABGResult
 
 // What a layout's window holds when it saves.
 struct ResultInput {
@@ -124,6 +137,9 @@ struct ResultInput {
     QString pulmonologistCode;
     QString user; // who the save records
     QString timeCollect; // the time of collection as the workstation writes it
+    // The named boxes of the arterial blood gas window, as typed (the two times as the workstation
+    // writes them).
+    QString sample, accession, timeAnalysis, timeDrawn, sampleType, temperature, fio2;
 };
 
 // The flag list of the check boxes: "0" or "1" each, followed by "|".
@@ -135,7 +151,11 @@ QList<bool> loadFlags(const QString& saved, int count);
 // The values statement's arguments after the save mode, in order.
 QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in);
 
-// The header's result text: the interpretation as it stands.
+// The ResultN column box i is saved in and read back from, for layouts that read by name ("" : by
+// position).
+QString valueColumn(const ResultLayout& layout, int box);
+
+// The header's result text: the interpretation as it stands (empty where the values carry it).
 QString headerResultText(const ResultLayout& layout, const ResultInput& in);
 
 } // namespace results
