@@ -258,7 +258,8 @@ void TstAbgResult::saveStaysOpenThenPrintSaveCloses()
 
 // A saved result without a doctor, opened after one with a doctor: every box comes back (the hidden
 // ones and both times included), a stored time that does not read shows the result date, and a save
-// without a change sends back what was loaded, with an empty doctor code, and moves no status.
+// without a change sends back what was loaded, with an empty doctor code, moves no status and leaves
+// the columns it always sends empty as another layout left them.
 void TstAbgResult::savedResultComesBackAndSavesWhatWasLoaded()
 {
     const QString doctor = text("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY 1 LIMIT 1");
@@ -279,6 +280,8 @@ void TstAbgResult::savedResultComesBackAndSavesWhatWasLoaded()
     m_values.clear();
     db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'X' WHERE RequestNum = ?", {without});
     db().exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', resultby = NULL WHERE RequestNum = ?", {without});
+    // What another layout stored in the columns this window always sends empty stays.
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Result5 = 'other', Result12 = 'other' WHERE RequestNum = ?", {without});
     openResult(withDoctor, true, [&](ResultForm* w) {
         QCOMPARE(w->DoctorCode, doctor);
         w->close();
@@ -303,6 +306,8 @@ void TstAbgResult::savedResultComesBackAndSavesWhatWasLoaded()
     QCOMPARE(m_header[0][9], QString(""));
     QCOMPARE(text("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {without}), QString("X"));
     QCOMPARE(text("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {without}), QString("X"));
+    QCOMPARE(text("SELECT Result5 || '/' || Result12 FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {without}),
+             QString("other/other"));
     // Times never stored, or stored unreadable, show the result date.
     db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET TimeAnalysis = 'garbled', TimeDrawn = NULL WHERE RequestNum = ?",
               {without});
