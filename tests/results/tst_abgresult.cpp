@@ -254,6 +254,17 @@ void TstAbgResult::saveStaysOpenThenPrintSaveCloses()
                  printed.contains("ABG ANALYSIS") && printed.contains(gobjCurrentUser->employeename().toUpper()),
              qPrintable(printed));
     QVERIFY2(trail().endsWith("Open Result Entry Form; Click Save; Click Save and Print; "), qPrintable(trail()));
+    // The blood gas report of the period finds the values by this layout's labels.
+    const QDate today = qdt::parse(r.text(0, "resultdate")).date();
+    const qdb::RecordSet gas =
+        db().call("CLINICAL_AREA..rpt_ABGMonthlyReport", {today.toString("MM/dd/yyyy"), today.addDays(1).toString("MM/dd/yyyy")});
+    QStringList found;
+    for (int i = 0; i < gas.rowCount(); ++i)
+        if (gas.text(i, "pH") == "7.41")
+            found << QStringList{gas.text(i, "pCO2"), gas.text(i, "pO2"), gas.text(i, "HCO3"), gas.text(i, "BE"),
+                                 gas.text(i, "O2Sat")}
+                         .join(",");
+    QCOMPARE(found, QStringList{"v1,v2,v7,v5,v3"});
 }
 
 // A saved result without a doctor, opened after one with a doctor: every box comes back (the hidden
