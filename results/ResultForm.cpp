@@ -278,6 +278,10 @@ void ResultForm::build()
         optABL->setGeometry(qui::twRect(1260, 220, 1000, 255));
     }
 
+    // The peak flow frame stands where the tabs stand, before the buttons in the tab order.
+    if (l.peakFlow)
+        buildPeakFrame(tabTop);
+
     // Buttons: beside the frames for the default layout, in a row at the bottom otherwise.
     if (l.printOnly) {
         const int x = l.widthTw - 1700;
@@ -294,8 +298,6 @@ void ResultForm::build()
     cmdListInterpretations =
         qui::button(this, "cmdListInterpretations", QStringLiteral("Interpretations"), Tw{120, 120, 1560, 495});
     cmdListInterpretations->setVisible(false);
-    if (l.peakFlow)
-        buildPeakFrame(tabTop);
     if (!l.backPicture.isEmpty()) {
         // The picture fills the window behind everything; the frames stand white on it.
         picBackground = new QLabel(this);

@@ -230,6 +230,12 @@ void TstResultPeak::newResultIsSavedAsTypedAndCloses()
         QTest::keyClick(w->txtTrials[0], Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->txtTrials[0]);
         QTest::keyClicks(w->txtTrials[1], "  335  ");
+        // Tab goes down the peak flow frame, then to the buttons.
+        QTest::keyClick(w->txtTrials[0], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->txtTrials[1]);
+        w->txtTrials[2]->setFocus();
+        QTest::keyClick(w->txtTrials[2], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cmdPrint);
         QCOMPARE(w->txtHeight->text(), QString("5`6 ft"));
         w->txtPulmonologist->setText("PICKED");
         w->PulmonologistCode = pulmonologist;
