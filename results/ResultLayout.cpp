@@ -323,6 +323,28 @@ const ResultLayout& arterialLayout()
     return l;
 }
 
+const ResultLayout& peakLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r;
+        r.window = QStringLiteral("frmResultPeak");
+        r.caption = QStringLiteral("Pulmonary Result");
+        r.widthTw = 8505;
+        r.heightTw = 7320;
+        r.closeBox = false;
+        r.interpretation = Interpretation::HiddenBox;
+        r.values = ValuesForm::Peak;
+        r.peakFlow = true;
+        r.resultDatePicker = true;
+        r.backPicture = QStringLiteral(":/pictures/resultpeak.png");
+        r.closeButton = QStringLiteral("C&lose");
+        r.print = {QStringLiteral("PrintResultPeak.RPT"), 1,   QStringLiteral("Peak Expiratory Flow Rate (PEFR) Result"),
+                   QStringLiteral("P&rint"),              false, true};
+        return r;
+    }();
+    return l;
+}
+
 QString flagString(const QList<bool>& flags)
 {
     QString out;
@@ -366,6 +388,10 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in)
                v.mid(0, 4) + QStringList{QString(""), QString("")} + v.mid(4, 5) + QStringList(7, QString("")) +
                QStringList{in.interpretation, in.fio2};
     }
+    case ValuesForm::Peak:
+        // The trials go as typed; the height is cleaned of apostrophes once more.
+        return QStringList{in.requestNum, in.resultDate} + firstValues(in.trials, 3) +
+               QStringList{in.pulmonologistCode, in.user, backquoted(in.height)};
     }
     return {};
 }
@@ -378,8 +404,31 @@ QString valueColumn(const ResultLayout& layout, int box)
 
 QString headerResultText(const ResultLayout& layout, const ResultInput& in)
 {
-    // The arterial blood gas window sends its interpretation with the values only.
-    return layout.values == ValuesForm::ArterialNamed ? QString("") : in.interpretation;
+    // The peak flow window has none; the arterial blood gas window sends its interpretation with the
+    // values only.
+    return layout.values == ValuesForm::Peak || layout.values == ValuesForm::ArterialNamed ? QString("") : in.interpretation;
+}
+
+QString valuesProcedure(const ResultLayout& layout)
+{
+    return layout.values == ValuesForm::Peak ? QStringLiteral("Clinical_area..sp_PulmoSaveResultPeak")
+                                             : QStringLiteral("Clinical_Area..sp_PulmoSaveEntry");
+}
+
+QString savedValuesProcedure(const ResultLayout& layout)
+{
+    return layout.values == ValuesForm::Peak ? QStringLiteral("CLINICAL_AREA..sp_PulmoGetResultPeak")
+                                             : QStringLiteral("CLINICAL_AREA..sp_PulmoRetrieveResults");
+}
+
+QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
+                             const QString& address, const QString& printedName)
+{
+    QVariantList all{requestNum, company, address, QStringLiteral("RESPIRATORY CARE SECTION"),
+                     QStringLiteral("Arterial Blood Gas Result")};
+    if (layout.printedNameParameter)
+        all[3] = printedName.toUpper();
+    return all.mid(0, layout.print.parameters);
 }
 
 } // namespace results

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 // What tells the result windows apart. Every result window is one ResultForm with one of these
@@ -56,6 +57,7 @@ enum class ValuesForm {
     Fifteen = 19, // 15 values (the interpretation goes into the header only)
     FifteenTimeCollect = 20, // 15 values and the time of collection
     ArterialNamed = 28, // the named boxes of the arterial blood gas window, its values and its interpretation
+    Peak = 9, // peak flow: result date, three trials, pulmonologist, user, height (sp_PulmoSaveResultPeak)
 };
 
 // Who the save records.
@@ -114,6 +116,11 @@ struct ResultLayout {
     bool loginUserName = false; // txtUserName shows the login component's current employeename
     bool printedNameParameter = false; // the report's fourth parameter is the printed name, in capitals
     bool tracksDirty = true; // a change of the interpretation sets IsDirty
+    // Peak flow window.
+    bool peakFlow = false; // the peak flow frame (txtHeight, txtTrials) in place of the value tabs
+    bool resultDatePicker = false; // txtResultDate is a date box; the window keeps the time of day it was given
+    QString backPicture; // a picture stretched over the window (the frames white on it); "" : none
+    QString closeButton = QStringLiteral("&Cancel"); // cmdCancel's caption
 };
 
 // The layouts of the windows built so far.
@@ -125,6 +132,7 @@ const ResultLayout& vokaLayout(); // frmResult_VOKA
 const ResultLayout& bezLayout(); // frmResult_BEZ
 const ResultLayout& jatLayout(); // frmResult_JAT
 const ResultLayout& arterialLayout(); // frmABGResult
+const ResultLayout& peakLayout(); // frmResultPeak
 
 // What a layout's window holds when it saves.
 struct ResultInput {
@@ -140,6 +148,9 @@ struct ResultInput {
     // The named boxes of the arterial blood gas window, as typed (the two times as the workstation
     // writes them).
     QString sample, accession, timeAnalysis, timeDrawn, sampleType, temperature, fio2;
+    QString resultDate; // the result date and time as the workstation writes it (peak flow)
+    QString height; // txtHeight (peak flow)
+    QStringList trials; // txtTrials(0..2) as typed (peak flow)
 };
 
 // The flag list of the check boxes: "0" or "1" each, followed by "|".
@@ -155,7 +166,18 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in);
 // position).
 QString valueColumn(const ResultLayout& layout, int box);
 
-// The header's result text: the interpretation as it stands (empty where the values carry it).
+// The header's result text: the interpretation as it stands (empty for the peak flow window, and for
+// the arterial blood gas window, whose values carry it).
 QString headerResultText(const ResultLayout& layout, const ResultInput& in);
+
+// The procedures that write and read a layout's values.
+QString valuesProcedure(const ResultLayout& layout);
+QString savedValuesProcedure(const ResultLayout& layout);
+
+// The report's parameters, in order: the request number, then as many of the hospital's name and
+// address, the section (or the printed name in capitals, where the layout prints one) and the title as
+// the layout's report takes.
+QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
+                             const QString& address, const QString& printedName = QString());
 
 } // namespace results
