@@ -4,6 +4,7 @@
 #include "results/ResultSaver.h"
 
 #include <QList>
+#include <QTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
+namespace qui {
+class DateBox;
+}
 
 // The result window family: one window class per result window of the design, each a ResultForm
 // built from its layout description (ResultLayout). The opener hands the request over through the
@@ -59,6 +63,10 @@ public:
     QLineEdit* txtDiagnosis = nullptr; // layouts with a diagnosis
     QLineEdit* txtUserName = nullptr; // layouts with a technician
     QDateTimeEdit* txtTimeCollect = nullptr; // layouts with a time of collection
+    // The arterial blood gas window's named boxes; its value boxes txtResult(0..8) are txtEntry, named
+    // "txtResult_<i>", and its interpretation box is txtResult, named "txtInterpretation".
+    QLineEdit *txtSample = nullptr, *txtAccession = nullptr, *txtSampleType = nullptr, *txtTemp = nullptr, *txtResult19 = nullptr;
+    QDateTimeEdit *txtTimeAnalysis = nullptr, *txtTimeDrawn = nullptr;
     QGroupBox* fraAnalyzer = nullptr; // "Type Of Analyzer": shown on the layouts that have it
     QRadioButton *optISTAT = nullptr, *optABL = nullptr;
     QTabWidget* sstbResultEntry = nullptr;
@@ -68,6 +76,15 @@ public:
     QTextEdit* txtResult = nullptr;
     QPushButton *cmdPrint = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr, *cmdPrintOnly = nullptr,
                 *cmdListInterpretations = nullptr;
+    // The peak flow window: its frame, height and trials; the result date box is a date box there.
+    QGroupBox* fraPeak = nullptr;
+    QLineEdit* txtHeight = nullptr;
+    QList<QLineEdit*> txtTrials;
+    QLabel* picBackground = nullptr; // the picture stretched over the window
+    qui::DateBox* resultDateBox() const { return m_resultDateBox; }
+    // The result date and time the window saves: the date box's day at the time of day the window
+    // was given; "" while the box is empty, the box's text while it holds no whole date.
+    QString resultDateText() const;
 
     void Form_Load();
     void LoadResultHeader();
@@ -95,15 +112,23 @@ protected:
 private:
     bool pulmonologistGiven(const QString& message);
     void build();
+    void buildProfile(QWidget* profile, QWidget* interpretation, int pageW);
+    void loadProfile();
     void trail(const QString& text);
     void loadSaved();
     void loadNew();
+    void loadPeakValues();
+    void showResultDate(const QString& stored);
+    void buildPeakFrame(int top);
     void printReport();
     QString saveUser(bool* refused);
     results::StatusStepInput statusInput(const QString& user) const;
+    QString printedName() const;
 
     const results::ResultLayout& m_layout;
     bool m_savedHere = false; // this opening committed a save
+    qui::DateBox* m_resultDateBox = nullptr;
+    QTime m_resultTime; // the time of day the result date box keeps
 };
 
 // TRAVO's blood gas window ("A").
@@ -151,4 +176,18 @@ class frmResult_JAT : public ResultForm {
     Q_OBJECT
 public:
     explicit frmResult_JAT(QWidget* parent = nullptr);
+};
+
+// The arterial blood gas window of GOLNEX and GOLVEX (any exam).
+class frmABGResult : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmABGResult(QWidget* parent = nullptr);
+};
+
+// TRAVO's peak flow window ("B"): height and three trials.
+class frmResultPeak : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResultPeak(QWidget* parent = nullptr);
 };

@@ -1,9 +1,9 @@
 #include "hospitaldb/results/Results.h"
 #include "platform/db/DateText.h"
 
-// The result windows' procedures: the saved result's header and values, their saves (one row of
-// tbPulmoResult per request, written in the caller's transaction), the stock interpretations and the
-// walk-in header. Each throws on any failure, so that a save commits whole or not at all.
+// The result windows' procedures: the saved result's header and values (the peak flow values too),
+// their saves (one row of tbPulmoResult per request, written in the caller's transaction), the stock
+// interpretations and the walk-in header. Each throws on any failure, so that a save commits whole or not at all.
 namespace hdb {
 
 namespace {
@@ -28,7 +28,8 @@ QVariant momentArg(const QString& where, const QString& what, const QString& tex
 // mode and the request number), for each number of arguments it takes.
 struct ValuesLayout {
     int count;
-    QStringList columns; // "" skips an argument (always empty); "*Name" is a moment
+    QStringList columns; // "" skips an argument (always empty); "*Name" is a moment; "?Name" is written only
+        // when the argument is not empty
 };
 
 QStringList results(int from, int to)
@@ -37,6 +38,13 @@ QStringList results(int from, int to)
     for (int i = from; i <= to; ++i)
         out << QStringLiteral("Result%1").arg(i);
     return out;
+}
+
+QStringList optional(QStringList columns)
+{
+    for (QString& c : columns)
+        c.prepend(QLatin1Char('?'));
+    return columns;
 }
 
 const std::vector<ValuesLayout>& valuesLayouts()
@@ -52,9 +60,11 @@ const std::vector<ValuesLayout>& valuesLayouts()
         {20, results(1, 15) + QStringList{"pulmonologist", "RT", "*TimeCollect"}},
         // eighteen values, the interpretation flags and a case number
         {25, QStringList{"Interpretation"} + results(1, 18) + QStringList{"Interpret", "CaseNum", "pulmonologist", "RT"}},
-        // the named boxes of the arterial blood gas layout
+        // the named boxes of the arterial blood gas layout; the window always sends Result5, Result6 and
+        // Result12-Result18 empty, which leaves what another layout stored there
         {28, QStringList{"SampleNum", "AccessionNum", "*TimeAnalysis", "*TimeDrawn", "SampleType", "Temperature"} +
-                 results(1, 18) + QStringList{"Interpretation", "Result19"}},
+                 results(1, 4) + QStringList{"?Result5", "?Result6"} + results(7, 11) + optional(results(12, 18)) +
+                 QStringList{"Interpretation", "Result19"}},
     };
     return all;
 }
@@ -167,6 +177,11 @@ void registerResultProcedures()
                                    QList<QPair<QString, QVariant>> values;
                                    for (int i = 0; i < layout.columns.size(); ++i) {
                                        QString col = layout.columns[i];
+                                       if (col.startsWith(QLatin1Char('?'))) {
+                                           if (arg(a, i + 2).isEmpty())
+                                               continue;
+                                           col.remove(0, 1);
+                                       }
                                        if (col.startsWith(QLatin1Char('*'))) {
                                            col.remove(0, 1);
                                            values.append({col, momentArg(where, col, arg(a, i + 2))});
@@ -193,6 +208,40 @@ void registerResultProcedures()
                                                "FROM CLINICAL_AREA..tbPulmoInterpretation WHERE InterpretationCode = ?",
                                                {arg(a, 0).trimmed()});
                            });
+
+    // The peak flow values of a request: the result date, the pulmonologist, the height and the
+    // three trials (no row while the request has no result).
+    ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoGetResultPeak",
+                           {{"RequestNum"}, {}, {"resultdate", "pulmonologist", "Height", "trial1", "trial2", "trial3"}},
+                           [](qdb::Database& db, const QStringList& a) {
+                               return db.query("SELECT resultdate, pulmonologist, Height, trial1, trial2, trial3 "
+                                               "FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?",
+                                               {arg(a, 0).trimmed()});
+                           });
+
+    // The peak flow values of a result (nine arguments; the save mode first). The trials and the
+    // height are stored as sent; the result date is read as any date text the program writes and
+    // stored in one form (an empty one leaves the stored date, one that does not read fails the save).
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_PulmoSaveResultPeak",
+        {{"SaveMode", "RequestNum", "ResultDate", "Trial1", "Trial2", "Trial3", "Pulmonologist", "UserID", "Height"}, {}, {}},
+        [](qdb::Database& db, const QStringList& a) {
+            const QString where = QStringLiteral("sp_PulmoSaveResultPeak");
+            checkSaveMode(where, arg(a, 0));
+            const QString request = requestArg(where, arg(a, 1));
+            QList<QPair<QString, QVariant>> values;
+            if (!arg(a, 2).trimmed().isEmpty())
+                values.append({"resultdate", momentArg(where, QStringLiteral("result date"), arg(a, 2))});
+            values.append({{"trial1", arg(a, 3)},
+                           {"trial2", arg(a, 4)},
+                           {"trial3", arg(a, 5)},
+                           {"pulmonologist", arg(a, 6)},
+                           {"RT", arg(a, 7).trimmed()},
+                           {"Height", arg(a, 8)},
+                           {"SavedAt", qdt::storage(db.now())}});
+            upsertResult(db, request, values);
+            return RecordSet();
+        });
 }
 
 } // namespace hdb
