@@ -277,12 +277,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("QUELLORA_BENCH_PLANS")) {
         Hospital& h = hospital();
         const QString from = qdt::usDate(h.monthAgo), to = qdt::usDate(h.today);
-        bench::printPlan(h.db->handle(), "PulmoDailyIncomeReport, group C",
-                         [&] { h.db->call("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"C", from, to}); });
-        bench::printPlan(h.db->handle(), "PulmoMonthlyReport, class 3",
-                         [&] { h.db->call("CLINICAL_AREA..rpt_PulmoMonthlyReport", {from, to, "3"}); });
-        bench::printPlan(h.db->handle(), "ABGMonthlyReport",
-                         [&] { h.db->call("CLINICAL_AREA..rpt_ABGMonthlyReport", {from, to}); });
+        bench::printPlan(h.db->handle(), "PulmoDailyIncomeReport, group C", [&] {
+            h.db->call("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"C", from, to});
+        });
+        bench::printPlan(h.db->handle(), "PulmoMonthlyReport, class 3", [&] {
+            h.db->call("CLINICAL_AREA..rpt_PulmoMonthlyReport", {from, to, "3"});
+        });
+        bench::printPlan(h.db->handle(), "ABGMonthlyReport", [&] {
+            h.db->call("CLINICAL_AREA..rpt_ABGMonthlyReport", {from, to});
+        });
     }
     const QString dump = qEnvironmentVariable("QUELLORA_BENCH_DUMP");
     if (!dump.isEmpty())

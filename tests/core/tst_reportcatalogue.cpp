@@ -494,8 +494,8 @@ void TstReportCatalogue::auditLinesOfOneSlipInSavedOrder()
 {
     qdb::Database& db = f.db();
     const QString at = "2016-05-05 09:00:00";
-    for (const auto& [item, status, kind] : {std::tuple{"TIE1", "X", "I"}, std::tuple{"TIE2", "W", "I"},
-                                             std::tuple{"TIE3", "X", "O"}, std::tuple{"TIE4", "W", "I"}})
+    for (const auto& [item, status, kind] :
+         {std::tuple{"TIE1", "X", "I"}, std::tuple{"TIE2", "W", "I"}, std::tuple{"TIE3", "X", "O"}, std::tuple{"TIE4", "W", "I"}})
         db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, PatientType, RefNum, "
                 "RequestStatus, transdate) VALUES(?, 'HTIE', 'ITIE', ?, 100, ?, 'CTIE', ?, ?)",
                 {QStringLiteral("R") + item, item, kind, status, at});
