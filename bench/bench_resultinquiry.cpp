@@ -10,6 +10,10 @@
 // each beside the same work as bare prepared SQLite statements (the cancellation at the same
 // durability). The cancelled results are put back after the run.
 //
+// The plans printed first are of the statements prepared before binding: there a name search shows a
+// scan of the name index, while a bound 'text%' pattern searches it by range (SQLite's LIKE
+// optimisation on the NOCASE column), as the figures show.
+//
 // The hospital file is the result benchmarks' one, made once and kept: $QUELLORA_BENCH_RESULTS_DB, or
 // <temp>/quellora-bench-results-<patients>.db. QUELLORA_BENCH_PATIENTS changes the size.
 #include "core/modGlobals.h"
