@@ -57,22 +57,6 @@ private:
     }
 };
 
-namespace {
-
-template<class W>
-void openDirect(openers::ResultEntry& h)
-{
-    W* w = qui::fresh<W>();
-    w->PatHospNum = h.PatHospNum;
-    w->PatIdNum = h.PatIdNum;
-    w->PatRequestNum = h.PatRequestNum;
-    w->ShowRecord = h.ShowRecord;
-    w->Form_Load();
-    openers::show(w, h);
-}
-
-} // namespace
-
 void TstResultDemo::initTestCase()
 {
     qui::MsgScript::enable();
@@ -91,8 +75,6 @@ void TstResultDemo::initTestCase()
     gstrAddress = "12 O'Brien Street";
     modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
     results::registerOpeners();
-    openers::add<openers::ResultEntry>("frmResult_BEZ", openDirect<frmResult_BEZ>);
-    openers::add<openers::ResultEntry>("frmResult_JAT", openDirect<frmResult_JAT>);
 }
 
 void TstResultDemo::cleanupTestCase()
@@ -123,15 +105,15 @@ void TstResultDemo::cleanup()
 // and the pulmonologist come back, and the layout's own fields too.
 void TstResultDemo::demoResultOpensInItsWindow_data()
 {
-    QTest::addColumn<QString>("client"); // "" : opened directly
+    QTest::addColumn<QString>("client"); // "-" : a window nothing opens, opened directly
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("after"); // windows the dispatch opens after it
     QTest::newRow("GAV") << "GAV" << "frmResultVer1" << QStringList{};
     QTest::newRow("VOKA") << "VOKA" << "frmResult_VOKA" << QStringList{"frmResultVer3"};
     QTest::newRow("NEXOW") << "NEXOW" << "frmResultVer2" << QStringList{};
     QTest::newRow("TRAVO") << "TRAVO" << "frmResult" << QStringList{};
-    QTest::newRow("BEZ") << "" << "frmResult_BEZ" << QStringList{};
-    QTest::newRow("JAT") << "" << "frmResult_JAT" << QStringList{};
+    QTest::newRow("BEZ") << "-" << "frmResult_BEZ" << QStringList{};
+    QTest::newRow("JAT") << "-" << "frmResult_JAT" << QStringList{};
     QTest::newRow("default") << "" << "frmResultVer3" << QStringList{};
 }
 
@@ -145,8 +127,7 @@ void TstResultDemo::demoResultOpensInItsWindow()
     const qdb::RecordSet stored = db().call("CLINICAL_AREA..sp_PulmoRetrieveResults", {request});
     QCOMPARE(stored.rowCount(), 1);
     QStringList opened;
-    qui::ModalScript::once(window, [&](QWidget* widget) {
-        auto* w = static_cast<ResultForm*>(widget);
+    const auto check = [&](ResultForm* w) {
         opened << window;
         QCOMPARE(w->txtRequestNum->text(), request);
         QVERIFY(!w->txtExamName->text().isEmpty());
@@ -156,6 +137,13 @@ void TstResultDemo::demoResultOpensInItsWindow()
             filled += !w->txtEntry[i]->text().isEmpty();
         }
         QVERIFY(filled >= 6);
+        // The values stand in their boxes: the one labelled pH holds a pH.
+        int pH = -1;
+        for (int i = 0; i < w->layout().boxes.size(); ++i)
+            if (w->layout().boxes[i].label.compare("pH", Qt::CaseInsensitive) == 0)
+                pH = i;
+        QVERIFY(pH >= 0);
+        QVERIFY2(w->txtEntry[pH]->text().startsWith("7."), qPrintable(w->txtEntry[pH]->text()));
         QCOMPARE(w->txtResult->toPlainText(), stored.text(0, "Interpretation"));
         QVERIFY(!w->txtResult->toPlainText().isEmpty());
         if (window != "frmResultVer3") // the demo's reading pulmonologist
@@ -170,7 +158,7 @@ void TstResultDemo::demoResultOpensInItsWindow()
         if (w->IsDirty && w->layout().askOnExitWhenDirty)
             qui::MsgScript::push(qui::vbYes);
         w->close();
-    });
+    };
     for (const QString& next : after)
         qui::ModalScript::once(next, [&, next](QWidget* w) {
             opened << next;
@@ -178,15 +166,18 @@ void TstResultDemo::demoResultOpensInItsWindow()
                 qui::MsgScript::push(qui::vbYes);
             w->close();
         });
-    if (client.isEmpty()) {
+    if (client == "-") {
+        ResultForm* w = window == "frmResult_BEZ" ? static_cast<ResultForm*>(qui::fresh<frmResult_BEZ>())
+                                                  : static_cast<ResultForm*>(qui::fresh<frmResult_JAT>());
         const qdb::RecordSet r = db().query("SELECT HospNum, IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request});
-        openers::ResultEntry h;
-        h.PatHospNum = r.text(0, 0);
-        h.PatIdNum = r.text(0, 1);
-        h.PatRequestNum = request;
-        h.ShowRecord = true;
-        QVERIFY(openers::open(window, h));
+        w->PatHospNum = r.text(0, 0);
+        w->PatIdNum = r.text(0, 1);
+        w->PatRequestNum = request;
+        w->ShowRecord = true;
+        w->Form_Load();
+        check(w);
     } else {
+        qui::ModalScript::once(window, [&](QWidget* w) { check(static_cast<ResultForm*>(w)); });
         results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
     }
     QCOMPARE(opened, QStringList{window} + after);
