@@ -1,8 +1,8 @@
 // Result inquiry and result cancellation on the large hospital (1,000,000 patients, 2,000,000 charged
 // request lines, the resulted ones with their results, a walk-in for every fifty patients):
 //  - "List of Patients": the master-file search by family and given name, by family name alone (every
-//    patient of that name, as the list shows them all), by hospital number, and the walk-in search by
-//    family name; each through the procedure and bound into the window's grid, painted;
+//    patient of that name, as the list shows them all), by its first three letters, by hospital number,
+//    and the walk-in search by family name; each through the procedure and bound into the window's grid, painted;
 //  - "List of Results": one patient's resulted exams (the procedure, then the window's load with the
 //    patient's age and sex and its grid, painted);
 //  - one result cancellation through the saver (audit row with the copy of the result, delete, status,
@@ -103,7 +103,7 @@ Hospital& hospital()
     return h;
 }
 
-enum class Search { FamilyGiven, Family, HospNum, CashFamily };
+enum class Search { FamilyGiven, Family, Prefix, HospNum, CashFamily };
 
 QString typed(const Hospital& h, Search s)
 {
@@ -112,6 +112,8 @@ QString typed(const Hospital& h, Search s)
         return h.family + "," + h.given;
     case Search::Family:
         return h.family;
+    case Search::Prefix:
+        return h.family.left(3);
     case Search::HospNum:
         return h.hospNum;
     case Search::CashFamily:
@@ -157,7 +159,8 @@ void BM_BarePatientSearch(benchmark::State& state, Search s)
                                   .arg(name, table);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(c, sql.toUtf8().constData(), -1, &st, nullptr);
-    const QByteArray a1 = (s == Search::HospNum ? h.hospNum : (s == Search::CashFamily ? h.cashFamily : h.family) + "%").toUtf8();
+    const QString family = s == Search::FamilyGiven ? h.family : typed(h, s); // what goes before the comma
+    const QByteArray a1 = (s == Search::HospNum ? h.hospNum : family + "%").toUtf8();
     const QByteArray a2 = (s == Search::FamilyGiven ? h.given + "%" : QString("%")).toUtf8();
     int rows = 0;
     for (auto _ : state) {
@@ -358,6 +361,8 @@ int main(int argc, char** argv)
     ms(benchmark::RegisterBenchmark("patients/bare SQLite, family and given name", BM_BarePatientSearch, Search::FamilyGiven));
     ms(benchmark::RegisterBenchmark("patients/family name alone (every match), list filled", BM_PatientSearch, Search::Family));
     ms(benchmark::RegisterBenchmark("patients/bare SQLite, family name alone", BM_BarePatientSearch, Search::Family));
+    ms(benchmark::RegisterBenchmark("patients/three letters of a family name, list filled", BM_PatientSearch, Search::Prefix));
+    ms(benchmark::RegisterBenchmark("patients/bare SQLite, three letters", BM_BarePatientSearch, Search::Prefix));
     ms(benchmark::RegisterBenchmark("patients/hospital number, list filled", BM_PatientSearch, Search::HospNum));
     ms(benchmark::RegisterBenchmark("patients/bare SQLite, hospital number", BM_BarePatientSearch, Search::HospNum));
     ms(benchmark::RegisterBenchmark("patients/walk-ins by family name, list filled", BM_PatientSearch, Search::CashFamily));
