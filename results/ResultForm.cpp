@@ -12,6 +12,7 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -130,7 +132,10 @@ void ResultForm::build()
     qui::label(fraRequest, "", QStringLiteral("Trans. Date"), Tw{120, 480, 1300, 255});
     txtTransDate = lockedBox(fraRequest, "txtTransDate", Tw{1440, 480, rbox, 285});
     qui::label(fraRequest, "", QStringLiteral("Result Date"), Tw{120, 810, 1300, 255});
-    txtResultDate = qui::textBox(fraRequest, "txtResultDate", Tw{1440, 810, rbox, 285});
+    if (l.resultDatePicker)
+        txtResultDate = m_resultDateBox = qui::dateBox(fraRequest, "txtResultDate", Tw{1440, 810, rbox, 285});
+    else
+        txtResultDate = qui::textBox(fraRequest, "txtResultDate", Tw{1440, 810, rbox, 285});
     qui::label(fraRequest, "", QStringLiteral("Exam Name"), Tw{colW, 150, 1300, 255});
     txtExamName = lockedBox(fraRequest, "txtExamName", Tw{colW + 1320, 150, rbox, 285});
     qui::label(fraRequest, "", QStringLiteral("Doctor"), Tw{colW, 480, 1300, 255});
@@ -159,10 +164,12 @@ void ResultForm::build()
     const int tabTop = 1680 + 1260 + extra * 330;
     const int bottomRoom = l.printOnly ? (l.technician ? 600 : 120) : 660;
     const int tabH = l.heightTw - tabTop - bottomRoom - 60;
-    sstbResultEntry = new QTabWidget(this);
-    sstbResultEntry->setObjectName(QStringLiteral("sstbResultEntry"));
-    sstbResultEntry->setGeometry(qui::twRect(120, tabTop, formW, tabH));
     QList<QWidget*> pages;
+    if (!l.tabs.isEmpty()) {
+        sstbResultEntry = new QTabWidget(this);
+        sstbResultEntry->setObjectName(QStringLiteral("sstbResultEntry"));
+        sstbResultEntry->setGeometry(qui::twRect(120, tabTop, formW, tabH));
+    }
     for (const QString& caption : l.tabs) {
         auto* page = new QWidget(sstbResultEntry);
         sstbResultEntry->addTab(page, caption);
@@ -253,10 +260,10 @@ void ResultForm::build()
         heading->setFont(f);
     }
     // The interpretation.
-    QWidget* interpPage = second ? second : values;
+    QWidget* interpPage = second ? second : (values ? values : this);
     txtResult = qui::textArea(interpPage, "txtResult", Tw{120, 120, pageW - 120, tabH - 600});
     txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (l.interpretation == results::Interpretation::TabDisabled && sstbResultEntry->count() > 1)
+    if (l.interpretation == results::Interpretation::TabDisabled && sstbResultEntry && sstbResultEntry->count() > 1)
         sstbResultEntry->setTabEnabled(1, false);
     if (l.interpretation == results::Interpretation::HiddenBox)
         txtResult->setVisible(false);
@@ -271,22 +278,38 @@ void ResultForm::build()
         optABL->setGeometry(qui::twRect(1260, 220, 1000, 255));
     }
 
+    // The peak flow frame stands where the tabs stand, before the buttons in the tab order.
+    if (l.peakFlow)
+        buildPeakFrame(tabTop);
+
     // Buttons: beside the frames for the default layout, in a row at the bottom otherwise.
     if (l.printOnly) {
         const int x = l.widthTw - 1700;
         cmdPrint = qui::button(this, "cmdPrint", l.print.button, Tw{x, 120, 1560, 495});
         cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{x, 680, 1560, 495});
-        cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Cancel"), Tw{x, 1240, 1560, 495});
+        cmdCancel = qui::button(this, "cmdCancel", l.closeButton, Tw{x, 1240, 1560, 495});
         cmdPrintOnly = qui::button(this, "cmdPrintOnly", QStringLiteral("  Print Only"), Tw{x, 1800, 1560, 495});
     } else {
         const int y = l.heightTw - 600;
         cmdPrint = qui::button(this, "cmdPrint", l.print.button, Tw{l.widthTw - 3 * 1680, y, 1560, 495});
         cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{l.widthTw - 2 * 1680, y, 1560, 495});
-        cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Cancel"), Tw{l.widthTw - 1680, y, 1560, 495});
+        cmdCancel = qui::button(this, "cmdCancel", l.closeButton, Tw{l.widthTw - 1680, y, 1560, 495});
     }
     cmdListInterpretations =
         qui::button(this, "cmdListInterpretations", QStringLiteral("Interpretations"), Tw{120, 120, 1560, 495});
     cmdListInterpretations->setVisible(false);
+    if (!l.backPicture.isEmpty()) {
+        // The picture fills the window behind everything; the frames stand white on it.
+        picBackground = new QLabel(this);
+        picBackground->setObjectName(QStringLiteral("picBackground"));
+        picBackground->setPixmap(QPixmap(l.backPicture));
+        picBackground->setScaledContents(true);
+        picBackground->setGeometry(rect());
+        picBackground->lower();
+        for (QGroupBox* f : {fraPatient, fraHospital, fraRequest, fraPeak})
+            if (f)
+                qui::setBackColor(f, QColor(Qt::white));
+    }
     if (l.technician) {
         txtUserName = lockedBox(this, "txtUserName", Tw{600, l.heightTw - 480, 4200, 345});
         QFont f = txtUserName->font();
@@ -317,7 +340,22 @@ void ResultForm::build()
         qui::keepEnter(txtCaseNum);
     if (txtDiagnosis)
         qui::keepEnter(txtDiagnosis);
+    for (QLineEdit* box : txtTrials)
+        qui::keepEnter(box);
+    if (txtHeight)
+        qui::keepEnter(txtHeight);
     txtDoctor->installEventFilter(this);
+}
+
+void ResultForm::buildPeakFrame(int top)
+{
+    fraPeak = qui::frame(this, "fraPeak", QString(), Tw{1920, top + 60, 4665, 3240});
+    qui::label(fraPeak, "", QStringLiteral("Height"), Tw{480, 450, 1080, 285});
+    txtHeight = qui::textBox(fraPeak, "txtHeight", Tw{1680, 420, 2400, 315});
+    qui::label(fraPeak, "", QStringLiteral("Trials"), Tw{480, 1110, 1080, 285});
+    for (int i = 0; i < 3; ++i)
+        txtTrials << qui::textBox(fraPeak, qPrintable(QStringLiteral("txtTrials_%1").arg(i)),
+                                  Tw{1680, 1080 + i * 540, 2400, 315});
 }
 
 void ResultForm::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }
@@ -349,6 +387,8 @@ void ResultForm::Form_Load()
         box->setCursorPosition(0);
     if (m_layout.fifteenGrid)
         ; // no box takes the focus
+    else if (txtHeight)
+        qui::focusOnShow(this, txtHeight);
     else if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
         qui::focusOnShow(this, m_layout.interpretation == results::Interpretation::Tab
                                    ? static_cast<QWidget*>(txtResult)
@@ -404,7 +444,7 @@ void ResultForm::loadSaved()
     if (!rsResult.isEmpty()) {
         txtRequestNum->setText(PatRequestNum);
         txtTransDate->setText(shown(rsResult.text(0, "transdate")));
-        txtResultDate->setText(shown(rsResult.text(0, "resultdate")));
+        showResultDate(rsResult.text(0, "resultdate"));
         ExamItemID = rsResult.text(0, "ItemID");
         txtExamName->setText(nameOfExam(ExamItemID));
         RequestPatientType = rsResult.text(0, "PatientType");
@@ -419,6 +459,10 @@ void ResultForm::loadSaved()
         // The fifteen-value windows read their interpretation from the header.
         if (m_layout.fifteenGrid)
             txtResult->setPlainText(rsResult.text(0, "result"));
+    }
+    if (m_layout.values == results::ValuesForm::Peak) {
+        loadPeakValues();
+        return;
     }
     rsResult = gcnMain->call("CLINICAL_AREA..sp_PulmoRetrieveResults", {PatRequestNum});
     if (rsResult.isEmpty())
@@ -465,13 +509,54 @@ void ResultForm::loadNew()
     DoctorCode = rsResult.text(0, "DoctorID");
     txtDoctor->setText(nameOfDoctor(DoctorCode));
     RequestPatientType = rsResult.text(0, "PatientType");
-    txtResultDate->setText(shown(rsResult.text(0, "Server Date")));
+    showResultDate(rsResult.text(0, "Server Date"));
     NurseRequestNum = rsResult.text(0, "NurseRequestNum");
     if (txtTimeCollect) {
         const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
         if (t.isValid())
             txtTimeCollect->setDateTime(t);
     }
+}
+
+// The peak flow values: the result date (again), the pulmonologist, the height and the trials.
+void ResultForm::loadPeakValues()
+{
+    rsResult = gcnMain->call(results::savedValuesProcedure(m_layout), {PatRequestNum});
+    if (rsResult.isEmpty())
+        return;
+    showResultDate(rsResult.text(0, "resultdate"));
+    PulmonologistCode = rsResult.text(0, "pulmonologist");
+    txtHeight->setText(rsResult.text(0, "Height"));
+    for (int i = 0; i < txtTrials.size(); ++i)
+        txtTrials[i]->setText(rsResult.text(0, QStringLiteral("trial%1").arg(i + 1)));
+    txtPulmonologist->setText(nameOfDoctor(PulmonologistCode));
+}
+
+// A stored moment into the result date box: as the workstation shows it, or, in a date box, its day
+// (the box keeps its time of day). A date box keeps what it holds when the value reads as no date.
+void ResultForm::showResultDate(const QString& stored)
+{
+    if (!m_resultDateBox) {
+        txtResultDate->setText(shown(stored));
+        return;
+    }
+    const QDateTime t = qdt::parse(stored);
+    if (!t.isValid())
+        return;
+    m_resultDateBox->setDate(t.date());
+    m_resultTime = t.time();
+}
+
+QString ResultForm::resultDateText() const
+{
+    if (!m_resultDateBox)
+        return txtResultDate->text();
+    if (m_resultDateBox->isNull())
+        return {};
+    const std::optional<QDate> day = m_resultDateBox->date();
+    if (!day)
+        return m_resultDateBox->displayText();
+    return modMain::RegionalDateTime(QDateTime(*day, m_resultTime.isValid() ? m_resultTime : QTime(0, 0)));
 }
 
 void ResultForm::txtResult_Change() { IsDirty = !txtResult->toPlainText().isEmpty(); }
@@ -503,12 +588,16 @@ results::ResultInput ResultForm::input(const QString& user) const
     in.user = user;
     if (txtTimeCollect)
         in.timeCollect = modMain::RegionalDateTime(txtTimeCollect->dateTime()).trimmed();
+    in.resultDate = resultDateText();
+    in.height = txtHeight ? txtHeight->text() : QString();
+    for (const QLineEdit* t : txtTrials)
+        in.trials << t->text();
     return in;
 }
 
 results::StatusStepInput ResultForm::statusInput(const QString& user) const
 {
-    return {RequestPatientType, ExamItemID, PatIdNum, txtIdNum->text(), NurseRequestNum, txtResultDate->text(), user};
+    return {RequestPatientType, ExamItemID, PatIdNum, txtIdNum->text(), NurseRequestNum, resultDateText(), user};
 }
 
 bool ResultForm::SaveResult()
@@ -521,7 +610,7 @@ bool ResultForm::SaveResult()
     }
     // Checks before the transaction: the result date, and a result saved elsewhere for a request this
     // window opened as new.
-    if (const QString bad = results::checkResultDate(txtResultDate->text()); !bad.isEmpty()) {
+    if (const QString bad = results::checkResultDate(resultDateText()); !bad.isEmpty()) {
         qui::msgBox(bad, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
         txtResultDate->setFocus();
         return false;
@@ -543,11 +632,12 @@ bool ResultForm::SaveResult()
                    request,
                    ExamItemID,
                    txtTransDate->text(),
-                   txtResultDate->text(),
+                   resultDateText(),
                    RequestPatientType,
                    user,
                    DoctorCode,
                    results::headerResultText(m_layout, in)};
+    save.valuesProcedure = results::valuesProcedure(m_layout);
     save.valuesArguments = results::valuesArguments(m_layout, in);
     save.newResult = !ShowRecord;
     save.status = statusInput(user);
@@ -568,7 +658,7 @@ bool ResultForm::SaveStatusOnly()
 {
     const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : QString();
     if (!ShowRecord) {
-        if (const QString bad = results::checkResultDate(txtResultDate->text()); !bad.isEmpty()) {
+        if (const QString bad = results::checkResultDate(resultDateText()); !bad.isEmpty()) {
             qui::msgBox(bad, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
             return false;
         }
@@ -581,10 +671,8 @@ bool ResultForm::SaveStatusOnly()
 
 void ResultForm::printReport()
 {
-    const QVariantList all{PatRequestNum, gstrCompany, gstrAddress, QStringLiteral("RESPIRATORY CARE SECTION"),
-                           QStringLiteral("Arterial Blood Gas Result")};
     modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
-                        all.mid(0, m_layout.print.parameters));
+                        results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress));
     modMain::ShowReport(false, m_layout.print.caption, false);
 }
 
@@ -690,3 +778,4 @@ frmResultVer1::frmResultVer1(QWidget* parent) : ResultForm(results::gavLayout(),
 frmResult_VOKA::frmResult_VOKA(QWidget* parent) : ResultForm(results::vokaLayout(), parent) {}
 frmResult_BEZ::frmResult_BEZ(QWidget* parent) : ResultForm(results::bezLayout(), parent) {}
 frmResult_JAT::frmResult_JAT(QWidget* parent) : ResultForm(results::jatLayout(), parent) {}
+frmResultPeak::frmResultPeak(QWidget* parent) : ResultForm(results::peakLayout(), parent) {}

@@ -4,6 +4,7 @@
 #include "results/ResultSaver.h"
 
 #include <QList>
+#include <QTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
+namespace qui {
+class DateBox;
+}
 
 // The result window family: one window class per result window of the design, each a ResultForm
 // built from its layout description (ResultLayout). The opener hands the request over through the
@@ -68,6 +72,15 @@ public:
     QTextEdit* txtResult = nullptr;
     QPushButton *cmdPrint = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr, *cmdPrintOnly = nullptr,
                 *cmdListInterpretations = nullptr;
+    // The peak flow window: its frame, height and trials; the result date box is a date box there.
+    QGroupBox* fraPeak = nullptr;
+    QLineEdit* txtHeight = nullptr;
+    QList<QLineEdit*> txtTrials;
+    QLabel* picBackground = nullptr; // the picture stretched over the window
+    qui::DateBox* resultDateBox() const { return m_resultDateBox; }
+    // The result date and time the window saves: the date box's day at the time of day the window
+    // was given; "" while the box is empty, the box's text while it holds no whole date.
+    QString resultDateText() const;
 
     void Form_Load();
     void LoadResultHeader();
@@ -98,12 +111,17 @@ private:
     void trail(const QString& text);
     void loadSaved();
     void loadNew();
+    void loadPeakValues();
+    void showResultDate(const QString& stored);
+    void buildPeakFrame(int top);
     void printReport();
     QString saveUser(bool* refused);
     results::StatusStepInput statusInput(const QString& user) const;
 
     const results::ResultLayout& m_layout;
     bool m_savedHere = false; // this opening committed a save
+    qui::DateBox* m_resultDateBox = nullptr;
+    QTime m_resultTime; // the time of day the result date box keeps
 };
 
 // TRAVO's blood gas window ("A").
@@ -151,4 +169,11 @@ class frmResult_JAT : public ResultForm {
     Q_OBJECT
 public:
     explicit frmResult_JAT(QWidget* parent = nullptr);
+};
+
+// TRAVO's peak flow window ("B"): height and three trials.
+class frmResultPeak : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmResultPeak(QWidget* parent = nullptr);
 };

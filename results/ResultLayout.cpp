@@ -282,6 +282,28 @@ const ResultLayout& jatLayout()
     return l;
 }
 
+const ResultLayout& peakLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r;
+        r.window = QStringLiteral("frmResultPeak");
+        r.caption = QStringLiteral("Pulmonary Result");
+        r.widthTw = 8505;
+        r.heightTw = 7320;
+        r.closeBox = false;
+        r.interpretation = Interpretation::HiddenBox;
+        r.values = ValuesForm::Peak;
+        r.peakFlow = true;
+        r.resultDatePicker = true;
+        r.backPicture = QStringLiteral(":/pictures/resultpeak.png");
+        r.closeButton = QStringLiteral("C&lose");
+        r.print = {QStringLiteral("PrintResultPeak.RPT"), 1,   QStringLiteral("Peak Expiratory Flow Rate (PEFR) Result"),
+                   QStringLiteral("P&rint"),              false, true};
+        return r;
+    }();
+    return l;
+}
+
 QString flagString(const QList<bool>& flags)
 {
     QString out;
@@ -317,10 +339,37 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in)
     case ValuesForm::FifteenTimeCollect:
         return QStringList{in.requestNum} + firstValues(in.values, n) +
                QStringList{in.pulmonologistCode, in.user, in.timeCollect.trimmed()};
+    case ValuesForm::Peak:
+        // The trials go as typed; the height is cleaned of apostrophes once more.
+        return QStringList{in.requestNum, in.resultDate} + firstValues(in.trials, 3) +
+               QStringList{in.pulmonologistCode, in.user, backquoted(in.height)};
     }
     return {};
 }
 
-QString headerResultText(const ResultLayout&, const ResultInput& in) { return in.interpretation; }
+QString headerResultText(const ResultLayout& layout, const ResultInput& in)
+{
+    return layout.values == ValuesForm::Peak ? QString("") : in.interpretation;
+}
+
+QString valuesProcedure(const ResultLayout& layout)
+{
+    return layout.values == ValuesForm::Peak ? QStringLiteral("Clinical_area..sp_PulmoSaveResultPeak")
+                                             : QStringLiteral("Clinical_Area..sp_PulmoSaveEntry");
+}
+
+QString savedValuesProcedure(const ResultLayout& layout)
+{
+    return layout.values == ValuesForm::Peak ? QStringLiteral("CLINICAL_AREA..sp_PulmoGetResultPeak")
+                                             : QStringLiteral("CLINICAL_AREA..sp_PulmoRetrieveResults");
+}
+
+QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
+                             const QString& address)
+{
+    const QVariantList all{requestNum, company, address, QStringLiteral("RESPIRATORY CARE SECTION"),
+                           QStringLiteral("Arterial Blood Gas Result")};
+    return all.mid(0, layout.print.parameters);
+}
 
 } // namespace results

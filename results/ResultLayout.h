@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 // What tells the result windows apart. Every result window is one ResultForm with one of these
@@ -53,6 +54,7 @@ enum class ValuesForm {
     Eighteen = 25, // interpretation, 18 values, interpretation flags, case number
     Fifteen = 19, // 15 values (the interpretation goes into the header only)
     FifteenTimeCollect = 20, // 15 values and the time of collection
+    Peak = 9, // peak flow: result date, three trials, pulmonologist, user, height (sp_PulmoSaveResultPeak)
 };
 
 // Who the save records.
@@ -102,6 +104,11 @@ struct ResultLayout {
     QString pulmonologistRequiredOnSave; // the message when the pulmonologist box is empty ("" : no check)
     QString pulmonologistRequiredOnPrint;
     bool exitTextWhenDirty = false; // no question on close; the exit text when the interpretation is unsaved
+    // Peak flow window.
+    bool peakFlow = false; // the peak flow frame (txtHeight, txtTrials) in place of the value tabs
+    bool resultDatePicker = false; // txtResultDate is a date box; the window keeps the time of day it was given
+    QString backPicture; // a picture stretched over the window (the frames white on it); "" : none
+    QString closeButton = QStringLiteral("&Cancel"); // cmdCancel's caption
 };
 
 // The layouts of the windows built so far.
@@ -112,6 +119,7 @@ const ResultLayout& gavLayout(); // frmResultVer1
 const ResultLayout& vokaLayout(); // frmResult_VOKA
 const ResultLayout& bezLayout(); // frmResult_BEZ
 const ResultLayout& jatLayout(); // frmResult_JAT
+const ResultLayout& peakLayout(); // frmResultPeak
 
 // What a layout's window holds when it saves.
 struct ResultInput {
@@ -124,6 +132,9 @@ struct ResultInput {
     QString pulmonologistCode;
     QString user; // who the save records
     QString timeCollect; // the time of collection as the workstation writes it
+    QString resultDate; // the result date and time as the workstation writes it (peak flow)
+    QString height; // txtHeight (peak flow)
+    QStringList trials; // txtTrials(0..2) as typed (peak flow)
 };
 
 // The flag list of the check boxes: "0" or "1" each, followed by "|".
@@ -135,7 +146,16 @@ QList<bool> loadFlags(const QString& saved, int count);
 // The values statement's arguments after the save mode, in order.
 QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in);
 
-// The header's result text: the interpretation as it stands.
+// The header's result text: the interpretation as it stands (empty for the peak flow window).
 QString headerResultText(const ResultLayout& layout, const ResultInput& in);
+
+// The procedures that write and read a layout's values.
+QString valuesProcedure(const ResultLayout& layout);
+QString savedValuesProcedure(const ResultLayout& layout);
+
+// The report's parameters, in order: the request number, then as many of the hospital's name and
+// address, the section and the title as the layout's report takes.
+QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
+                             const QString& address);
 
 } // namespace results

@@ -91,6 +91,8 @@ QString replaceQuestionText() { return QStringLiteral("This request already has 
 
 QString checkResultDate(const QString& resultDate)
 {
+    if (resultDate.trimmed().isEmpty())
+        return QStringLiteral("The result date is empty. Please enter the date of the result.");
     if (!qdt::parse(resultDate).isValid())
         return QStringLiteral("The result date \"%1\" is not a date. Please enter the date and time of the result.")
             .arg(resultDate.trimmed());

@@ -784,4 +784,40 @@ QImage backgroundPicture(const QSize& size)
     return img;
 }
 
+QImage peakFlowBackground(const QSize& size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width(), h = size.height();
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(240, 246, 252));
+    g.setColorAt(1, QColor(214, 228, 244));
+    p.fillRect(img.rect(), g);
+    // the diary's zones, faint bands from the top: green, yellow, red
+    const QColor zones[] = {QColor(120, 200, 130, 70), QColor(245, 215, 90, 70), QColor(235, 120, 110, 70)};
+    for (int z = 0; z < 3; ++z)
+        p.fillRect(QRectF(0, h * (0.12 + z * 0.29), w, h * 0.29), zones[z]);
+    // chart paper
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    for (qreal x = 0; x <= w; x += w / 24)
+        p.drawLine(QPointF(x, 0), QPointF(x, h));
+    for (qreal y = 0; y <= h; y += h / 20)
+        p.drawLine(QPointF(0, y), QPointF(w, y));
+    // a flow curve: a quick rise to the peak, then the long fall of the breath out
+    QPainterPath curve;
+    curve.moveTo(w * 0.04, h * 0.9);
+    curve.cubicTo(w * 0.08, h * 0.3, w * 0.1, h * 0.18, w * 0.14, h * 0.18);
+    curve.cubicTo(w * 0.3, h * 0.22, w * 0.7, h * 0.6, w * 0.96, h * 0.9);
+    p.setPen(QPen(QColor(30, 70, 140, 120), qMax<qreal>(2, h * 0.008), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    // the peak, marked
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 70, 140, 140));
+    p.drawEllipse(QPointF(w * 0.14, h * 0.18), h * 0.012, h * 0.012);
+    lungs(p, QRectF(w * 0.86, h * 0.02, h * 0.09, h * 0.09), QColor(240, 150, 160, 170), QColor(40, 80, 140));
+    return img;
+}
+
 } // namespace outlookart

@@ -32,4 +32,8 @@ QPixmap pendingPicture();
 QImage logoPicture(const QSize& size); // VisualQEL.JPG: the common logo
 QImage backgroundPicture(const QSize& size); // QEL_GOLNEX.jpg: the window background of GOLNEX/GOLVEX
 
+// The background of the peak flow result window (pictures/resultpeak.png), stretched over it: a
+// pale chart paper with the three zones of a peak flow diary and a flow curve.
+QImage peakFlowBackground(const QSize& size);
+
 } // namespace outlookart

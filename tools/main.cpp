@@ -57,6 +57,9 @@ QList<Output> outputs()
     // The logo takes the size of the main window's picLogo (9615 x 7395 twips).
     out.append({"beside/VisualQEL.JPG", [] { return encoded(outlookart::logoPicture(qui::twSize(9615, 7395)), "JPG", 90); }});
     out.append({"beside/QEL_GOLNEX.jpg", [] { return encoded(outlookart::backgroundPicture(QSize(1920, 1080)), "JPG", 88); }});
+    // The peak flow result window's size: 8505 x 7320 twips.
+    out.append(
+        {"pictures/resultpeak.png", [] { return encoded(outlookart::peakFlowBackground(qui::twSize(8505, 7320)), "PNG"); }});
     out.append({"beside/merlin.acs", [] { return qagent::art::drawWizard().serialize(); }, Output::Character});
     out.append({"beside/Vedid.acs", [] { return qagent::art::drawNurseRobot().serialize(); }, Output::Character});
     return out;

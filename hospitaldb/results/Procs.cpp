@@ -1,9 +1,9 @@
 #include "hospitaldb/results/Results.h"
 #include "platform/db/DateText.h"
 
-// The result windows' procedures: the saved result's header and values, their saves (one row of
-// tbPulmoResult per request, written in the caller's transaction), the stock interpretations and the
-// walk-in header. Each throws on any failure, so that a save commits whole or not at all.
+// The result windows' procedures: the saved result's header and values (the peak flow values too),
+// their saves (one row of tbPulmoResult per request, written in the caller's transaction), the stock
+// interpretations and the walk-in header. Each throws on any failure, so that a save commits whole or not at all.
 namespace hdb {
 
 namespace {
@@ -193,6 +193,40 @@ void registerResultProcedures()
                                                "FROM CLINICAL_AREA..tbPulmoInterpretation WHERE InterpretationCode = ?",
                                                {arg(a, 0).trimmed()});
                            });
+
+    // The peak flow values of a request: the result date, the pulmonologist, the height and the
+    // three trials (no row while the request has no result).
+    ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoGetResultPeak",
+                           {{"RequestNum"}, {}, {"resultdate", "pulmonologist", "Height", "trial1", "trial2", "trial3"}},
+                           [](qdb::Database& db, const QStringList& a) {
+                               return db.query("SELECT resultdate, pulmonologist, Height, trial1, trial2, trial3 "
+                                               "FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?",
+                                               {arg(a, 0).trimmed()});
+                           });
+
+    // The peak flow values of a result (nine arguments; the save mode first). The trials and the
+    // height are stored as sent; the result date is read as any date text the program writes and
+    // stored in one form (an empty one leaves the stored date, one that does not read fails the save).
+    ProcedureRegistry::add(
+        "CLINICAL_AREA..sp_PulmoSaveResultPeak",
+        {{"SaveMode", "RequestNum", "ResultDate", "Trial1", "Trial2", "Trial3", "Pulmonologist", "UserID", "Height"}, {}, {}},
+        [](qdb::Database& db, const QStringList& a) {
+            const QString where = QStringLiteral("sp_PulmoSaveResultPeak");
+            checkSaveMode(where, arg(a, 0));
+            const QString request = requestArg(where, arg(a, 1));
+            QList<QPair<QString, QVariant>> values;
+            if (!arg(a, 2).trimmed().isEmpty())
+                values.append({"resultdate", momentArg(where, QStringLiteral("result date"), arg(a, 2))});
+            values.append({{"trial1", arg(a, 3)},
+                           {"trial2", arg(a, 4)},
+                           {"trial3", arg(a, 5)},
+                           {"pulmonologist", arg(a, 6)},
+                           {"RT", arg(a, 7).trimmed()},
+                           {"Height", arg(a, 8)},
+                           {"SavedAt", qdt::storage(db.now())}});
+            upsertResult(db, request, values);
+            return RecordSet();
+        });
 }
 
 } // namespace hdb

@@ -136,6 +136,11 @@ const QHash<QString, QString>& samples()
         {"Reader3", ""},
         {"Processed", "N"},
         {"CashOrNum", "OR500101"},
+        {"Trial1", "320 L/min"},
+        {"Trial2", "340"},
+        {"Trial3", ""},
+        {"Pulmonologist", ""},
+        {"Height", "165 cm"},
     };
     return s;
 }
