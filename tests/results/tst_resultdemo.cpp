@@ -102,7 +102,8 @@ void TstResultDemo::cleanup()
 
 // Each layout's demo result, opened as the inquiry opens it under the client code that has the window
 // (BEZ and JAT, which nothing opens, directly): every box shows its stored value, the interpretation
-// and the pulmonologist come back, and the layout's own fields too.
+// and the pulmonologist come back, and the layout's own fields too (the peak flow window: its height
+// and trials).
 void TstResultDemo::demoResultOpensInItsWindow_data()
 {
     QTest::addColumn<QString>("client"); // "-" : a window nothing opens, opened directly
@@ -112,6 +113,7 @@ void TstResultDemo::demoResultOpensInItsWindow_data()
     QTest::newRow("VOKA") << "VOKA" << "frmResult_VOKA" << QStringList{"frmResultVer3"};
     QTest::newRow("NEXOW") << "NEXOW" << "frmResultVer2" << QStringList{};
     QTest::newRow("TRAVO") << "TRAVO" << "frmResult" << QStringList{};
+    QTest::newRow("TRAVO peak flow") << "TRAVO" << "frmResultPeak" << QStringList{};
     QTest::newRow("BEZ") << "-" << "frmResult_BEZ" << QStringList{};
     QTest::newRow("JAT") << "-" << "frmResult_JAT" << QStringList{};
     QTest::newRow("default") << "" << "frmResultVer3" << QStringList{};
@@ -131,6 +133,16 @@ void TstResultDemo::demoResultOpensInItsWindow()
         opened << window;
         QCOMPARE(w->txtRequestNum->text(), request);
         QVERIFY(!w->txtExamName->text().isEmpty());
+        if (w->txtHeight) { // the peak flow values
+            const qdb::RecordSet p = db().query(
+                "SELECT Height, trial1, trial2, trial3 FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+            QVERIFY(!p.text(0, "Height").isEmpty());
+            QCOMPARE(w->txtHeight->text(), p.text(0, "Height"));
+            for (int k = 0; k < 3; ++k)
+                QCOMPARE(w->txtTrials[k]->text(), p.text(0, k + 1));
+            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+            return;
+        }
         int filled = 0;
         for (int i = 0; i < w->txtEntry.size(); ++i) {
             QCOMPARE(w->txtEntry[i]->text(), stored.text(0, QString("Result%1").arg(i + 1)));
