@@ -103,7 +103,7 @@ void TstResultDemo::cleanup()
 // Each layout's demo result, opened as the inquiry opens it under the client code that has the window
 // (BEZ and JAT, which nothing opens, directly): every box shows its stored value, the interpretation
 // and the pulmonologist come back, and the layout's own fields too (the peak flow window: its height
-// and trials).
+// and trials); saved again untouched, the window stores exactly what the demo stored.
 void TstResultDemo::demoResultOpensInItsWindow_data()
 {
     QTest::addColumn<QString>("client"); // "-" : a window nothing opens, opened directly
@@ -167,8 +167,24 @@ void TstResultDemo::demoResultOpensInItsWindow()
         for (int k = 0; k < w->chkABG.size(); ++k)
             QCOMPARE(w->chkABG[k]->isChecked(), results::loadFlags(stored.text(0, window == "frmResultVer2" ? "ABG" : "Interpret"),
                                                                    int(w->chkABG.size()))[k]);
-        if (w->IsDirty && w->layout().askOnExitWhenDirty)
-            qui::MsgScript::push(qui::vbYes);
+        // Saved again untouched, the window stores what the demo stored: the demo wrote its values as
+        // this window's save writes them.
+        const QStringList kept{"Result1",  "Result2",  "Result3",  "Result4",  "Result5",  "Result6",   "Result7",
+                               "Result8",  "Result9",  "Result10", "Result11", "Result12", "Result13",  "Result14",
+                               "Result15", "Result16", "Result17", "Result18", "Result19", "Interpretation",
+                               "Interpret", "ABG",     "Diagnosis", "CaseNum", "TimeCollect", "pulmonologist", "Layout"};
+        const QString columns = kept.join(", ");
+        const auto row = [&] {
+            const qdb::RecordSet r =
+                db().query("SELECT " + columns + " FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+            QStringList out;
+            for (int c = 0; c < kept.size(); ++c)
+                out << kept[c] + "=" + r.text(0, c);
+            return out;
+        };
+        const QStringList before = row();
+        QVERIFY(w->SaveResult());
+        QCOMPARE(row(), before);
         w->close();
     };
     for (const QString& next : after)
