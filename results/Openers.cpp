@@ -53,6 +53,7 @@ void registerOpeners()
     openers::add<openers::ResultEntry>("frmResultVer2", openResult<frmResultVer2>);
     openers::add<openers::ResultEntry>("frmResultVer1", openResult<frmResultVer1>);
     openers::add<openers::ResultEntry>("frmResult_VOKA", openResult<frmResult_VOKA>);
+    openers::add<openers::ResultEntry>("frmABGResult", openResult<frmABGResult>);
     openers::add<openers::ResultEntry>("frmResultPeak", openResult<frmResultPeak>);
 }
 

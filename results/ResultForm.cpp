@@ -23,15 +23,17 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTimeEdit>
-#include <QRadioButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace modGlobals;
 using qui::Tw;
@@ -141,9 +143,15 @@ void ResultForm::build()
     qui::label(fraRequest, "", QStringLiteral("Doctor"), Tw{colW, 480, 1300, 255});
     txtDoctor = qui::textBox(fraRequest, "txtDoctor", Tw{colW + 1320, 480, rbox, 285});
     cmdDoctor = qui::button(fraRequest, "cmdDoctor", QStringLiteral("..."), Tw{colW + 1340 + rbox, 480, 360, 285});
-    qui::label(fraRequest, "", QStringLiteral("Pulmonologist"), Tw{colW, 810, 1300, 255});
+    QLabel* lblPulmonologist = qui::label(fraRequest, "", QStringLiteral("Pulmonologist"), Tw{colW, 810, 1300, 255});
     txtPulmonologist = qui::textBox(fraRequest, "txtPulmonologist", Tw{colW + 1320, 810, rbox, 285});
     cmdPulmonologist = qui::button(fraRequest, "cmdPulmonologist", QStringLiteral("..."), Tw{colW + 1340 + rbox, 810, 360, 285});
+    if (!l.pulmonologistShown) {
+        // Hidden, and nothing shows them.
+        lblPulmonologist->setVisible(false);
+        txtPulmonologist->setVisible(false);
+        cmdPulmonologist->setVisible(false);
+    }
     if (l.caseNumber) {
         qui::label(fraRequest, "", QStringLiteral("Case No."), Tw{120, 1140, 1300, 255});
         txtCaseNum = qui::textBox(fraRequest, "txtCaseNum", Tw{1440, 1140, rbox, 285});
@@ -179,7 +187,8 @@ void ResultForm::build()
     QWidget* second = pages.value(1);
 
     // Value boxes: those without a normal range down the left, those with one down the right.
-    const int n = int(l.boxes.size());
+    // The named layout places its boxes itself (buildProfile).
+    const int n = l.namedProfile ? 0 : int(l.boxes.size());
     int leftRow = 0, rightRow = 0;
     const int pageW = formW - 120;
     const int labelW = 1650, rightLabelW = 1200, entryW = 1300, normalW = 1400;
@@ -267,6 +276,8 @@ void ResultForm::build()
         sstbResultEntry->setTabEnabled(1, false);
     if (l.interpretation == results::Interpretation::HiddenBox)
         txtResult->setVisible(false);
+    if (l.namedProfile)
+        buildProfile(values, interpPage, pageW);
     if (l.analyzerFrame) {
         // Level with the tab captions, at the right; the choice is stored nowhere.
         fraAnalyzer = qui::frame(this, "fraAnalyzer", QStringLiteral("Type Of Analyzer"), Tw{120 + formW - 2400, tabTop - 300, 2400, 540});
@@ -293,7 +304,7 @@ void ResultForm::build()
         const int y = l.heightTw - 600;
         cmdPrint = qui::button(this, "cmdPrint", l.print.button, Tw{l.widthTw - 3 * 1680, y, 1560, 495});
         cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{l.widthTw - 2 * 1680, y, 1560, 495});
-        cmdCancel = qui::button(this, "cmdCancel", l.closeButton, Tw{l.widthTw - 1680, y, 1560, 495});
+        cmdCancel = qui::button(this, l.cancelName.toLatin1().constData(), l.closeButton, Tw{l.widthTw - 1680, y, 1560, 495});
     }
     cmdListInterpretations =
         qui::button(this, "cmdListInterpretations", QStringLiteral("Interpretations"), Tw{120, 120, 1560, 495});
@@ -318,6 +329,21 @@ void ResultForm::build()
         txtUserName->setFont(f);
         txtUserName->setStyleSheet(QStringLiteral("QLineEdit { color: red; background-color: rgb(192, 255, 192); }"));
     }
+    if (l.loginUserName) {
+        // The user's name at the bottom left, beside a small picture, level with the buttons.
+        auto* picture = qui::label(this, "", QString(), Tw{60, l.heightTw - 570, 420, 420});
+        picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(24, 24));
+        txtUserName = lockedBox(this, "txtUserName", Tw{480, l.heightTw - 540, 2880, 345});
+        txtUserName->setPlaceholderText(QStringLiteral("Technician Name"));
+        QFont f = txtUserName->font();
+        f.setBold(true);
+        f.setItalic(true);
+        txtUserName->setFont(f);
+        txtUserName->setStyleSheet(QStringLiteral("QLineEdit { color: white; background-color: blue; }"));
+        cmdPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+        cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    }
 
     // Handlers, keys.
     qui::onClick(cmdSave, this, &ResultForm::cmdSave_Click);
@@ -329,7 +355,8 @@ void ResultForm::build()
     qui::onClick(cmdPulmonologist, this, &ResultForm::cmdPulmonologist_Click);
     qui::onClick(cmdListInterpretations, this, &ResultForm::cmdListInterpretations_Click);
     qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), &ResultForm::cmdDoctor_Click);
-    qui::connectGuarded(txtResult, &QTextEdit::textChanged, this, tr("Interpretation"), &ResultForm::txtResult_Change);
+    if (l.tracksDirty)
+        qui::connectGuarded(txtResult, &QTextEdit::textChanged, this, tr("Interpretation"), &ResultForm::txtResult_Change);
     qui::installApostropheToBackquote(this);
     qui::installEnterAsTab(this);
     qui::installUpperCase(txtDoctor);
@@ -340,6 +367,12 @@ void ResultForm::build()
         qui::keepEnter(txtCaseNum);
     if (txtDiagnosis)
         qui::keepEnter(txtDiagnosis);
+    if (l.namedProfile) {
+        // Enter moves on only from the value boxes and the sample type.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txtSample, txtAccession, txtTemp, txtResult19, txtTimeAnalysis, txtTimeDrawn})
+            qui::keepEnter(w);
+    }
     for (QLineEdit* box : txtTrials)
         qui::keepEnter(box);
     if (txtHeight)
@@ -358,6 +391,78 @@ void ResultForm::buildPeakFrame(int top)
                                   Tw{1680, 1080 + i * 540, 2400, 315});
 }
 
+void ResultForm::buildProfile(QWidget* profile, QWidget* interpretation, int pageW)
+{
+    const results::ResultLayout& l = m_layout;
+    // A boxed caption, as the labels and units of this layout stand.
+    auto boxed = [](QWidget* parent, const QString& text, const Tw& at) {
+        QLabel* c = qui::label(parent, "", text, at);
+        c->setFrameShape(QFrame::Box);
+        c->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        c->setIndent(4);
+        return c;
+    };
+    // Left column: the sample.
+    const struct {
+        const char* label;
+        const char* name;
+        QLineEdit** box;
+    } left[] = {{"Sample #", "txtSample", &txtSample},
+                {"Accession #", "txtAccession", &txtAccession},
+                {"Sample Type", "txtSampleType", &txtSampleType},
+                {"Patient Temp.", "txtTemp", &txtTemp},
+                {"FIO2(%/lpm)", "txtResult19", &txtResult19}};
+    int y = 240;
+    for (const auto& row : left) {
+        boxed(profile, QString::fromLatin1(row.label), Tw{120, y, 1440, 315});
+        *row.box = qui::textBox(profile, row.name, Tw{1590, y, 1800, 315});
+        y += 390;
+    }
+    // Right column: the two times, then the shown value boxes with their units.
+    const int x = pageW / 2;
+    const int pickerW = pageW - x - 1590 - 60;
+    auto picker = [&](const char* name, const char* label, int top) {
+        boxed(profile, QString::fromLatin1(label), Tw{x, top, 1560, 315});
+        auto* p = new QDateTimeEdit(profile);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+        p->setGeometry(qui::twRect(x + 1590, top, pickerW, 315));
+        return p;
+    };
+    txtTimeAnalysis = picker("txtTimeAnalysis", "Time of Analysis", 240);
+    txtTimeDrawn = picker("txtTimeDrawn", "Time Drawn", 630);
+    // Three hidden boxes stand on the interpretation tab: nothing shows them.
+    int shownRow = 0, hiddenRow = 0;
+    for (int i = 0; i < l.boxes.size(); ++i) {
+        const results::ValueBox& b = l.boxes[i];
+        QWidget* page = b.hidden ? interpretation : profile;
+        const int top = b.hidden ? 120 + (hiddenRow++) * 390 : 1020 + (shownRow++) * 390;
+        const int bx = b.hidden ? 120 : x;
+        QLabel* label = boxed(page, b.label, Tw{bx, top, 1680, 315});
+        QLineEdit* e = qui::textBox(page, qPrintable(QStringLiteral("txtResult_%1").arg(i)), Tw{bx + 1710, top, 1200, 315});
+        e->setAlignment(Qt::AlignCenter);
+        QLabel* unit = boxed(page, b.unit, Tw{bx + 2940, top, 900, 315});
+        for (QWidget* w : std::initializer_list<QWidget*>{label, e, unit})
+            w->setVisible(!b.hidden);
+        txtEntry << e;
+        txtNormal << nullptr;
+    }
+    // The interpretation fills its tab; long lines scroll sideways.
+    txtResult->setObjectName(QStringLiteral("txtInterpretation"));
+    auto* fill = new QVBoxLayout(interpretation);
+    fill->setContentsMargins(4, 4, 4, 4);
+    fill->addWidget(txtResult);
+    txtResult->setLineWrapMode(QTextEdit::NoWrap);
+    txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtResult->setFont(qui::designFont(QStringLiteral("Verdana"), 9.75));
+    // Tab order: the left column, then the right.
+    QWidget* order[] = {txtSample,   txtAccession, txtSampleType, txtTemp,     txtResult19, txtTimeAnalysis, txtTimeDrawn,
+                        txtEntry[0], txtEntry[1],  txtEntry[2],   txtEntry[3], txtEntry[5], txtEntry[7]};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
+}
+
 void ResultForm::trail(const QString& text) { gobjCashPatientSearch->Update_LogFile(gstrEmployeeCode, text); }
 
 void ResultForm::Form_Load()
@@ -367,6 +472,8 @@ void ResultForm::Form_Load()
         txtUserName->clear();
         TechnicianCode = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : QString();
     }
+    if (m_layout.loginUserName)
+        txtUserName->setText(gobjCurrentUser ? gobjCurrentUser->employeename() : QString());
     LoadResultHeader();
     if (ShowRecord)
         loadSaved();
@@ -385,7 +492,7 @@ void ResultForm::Form_Load()
     // Long names show from their start.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setCursorPosition(0);
-    if (m_layout.fifteenGrid)
+    if (m_layout.fifteenGrid || m_layout.namedProfile)
         ; // no box takes the focus
     else if (txtHeight)
         qui::focusOnShow(this, txtHeight);
@@ -467,6 +574,10 @@ void ResultForm::loadSaved()
     rsResult = gcnMain->call("CLINICAL_AREA..sp_PulmoRetrieveResults", {PatRequestNum});
     if (rsResult.isEmpty())
         return;
+    if (m_layout.namedProfile) {
+        loadProfile();
+        return;
+    }
     if (!m_layout.fifteenGrid)
         txtResult->setPlainText(rsResult.text(0, "Interpretation"));
     for (int i = 0; i < txtEntry.size(); ++i)
@@ -496,6 +607,29 @@ void ResultForm::loadSaved()
     }
 }
 
+// The named boxes read back by column name; the pulmonologist is never loaded here.
+void ResultForm::loadProfile()
+{
+    const qdb::RecordSet& rs = rsResult;
+    // An empty or unreadable stored time shows the result date.
+    const QDateTime resultDate = qdt::parse(resultDateText());
+    for (const auto& [picker, column] : {std::pair{txtTimeAnalysis, "TimeAnalysis"}, std::pair{txtTimeDrawn, "TimeDrawn"}}) {
+        QDateTime t = qdt::parse(rs.text(0, column));
+        if (!t.isValid())
+            t = resultDate;
+        if (t.isValid())
+            picker->setDateTime(t);
+    }
+    for (int i = 0; i < txtEntry.size(); ++i)
+        txtEntry[i]->setText(rs.text(0, results::valueColumn(m_layout, i)));
+    txtSample->setText(rs.text(0, "SampleNum"));
+    txtAccession->setText(rs.text(0, "AccessionNum"));
+    txtResult->setPlainText(rs.text(0, "Interpretation"));
+    txtSampleType->setText(rs.text(0, "SampleType"));
+    txtTemp->setText(rs.text(0, "Temperature"));
+    txtResult19->setText(rs.text(0, "Result19"));
+}
+
 void ResultForm::loadNew()
 {
     rsResult = gcnMain->query("SELECT *, getdate() AS [Server Date] FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
@@ -515,6 +649,14 @@ void ResultForm::loadNew()
         const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
         if (t.isValid())
             txtTimeCollect->setDateTime(t);
+    }
+    if (m_layout.namedProfile) {
+        // Both pickers take the server's clock, like the result date.
+        const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
+        if (t.isValid()) {
+            txtTimeAnalysis->setDateTime(t);
+            txtTimeDrawn->setDateTime(t);
+        }
     }
 }
 
@@ -588,6 +730,15 @@ results::ResultInput ResultForm::input(const QString& user) const
     in.user = user;
     if (txtTimeCollect)
         in.timeCollect = modMain::RegionalDateTime(txtTimeCollect->dateTime()).trimmed();
+    if (m_layout.namedProfile) {
+        in.sample = txtSample->text();
+        in.accession = txtAccession->text();
+        in.timeAnalysis = modMain::RegionalDateTime(txtTimeAnalysis->dateTime());
+        in.timeDrawn = modMain::RegionalDateTime(txtTimeDrawn->dateTime());
+        in.sampleType = txtSampleType->text();
+        in.temperature = txtTemp->text();
+        in.fio2 = txtResult19->text();
+    }
     in.resultDate = resultDateText();
     in.height = txtHeight ? txtHeight->text() : QString();
     for (const QLineEdit* t : txtTrials)
@@ -639,6 +790,7 @@ bool ResultForm::SaveResult()
                    results::headerResultText(m_layout, in)};
     save.valuesProcedure = results::valuesProcedure(m_layout);
     save.valuesArguments = results::valuesArguments(m_layout, in);
+    save.valuesFirstArgument = m_layout.valuesFirstArgument;
     save.newResult = !ShowRecord;
     save.status = statusInput(user);
     save.headerMayExist = mayExist;
@@ -672,8 +824,17 @@ bool ResultForm::SaveStatusOnly()
 void ResultForm::printReport()
 {
     modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
-                        results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress));
+                        results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress, printedName()));
     modMain::ShowReport(false, m_layout.print.caption, false);
+}
+
+// Who the printed form names: the co-signer of the save when co-signing is on, else the user logged
+// in now.
+QString ResultForm::printedName() const
+{
+    if (m_layout.saveUser == results::SaveUserRule::CoSigner && gblnAllowValidate)
+        return gstrValidatorName;
+    return gobjCurrentUser ? gobjCurrentUser->employeename() : QString();
 }
 
 bool ResultForm::pulmonologistGiven(const QString& message)
@@ -722,7 +883,8 @@ void ResultForm::cmdPrintOnly_Click()
 
 void ResultForm::cmdCancel_Click()
 {
-    trail(QStringLiteral("Click Cancel; "));
+    if (!m_layout.cancelTrail.isEmpty())
+        trail(m_layout.cancelTrail);
     close();
 }
 
@@ -778,4 +940,5 @@ frmResultVer1::frmResultVer1(QWidget* parent) : ResultForm(results::gavLayout(),
 frmResult_VOKA::frmResult_VOKA(QWidget* parent) : ResultForm(results::vokaLayout(), parent) {}
 frmResult_BEZ::frmResult_BEZ(QWidget* parent) : ResultForm(results::bezLayout(), parent) {}
 frmResult_JAT::frmResult_JAT(QWidget* parent) : ResultForm(results::jatLayout(), parent) {}
+frmABGResult::frmABGResult(QWidget* parent) : ResultForm(results::arterialLayout(), parent) {}
 frmResultPeak::frmResultPeak(QWidget* parent) : ResultForm(results::peakLayout(), parent) {}

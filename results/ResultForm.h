@@ -63,6 +63,10 @@ public:
     QLineEdit* txtDiagnosis = nullptr; // layouts with a diagnosis
     QLineEdit* txtUserName = nullptr; // layouts with a technician
     QDateTimeEdit* txtTimeCollect = nullptr; // layouts with a time of collection
+    // The arterial blood gas window's named boxes; its value boxes txtResult(0..8) are txtEntry, named
+    // "txtResult_<i>", and its interpretation box is txtResult, named "txtInterpretation".
+    QLineEdit *txtSample = nullptr, *txtAccession = nullptr, *txtSampleType = nullptr, *txtTemp = nullptr, *txtResult19 = nullptr;
+    QDateTimeEdit *txtTimeAnalysis = nullptr, *txtTimeDrawn = nullptr;
     QGroupBox* fraAnalyzer = nullptr; // "Type Of Analyzer": shown on the layouts that have it
     QRadioButton *optISTAT = nullptr, *optABL = nullptr;
     QTabWidget* sstbResultEntry = nullptr;
@@ -108,6 +112,8 @@ protected:
 private:
     bool pulmonologistGiven(const QString& message);
     void build();
+    void buildProfile(QWidget* profile, QWidget* interpretation, int pageW);
+    void loadProfile();
     void trail(const QString& text);
     void loadSaved();
     void loadNew();
@@ -117,6 +123,7 @@ private:
     void printReport();
     QString saveUser(bool* refused);
     results::StatusStepInput statusInput(const QString& user) const;
+    QString printedName() const;
 
     const results::ResultLayout& m_layout;
     bool m_savedHere = false; // this opening committed a save
@@ -169,6 +176,13 @@ class frmResult_JAT : public ResultForm {
     Q_OBJECT
 public:
     explicit frmResult_JAT(QWidget* parent = nullptr);
+};
+
+// The arterial blood gas window of GOLNEX and GOLVEX (any exam).
+class frmABGResult : public ResultForm {
+    Q_OBJECT
+public:
+    explicit frmABGResult(QWidget* parent = nullptr);
 };
 
 // TRAVO's peak flow window ("B"): height and three trials.

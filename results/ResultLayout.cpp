@@ -282,6 +282,47 @@ const ResultLayout& jatLayout()
     return l;
 }
 
+const ResultLayout& arterialLayout()
+{
+    static const ResultLayout l = [] {
+        ResultLayout r;
+        r.window = QStringLiteral("frmABGResult");
+        r.caption = QStringLiteral("Pulmonary Result");
+        r.widthTw = 8475;
+        r.heightTw = 8400;
+        r.tabs = {QStringLiteral("Profile"), QStringLiteral("Interpretation")};
+        // txtResult(0..8): 0-3 and 5, 7 on "Profile"; 4, 6 and 8 hidden on "Interpretation", kept and
+        // saved again. Boxes 0-3 are stored in Result1-Result4, boxes 4-8 in Result7-Result11.
+        const QString mmol = QStringLiteral("mmoI/L");
+        r.boxes = {{"pH", {}, false, false, true, QString(""), 1},
+                   {"PCO2", {}, false, false, true, QStringLiteral("mmHg"), 2},
+                   {"PO2", {}, false, false, true, QStringLiteral("mmHg"), 3},
+                   {"SO2", {}, false, false, true, QStringLiteral("%"), 4},
+                   {"BE-ECF", {}, true, false, false, mmol, 7},
+                   {"BE-B", {}, false, false, true, mmol, 8},
+                   {"SBC", {}, true, false, false, mmol, 9},
+                   {"HCO3", {}, false, false, true, mmol, 10},
+                   {"TCO3", {}, true, false, false, mmol, 11}};
+        r.interpretation = Interpretation::Tab;
+        r.values = ValuesForm::ArterialNamed;
+        r.valuesFirstArgument = QStringLiteral("1");
+        r.namedProfile = true;
+        r.pulmonologistShown = false;
+        r.saveUser = SaveUserRule::CoSigner;
+        r.saveCloses = false;
+        r.print = {QStringLiteral("PulmoResult_ABG.rpt"), 4,    QStringLiteral("ABG Analysis"),
+                   QStringLiteral("P&rint / Save"),       true, true};
+        r.printedNameParameter = true;
+        r.askOnExitWhenDirty = false;
+        r.tracksDirty = false;
+        r.cancelName = QStringLiteral("cmdClose");
+        r.cancelTrail = QString();
+        r.loginUserName = true;
+        return r;
+    }();
+    return l;
+}
+
 const ResultLayout& peakLayout()
 {
     static const ResultLayout l = [] {
@@ -339,6 +380,14 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in)
     case ValuesForm::FifteenTimeCollect:
         return QStringList{in.requestNum} + firstValues(in.values, n) +
                QStringList{in.pulmonologistCode, in.user, in.timeCollect.trimmed()};
+    case ValuesForm::ArterialNamed: {
+        // Request, sample, accession, the two times, sample type, temperature, Result1-Result18 (boxes
+        // 0-3, two empty, boxes 4-8, seven empty), the interpretation, the FIO2 (Result19).
+        const QStringList v = firstValues(in.values, n);
+        return QStringList{in.requestNum, in.sample, in.accession, in.timeAnalysis, in.timeDrawn, in.sampleType, in.temperature} +
+               v.mid(0, 4) + QStringList{QString(""), QString("")} + v.mid(4, 5) + QStringList(7, QString("")) +
+               QStringList{in.interpretation, in.fio2};
+    }
     case ValuesForm::Peak:
         // The trials go as typed; the height is cleaned of apostrophes once more.
         return QStringList{in.requestNum, in.resultDate} + firstValues(in.trials, 3) +
@@ -347,9 +396,17 @@ QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in)
     return {};
 }
 
+QString valueColumn(const ResultLayout& layout, int box)
+{
+    const int column = box >= 0 && box < layout.boxes.size() ? layout.boxes[box].column : 0;
+    return column > 0 ? QStringLiteral("Result%1").arg(column) : QString();
+}
+
 QString headerResultText(const ResultLayout& layout, const ResultInput& in)
 {
-    return layout.values == ValuesForm::Peak ? QString("") : in.interpretation;
+    // The peak flow window has none; the arterial blood gas window sends its interpretation with the
+    // values only.
+    return layout.values == ValuesForm::Peak || layout.values == ValuesForm::ArterialNamed ? QString("") : in.interpretation;
 }
 
 QString valuesProcedure(const ResultLayout& layout)
@@ -365,10 +422,12 @@ QString savedValuesProcedure(const ResultLayout& layout)
 }
 
 QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
-                             const QString& address)
+                             const QString& address, const QString& printedName)
 {
-    const QVariantList all{requestNum, company, address, QStringLiteral("RESPIRATORY CARE SECTION"),
-                           QStringLiteral("Arterial Blood Gas Result")};
+    QVariantList all{requestNum, company, address, QStringLiteral("RESPIRATORY CARE SECTION"),
+                     QStringLiteral("Arterial Blood Gas Result")};
+    if (layout.printedNameParameter)
+        all[3] = printedName.toUpper();
     return all.mid(0, layout.print.parameters);
 }
 

@@ -26,6 +26,8 @@ struct ValueBox {
     bool hidden = false;
     bool wide = false; // a box twice as wide (or across the tab)
     bool right = false; // in the right column (boxes with a normal range always are)
+    QString unit; // the unit caption right of the box (the named layout; "" an empty caption)
+    int column = 0; // the ResultN column the box is read back from by name (0: by position)
 };
 
 // A control placed on a tab: the tab's index and its place there, in twips.
@@ -54,6 +56,7 @@ enum class ValuesForm {
     Eighteen = 25, // interpretation, 18 values, interpretation flags, case number
     Fifteen = 19, // 15 values (the interpretation goes into the header only)
     FifteenTimeCollect = 20, // 15 values and the time of collection
+    ArterialNamed = 28, // the named boxes of the arterial blood gas window, its values and its interpretation
     Peak = 9, // peak flow: result date, three trials, pulmonologist, user, height (sp_PulmoSaveResultPeak)
 };
 
@@ -104,6 +107,15 @@ struct ResultLayout {
     QString pulmonologistRequiredOnSave; // the message when the pulmonologist box is empty ("" : no check)
     QString pulmonologistRequiredOnPrint;
     bool exitTextWhenDirty = false; // no question on close; the exit text when the interpretation is unsaved
+    // The arterial blood gas window.
+    bool namedProfile = false; // the sample boxes, two pickers and txtResult(0..8) on "Profile"; txtInterpretation
+    QString valuesFirstArgument; // "" the save mode; else sent as the values statement's first argument
+    bool pulmonologistShown = true; // txtPulmonologist, its button and its label
+    QString cancelName = QStringLiteral("cmdCancel"); // the cancel button's name
+    QString cancelTrail = QStringLiteral("Click Cancel; "); // what the cancel button writes ("" nothing)
+    bool loginUserName = false; // txtUserName shows the login component's current employeename
+    bool printedNameParameter = false; // the report's fourth parameter is the printed name, in capitals
+    bool tracksDirty = true; // a change of the interpretation sets IsDirty
     // Peak flow window.
     bool peakFlow = false; // the peak flow frame (txtHeight, txtTrials) in place of the value tabs
     bool resultDatePicker = false; // txtResultDate is a date box; the window keeps the time of day it was given
@@ -119,6 +131,7 @@ const ResultLayout& gavLayout(); // frmResultVer1
 const ResultLayout& vokaLayout(); // frmResult_VOKA
 const ResultLayout& bezLayout(); // frmResult_BEZ
 const ResultLayout& jatLayout(); // frmResult_JAT
+const ResultLayout& arterialLayout(); // frmABGResult
 const ResultLayout& peakLayout(); // frmResultPeak
 
 // What a layout's window holds when it saves.
@@ -132,6 +145,9 @@ struct ResultInput {
     QString pulmonologistCode;
     QString user; // who the save records
     QString timeCollect; // the time of collection as the workstation writes it
+    // The named boxes of the arterial blood gas window, as typed (the two times as the workstation
+    // writes them).
+    QString sample, accession, timeAnalysis, timeDrawn, sampleType, temperature, fio2;
     QString resultDate; // the result date and time as the workstation writes it (peak flow)
     QString height; // txtHeight (peak flow)
     QStringList trials; // txtTrials(0..2) as typed (peak flow)
@@ -146,7 +162,12 @@ QList<bool> loadFlags(const QString& saved, int count);
 // The values statement's arguments after the save mode, in order.
 QStringList valuesArguments(const ResultLayout& layout, const ResultInput& in);
 
-// The header's result text: the interpretation as it stands (empty for the peak flow window).
+// The ResultN column box i is saved in and read back from, for layouts that read by name ("" : by
+// position).
+QString valueColumn(const ResultLayout& layout, int box);
+
+// The header's result text: the interpretation as it stands (empty for the peak flow window, and for
+// the arterial blood gas window, whose values carry it).
 QString headerResultText(const ResultLayout& layout, const ResultInput& in);
 
 // The procedures that write and read a layout's values.
@@ -154,8 +175,9 @@ QString valuesProcedure(const ResultLayout& layout);
 QString savedValuesProcedure(const ResultLayout& layout);
 
 // The report's parameters, in order: the request number, then as many of the hospital's name and
-// address, the section and the title as the layout's report takes.
+// address, the section (or the printed name in capitals, where the layout prints one) and the title as
+// the layout's report takes.
 QVariantList printParameters(const ResultLayout& layout, const QString& requestNum, const QString& company,
-                             const QString& address);
+                             const QString& address, const QString& printedName = QString());
 
 } // namespace results

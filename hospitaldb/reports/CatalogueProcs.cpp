@@ -150,7 +150,7 @@ const QStringList kGasValues{"pH", "pCO2", "pO2", "HCO3", "BE", "O2Sat"};
 int gasValueOf(QString label)
 {
     label = label.toLower().remove(u' ').remove(u'.');
-    static const QList<QStringList> names{{"ph"}, {"pco2"}, {"po2", "pao2"}, {"hco3"}, {"be", "abe"}, {"o2sat"}};
+    static const QList<QStringList> names{{"ph"}, {"pco2"}, {"po2", "pao2"}, {"hco3"}, {"be", "abe", "be-b"}, {"o2sat", "so2"}};
     for (qsizetype i = 0; i < names.size(); ++i)
         if (names[i].contains(label))
             return int(i);

@@ -28,7 +28,8 @@ QVariant momentArg(const QString& where, const QString& what, const QString& tex
 // mode and the request number), for each number of arguments it takes.
 struct ValuesLayout {
     int count;
-    QStringList columns; // "" skips an argument (always empty); "*Name" is a moment
+    QStringList columns; // "" skips an argument (always empty); "*Name" is a moment; "?Name" is written only
+        // when the argument is not empty
 };
 
 QStringList results(int from, int to)
@@ -37,6 +38,13 @@ QStringList results(int from, int to)
     for (int i = from; i <= to; ++i)
         out << QStringLiteral("Result%1").arg(i);
     return out;
+}
+
+QStringList optional(QStringList columns)
+{
+    for (QString& c : columns)
+        c.prepend(QLatin1Char('?'));
+    return columns;
 }
 
 const std::vector<ValuesLayout>& valuesLayouts()
@@ -52,9 +60,11 @@ const std::vector<ValuesLayout>& valuesLayouts()
         {20, results(1, 15) + QStringList{"pulmonologist", "RT", "*TimeCollect"}},
         // eighteen values, the interpretation flags and a case number
         {25, QStringList{"Interpretation"} + results(1, 18) + QStringList{"Interpret", "CaseNum", "pulmonologist", "RT"}},
-        // the named boxes of the arterial blood gas layout
+        // the named boxes of the arterial blood gas layout; the window always sends Result5, Result6 and
+        // Result12-Result18 empty, which leaves what another layout stored there
         {28, QStringList{"SampleNum", "AccessionNum", "*TimeAnalysis", "*TimeDrawn", "SampleType", "Temperature"} +
-                 results(1, 18) + QStringList{"Interpretation", "Result19"}},
+                 results(1, 4) + QStringList{"?Result5", "?Result6"} + results(7, 11) + optional(results(12, 18)) +
+                 QStringList{"Interpretation", "Result19"}},
     };
     return all;
 }
@@ -167,6 +177,11 @@ void registerResultProcedures()
                                    QList<QPair<QString, QVariant>> values;
                                    for (int i = 0; i < layout.columns.size(); ++i) {
                                        QString col = layout.columns[i];
+                                       if (col.startsWith(QLatin1Char('?'))) {
+                                           if (arg(a, i + 2).isEmpty())
+                                               continue;
+                                           col.remove(0, 1);
+                                       }
                                        if (col.startsWith(QLatin1Char('*'))) {
                                            col.remove(0, 1);
                                            values.append({col, momentArg(where, col, arg(a, i + 2))});

@@ -181,6 +181,17 @@ CREATE TABLE CLINICAL_AREA..tbPulmoResultLabel(
     }
 }
 
+// The printed labels of the arterial blood gas window: each value at the ResultN column that holds it.
+void labelArterialLayout(qdb::Database& db)
+{
+    const std::pair<int, const char*> labels[] = {{1, "pH"},   {2, "PCO2"}, {3, "PO2"},   {4, "SO2"},   {7, "BE-ECF"},
+                                                  {8, "BE-B"}, {9, "SBC"},  {10, "HCO3"}, {11, "TCO3"}, {19, "FIO2(%/lpm)"}};
+    for (const auto& [position, label] : labels)
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoResultLabel(Layout, Kind, Position, Label, Normal) "
+                "VALUES('frmABGResult', 'V', ?, ?, '')",
+                {position, QString::fromLatin1(label)});
+}
+
 // JAT's box 14, "O2 Supplementation" (Result15), is printed with its label like the other boxes.
 void labelJatSupplementation(qdb::Database& db)
 {
@@ -194,7 +205,7 @@ Module resultsModule()
 {
     Module m;
     m.name = "results";
-    m.steps = {createResultTables, createLogBookAndInterpretations, createCancelledResults,
+    m.steps = {createResultTables, createLogBookAndInterpretations, createCancelledResults, labelArterialLayout,
                labelJatSupplementation};
     m.demo = fillResultsDemo;
     m.registerProcedures = [] {

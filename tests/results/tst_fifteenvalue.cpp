@@ -1,6 +1,7 @@
 // The fifteen-value blood gas windows (GAV, VOKA, BEZ) and the one with a time of collection (JAT):
 // their required pulmonologist, their values statement, where the interpretation goes, what Print
 // and Save leave open, their exit text and the time of collection.
+#include "ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -86,31 +87,14 @@ void TstFifteenValue::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    gstrRevenueID = "PA";
-    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
-    gstrAddress = "12 O'Brien Street";
-    modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
-    results::registerOpeners();
+    resultfixture::setUp();
     openers::add<openers::ResultEntry>("frmResult_BEZ", openDirect<frmResult_BEZ>);
     openers::add<openers::ResultEntry>("frmResult_JAT", openDirect<frmResult_JAT>);
 }
 
 void TstFifteenValue::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modMain::SetAppPath(QString());
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
@@ -132,33 +116,14 @@ void TstFifteenValue::cleanup()
 QString TstFifteenValue::newRequest()
 {
     const QString number = QString::number(m_next++);
-    const qdb::RecordSet stay = db().query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                           "AND HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster) ORDER BY IdNum LIMIT 1");
-    const QString exam =
-        db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE Formtype = 'A' AND RevenueID = 'PA' ORDER BY 1 LIMIT 1")
-            .toString();
-    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, NurseRequestNum, Formtype, "
-              "RequestStatus, RefNum, DoctorID, PatientType, RevenueID, transdate) "
-              "VALUES(?, ?, ?, ?, ?, 'A', 'X', ?, '', 'I', 'PA', '2026-03-05 09:00:00')",
-              {number, stay.text(0, 1), stay.text(0, 0), exam, number, "C" + number + "PA"});
-    db().exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
-              "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', 'X')",
-              {number, stay.text(0, 0), stay.text(0, 1), exam});
+    resultfixture::addChargedRequest(db(), number, "A");
     return number;
 }
 
 void TstFifteenValue::openResult(const QString& window, const QString& request, bool showRecord,
                                  const std::function<void(ResultForm*)>& action)
 {
-    const qdb::RecordSet r =
-        db().query("SELECT HospNum, IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request});
-    qui::ModalScript::once(window, [&](QWidget* w) { action(static_cast<ResultForm*>(w)); });
-    openers::ResultEntry h;
-    h.PatHospNum = r.text(0, 0);
-    h.PatIdNum = r.text(0, 1);
-    h.PatRequestNum = request;
-    h.ShowRecord = showRecord;
-    QVERIFY(openers::open(window, h));
+    resultfixture::openResult(db(), window, request, showRecord, action);
 }
 
 // The values statement: request number, the fifteen boxes as typed, pulmonologist, user (and the

@@ -1,6 +1,7 @@
 // TRAVO's peak flow window: the height and three trials as typed, the result date box that keeps its
 // time of day, the save and print that close the window, the statements it sends and what a reopened
 // result shows.
+#include "ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -97,29 +98,12 @@ void TstResultPeak::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    gstrRevenueID = "PA";
-    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
-    gstrAddress = "12 O'Brien Street";
-    modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
-    results::registerOpeners();
+    resultfixture::setUp();
 }
 
 void TstResultPeak::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modMain::SetAppPath(QString());
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 

@@ -1,5 +1,6 @@
 // The result windows as their openers show them: the worklist's search and Process in both modes,
 // the blood gas windows' loads, saves, prints, exit questions and refusals.
+#include "ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmDeletePassword.h"
@@ -80,29 +81,12 @@ void TstResultWindows::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    gstrRevenueID = "PA";
-    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
-    gstrAddress = "12 O'Brien Street";
-    modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
-    results::registerOpeners();
+    resultfixture::setUp();
 }
 
 void TstResultWindows::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modMain::SetAppPath(QString());
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
@@ -125,34 +109,14 @@ void TstResultWindows::cleanup()
 QString TstResultWindows::newRequest(const QString& formtype)
 {
     const QString number = QString::number(m_next++);
-    const qdb::RecordSet stay = db().query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                           "AND HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster) ORDER BY IdNum LIMIT 1");
-    const QString exam =
-        db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE Formtype = ? AND RevenueID = 'PA' ORDER BY 1 LIMIT 1",
-                    {formtype})
-            .toString();
-    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, NurseRequestNum, Formtype, "
-              "RequestStatus, RefNum, DoctorID, PatientType, RevenueID, transdate) "
-              "VALUES(?, ?, ?, ?, ?, ?, 'X', ?, '', 'I', 'PA', '2026-03-05 09:00:00')",
-              {number, stay.text(0, 1), stay.text(0, 0), exam, number, formtype, "C" + number + "PA"});
-    db().exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
-              "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', 'X')",
-              {number, stay.text(0, 0), stay.text(0, 1), exam});
+    resultfixture::addChargedRequest(db(), number, formtype);
     return number;
 }
 
 void TstResultWindows::openResult(const QString& window, const QString& request, bool showRecord,
                                   const std::function<void(ResultForm*)>& action)
 {
-    const qdb::RecordSet r =
-        db().query("SELECT HospNum, IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request});
-    qui::ModalScript::once(window, [&](QWidget* w) { action(static_cast<ResultForm*>(w)); });
-    openers::ResultEntry h;
-    h.PatHospNum = r.text(0, 0);
-    h.PatIdNum = r.text(0, 1);
-    h.PatRequestNum = request;
-    h.ShowRecord = showRecord;
-    QVERIFY(openers::open(window, h));
+    resultfixture::openResult(db(), window, request, showRecord, action);
 }
 
 // Searches list the charged exams; a search without rows says so and keeps the earlier rows.
@@ -194,6 +158,7 @@ void TstResultWindows::processOpensTheLayoutsWindow_data()
     QTest::newRow("default") << "" << QStringList{"frmResultVer3"};
     QTest::newRow("TRAVO") << "TRAVO" << QStringList{"frmResult"};
     QTest::newRow("NEXOW") << "NEXOW" << QStringList{"frmResultVer2"};
+    QTest::newRow("GOLNEX") << "GOLNEX" << QStringList{"frmABGResult", "frmResultVer3"};
 }
 
 // Process hands the grid's request to the client's window, ShowRecord False; "Click Process; " follows.
