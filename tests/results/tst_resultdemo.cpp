@@ -114,6 +114,7 @@ void TstResultDemo::demoResultOpensInItsWindow_data()
     QTest::newRow("NEXOW") << "NEXOW" << "frmResultVer2" << QStringList{};
     QTest::newRow("TRAVO") << "TRAVO" << "frmResult" << QStringList{};
     QTest::newRow("TRAVO peak flow") << "TRAVO" << "frmResultPeak" << QStringList{};
+    QTest::newRow("GOLNEX") << "GOLNEX" << "frmABGResult" << QStringList{"frmResultVer3"};
     QTest::newRow("BEZ") << "-" << "frmResult_BEZ" << QStringList{};
     QTest::newRow("JAT") << "-" << "frmResult_JAT" << QStringList{};
     QTest::newRow("default") << "" << "frmResultVer3" << QStringList{};
@@ -145,7 +146,8 @@ void TstResultDemo::demoResultOpensInItsWindow()
         }
         int filled = 0;
         for (int i = 0; i < w->txtEntry.size(); ++i) {
-            QCOMPARE(w->txtEntry[i]->text(), stored.text(0, QString("Result%1").arg(i + 1)));
+            const int column = w->layout().boxes[i].column ? w->layout().boxes[i].column : i + 1;
+            QCOMPARE(w->txtEntry[i]->text(), stored.text(0, QString("Result%1").arg(column)));
             filled += !w->txtEntry[i]->text().isEmpty();
         }
         QVERIFY(filled >= 6);
@@ -158,7 +160,15 @@ void TstResultDemo::demoResultOpensInItsWindow()
         QVERIFY2(w->txtEntry[pH]->text().startsWith("7."), qPrintable(w->txtEntry[pH]->text()));
         QCOMPARE(w->txtResult->toPlainText(), stored.text(0, "Interpretation"));
         QVERIFY(!w->txtResult->toPlainText().isEmpty());
-        if (window != "frmResultVer3") // the demo's reading pulmonologist
+        if (window == "frmABGResult") { // the named boxes, read back by name
+            QCOMPARE(w->txtSample->text(), stored.text(0, "SampleNum"));
+            QCOMPARE(w->txtAccession->text(), stored.text(0, "AccessionNum"));
+            QCOMPARE(w->txtSampleType->text(), stored.text(0, "SampleType"));
+            QCOMPARE(w->txtTemp->text(), stored.text(0, "Temperature"));
+            QCOMPARE(w->txtResult19->text(), stored.text(0, "Result19"));
+            QCOMPARE(w->txtTimeAnalysis->dateTime(), qdt::parse(stored.text(0, "TimeAnalysis")));
+            QCOMPARE(w->txtTimeDrawn->dateTime(), qdt::parse(stored.text(0, "TimeDrawn")));
+        } else if (window != "frmResultVer3") // the demo's reading pulmonologist
             QVERIFY2(w->txtPulmonologist->text().contains("IGNACIO"), qPrintable(w->txtPulmonologist->text()));
         if (w->txtTimeCollect)
             QCOMPARE(w->txtTimeCollect->dateTime(), qdt::parse(stored.text(0, "TimeCollect")));
@@ -169,7 +179,7 @@ void TstResultDemo::demoResultOpensInItsWindow()
                                                                    int(w->chkABG.size()))[k]);
         // Saved again untouched, the window stores what the demo stored: the demo wrote its values as
         // this window's save writes them.
-        const QStringList kept{"Result1",  "Result2",  "Result3",  "Result4",  "Result5",  "Result6",   "Result7",
+        const QStringList kept{"SampleNum", "AccessionNum", "TimeAnalysis", "TimeDrawn", "SampleType", "Temperature", "Result1",  "Result2",  "Result3",  "Result4",  "Result5",  "Result6",   "Result7",
                                "Result8",  "Result9",  "Result10", "Result11", "Result12", "Result13",  "Result14",
                                "Result15", "Result16", "Result17", "Result18", "Result19", "Interpretation",
                                "Interpret", "ABG",     "Diagnosis", "CaseNum", "TimeCollect", "pulmonologist", "Layout"};
@@ -212,26 +222,20 @@ void TstResultDemo::demoResultOpensInItsWindow()
     QVERIFY2(!qui::MsgScript::texts().join('|').contains("No "), qPrintable(qui::MsgScript::texts().join('|')));
 }
 
-// GOLNEX's results, stored by the 28-argument values statement: every named box reads back, the hidden
-// boxes 4, 6 and 8 (Result8, Result10, Result11) included, and the always-empty arguments stay empty.
+// GOLNEX's results, stored by the 28-argument values statement: the hidden boxes 4, 6 and 8 (Result8,
+// Result10, Result11) hold values, the always-empty arguments stay empty, the sample was drawn before
+// its analysis, the header names the saving user and the log book lists the request as resulted.
 void TstResultDemo::arterialBloodGasReadsBackByName()
 {
     const QString request = demoRequest("frmABGResult");
     QVERIFY(!request.isEmpty());
     const qdb::RecordSet r = db().call("CLINICAL_AREA..sp_PulmoRetrieveResults", {request});
-    QCOMPARE(r.text(0, "SampleNum"), "S-" + request);
-    QCOMPARE(r.text(0, "AccessionNum"), "A" + request);
-    QCOMPARE(r.text(0, "SampleType"), QString("ARTERIAL"));
-    QCOMPARE(r.text(0, "Temperature"), QString("37.0"));
     const QDateTime analysed = qdt::parse(r.text(0, "TimeAnalysis")), drawn = qdt::parse(r.text(0, "TimeDrawn"));
     QVERIFY(analysed.isValid() && drawn.isValid() && drawn < analysed);
-    for (const char* c : {"Result1", "Result2", "Result3", "Result4", "Result7", "Result8", "Result9", "Result10", "Result11",
-                          "Result19", "Interpretation"})
+    for (const char* c : {"Result8", "Result10", "Result11", "Result19", "Interpretation"})
         QVERIFY2(!r.text(0, c).isEmpty(), c);
     for (const char* c : {"Result5", "Result6", "Result12", "Result18"})
         QVERIFY2(r.text(0, c).isEmpty(), c);
-    QCOMPARE(r.text(0, "Layout"), QString("frmABGResult"));
-    // The header names the saving user; the log book lists the request as resulted.
     const qdb::RecordSet h = db().call("CLINICAL_AREA..sp_pulmosearchresult", {request});
     QVERIFY(!h.text(0, "UserID").isEmpty());
     QCOMPARE(db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoLogBook WHERE RequestNum = ?", {request}).toString(),
