@@ -2,21 +2,12 @@
 // the windows nothing opens, directly) in the window that saved it and shows its values; the
 // arterial blood gas results read back by name; the cancelled demo result is audited and back in "X";
 // JAT's "O2 Supplementation" is printed with its label, and the other layouts print as before.
-#include "core/Openers.h"
-#include "core/modGlobals.h"
-#include "core/modMainReports.h"
-#include "platform/components/CodeSearch.h"
-#include "platform/components/PatientComponents.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/db/Database.h"
+#include "ResultWindowFixture.h"
 #include "platform/db/DateText.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Windows.h"
 #include "results/Dispatch.h"
-#include "results/Openers.h"
 #include "results/ResultCancel.h"
-#include "results/ResultForm.h"
 #include "results/ResultLayout.h"
 #include "support/TestDb.h"
 
@@ -61,29 +52,13 @@ void TstResultDemo::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
-    gstrAddress = "12 O'Brien Street";
-    modMain::SetAppPath(qEnvironmentVariable("QUELLORA_SOURCE_DIR"));
-    results::registerOpeners();
+    resultfixture::setUp();
 }
 
 void TstResultDemo::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modMain::SetAppPath(QString());
     gobjReport.reset();
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
