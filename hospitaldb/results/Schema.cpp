@@ -192,13 +192,21 @@ void labelArterialLayout(qdb::Database& db)
                 {position, QString::fromLatin1(label)});
 }
 
+// JAT's box 14, "O2 Supplementation" (Result15), is printed with its label like the other boxes.
+void labelJatSupplementation(qdb::Database& db)
+{
+    db.exec("INSERT INTO CLINICAL_AREA..tbPulmoResultLabel(Layout, Kind, Position, Label, Normal) "
+            "VALUES('frmResult_JAT', 'V', 15, 'O2 Supplementation', '') ON CONFLICT DO NOTHING");
+}
+
 } // namespace
 
 Module resultsModule()
 {
     Module m;
     m.name = "results";
-    m.steps = {createResultTables, createLogBookAndInterpretations, createCancelledResults, labelArterialLayout};
+    m.steps = {createResultTables, createLogBookAndInterpretations, createCancelledResults, labelArterialLayout,
+               labelJatSupplementation};
     m.demo = fillResultsDemo;
     m.registerProcedures = [] {
         registerResultProcedures();
