@@ -622,6 +622,19 @@ void ListGrid::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+// The arrows and the focus taken by Tab never leave the current cell in the fixed first column: a
+// cell there cannot be chosen, so the row would move without being shown as the chosen one.
+QModelIndex ListGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!m_fixedFirst || !to.isValid() || to.column() != 0 || columnCount() < 2)
+        return to;
+    int col = 1;
+    while (col < columnCount() - 1 && isColumnHidden(col))
+        ++col;
+    return to.siblingAtColumn(col);
+}
+
 void ListGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTableView::mouseDoubleClickEvent(e);

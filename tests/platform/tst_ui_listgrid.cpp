@@ -31,6 +31,7 @@ private slots:
     void windowHeaders();
     void enterAndDoubleClickActivate();
     void downArrowFromSearchBox();
+    void arrowsShowTheChosenRowBesideTheFixedColumn();
     void colours();
     void coloursGoWithTheRows();
     void cellSignals();
@@ -233,6 +234,39 @@ void TstUiListGrid::downArrowFromSearchBox()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), box);
+}
+
+// With a fixed first column, the arrows and Tab into the list choose whole rows that are shown as
+// chosen: the current cell never stays in the fixed column, where no row is highlighted.
+void TstUiListGrid::arrowsShowTheChosenRowBesideTheFixedColumn()
+{
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* g = new ListGrid(&window);
+    lay->addWidget(before);
+    lay->addWidget(g);
+    g->bind(patients(), true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    g->setCurrentCell(0, 0); // a click on the fixed cell leaves the current cell there
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g);
+    for (int row : {1, 2, 1}) {
+        QTest::keyClick(g, row == 1 && g->currentRowIndex() == 2 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(g->currentRowIndex(), row);
+        QVERIFY(g->currentIndex().column() > 0);
+        const QModelIndexList chosen = g->selectionModel()->selectedIndexes();
+        QCOMPARE(chosen.size(), 5);
+        for (const QModelIndex& i : chosen)
+            QCOMPARE(i.row(), row);
+    }
+    QTest::keyClick(g, Qt::Key_Left); // never back into the fixed column
+    QVERIFY(g->currentIndex().column() > 0);
+    QCOMPARE(g->selectionModel()->selectedIndexes().size(), 5);
 }
 
 void TstUiListGrid::colours()
