@@ -40,7 +40,7 @@ inline void printPlan(sqlite3* h, const QString& title, const std::function<void
     const QStringList sent = statementsOf(h, call);
     std::fprintf(stderr, "\n== %s\n", qPrintable(title));
     for (const QString& sql : sent) {
-        if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || sql.contains(QLatin1String("tbQEL_")))
+        if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || sql.contains(QLatin1String("tbQEL_")))
             continue;
         sqlite3_stmt* st = nullptr;
         const QByteArray q = ("EXPLAIN QUERY PLAN " + sql).toUtf8();

@@ -4,8 +4,11 @@
 //  - each catalogue template over the last thirty days: from opening the report (the period dialog's
 //    OK) to the viewer painted with page 1 (later pages are laid out in the background);
 //  - the user log viewer's SEARCH to the first rows painted, for one day, one user's month and a whole
-//    month of sessions; and the same sessions read by one bare prepared SQLite statement.
+//    month of sessions; and the same sessions read by one bare prepared SQLite statement;
+//  - the rows of the three largest reports' procedures alone, without the report.
 //
+// QUELLORA_BENCH_PLANS set: the query plans of the three largest reports are printed first;
+// QUELLORA_BENCH_DUMP names a folder that gets their rows and pages as text (to compare two builds).
 // The hospital file is made once and kept: $QUELLORA_BENCH_CATALOGUE_DB, or
 // <temp>/quellora-bench-catalogue-<patients>.db. QUELLORA_BENCH_PATIENTS changes the number of patients
 // (the five years' request lines are a fifth of them; the month and the sessions stay).
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -130,6 +134,23 @@ void BM_ReportPage1(benchmark::State& state, const QString& file)
     state.counters["rows"] = rows;
 }
 
+// The rows of a report's procedure alone (the statement and the rows read into memory), without
+// the report: what of the time to page 1 is the database's.
+void BM_ReportRows(benchmark::State& state, const QString& procedure, const QStringList& rest, bool periodFirst)
+{
+    Hospital& h = hospital();
+    QVariantList args;
+    if (!periodFirst)
+        args << rest.value(0);
+    args << qdt::usDate(h.monthAgo) << qdt::usDate(h.today);
+    for (int i = periodFirst ? 0 : 1; i < rest.size(); ++i)
+        args << rest[i];
+    int rows = 0;
+    for (auto _ : state)
+        rows = h.db->call(procedure, args).rowCount();
+    state.counters["rows"] = rows;
+}
+
 // SEARCH in the viewer: the period's (and user's) sessions bound to the grid, the grid painted.
 void BM_UserLogsSearch(benchmark::State& state, int what)
 {
@@ -188,6 +209,35 @@ void BM_UserLogsBareSqlite(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// Writes a report's rows (each value with its type) and its pages as text into `folder`, so that two
+// builds can be compared on the large hospital.
+void dumpReport(const QString& file, const QString& folder)
+{
+    Hospital& h = hospital();
+    const QString path = reportsFolder() + file;
+    auto probe = std::make_shared<qrep::Report>();
+    probe->load(path);
+    auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", false,
+                              h.db.get());
+    r->setPrintDate(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    QFile rows(folder + "/" + file + ".rows");
+    if (!rows.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const qdb::RecordSet& rs = r->tableData(0);
+    rows.write(rs.columns().join('|').toUtf8() + '\n');
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const QVariant v = rs.value(i, c);
+            cells << QString::fromLatin1(v.typeName() ? v.typeName() : "null") + ':' + v.toString();
+        }
+        rows.write(cells.join('|').toUtf8() + '\n');
+    }
+    QFile text(folder + "/" + file + ".txt");
+    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        text.write(r->toText().toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +255,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
+    benchmark::RegisterBenchmark("BM_ReportRows/PulmoDailyIncomeReport.C", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"C"}, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReportRows/PulmoMonthlyReport.3", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_PulmoMonthlyReport", {"3"}, true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReportRows/ABGMonthlyReport", [](benchmark::State& s) {
+        BM_ReportRows(s, "CLINICAL_AREA..rpt_ABGMonthlyReport", {}, true);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_UserLogsSearch/oneDay", [](benchmark::State& s) {
         BM_UserLogsSearch(s, 0);
     })->Unit(benchmark::kMillisecond);
@@ -215,6 +274,24 @@ int main(int argc, char** argv)
         BM_UserLogsSearch(s, 2);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_UserLogsBareSqlite/month", BM_UserLogsBareSqlite)->Unit(benchmark::kMillisecond);
+    if (qEnvironmentVariableIsSet("QUELLORA_BENCH_PLANS")) {
+        Hospital& h = hospital();
+        const QString from = qdt::usDate(h.monthAgo), to = qdt::usDate(h.today);
+        bench::printPlan(h.db->handle(), "PulmoDailyIncomeReport, group C", [&] {
+            h.db->call("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"C", from, to});
+        });
+        bench::printPlan(h.db->handle(), "PulmoMonthlyReport, class 3", [&] {
+            h.db->call("CLINICAL_AREA..rpt_PulmoMonthlyReport", {from, to, "3"});
+        });
+        bench::printPlan(h.db->handle(), "ABGMonthlyReport", [&] {
+            h.db->call("CLINICAL_AREA..rpt_ABGMonthlyReport", {from, to});
+        });
+    }
+    const QString dump = qEnvironmentVariable("QUELLORA_BENCH_DUMP");
+    if (!dump.isEmpty())
+        for (const QString& f : {QStringLiteral("PulmoDailyIncomeReport.RPT"), QStringLiteral("PulmoMonthlyReport.RPT"),
+                                 QStringLiteral("ABGMonthlyReport.rpt")})
+            dumpReport(f, dump);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

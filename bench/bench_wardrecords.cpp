@@ -92,7 +92,10 @@ struct Hospital {
         gstrRevenueID = "PA";
         gstrDeptRevenueID = "PA";
         glngLogSequence = ActivityTrail::OpenSession(*db, QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
-        next = db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum LIKE 'BX%'").toLongLong();
+        // The exams charged by earlier runs (every prefix shares one count): a kept file never gets a number twice.
+        next = db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum LIKE 'BX%' OR "
+                          "RequestNum LIKE 'BY%' OR RequestNum LIKE 'BZ%'")
+                   .toLongLong();
         std::fprintf(stderr, "waiting requests: %lld; request lines: %lld\n",
                      db->scalar("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE coalesce(RecordStatus, '') = ''")
                          .toLongLong(),

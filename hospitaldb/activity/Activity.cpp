@@ -21,6 +21,18 @@ void indexRequestsByWriter(qdb::Database& db)
     db.exec("CREATE INDEX ix_NurseLog_Writer ON STATION..tbNurseLogBook(RequestingDept, RevenueID, RequestDate)");
 }
 
+// The catalogue's reports of a period read the charged lines of those days, with the fields they
+// print, from the index alone; and the results of those days with their requests, in the order
+// printed, reading a result's whole row only for the results they print.
+void indexPeriodReports(qdb::Database& db)
+{
+    db.execScript(R"(
+CREATE INDEX ix_tbPulmoMaster_Period ON CLINICAL_AREA..tbPulmoMaster(
+    transdate, RequestStatus, PatientType, HospNum, RefNum, IDNum, ItemID, Quantity, Amount, SlipDescription);
+CREATE INDEX ix_tbPulmoResult_DateRequest ON CLINICAL_AREA..tbPulmoResult(resultdate, RequestNum);
+)");
+}
+
 // A moment `daysAgo` days before now, in working hours, never in the future.
 QDateTime momentBefore(const QDateTime& now, int daysAgo, Rng& rng)
 {
@@ -285,7 +297,7 @@ Module activityModule()
 {
     Module m;
     m.name = "activity";
-    m.steps = {indexRequestsByWriter};
+    m.steps = {indexRequestsByWriter, indexPeriodReports};
     m.workDemo = demoActivity;
     return m;
 }

@@ -400,9 +400,11 @@ void registerCatalogueProcedures()
                 throw qdb::DbError(proc, QStringLiteral("unknown patient class '%1' (0 to 3)").arg(cls));
             const QString item = arg(a, 3).trimmed();
             const QString itemFilter = perItem ? QStringLiteral(" AND r.ItemID = ?3") : QString();
+            // Columns 9 and 10 keep lines of the same date and reference in the order they were
+            // written: the charged lines before the cash ones, each in the order saved.
             const QString lines = sql({"SELECT r.transdate AS TransDate, ", kKind, " AS Kind, r.IDNum AS IdNum, ", kPatientName,
                                        " AS Patient, r.RefNum AS Reference, ", kItemName,
-                                       " AS Item, r.Quantity AS Quantity, r.Amount AS Amount "
+                                       " AS Item, r.Quantity AS Quantity, r.Amount AS Amount, 0 AS Part, r.rowid AS Line "
                                        "FROM CLINICAL_AREA..tbPulmoMaster r",
                                        kLineJoins, kCharged}) +
                                   itemFilter +
@@ -412,7 +414,7 @@ void registerCatalogueProcedures()
             const QString cash =
                 QStringLiteral("SELECT a.TransDate AS TransDate, 'CASH' AS Kind, a.IdNum AS IdNum, a.PatientName AS Patient, "
                                "a.Ornumber AS Reference, coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID) AS Item, "
-                               "a.Quantity AS Quantity, a.Amount AS Amount "
+                               "a.Quantity AS Quantity, a.Amount AS Amount, 1 AS Part, a.rowid AS Line "
                                "FROM BILLING..tbCashAssessment a "
                                "LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
                                "LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
@@ -426,7 +428,9 @@ void registerCatalogueProcedures()
             qdb::Params params{p.lower, p.upper};
             if (perItem)
                 params << item;
-            return db.query(statement + QStringLiteral(" ORDER BY 1, 5"), params);
+            RecordSet rs = db.query(statement + QStringLiteral(" ORDER BY 1, 5, 9, 10"), params);
+            rs.keepColumns(8);
+            return rs;
         };
     };
     const QStringList auditColumns{"TransDate", "Kind", "IdNum", "Patient", "Reference", "Item", "Quantity", "Amount"};

@@ -293,8 +293,11 @@ Database::Database(const QString& path) : m_path(path)
     if (rc != SQLITE_OK)
         refuse(rc);
     registerFunctions();
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-32768"}) {
+    // The file is read through memory mapping (up to 2 GB of it): a report over a month of a large
+    // hospital looks up tens of thousands of patients, and each page read that way costs no system
+    // call and no copy. Writes still go through the journal as before.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
+                               "PRAGMA cache_size=-32768", "PRAGMA mmap_size=2147418112"}) {
         rc = sqlite3_exec(m_db, pragma, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             refuse(rc);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <tuple>
 
 using namespace modGlobals;
 using qui::MsgScript;
@@ -67,6 +68,7 @@ private slots:
     void censusOfToday();
     void censusRebuildsOnlyItsDate();
     void revokedAssessmentsLeftOut();
+    void auditLinesOfOneSlipInSavedOrder();
     void everyTemplateRendersRowsOnTheDemo_data();
     void everyTemplateRendersRowsOnTheDemo();
 
@@ -484,6 +486,31 @@ void TstReportCatalogue::revokedAssessmentsLeftOut()
     QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoDailyIncomeReport", {"B", today, today}, "Reference").contains("OR90003"));
     QVERIFY(!refs("CLINICAL_AREA..rpt_PulmoMonthlyReport", {today, today, "2"}, "Reference").contains("OR90003"));
     db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum IN ('PA90001', 'PA90002', 'PA90003')");
+}
+
+// Lines of one date and reference print in the order they were saved, the charged lines before
+// the cash ones, whatever order an index of the lines would give them.
+void TstReportCatalogue::auditLinesOfOneSlipInSavedOrder()
+{
+    qdb::Database& db = f.db();
+    const QString at = "2016-05-05 09:00:00";
+    for (const auto& [item, status, kind] :
+         {std::tuple{"TIE1", "X", "I"}, std::tuple{"TIE2", "W", "I"}, std::tuple{"TIE3", "X", "O"}, std::tuple{"TIE4", "W", "I"}})
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, PatientType, RefNum, "
+                "RequestStatus, transdate) VALUES(?, 'HTIE', 'ITIE', ?, 100, ?, 'CTIE', ?, ?)",
+                {QStringLiteral("R") + item, item, kind, status, at});
+    db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, RefNum, "
+            "IdNum, HospNum, Ornumber, LineNo, Status) VALUES('X, Y', ?, 'PA', 'TIE0', 1, 100, '1002', 'PATIE', 'CASH', 'W9', "
+            "'CTIE', 1, 'OPEN')",
+            {at});
+    const qdb::RecordSet rs = db.call("CLINICAL_AREA..rpt_PulmoMonthlyReport", {"05/05/2016", "05/05/2016", "3"});
+    QStringList items;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        items << rs.text(r, "Item");
+    QCOMPARE(items, QStringList({"TIE1", "TIE2", "TIE3", "TIE4", "TIE0"}));
+    QCOMPARE(rs.columns(), QStringList({"TransDate", "Kind", "IdNum", "Patient", "Reference", "Item", "Quantity", "Amount"}));
+    db.exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'CTIE'");
+    db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum = 'PATIE'");
 }
 
 void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
