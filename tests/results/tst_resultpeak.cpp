@@ -125,20 +125,13 @@ void TstResultPeak::cleanup()
 QString TstResultPeak::newRequest()
 {
     const QString number = QString::number(m_next++);
-    const qdb::RecordSet stay = db().query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                           "AND HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster) ORDER BY IdNum LIMIT 1");
-    const QString exam =
-        db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE Formtype = 'B' AND RevenueID = 'PA' ORDER BY 1 LIMIT 1")
-            .toString();
-    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, NurseRequestNum, Formtype, "
-              "RequestStatus, RefNum, DoctorID, PatientType, RevenueID, transdate) "
-              "VALUES(?, ?, ?, ?, ?, 'B', 'X', ?, '', 'I', 'PA', '2026-03-05 09:00:00')",
-              {number, stay.text(0, 1), stay.text(0, 0), exam, number, "C" + number + "PA"});
-    for (const char* table : {"STATION..tbNurseLogBook", "STATION..tbNurseCommunicationFile"})
-        db().exec(QStringLiteral("INSERT INTO %1(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
-                                 "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', 'X')")
-                      .arg(table),
-                  {number, stay.text(0, 0), stay.text(0, 1), exam});
+    resultfixture::addChargedRequest(db(), number, "B");
+    // The nurse communication file row the first save moves to "W" as well.
+    db().exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, "
+              "RecordStatus) "
+              "SELECT RequestNum, IDNum, HospNum, 'PA', ItemID, transdate, 'X' FROM CLINICAL_AREA..tbPulmoMaster "
+              "WHERE RequestNum = ?",
+              {number});
     return number;
 }
 
