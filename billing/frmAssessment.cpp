@@ -27,6 +27,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -780,9 +781,17 @@ void frmAssessment::applyPass(const std::function<pricing::PassResult(QList<pric
     txtGross->setText(mdblGross.plain());
 }
 
+bool frmAssessment::repricingHeld() const
+{
+    // Any dialog in front of the window (a list, a message, the co-signer, the slip's viewer): the
+    // lines stand still until it closes.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this;
+}
+
 void frmAssessment::Timer3_Timer()
 {
-    if (!gblnIsMarkup)
+    if (!gblnIsMarkup || repricingHeld())
         return;
     QList<pricing::PriceRow> rows = priceRows();
     // An Amount being typed is left as typed until its cell is left.
@@ -1019,6 +1028,7 @@ bool frmAssessment::SaveAssessment(QString& assessmentNumber)
         qui::Hourglass wait;
         assessmentNumber = assessmentsave::save(db(), h, lines, mstrUserID);
     }
+    m_savedLines = lines; // what the slip prints: the lines as stored, whatever the grid shows later
     qui::msgBox(assessmentsave::savedText(), qui::vbOKOnly, QStringLiteral("Message"));
     return true;
 }
@@ -1048,7 +1058,7 @@ void frmAssessment::printAfterSave(const QString& number)
 {
     try {
         qui::Hourglass wait;
-        assessmentsave::writeSlip(db(), number, saveLines(), mstrUserID);
+        assessmentsave::writeSlip(db(), number, m_savedLines, mstrUserID);
         wait.release();
         PrintAssessmentSlip(number);
     } catch (const std::exception& e) {

@@ -169,6 +169,10 @@ private:
     // A surcharge pass over every row, then the total it gives.
     void applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass);
 
+    // Whether the surcharge tick waits: a dialog stands in front of the window.
+    bool repricingHeld() const;
+
+    QList<assessmentsave::Line> m_savedLines; // the lines the last save stored, for its slip
     bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own
     bool m_closing = false; // a completed save closes without the question
 };
