@@ -169,18 +169,13 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     qui::connectGuarded(txtSname, &QLineEdit::textChanged, this, tr("Last Name"),
                         [this](const QString& t) { fraExams->setEnabled(!t.isEmpty()); });
     qui::connectGuarded(txtSname, &QLineEdit::returnPressed, this, tr("Search"), &frmAssessment::txtSname_Enter);
-    qui::connectGuarded(txtMname, &QLineEdit::returnPressed, this, tr("Middle Name"), [this] {
-        if (grdTable->isEnabled() && fraExams->isEnabled())
-            grdTable->setFocus();
-    });
+    qui::connectGuarded(txtMname, &QLineEdit::returnPressed, this, tr("Middle Name"), &frmAssessment::focusGrid);
     qui::connectGuarded(txtDoctorID, &QLineEdit::returnPressed, this, tr("Doctor"), &frmAssessment::txtDoctorID_Enter);
-    qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), [this] {
-        if (grdTable->isEnabled() && fraExams->isEnabled())
-            grdTable->setFocus();
-    });
+    qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), &frmAssessment::focusGrid);
     qui::onClick(cmdDoctor, this, &frmAssessment::cmdDoctor_Click);
     qui::connectGuarded(grdTable, &qui::EntryGrid::EnterCell, this, tr("Enter a cell"), &frmAssessment::grdTable_EnterCell);
     qui::connectGuarded(grdTable, &qui::EntryGrid::LeaveCell, this, tr("Leave a cell"), &frmAssessment::grdTable_LeaveCell);
+    qui::connectGuarded(grdTable, &QAbstractItemView::clicked, this, tr("Enter a cell"), &frmAssessment::grdTable_Click);
     qui::connectGuarded(txtEntry, &QLineEdit::textChanged, this, tr("Edit a cell"), [this](const QString& t) {
         if (!m_laying && !txtEntry->isHidden())
             setCell(grdTable->Row(), grdTable->Col(), t);
@@ -208,6 +203,7 @@ void frmAssessment::Form_Load()
     lblHoliday->setText(QString());
     InitGrid();
     fraExams->setEnabled(!txtSname->text().isEmpty());
+    txtDoctor->setEnabled(false); // a name is typed only after the code "0"
     // 2.
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
@@ -248,8 +244,10 @@ void frmAssessment::setCell(int row, int col, const QString& text) { grdTable->S
 
 void frmAssessment::InitGrid()
 {
-    grdTable->SetRows(2);
+    // The header row, the columns' widths and the tables first: the grid enters its first cell as
+    // soon as it has one, and the editor is laid over that cell as the columns then stand.
     grdTable->SetCols(colCount);
+    grdTable->SetRows(1);
     const QStringList headers = {QString(),
                                  QStringLiteral("Department"),
                                  QStringLiteral("Code"),
@@ -272,6 +270,7 @@ void frmAssessment::InitGrid()
         mblnColLookup[c] = c == colCode;
         mintColKeyFilter[c] = (c == colDept || c == colCode) ? 1 : c == colQuantity ? 2 : c == colPrice ? 3 : 0;
     }
+    grdTable->SetRows(2); // the empty line: its first cell is entered now
 }
 
 QList<pricing::PriceRow> frmAssessment::priceRows() const
@@ -397,6 +396,21 @@ void frmAssessment::moveTo(int row, int col)
 void frmAssessment::grdTable_LeaveCell() { leaveCurrentCell(); }
 
 void frmAssessment::grdTable_EnterCell() { enterCurrentCell(); }
+
+// A click enters the cell clicked, also the current one whose editor was left (Esc).
+void frmAssessment::grdTable_Click()
+{
+    if (txtEntry->isHidden() && cboEntry->isHidden())
+        enterCurrentCell();
+}
+
+void frmAssessment::focusGrid()
+{
+    if (!grdTable->isEnabled() || !fraExams->isEnabled())
+        return;
+    grdTable->setFocus();
+    enterCurrentCell(); // the current cell's editor takes what is typed next
+}
 
 void frmAssessment::leaveCurrentCell()
 {

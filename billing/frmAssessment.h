@@ -108,6 +108,7 @@ public:
     // ---- the editors and boxes
     void grdTable_EnterCell();
     void grdTable_LeaveCell();
+    void grdTable_Click();
     void txtSname_Enter();
     void txtDoctorID_Enter();
     void cmdDoctor_Click();
@@ -157,6 +158,7 @@ protected:
 private:
     void enterCurrentCell(); // lays the column's editor over the current cell
     void leaveCurrentCell(); // hides both editors
+    void focusGrid(); // the grid, with the current cell's editor, takes the focus
     void moveTo(int row, int col); // leave, move, enter
     void txtEntry_Enter();
     void cboEntry_Choose(const QString& text, bool typed);

@@ -1,7 +1,7 @@
 // The cash assessment window as a clerk uses it: the grid walk through the window's own editors, the
 // doctor's-fee line, the Type editor, the surcharge boxes, the in-patient picker, and Save and Print
 // on the demo hospital; the surcharge tick held under the save's dialogs (the slip prints what was
-// saved).
+// saved), where the editor stands, and the doctor's boxes by keyboard.
 #include "billing/Openers.h"
 #include "billing/frmAssessment.h"
 #include "billing/frmCashWalkIn.h"
@@ -90,6 +90,9 @@ private slots:
     void outPatientTypeKeepsItsRoomWhenTheSearchFails();
     void aTickWhileTheCoSignerAsksLeavesTheLines();
     void aTickUnderTheSavedMessageLeavesTheSlip();
+    void theEditorStandsOverTheCellItEdits();
+    void doctorsNameIsTypedOnlyAfterCodeZero();
+    void enterFromTheDoctorsNameOpensTheGridsEditor();
 
 private:
     QTemporaryDir m_dir;
@@ -120,6 +123,24 @@ private:
         QTest::keyClicks(w->txtEntry, text);
     }
     static void enter(QWidget* editor) { QTest::keyClick(editor, Qt::Key_Return); }
+    // A loaded window, shown and active, with a last name typed (the frame open).
+    W* shownWindow()
+    {
+        W* w = qui::instance<W>();
+        w->Form_Load();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the window did not become active");
+        w->txtSname->setText("DELA CRUZ");
+        return w;
+    }
+    // The grid cell (row, column) under the middle of the text editor.
+    static QPair<int, int> cellUnderTheEditor(W* w)
+    {
+        const QPoint c = w->grdTable->viewport()->mapFrom(w->fraExams, w->txtEntry->geometry().center());
+        return {w->grdTable->rowAt(c.y()) + 1, w->grdTable->columnAt(c.x())};
+    }
     qint64 nextNumber() { return db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(); }
     // Stat is ticked; line 1 was surcharged already (3,700.00 + 30 %), line 2 (400.00) has just got its
     // quantity 12 and Enter: 4,800.00, to be surcharged at the next tick.
@@ -564,6 +585,60 @@ void TstAssessment::aTickUnderTheSavedMessageLeavesTheSlip()
     QVERIFY(viewed);
     QCOMPARE(underTheMessage, QString("4800.00"));
     slipIsWhatWasStored(number);
+}
+
+// On opening, the editor stands over the cell it edits (line 1's Department): "SPIRO" typed there is
+// a department. After Esc, a click on that same current cell opens the editor again.
+void TstAssessment::theEditorStandsOverTheCellItEdits()
+{
+    W* w = shownWindow();
+    QCOMPARE(w->cell(0, W::colDept), QString("Department"));
+    QCOMPARE(w->grdTable->Row(), 1);
+    QCOMPARE(w->grdTable->Col(), int(W::colDept));
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QCOMPARE(w->txtEntry->size(), w->grdTable->CellRect(1, W::colDept).size());
+    QTest::keyClick(w->txtEntry, Qt::Key_Escape);
+    QVERIFY(w->txtEntry->isHidden());
+    const QPoint at = w->grdTable->CellRect(1, W::colDept).center() - w->grdTable->viewport()->geometry().topLeft();
+    QTest::mouseClick(w->grdTable->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QTest::keyClicks(w->txtEntry, "spiro");
+    QCOMPARE(w->cell(1, W::colDept), QString("SPIRO"));
+    // A line below the grid's bottom edge: the grid scrolls to it, and the editor follows.
+    w->grdTable->SetRows(20);
+    w->grdTable->SetRowCol(19, W::colQuantity);
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(19, int(W::colQuantity)));
+}
+
+// The doctor's name box opens closed; the code "0" and Enter open it for a name typed freely.
+void TstAssessment::doctorsNameIsTypedOnlyAfterCodeZero()
+{
+    W* w = shownWindow();
+    QVERIFY(!w->txtDoctor->isEnabled());
+    w->txtDoctorID->setFocus();
+    QTest::keyClicks(w->txtDoctorID, "0");
+    QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+    QVERIFY(w->txtDoctor->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w->txtDoctor);
+}
+
+// Enter in the doctor's name takes the cursor into the grid with the current cell's editor open:
+// what is typed next lands in the cell.
+void TstAssessment::enterFromTheDoctorsNameOpensTheGridsEditor()
+{
+    W* w = shownWindow();
+    w->txtDoctorID->setText("0");
+    w->txtDoctorID_Enter();
+    QTest::keyClicks(w->txtDoctor, "DR. LUNA");
+    QTest::keyClick(w->txtDoctor, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QTest::keyClicks(QApplication::focusWidget(), "pa");
+    QCOMPARE(w->cell(1, W::colDept), QString("PA"));
 }
 
 QTEST_MAIN(TstAssessment)
