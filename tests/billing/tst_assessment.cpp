@@ -1,7 +1,7 @@
 // The cash assessment window as a clerk uses it: the grid walk through the window's own editors, the
 // doctor's-fee line, the Type editor, the surcharge boxes, the in-patient picker, and Save and Print
 // on the demo hospital; the surcharge tick held under the save's dialogs (the slip prints what was
-// saved), where the editor stands, and the doctor's boxes by keyboard.
+// saved), where the editor stands, and the doctor's and walk-in boxes by keyboard.
 #include "billing/Openers.h"
 #include "billing/frmAssessment.h"
 #include "billing/frmCashWalkIn.h"
@@ -93,6 +93,7 @@ private slots:
     void theEditorStandsOverTheCellItEdits();
     void doctorsNameIsTypedOnlyAfterCodeZero();
     void enterFromTheDoctorsNameOpensTheGridsEditor();
+    void walkInChooserTakesItsFirstRowByAltS();
 
 private:
     QTemporaryDir m_dir;
@@ -639,6 +640,38 @@ void TstAssessment::enterFromTheDoctorsNameOpensTheGridsEditor()
     QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
     QTest::keyClicks(QApplication::focusWidget(), "pa");
     QCOMPARE(w->cell(1, W::colDept), QString("PA"));
+}
+
+// "Walk-In" with a last name two walk-ins share: the chooser opens on its first row, and Alt+S
+// takes that patient.
+void TstAssessment::walkInChooserTakesItsFirstRowByAltS()
+{
+    const QString key = db().scalar("SELECT upper(substr(LastName, 1, 1)) AS k FROM PATIENT_DATA..tbCashPatient "
+                                    "GROUP BY k HAVING count(*) >= 2 ORDER BY k LIMIT 1")
+                            .toString();
+    QVERIFY(!key.isEmpty());
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    w->optType[0]->setChecked(true);
+    w->txtSname->setText(key);
+    int listed = 0;
+    QString first;
+    qui::ModalScript::once("frmPatientList", [&](QWidget* chooser) {
+        auto* grid = chooser->findChild<qui::ListGrid*>("grdTable");
+        listed = grid->rowCountData();
+        first = grid->text(0, 1);
+        chooser->activateWindow();
+        if (!QTest::qWaitForWindowActive(chooser))
+            qWarning("the chooser did not become active");
+        QTest::keyClick(chooser->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!chooser->isVisible()); // the button's click comes as the event loop runs
+    });
+    w->txtSname_Enter();
+    QVERIFY(listed >= 2);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(w->txtHospNum->text(), first);
+    QCOMPARE(w->txtIDNum->text(), QString("CASH"));
+    QVERIFY(w->cmdSave->isEnabled());
 }
 
 QTEST_MAIN(TstAssessment)
