@@ -105,7 +105,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1980, 240, 1000, 285});
     cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{3000, 240, 375, 285});
     txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{3420, 240, 5000, 285});
-    chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{9360, 120, 1300, 255});
+    chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{9240, 120, 1440, 255});
     chkStatFee->setFont(qui::designFont(QStringLiteral("Verdana"), 8.25));
     chkStatFee->setVisible(false);
     grdTable = new qui::EntryGrid(fraExams);
