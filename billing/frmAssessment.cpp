@@ -146,7 +146,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     cmdPrint = qui::button(fraButtons, "cmdPrint", QStringLiteral("P&rint"), Tw{6000, 150, 1500, 495});
     cmdSave = qui::button(fraButtons, "cmdSave", QStringLiteral("&Save"), Tw{7560, 150, 1500, 495});
     cmdClose = qui::button(fraButtons, "cmdClose", QStringLiteral("&Close"), Tw{9120, 150, 1500, 495});
-    lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, 7650, 10800, 375});
+    lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, 7650, 10800, 360}); // inside the window
     lblHoliday->setFont(qui::designFont(QStringLiteral("Verdana"), 14.25));
     lblHoliday->setAlignment(Qt::AlignCenter);
     lblHoliday->setStyleSheet(QStringLiteral("color: blue;"));
@@ -832,7 +832,8 @@ void frmAssessment::Get_Markup()
     const qdb::RecordSet rs = db().query(QStringLiteral("Select * from Build_file..tbcoMarkup"));
     if (!rs.isEmpty())
         grdMarkup->bind(rs, true);
-    grdMarkup->setColumnWidthsTw({1, 1, 1000, 2000});
+    // The fixed column and the table's first are hidden; the percentage as wide as its heading.
+    grdMarkup->setColumnWidthsTw({0, 0, 1200, 2000});
 }
 
 void frmAssessment::chkStatFee_Click()

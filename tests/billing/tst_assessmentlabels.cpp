@@ -46,7 +46,11 @@ QString captionOf(const QWidget* c)
 
 QString nameOf(const QWidget* c)
 {
-    return c->objectName().isEmpty() ? QStringLiteral("\"%1\"").arg(captionOf(c).trimmed()) : c->objectName();
+    if (!c->objectName().isEmpty())
+        return c->objectName();
+    if (!captionOf(c).trimmed().isEmpty())
+        return QStringLiteral("\"%1\"").arg(captionOf(c).trimmed());
+    return QString::fromLatin1(c->metaObject()->className());
 }
 
 // Why a captioned control does not show its whole caption; empty when it does (or has none).
@@ -165,6 +169,9 @@ private slots:
         if (window == "frmAssessment") {
             auto* a = qui::instance<frmAssessment>();
             a->Form_Load();
+            a->chkStatFee->setChecked(true);
+            a->chkStatFee_Click(); // the mark-up picker too
+            a->lblHoliday->setText("MERRY CHRISTMAS AND A HAPPY NEW YEAR!"); // a holiday's greeting
             w = a;
         } else if (window == "frmCashWalkIn") {
             auto* p = qui::instance<frmCashWalkIn>();
