@@ -60,11 +60,14 @@ frmAssess::frmAssess(QWidget* parent) : QWidget(parent)
 
 void frmAssess::InitGrid()
 {
+    // The heading row, the widths and the tables first: the grid enters its first cell as soon as
+    // it has one, and the editor is laid over that cell as the columns then stand.
     grdTable->SetFixedRows(1);
     grdTable->SetFixedCols(1);
     grdTable->SetCols(kCols);
-    grdTable->SetRows(kLines + 1);
-    grdTable->SetColumnWidths({200, 1000, 4000, 1000, 1000, 1000});
+    grdTable->SetRows(1);
+    // The code and price columns are as wide as their headings.
+    grdTable->SetColumnWidths({200, 1200, 4000, 1200, 1000, 1000});
     const char* headers[kCols] = {"", "Exam Code", "Exam Name", "Exam Price", "Quantity", "Amount"};
     for (int c = 0; c < kCols; ++c)
         grdTable->SetCellText(0, c, QString::fromLatin1(headers[c]));
@@ -73,6 +76,7 @@ void frmAssess::InitGrid()
         mblnColLookup[c] = c == 1;
         mintColKeyFilter[c] = c == 1 ? 1 : c == 3 ? 3 : c == 4 ? 2 : 0;
     }
+    grdTable->SetRows(kLines + 1);
 }
 
 void frmAssess::showEditor()

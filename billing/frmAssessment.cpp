@@ -27,6 +27,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -104,7 +105,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1980, 240, 1000, 285});
     cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{3000, 240, 375, 285});
     txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{3420, 240, 5000, 285});
-    chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{9360, 120, 1300, 255});
+    chkStatFee = qui::checkBox(fraExams, "chkStatFee", QStringLiteral("Mark-up Fee"), Tw{9240, 120, 1440, 255});
     chkStatFee->setFont(qui::designFont(QStringLiteral("Verdana"), 8.25));
     chkStatFee->setVisible(false);
     grdTable = new qui::EntryGrid(fraExams);
@@ -145,7 +146,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     cmdPrint = qui::button(fraButtons, "cmdPrint", QStringLiteral("P&rint"), Tw{6000, 150, 1500, 495});
     cmdSave = qui::button(fraButtons, "cmdSave", QStringLiteral("&Save"), Tw{7560, 150, 1500, 495});
     cmdClose = qui::button(fraButtons, "cmdClose", QStringLiteral("&Close"), Tw{9120, 150, 1500, 495});
-    lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, 7650, 10800, 375});
+    lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, 7650, 10800, 360}); // inside the window
     lblHoliday->setFont(qui::designFont(QStringLiteral("Verdana"), 14.25));
     lblHoliday->setAlignment(Qt::AlignCenter);
     lblHoliday->setStyleSheet(QStringLiteral("color: blue;"));
@@ -168,18 +169,13 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     qui::connectGuarded(txtSname, &QLineEdit::textChanged, this, tr("Last Name"),
                         [this](const QString& t) { fraExams->setEnabled(!t.isEmpty()); });
     qui::connectGuarded(txtSname, &QLineEdit::returnPressed, this, tr("Search"), &frmAssessment::txtSname_Enter);
-    qui::connectGuarded(txtMname, &QLineEdit::returnPressed, this, tr("Middle Name"), [this] {
-        if (grdTable->isEnabled() && fraExams->isEnabled())
-            grdTable->setFocus();
-    });
+    qui::connectGuarded(txtMname, &QLineEdit::returnPressed, this, tr("Middle Name"), &frmAssessment::focusGrid);
     qui::connectGuarded(txtDoctorID, &QLineEdit::returnPressed, this, tr("Doctor"), &frmAssessment::txtDoctorID_Enter);
-    qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), [this] {
-        if (grdTable->isEnabled() && fraExams->isEnabled())
-            grdTable->setFocus();
-    });
+    qui::connectGuarded(txtDoctor, &QLineEdit::returnPressed, this, tr("Doctor"), &frmAssessment::focusGrid);
     qui::onClick(cmdDoctor, this, &frmAssessment::cmdDoctor_Click);
     qui::connectGuarded(grdTable, &qui::EntryGrid::EnterCell, this, tr("Enter a cell"), &frmAssessment::grdTable_EnterCell);
     qui::connectGuarded(grdTable, &qui::EntryGrid::LeaveCell, this, tr("Leave a cell"), &frmAssessment::grdTable_LeaveCell);
+    qui::connectGuarded(grdTable, &QAbstractItemView::clicked, this, tr("Enter a cell"), &frmAssessment::grdTable_Click);
     qui::connectGuarded(txtEntry, &QLineEdit::textChanged, this, tr("Edit a cell"), [this](const QString& t) {
         if (!m_laying && !txtEntry->isHidden())
             setCell(grdTable->Row(), grdTable->Col(), t);
@@ -207,6 +203,7 @@ void frmAssessment::Form_Load()
     lblHoliday->setText(QString());
     InitGrid();
     fraExams->setEnabled(!txtSname->text().isEmpty());
+    txtDoctor->setEnabled(false); // a name is typed only after the code "0"
     // 2.
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
@@ -247,8 +244,10 @@ void frmAssessment::setCell(int row, int col, const QString& text) { grdTable->S
 
 void frmAssessment::InitGrid()
 {
-    grdTable->SetRows(2);
+    // The header row, the columns' widths and the tables first: the grid enters its first cell as
+    // soon as it has one, and the editor is laid over that cell as the columns then stand.
     grdTable->SetCols(colCount);
+    grdTable->SetRows(1);
     const QStringList headers = {QString(),
                                  QStringLiteral("Department"),
                                  QStringLiteral("Code"),
@@ -271,6 +270,7 @@ void frmAssessment::InitGrid()
         mblnColLookup[c] = c == colCode;
         mintColKeyFilter[c] = (c == colDept || c == colCode) ? 1 : c == colQuantity ? 2 : c == colPrice ? 3 : 0;
     }
+    grdTable->SetRows(2); // the empty line: its first cell is entered now
 }
 
 QList<pricing::PriceRow> frmAssessment::priceRows() const
@@ -396,6 +396,21 @@ void frmAssessment::moveTo(int row, int col)
 void frmAssessment::grdTable_LeaveCell() { leaveCurrentCell(); }
 
 void frmAssessment::grdTable_EnterCell() { enterCurrentCell(); }
+
+// A click enters the cell clicked, also the current one whose editor was left (Esc).
+void frmAssessment::grdTable_Click()
+{
+    if (txtEntry->isHidden() && cboEntry->isHidden())
+        enterCurrentCell();
+}
+
+void frmAssessment::focusGrid()
+{
+    if (!grdTable->isEnabled() || !fraExams->isEnabled())
+        return;
+    grdTable->setFocus();
+    enterCurrentCell(); // the current cell's editor takes what is typed next
+}
 
 void frmAssessment::leaveCurrentCell()
 {
@@ -780,9 +795,17 @@ void frmAssessment::applyPass(const std::function<pricing::PassResult(QList<pric
     txtGross->setText(mdblGross.plain());
 }
 
+bool frmAssessment::repricingHeld() const
+{
+    // Any dialog in front of the window (a list, a message, the co-signer, the slip's viewer): the
+    // lines stand still until it closes.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this;
+}
+
 void frmAssessment::Timer3_Timer()
 {
-    if (!gblnIsMarkup)
+    if (!gblnIsMarkup || repricingHeld())
         return;
     QList<pricing::PriceRow> rows = priceRows();
     // An Amount being typed is left as typed until its cell is left.
@@ -809,7 +832,8 @@ void frmAssessment::Get_Markup()
     const qdb::RecordSet rs = db().query(QStringLiteral("Select * from Build_file..tbcoMarkup"));
     if (!rs.isEmpty())
         grdMarkup->bind(rs, true);
-    grdMarkup->setColumnWidthsTw({1, 1, 1000, 2000});
+    // The fixed column and the table's first are hidden; the percentage as wide as its heading.
+    grdMarkup->setColumnWidthsTw({0, 0, 1200, 2000});
 }
 
 void frmAssessment::chkStatFee_Click()
@@ -1019,6 +1043,7 @@ bool frmAssessment::SaveAssessment(QString& assessmentNumber)
         qui::Hourglass wait;
         assessmentNumber = assessmentsave::save(db(), h, lines, mstrUserID);
     }
+    m_savedLines = lines; // what the slip prints: the lines as stored, whatever the grid shows later
     qui::msgBox(assessmentsave::savedText(), qui::vbOKOnly, QStringLiteral("Message"));
     return true;
 }
@@ -1048,7 +1073,7 @@ void frmAssessment::printAfterSave(const QString& number)
 {
     try {
         qui::Hourglass wait;
-        assessmentsave::writeSlip(db(), number, saveLines(), mstrUserID);
+        assessmentsave::writeSlip(db(), number, m_savedLines, mstrUserID);
         wait.release();
         PrintAssessmentSlip(number);
     } catch (const std::exception& e) {

@@ -108,6 +108,7 @@ public:
     // ---- the editors and boxes
     void grdTable_EnterCell();
     void grdTable_LeaveCell();
+    void grdTable_Click();
     void txtSname_Enter();
     void txtDoctorID_Enter();
     void cmdDoctor_Click();
@@ -157,6 +158,7 @@ protected:
 private:
     void enterCurrentCell(); // lays the column's editor over the current cell
     void leaveCurrentCell(); // hides both editors
+    void focusGrid(); // the grid, with the current cell's editor, takes the focus
     void moveTo(int row, int col); // leave, move, enter
     void txtEntry_Enter();
     void cboEntry_Choose(const QString& text, bool typed);
@@ -169,6 +171,10 @@ private:
     // A surcharge pass over every row, then the total it gives.
     void applyPass(const std::function<pricing::PassResult(QList<pricing::PriceRow>&)>& pass);
 
+    // Whether the surcharge tick waits: a dialog stands in front of the window.
+    bool repricingHeld() const;
+
+    QList<assessmentsave::Line> m_savedLines; // the lines the last save stored, for its slip
     bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own
     bool m_closing = false; // a completed save closes without the question
 };

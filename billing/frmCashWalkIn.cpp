@@ -35,7 +35,7 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     band->setStyleSheet(QStringLiteral("color: navy;"));
     txtCash = qui::textBox(this, "txtCash", Tw{120, 720, 7995, 345});
     cmdSearch = qui::toolButton(this, "cmdSearch", QStringLiteral("Search"), Tw{8160, 720, 345, 345});
-    MSHflexCash = qui::grid(this, "MSHflexCash", Tw{225, 1200, 8175, 5055});
+    MSHflexCash = qui::grid(this, "MSHflexCash", Tw{225, 1200, 8175, 4995}); // ends above the buttons
     cmdOK = qui::button(this, "cmdOK", QStringLiteral("&OK"), Tw{5280, 6240, 1575, 735});
     cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Exit"), Tw{6930, 6240, 1575, 735});
     cmdRegister = qui::button(this, "cmdRegister", QStringLiteral("&Register"), Tw{120, 6240, 1575, 735});

@@ -55,27 +55,27 @@ frmReceivableEntry::frmReceivableEntry(QWidget* parent) : QWidget(parent)
         b->setReadOnly(true);
         return b;
     };
-    txtLname = box(fraPatient, "Family Name", "txtLname", 120, 240, 1100, 2400);
-    txtFname = box(fraPatient, "Given Name", "txtFname", 120, 540, 1100, 2400);
-    txtMname = box(fraPatient, "Middle Name", "txtMname", 120, 840, 1100, 2400);
-    txtBdate = box(fraPatient, "Birth Date", "txtBdate", 3780, 240, 900, 1300);
-    txtAge = box(fraPatient, "Age", "txtAge", 3780, 540, 900, 1300);
-    txtSex = box(fraPatient, "Sex", "txtSex", 3780, 840, 900, 1300);
-    txtHeight = box(fraPatient, "Height", "txtHeight", 6120, 240, 800, 1300);
-    txtWeight = box(fraPatient, "Weight", "txtWeight", 6120, 540, 800, 1300);
+    txtLname = box(fraPatient, "Family Name", "txtLname", 120, 240, 1260, 2220);
+    txtFname = box(fraPatient, "Given Name", "txtFname", 120, 540, 1260, 2220);
+    txtMname = box(fraPatient, "Middle Name", "txtMname", 120, 840, 1260, 2220);
+    txtBdate = box(fraPatient, "Birth Date", "txtBdate", 3720, 240, 960, 1200);
+    txtAge = box(fraPatient, "Age", "txtAge", 3720, 540, 960, 1200);
+    txtSex = box(fraPatient, "Sex", "txtSex", 3720, 840, 960, 1200);
+    txtHeight = box(fraPatient, "Height", "txtHeight", 6000, 240, 840, 1300);
+    txtWeight = box(fraPatient, "Weight", "txtWeight", 6000, 540, 840, 1300);
     for (QLineEdit* b : {txtLname, txtFname, txtMname})
         b->setMaxLength(30);
 
     QGroupBox* fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{120, 1260, 8400, 960});
-    txtHospNum = box(fraHospital, "Hospital No.", "txtHospNum", 120, 240, 1100, 1500);
-    txtIdNum = box(fraHospital, "Admission No.", "txtIdNum", 2880, 240, 1200, 1500);
-    txtAdmDate = box(fraHospital, "Admission Date", "txtAdmDate", 5640, 240, 1300, 1400);
+    txtHospNum = box(fraHospital, "Hospital No.", "txtHospNum", 120, 240, 1100, 1400);
+    txtIdNum = box(fraHospital, "Admission No.", "txtIdNum", 2700, 240, 1320, 1300);
+    txtAdmDate = box(fraHospital, "Admission Date", "txtAdmDate", 5400, 240, 1440, 1440);
     txtRoom = box(fraHospital, "Room No.", "txtRoom", 120, 570, 1100, 1000);
     txtHospNum->setMaxLength(15);
     txtIdNum->setMaxLength(20);
     txtAdmDate->setMaxLength(15);
-    lblOrNo = qui::label(fraHospital, "lblOrNo", QStringLiteral("OR No."), Tw{2280, 600, 600, 255});
-    txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{2880, 570, 1200, 285});
+    lblOrNo = qui::label(fraHospital, "lblOrNo", QStringLiteral("OR No."), Tw{2280, 600, 660, 255});
+    txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{2940, 570, 1140, 285});
     qui::label(fraHospital, "", QStringLiteral("Amount"), Tw{4140, 600, 700, 255});
     txtAmount = qui::textBox(fraHospital, "txtAmount", Tw{4860, 570, 1000, 285});
     for (QWidget* w : {static_cast<QWidget*>(lblOrNo), static_cast<QWidget*>(txtOrNo), static_cast<QWidget*>(txtAmount)})
@@ -91,7 +91,7 @@ frmReceivableEntry::frmReceivableEntry(QWidget* parent) : QWidget(parent)
 
     QGroupBox* fraExams = qui::frame(this, "fraExams", QStringLiteral("Exams Requested"), Tw{120, 2250, 8400, 3420});
     chkPortable = qui::checkBox(fraExams, "chkPortable", QStringLiteral("Portable"), Tw{120, 240, 1200, 255});
-    qui::label(fraExams, "", QStringLiteral("Gross Amount"), Tw{5400, 240, 1200, 255});
+    qui::label(fraExams, "", QStringLiteral("Gross Amount"), Tw{5280, 240, 1320, 255});
     txtGross = qui::textBox(fraExams, "txtGross", Tw{6600, 210, 1680, 285});
     txtGross->setReadOnly(true);
     txtGross->setAlignment(Qt::AlignRight);

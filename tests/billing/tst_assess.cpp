@@ -38,6 +38,22 @@ private slots:
     }
     void init() { qui::MsgScript::reset(); }
 
+    // Shown, the editor stands over the cell it edits (line 1's code), and every heading is whole.
+    void editorStandsOverTheCellItEdits()
+    {
+        qui::unload<frmAssess>();
+        frmAssess* w = qui::instance<frmAssess>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->grdTable->Row(), 1);
+        QCOMPARE(w->grdTable->Col(), 1);
+        QVERIFY(!w->txtEntry->isHidden());
+        const QPoint c = w->grdTable->viewport()->mapFrom(w->txtEntry->parentWidget(), w->txtEntry->geometry().center());
+        QCOMPARE(w->grdTable->columnAt(c.x()), 1);
+        QCOMPARE(w->grdTable->rowAt(c.y()), 0);
+        QCOMPARE(w->grdTable->CellText(0, 1), QString("Exam Code"));
+    }
+
     void walkOfALine()
     {
         frmAssess* w = qui::instance<frmAssess>();

@@ -1,10 +1,12 @@
 // The cash assessment window as a clerk uses it: the grid walk through the window's own editors, the
 // doctor's-fee line, the Type editor, the surcharge boxes, the in-patient picker, and Save and Print
-// on the demo hospital.
+// on the demo hospital; the surcharge tick held under the save's dialogs (the slip prints what was
+// saved), where the editor stands, and the doctor's and walk-in boxes by keyboard.
 #include "billing/Openers.h"
 #include "billing/frmAssessment.h"
 #include "billing/frmCashWalkIn.h"
 #include "core/Openers.h"
+#include "core/frmTransaction_UserValidation.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "platform/components/CodeSearch.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -47,8 +50,12 @@ private slots:
         m_exam = db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' AND Active = 1 AND "
                              "coalesce(FixRate, 'Y') <> 'N' AND RateA > 0 ORDER BY QelExamID LIMIT 1")
                      .toString();
+        m_exam2 = db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' AND Active = 1 AND "
+                              "QelExamID <> ? ORDER BY QelExamID LIMIT 1",
+                              {m_exam})
+                      .toString();
         m_doctor = db().scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1").toString();
-        QVERIFY(!m_exam.isEmpty() && !m_doctor.isEmpty());
+        QVERIFY(!m_exam.isEmpty() && !m_exam2.isEmpty() && !m_doctor.isEmpty());
     }
     void cleanupTestCase()
     {
@@ -81,11 +88,17 @@ private slots:
     void cashBasisRules_data();
     void cashBasisRules();
     void outPatientTypeKeepsItsRoomWhenTheSearchFails();
+    void aTickWhileTheCoSignerAsksLeavesTheLines();
+    void aTickUnderTheSavedMessageLeavesTheSlip();
+    void theEditorStandsOverTheCellItEdits();
+    void doctorsNameIsTypedOnlyAfterCodeZero();
+    void enterFromTheDoctorsNameOpensTheGridsEditor();
+    void walkInChooserTakesItsFirstRowByAltS();
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TestDb> m_t;
-    QString m_exam, m_doctor;
+    QString m_exam, m_exam2, m_doctor;
     qdb::Database& db() { return m_t->db(); }
 
     // A loaded window with a walk-in patient and a doctor, not shown.
@@ -111,6 +124,67 @@ private:
         QTest::keyClicks(w->txtEntry, text);
     }
     static void enter(QWidget* editor) { QTest::keyClick(editor, Qt::Key_Return); }
+    // A loaded window, shown and active, with a last name typed (the frame open).
+    W* shownWindow()
+    {
+        W* w = qui::instance<W>();
+        w->Form_Load();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the window did not become active");
+        w->txtSname->setText("DELA CRUZ");
+        return w;
+    }
+    // The grid cell (row, column) under the middle of the text editor.
+    static QPair<int, int> cellUnderTheEditor(W* w)
+    {
+        const QPoint c = w->grdTable->viewport()->mapFrom(w->fraExams, w->txtEntry->geometry().center());
+        return {w->grdTable->rowAt(c.y()) + 1, w->grdTable->columnAt(c.x())};
+    }
+    qint64 nextNumber() { return db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(); }
+    // Stat is ticked; line 1 was surcharged already (3,700.00 + 30 %), line 2 (400.00) has just got its
+    // quantity 12 and Enter: 4,800.00, to be surcharged at the next tick.
+    void statLinesJustTyped(W* w)
+    {
+        gblnIsMarkup = true;
+        w->chkStat->setChecked(true);
+        w->grdTable->SetRows(3);
+        const QStringList codes = {m_exam, m_exam2}, prices = {"3700.00", "400.00"};
+        for (int r = 1; r <= 2; ++r) {
+            w->setCell(r, W::colDept, "PA");
+            w->setCell(r, W::colCode, codes[r - 1]);
+            w->setCell(r, W::colParticular, "EXAM " + codes[r - 1]);
+            w->setCell(r, W::colType, "STAT");
+            w->setCell(r, W::colPrice, prices[r - 1]);
+            w->setCell(r, W::colRoutinePrice, prices[r - 1]);
+        }
+        w->setCell(1, W::colQuantity, "1");
+        w->setCell(1, W::colAmount, "4810.00");
+        w->grdTable->SetRowCol(2, W::colQuantity);
+        type(w, "12");
+        enter(w->txtEntry);
+        QCOMPARE(w->cell(2, W::colAmount), QString("4800.00"));
+        QCOMPARE(w->txtGross->text(), QString("9,610.00"));
+    }
+    // The slip's rows are the rows the save stored: item, quantity and amount, in order; the line
+    // just typed at 4,800.00.
+    void slipIsWhatWasStored(const QString& number)
+    {
+        const qdb::RecordSet stored = db().query("SELECT RevenueID || ItemID, Quantity, Amount FROM BILLING..tbCashAssessment "
+                                                 "WHERE RefNum = ? ORDER BY LineNo",
+                                                 {number});
+        const qdb::RecordSet slip = db().query(
+            "SELECT ItemID, Quantity, Amount FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? ORDER BY LineID", {number});
+        QCOMPARE(stored.rowCount(), 2);
+        QCOMPARE(slip.rowCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(slip.text(i, 0), stored.text(i, 0));
+            QCOMPARE(slip.value(i, 1).toDouble(), stored.value(i, 1).toDouble());
+            QCOMPARE(slip.value(i, 2).toDouble(), stored.value(i, 2).toDouble());
+        }
+        QCOMPARE(stored.value(1, 2).toDouble(), 4800.0);
+    }
     // Types an exam line from its Department cell to the next row.
     void examLine(W* w, const QString& quantity)
     {
@@ -444,6 +518,160 @@ void TstAssessment::outPatientTypeKeepsItsRoomWhenTheSearchFails()
     QCOMPARE(w->txtRoomID->text(), QString("OPD-CASH"));
     QCOMPARE(w->txtIDNum->text(), QString());
     QVERIFY(!w->cmdSave->isEnabled());
+}
+
+// Print pressed right after the quantity: the surcharge tick that comes while the co-signer asks
+// leaves the lines alone, and the slip holds exactly the rows the save stored.
+void TstAssessment::aTickWhileTheCoSignerAsksLeavesTheLines()
+{
+    gblnAllowValidate = true;
+    W* w = window();
+    statLinesJustTyped(w);
+    QString underTheDialog;
+    qui::ModalScript::once<frmTransaction_UserValidation>([&](frmTransaction_UserValidation* v) {
+        w->Timer3_Timer(); // the window's tick, as the timer would run it now
+        underTheDialog = w->cell(2, W::colAmount);
+        v->txtUserID->setText("1003");
+        v->txtAccessCode->setText("therapy1003");
+        v->txtAccessCode_Enter();
+    });
+    qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    const QString number = QString("PA%1").arg(nextNumber());
+    w->show();
+    w->cmdPrint_Click();
+    QCOMPARE(underTheDialog, QString("4800.00"));
+    QVERIFY(!w->isVisible());
+    slipIsWhatWasStored(number);
+    QCOMPARE(db().scalar("SELECT UserID FROM BILLING..tbCashAssessment WHERE RefNum = ? AND LineNo = 1", {number}).toString(),
+             QString("1003"));
+}
+
+// The same with real dialogs: the tick comes while "Data Successfully Saved!" is up (a person then
+// presses Enter, and closes the slip's viewer).
+void TstAssessment::aTickUnderTheSavedMessageLeavesTheSlip()
+{
+    W* w = window();
+    statLinesJustTyped(w);
+    const QString number = QString("PA%1").arg(nextNumber());
+    w->show();
+    QString message, underTheMessage;
+    bool viewed = false;
+    int tries = 0;
+    QTimer person;
+    person.setInterval(10);
+    connect(&person, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text();
+            w->Timer3_Timer();
+            underTheMessage = w->cell(2, W::colAmount);
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (auto* viewer = qobject_cast<frmReportViewer*>(modal)) {
+            viewed = true;
+            viewer->close();
+        } else if (modal && modal != w) {
+            modal->close(); // nothing else is expected: the test fails below
+        } else if (++tries > 3000) { // never wait for ever
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != w)
+                    top->close();
+        }
+    });
+    qui::MsgScript::disable();
+    person.start();
+    w->cmdPrint_Click();
+    person.stop();
+    qui::MsgScript::enable();
+    QCOMPARE(message, QString("Data Successfully Saved!"));
+    QVERIFY(viewed);
+    QCOMPARE(underTheMessage, QString("4800.00"));
+    slipIsWhatWasStored(number);
+}
+
+// On opening, the editor stands over the cell it edits (line 1's Department): "SPIRO" typed there is
+// a department. After Esc, a click on that same current cell opens the editor again.
+void TstAssessment::theEditorStandsOverTheCellItEdits()
+{
+    W* w = shownWindow();
+    QCOMPARE(w->cell(0, W::colDept), QString("Department"));
+    QCOMPARE(w->grdTable->Row(), 1);
+    QCOMPARE(w->grdTable->Col(), int(W::colDept));
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QCOMPARE(w->txtEntry->size(), w->grdTable->CellRect(1, W::colDept).size());
+    QTest::keyClick(w->txtEntry, Qt::Key_Escape);
+    QVERIFY(w->txtEntry->isHidden());
+    const QPoint at = w->grdTable->CellRect(1, W::colDept).center() - w->grdTable->viewport()->geometry().topLeft();
+    QTest::mouseClick(w->grdTable->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QTest::keyClicks(w->txtEntry, "spiro");
+    QCOMPARE(w->cell(1, W::colDept), QString("SPIRO"));
+    // A line below the grid's bottom edge: the grid scrolls to it, and the editor follows.
+    w->grdTable->SetRows(20);
+    w->grdTable->SetRowCol(19, W::colQuantity);
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(19, int(W::colQuantity)));
+}
+
+// The doctor's name box opens closed; the code "0" and Enter open it for a name typed freely.
+void TstAssessment::doctorsNameIsTypedOnlyAfterCodeZero()
+{
+    W* w = shownWindow();
+    QVERIFY(!w->txtDoctor->isEnabled());
+    w->txtDoctorID->setFocus();
+    QTest::keyClicks(w->txtDoctorID, "0");
+    QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+    QVERIFY(w->txtDoctor->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w->txtDoctor);
+}
+
+// Enter in the doctor's name takes the cursor into the grid with the current cell's editor open:
+// what is typed next lands in the cell.
+void TstAssessment::enterFromTheDoctorsNameOpensTheGridsEditor()
+{
+    W* w = shownWindow();
+    w->txtDoctorID->setText("0");
+    w->txtDoctorID_Enter();
+    QTest::keyClicks(w->txtDoctor, "DR. LUNA");
+    QTest::keyClick(w->txtDoctor, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(cellUnderTheEditor(w), qMakePair(1, int(W::colDept)));
+    QTest::keyClicks(QApplication::focusWidget(), "pa");
+    QCOMPARE(w->cell(1, W::colDept), QString("PA"));
+}
+
+// "Walk-In" with a last name two walk-ins share: the chooser opens on its first row, and Alt+S
+// takes that patient.
+void TstAssessment::walkInChooserTakesItsFirstRowByAltS()
+{
+    const QString key = db().scalar("SELECT upper(substr(LastName, 1, 1)) AS k FROM PATIENT_DATA..tbCashPatient "
+                                    "GROUP BY k HAVING count(*) >= 2 ORDER BY k LIMIT 1")
+                            .toString();
+    QVERIFY(!key.isEmpty());
+    W* w = qui::instance<W>();
+    w->Form_Load();
+    w->optType[0]->setChecked(true);
+    w->txtSname->setText(key);
+    int listed = 0;
+    QString first;
+    qui::ModalScript::once("frmPatientList", [&](QWidget* chooser) {
+        auto* grid = chooser->findChild<qui::ListGrid*>("grdTable");
+        listed = grid->rowCountData();
+        first = grid->text(0, 1);
+        chooser->activateWindow();
+        if (!QTest::qWaitForWindowActive(chooser))
+            qWarning("the chooser did not become active");
+        QTest::keyClick(chooser->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!chooser->isVisible()); // the button's click comes as the event loop runs
+    });
+    w->txtSname_Enter();
+    QVERIFY(listed >= 2);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(w->txtHospNum->text(), first);
+    QCOMPARE(w->txtIDNum->text(), QString("CASH"));
+    QVERIFY(w->cmdSave->isEnabled());
 }
 
 QTEST_MAIN(TstAssessment)
