@@ -1,7 +1,7 @@
 // The arterial blood gas window of GOLNEX and GOLVEX: its 28-argument values statement and how the
 // named boxes come back, "&Save" and "P&rint / Save", the co-signer, the saved result saved again,
 // the two pickers and its keys.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmTransaction_UserValidation.h"

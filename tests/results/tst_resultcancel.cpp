@@ -1,15 +1,9 @@
 // Result cancellation: Retrieve and Cancel with their messages, the confirmation and the co-signer,
 // the one transaction (audit row with the deleted result, deletion, status), and what it leaves alone.
-#include "core/ActivityTrail.h"
-#include "core/Openers.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/frmTransaction_UserValidation.h"
-#include "core/modGlobals.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Windows.h"
-#include "results/Openers.h"
 #include "results/frmCancelResult.h"
 #include "support/TestDb.h"
 
@@ -48,18 +42,12 @@ void TstResultCancel::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1001", "chief1001"));
-    gstrEmployeeCode = "1001";
-    results::registerOpeners();
+    resultfixture::setUp("1001", "chief1001"); // the right to cancel results
 }
 
 void TstResultCancel::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
@@ -79,23 +67,15 @@ void TstResultCancel::cleanup()
 QString TstResultCancel::request(const QString& status, bool resulted, const QString& refNum)
 {
     const QString number = QString::number(m_next++);
-    const qdb::RecordSet stay = db().query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                           "AND HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster) ORDER BY IdNum LIMIT 1");
-    const QString exam =
-        db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE Formtype = 'A' AND RevenueID = 'PA' ORDER BY 1 LIMIT 1")
-            .toString();
-    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, NurseRequestNum, Formtype, "
-              "RequestStatus, RefNum, DoctorID, PatientType, RevenueID, transdate) "
-              "VALUES(?, ?, ?, ?, ?, 'A', ?, ?, '', 'I', 'PA', '2026-03-05 09:00:00')",
-              {number, stay.text(0, 1), stay.text(0, 0), exam, number, status,
-               refNum == "auto" ? "C" + number + "PA" : refNum});
-    db().exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
-              "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', ?)",
-              {number, stay.text(0, 0), stay.text(0, 1), exam, status});
+    resultfixture::addChargedRequest(db(), number);
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = ?, RefNum = ? WHERE RequestNum = ?",
+              {status, refNum == "auto" ? "C" + number + "PA" : refNum, number});
+    db().exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = ? WHERE RequestNum = ?", {status, number});
     if (resulted)
         db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, resultdate, Interpretation, "
-                  "Result1, Layout) VALUES(?, ?, ?, ?, '2026-03-05 10:00:00', 'NORMAL', '7.40', 'frmResultVer3')",
-                  {number, stay.text(0, 1), stay.text(0, 0), exam});
+                  "Result1, Layout) SELECT RequestNum, HospNum, IDNum, ItemID, '2026-03-05 10:00:00', 'NORMAL', '7.40', "
+                  "'frmResultVer3' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                  {number});
     return number;
 }
 

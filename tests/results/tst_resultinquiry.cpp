@@ -1,19 +1,12 @@
 // Result inquiry: the patient search's arguments, the patient's resulted exams, and View through the
 // dispatch from the inquiry (saved results, the log book and "W" rows, its messages).
-#include "core/Openers.h"
-#include "core/modGlobals.h"
-#include "platform/components/CodeSearch.h"
-#include "platform/components/PatientComponents.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/db/Database.h"
+#include "support/results/ResultWindowFixture.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Windows.h"
-#include "results/Openers.h"
-#include "results/ResultForm.h"
 #include "results/frmResultInquiry.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,24 +42,12 @@ void TstResultInquiry::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    results::registerOpeners();
+    resultfixture::setUp();
 }
 
 void TstResultInquiry::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 

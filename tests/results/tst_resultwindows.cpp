@@ -1,6 +1,6 @@
 // The result windows as their openers show them: the worklist's search and Process in both modes,
 // the blood gas windows' loads, saves, prints, exit questions and refusals.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmDeletePassword.h"
