@@ -75,21 +75,23 @@ void frmCancelResult::lockReason()
     txtReason->setEnabled(false);
 }
 
-void frmCancelResult::clearRetrieved()
+void frmCancelResult::clearRetrieved(bool keepReason)
 {
-    for (QLineEdit* b : {txtHospnum, txtRefNum, txtPatientName, txtExamName, txtReason})
+    for (QLineEdit* b : {txtHospnum, txtRefNum, txtPatientName, txtExamName})
         b->clear();
+    if (!keepReason)
+        txtReason->clear();
     strIDNum.clear();
     strRevenueID.clear();
     strItemCode.clear();
     strItemName.clear();
-    m_retrieved.clear();
+    m_retrieved.reset();
 }
 
 // A number edited after a retrieval no longer names what the boxes show.
 void frmCancelResult::txtTransNum_Change()
 {
-    if (m_retrieved.isEmpty() && txtHospnum->text().isEmpty())
+    if (!m_retrieved && txtHospnum->text().isEmpty())
         return;
     clearRetrieved();
     lockReason();
@@ -117,7 +119,7 @@ void frmCancelResult::cmdRetrieve_Click()
     strRevenueID = row->revenueID;
     strItemCode = row->itemID;
     strItemName = row->exam;
-    m_retrieved = row->requestNum;
+    m_retrieved = row;
     const bool complete = !txtHospnum->text().isEmpty() && !txtRefNum->text().isEmpty() &&
                           !txtPatientName->text().isEmpty() && !txtExamName->text().isEmpty();
     if (complete) {
@@ -132,7 +134,7 @@ void frmCancelResult::cmdRetrieve_Click()
 void frmCancelResult::btnSave_Click()
 {
     // Cancelled is what was retrieved, and only while the reason box could be typed in.
-    if (m_retrieved.isEmpty() || !txtReason->isEnabled()) {
+    if (!m_retrieved || !txtReason->isEnabled()) {
         qui::msgBox(QStringLiteral("Incomplete Data. Enter correct transaction number."), qui::vbInformation);
         txtTransNum->setFocus();
         return;
@@ -160,7 +162,7 @@ void frmCancelResult::btnSave_Click()
             return;
     }
     results::CancelInput in;
-    in.row.requestNum = m_retrieved;
+    in.row = *m_retrieved;
     in.row.hospNum = txtHospnum->text();
     in.row.idNum = strIDNum;
     in.row.patientName = txtPatientName->text();
@@ -169,9 +171,19 @@ void frmCancelResult::btnSave_Click()
     in.row.exam = strItemName;
     in.cancelledBy = by;
     in.reason = txtReason->text();
+    results::CancelOutcome done;
     {
         qui::Hourglass wait;
-        results::cancelResult(*gcnMain, in);
+        done = results::cancelResult(*gcnMain, in);
+    }
+    if (!done.cancelled) {
+        // Another workstation changed it: what the boxes show no longer stands; the reason stays
+        // for the next Retrieve.
+        qui::msgBox(done.refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        clearRetrieved(true);
+        lockReason();
+        txtTransNum->setFocus();
+        return;
     }
     qui::msgBox(QStringLiteral("Result Successfully Deleted!"), qui::vbOKOnly, QStringLiteral("Message"));
     clearRetrieved();

@@ -25,6 +25,8 @@ private slots:
 
     void cancellation_data();
     void cancellation();
+    void staleCancellationWritesNothing_data();
+    void staleCancellationWritesNothing();
     void failingDeleteChangesNothing();
 
 private:
@@ -234,6 +236,80 @@ void TstResultCancel::cancellation()
         w->close();
     });
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No Data Found."});
+}
+
+// What another workstation did between Retrieve and Cancel: the cancellation finds the request no
+// longer as it was retrieved, refuses whole in its own words, writes nothing (no audit row, no
+// deletion, no status) and keeps the window with the reason typed.
+void TstResultCancel::staleCancellationWritesNothing_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("cancelled elsewhere") << "cancelled";
+    QTest::newRow("cancelled and resulted anew") << "resulted anew";
+    QTest::newRow("saved again elsewhere") << "saved again";
+    QTest::newRow("revoked elsewhere") << "revoked";
+    QTest::newRow("result removed, still W") << "bare";
+}
+
+void TstResultCancel::staleCancellationWritesNothing()
+{
+    QFETCH(QString, meanwhile);
+    const QString number = request("W", true);
+    const QString refused = "This result was changed or cancelled on another workstation. Retrieve it again.";
+    // Everything, the three tables a cancellation writes included.
+    const auto state = [&] {
+        return snapshot() + "\n" +
+               db().query("SELECT group_concat(RequestNum || coalesce(Result1, '') || coalesce(SavedAt, ''), ';') "
+                          "FROM CLINICAL_AREA..tbPulmoResult")
+                   .text(0, 0) +
+               "\n" + db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoCancelledResults").toString() + "\n" +
+               db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {number}).toString();
+    };
+    QString after;
+    QString reasonLeft;
+    bool open = false;
+    run([&](frmCancelResult* w) {
+        QTest::keyClicks(w->txtTransNum, number);
+        QTest::keyClick(w->txtTransNum, Qt::Key_Return);
+        QTest::keyClicks(w->txtReason, "WRONG PATIENT");
+        // The other workstation.
+        if (meanwhile == "cancelled" || meanwhile == "resulted anew") {
+            db().exec("INSERT INTO CLINICAL_AREA..tbPulmoCancelledResults(Hospnum, RequestNum, CancelledBy, "
+                      "ReasonOfCancellation) VALUES('', ?, '1003', 'ELSEWHERE')",
+                      {number});
+            db().exec("DELETE FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {number});
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'X' WHERE RequestNum = ?", {number});
+        }
+        if (meanwhile == "resulted anew") {
+            db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, ItemID, resultdate, Result1, SavedAt, Layout) "
+                      "SELECT RequestNum, HospNum, ItemID, '2026-03-06 08:00:00', '7.20', '2026-03-06 08:01:00', "
+                      "'frmResultVer3' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                      {number});
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {number});
+        }
+        if (meanwhile == "saved again")
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Result1 = '7.35', SavedAt = '2026-03-06 08:01:00' "
+                      "WHERE RequestNum = ?",
+                      {number});
+        if (meanwhile == "revoked")
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R' WHERE RequestNum = ?", {number});
+        if (meanwhile == "bare")
+            db().exec("DELETE FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {number});
+        after = state();
+        qui::MsgScript::push(qui::vbYes);
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        open = w->isVisible();
+        reasonLeft = w->txtReason->text();
+        // What was shown no longer stands: Cancel again needs a new Retrieve.
+        QVERIFY(w->txtHospnum->text().isEmpty());
+        QVERIFY(!w->txtReason->isEnabled());
+        w->close();
+    });
+    QCOMPARE(qui::MsgScript::texts(), (QStringList{"Proceed on Result Cancellation?", refused}));
+    QVERIFY(open);
+    QCOMPARE(reasonLeft, QString("WRONG PATIENT"));
+    QCOMPARE(state(), after);
+    QVERIFY(!db().inTransaction());
 }
 
 // A statement failing inside the cancellation (here the deletion) leaves everything as it was, is told,
