@@ -815,7 +815,11 @@ bool ResultForm::SaveStatusOnly()
             return false;
         }
     }
-    results::saveStatusOnly(*gcnMain, !ShowRecord, txtRequestNum->text().trimmed(), statusInput(user));
+    const QString refusal = results::saveStatusOnly(*gcnMain, !ShowRecord, txtRequestNum->text().trimmed(), statusInput(user));
+    if (!refusal.isEmpty()) {
+        qui::msgBox(refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
     IsDirty = false;
     IsSaved = true;
     return true;
