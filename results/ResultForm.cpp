@@ -548,7 +548,11 @@ void ResultForm::LoadResultHeader()
 void ResultForm::loadSaved()
 {
     rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
-    if (!rsResult.isEmpty()) {
+    if (rsResult.isEmpty()) {
+        // Resulted without a saved header ("  Print Only"): the request row tells the exam, the
+        // dates and the doctor, so that the values can be keyed and saved now.
+        loadNew();
+    } else {
         txtRequestNum->setText(PatRequestNum);
         txtTransDate->setText(shown(rsResult.text(0, "transdate")));
         showResultDate(rsResult.text(0, "resultdate"));
