@@ -39,8 +39,8 @@ frmCancelResult::frmCancelResult(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(qui::twSize(6600, 4860));
-    qui::label(this, "", QStringLiteral("Transaction Number:"), Tw{120, 180, 1800, 255});
-    txtTransNum = qui::textBox(this, "txtTransNum", Tw{1920, 150, 2700, 315});
+    qui::label(this, "", QStringLiteral("Transaction Number:"), Tw{120, 180, 1920, 255});
+    txtTransNum = qui::textBox(this, "txtTransNum", Tw{2070, 150, 2550, 315});
     cmdRetrieve = qui::button(this, "cmdRetrieve", QStringLiteral("&Retrieve"), Tw{4740, 120, 1620, 375});
     fraDetail = qui::frame(this, "fraDetail", QStringLiteral("Patient's Detail"), Tw{120, 600, 6240, 1740});
     const char* const labels[] = {"Hospital #", "Reference # :", "Patient Name", "Exam Name"};
