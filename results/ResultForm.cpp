@@ -73,10 +73,12 @@ QString composedName(const DoctorRecordData& d)
     return d.LastName + QStringLiteral(", ") + d.FirstName + QStringLiteral(" ") + d.MiddleName;
 }
 
+// A box the user reads and never types into: Tab and Enter pass it by.
 QLineEdit* lockedBox(QWidget* parent, const char* name, const Tw& at)
 {
     QLineEdit* b = qui::textBox(parent, name, at);
     b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -110,12 +112,12 @@ void ResultForm::build()
         qui::label(fraPatient, "", QString::fromLatin1(patientLabels[i]), Tw{120, 240 + i * 330, 1300, 285});
         *patientBoxes[i] = lockedBox(fraPatient, patientNames[i], Tw{1440, 240 + i * 330, boxW, 285});
     }
-    qui::label(fraPatient, "", QStringLiteral("Birth Date"), Tw{120, 1230, 800, 255});
-    txtBdate = lockedBox(fraPatient, "txtBdate", Tw{920, 1230, 1150, 285});
-    qui::label(fraPatient, "", QStringLiteral("Age"), Tw{2110, 1230, 330, 255});
-    txtAge = lockedBox(fraPatient, "txtAge", Tw{2440, 1230, 420, 285});
-    qui::label(fraPatient, "", QStringLiteral("Sex"), Tw{2900, 1230, 330, 255});
-    txtSex = lockedBox(fraPatient, "txtSex", Tw{3230, 1230, 420, 285});
+    qui::label(fraPatient, "", QStringLiteral("Birth Date"), Tw{120, 1230, 960, 255});
+    txtBdate = lockedBox(fraPatient, "txtBdate", Tw{1080, 1230, 1140, 285});
+    qui::label(fraPatient, "", QStringLiteral("Age"), Tw{2250, 1230, 390, 255});
+    txtAge = lockedBox(fraPatient, "txtAge", Tw{2640, 1230, 360, 285});
+    qui::label(fraPatient, "", QStringLiteral("Sex"), Tw{3030, 1230, 360, 255});
+    txtSex = lockedBox(fraPatient, "txtSex", Tw{3390, 1230, 420, 285});
     const char* const hospitalLabels[] = {"Hospital No.", "Admission No.", "Admission Date", "Room No."};
     QLineEdit** hospitalBoxes[] = {&txtHospNum, &txtIdNum, &txtAdmDate, &txtRoom};
     const char* const hospitalNames[] = {"txtHospNum", "txtIdNum", "txtAdmDate", "txtRoom"};
@@ -161,15 +163,16 @@ void ResultForm::build()
         txtDiagnosis = qui::textBox(fraRequest, "txtDiagnosis", Tw{1440, 1140, formW - 1680, 285});
     }
     if (l.timeCollect) {
-        qui::label(fraRequest, "", QStringLiteral("Time of  Collection"), Tw{colW, 1140, 1300, 255});
+        qui::label(fraRequest, "", QStringLiteral("Time of  Collection"), Tw{colW, 1140, 1740, 255});
         txtTimeCollect = new QDateTimeEdit(fraRequest);
         txtTimeCollect->setObjectName(QStringLiteral("txtTimeCollect"));
         txtTimeCollect->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-        txtTimeCollect->setGeometry(qui::twRect(colW + 1320, 1140, rbox + 380, 285));
+        txtTimeCollect->setGeometry(qui::twRect(colW + 1760, 1140, formW - colW - 1880, 285));
     }
 
-    // The tabs: the value boxes (and check boxes), the interpretation.
-    const int tabTop = 1680 + 1260 + extra * 330;
+    // The tabs: the value boxes (and check boxes), the interpretation. The analyzer frame stands
+    // level with the tab captions, between the request frame and the tab's page.
+    const int tabTop = 1680 + 1260 + extra * 330 + (l.analyzerFrame ? 180 : 0);
     const int bottomRoom = l.printOnly ? (l.technician ? 600 : 120) : 660;
     const int tabH = l.heightTw - tabTop - bottomRoom - 60;
     QList<QWidget*> pages;
@@ -194,6 +197,16 @@ void ResultForm::build()
     const int labelW = 1650, rightLabelW = 1200, entryW = 1300, normalW = 1400;
     const bool flagsOnValues = !l.flags.isEmpty() && l.interpretation != results::Interpretation::HiddenBox;
     int flagRowTop = 0;
+    // Headings over the right column's labels, boxes and normal ranges take a line above the rows.
+    const int headingRoom = l.rangeHeadings.isEmpty() ? 0 : 300;
+    if (!l.fifteenGrid && n > 0) {
+        const int x = pageW / 2;
+        const int cx[] = {x, x + rightLabelW, x + rightLabelW + entryW + 120};
+        const int cw[] = {rightLabelW, entryW, normalW};
+        for (int c = 0; c < l.rangeHeadings.size() && c < 3; ++c)
+            if (!l.rangeHeadings[c].isEmpty())
+                qui::label(values, "", l.rangeHeadings[c], Tw{cx[c], 120, cw[c], 255});
+    }
     if (l.fifteenGrid) {
         // Column captions over both halves.
         const int cw[] = {rightLabelW, entryW + 120, normalW};
@@ -214,8 +227,8 @@ void ResultForm::build()
         const bool right = l.fifteenGrid ? (i >= 7 && i < 14) : (b.right || b.normal.has_value());
         const int row = l.fifteenGrid ? (i < 7 ? i : (i < 14 ? i - 7 : 7)) : (right ? rightRow++ : leftRow++);
         const int x = right ? pageW / 2 : 120;
-        const int lw = (right || l.fifteenGrid) ? rightLabelW : labelW;
-        const int y = (l.fifteenGrid ? 390 : 120) + row * 330;
+        const int lw = (l.fifteenGrid && b.wide) ? 1920 : (right || l.fifteenGrid) ? rightLabelW : labelW;
+        const int y = (l.fifteenGrid ? 390 : 120 + headingRoom) + row * 330;
         QWidget* label = nullptr;
         // A check box may stand for a box's label (the device flags of NEXOW).
         const int flag = flagsOnValues ? int(l.flags.indexOf(b.label)) : -1;
@@ -234,6 +247,8 @@ void ResultForm::build()
                                   Tw{x + lw + entryW + 120, y, normalW, 285});
             normal->setText(*b.normal);
             normal->setReadOnly(!l.normalsEditable);
+            if (!l.normalsEditable)
+                normal->setFocusPolicy(Qt::NoFocus); // shown only: Enter goes from value to value
             normal->setVisible(!b.hidden);
         }
         txtNormal << normal;
@@ -280,7 +295,7 @@ void ResultForm::build()
         buildProfile(values, interpPage, pageW);
     if (l.analyzerFrame) {
         // Level with the tab captions, at the right; the choice is stored nowhere.
-        fraAnalyzer = qui::frame(this, "fraAnalyzer", QStringLiteral("Type Of Analyzer"), Tw{120 + formW - 2400, tabTop - 300, 2400, 540});
+        fraAnalyzer = qui::frame(this, "fraAnalyzer", QStringLiteral("Type Of Analyzer"), Tw{120 + formW - 2400, tabTop - 180, 2400, 540});
         optISTAT = new QRadioButton(QStringLiteral("I-STAT"), fraAnalyzer);
         optISTAT->setObjectName(QStringLiteral("optISTAT"));
         optISTAT->setGeometry(qui::twRect(120, 220, 1000, 255));
@@ -496,11 +511,12 @@ void ResultForm::Form_Load()
         ; // no box takes the focus
     else if (txtHeight)
         qui::focusOnShow(this, txtHeight);
-    else if (txtResult->isVisible() || m_layout.interpretation == results::Interpretation::Tab)
-        qui::focusOnShow(this, m_layout.interpretation == results::Interpretation::Tab
-                                   ? static_cast<QWidget*>(txtResult)
-                                   : static_cast<QWidget*>(txtEntry.value(0)));
-    else
+    else if (m_layout.interpretation == results::Interpretation::Tab) {
+        // The interpretation takes the focus: its tab is shown so that the box can take it.
+        if (sstbResultEntry && sstbResultEntry->indexOf(txtResult->parentWidget()) >= 0)
+            sstbResultEntry->setCurrentWidget(txtResult->parentWidget());
+        qui::focusOnShow(this, txtResult);
+    } else
         qui::focusOnShow(this, txtEntry.value(0));
 }
 
@@ -548,7 +564,11 @@ void ResultForm::LoadResultHeader()
 void ResultForm::loadSaved()
 {
     rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
-    if (!rsResult.isEmpty()) {
+    if (rsResult.isEmpty()) {
+        // Resulted without a saved header ("  Print Only"): the request row tells the exam, the
+        // dates and the doctor, so that the values can be keyed and saved now.
+        loadNew();
+    } else {
         txtRequestNum->setText(PatRequestNum);
         txtTransDate->setText(shown(rsResult.text(0, "transdate")));
         showResultDate(rsResult.text(0, "resultdate"));
@@ -815,7 +835,11 @@ bool ResultForm::SaveStatusOnly()
             return false;
         }
     }
-    results::saveStatusOnly(*gcnMain, !ShowRecord, txtRequestNum->text().trimmed(), statusInput(user));
+    const QString refusal = results::saveStatusOnly(*gcnMain, !ShowRecord, txtRequestNum->text().trimmed(), statusInput(user));
+    if (!refusal.isEmpty()) {
+        qui::msgBox(refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
     IsDirty = false;
     IsSaved = true;
     return true;

@@ -39,6 +39,7 @@ const ResultLayout& travoLayout()
                    {"ABE", QStringLiteral("-2 - +2")},
                    {"O2sat", QStringLiteral("90-100%")},
                    {"Others", {}, false, true, true}};
+        r.rangeHeadings = {QString(), QStringLiteral("Actual Range"), QStringLiteral("Normal Range")};
         r.interpretation = Interpretation::TabDisabled;
         r.values = ValuesForm::Eleven;
         r.print = {QStringLiteral("pulmoresultABG.RPT"), 5,     QStringLiteral("Arterial Blood Gas Official Result"),
@@ -130,6 +131,7 @@ const ResultLayout& nexowLayout()
                    {"BE", QStringLiteral("+/-2m mEq/L")},
                    {"SO2", QStringLiteral("90-100%")}};
         r.flags = {"MV/MODE:", "NC:", "T-Piece", "Venturi", "Others:"};
+        r.rangeHeadings = {QStringLiteral("Results"), QStringLiteral("Actual Range"), QStringLiteral("Normal Range")};
         r.normalsEditable = true;
         r.interpretation = Interpretation::Tab;
         r.values = ValuesForm::ElevenFlagsDiagnosis;

@@ -86,6 +86,8 @@ struct ResultLayout {
     QStringList flags; // chkABG(0..) captions, in index order
     QList<TabPlace> flagPlaces; // where each check box stands (empty: beside its box, or in a row under the boxes)
     QList<TabHeading> headings;
+    // Headings over the right column's labels, value boxes and normal ranges ("" : none over that one).
+    QStringList rangeHeadings;
     bool normalsEditable = false; // txtNormal can be typed in (never loaded or saved)
     Interpretation interpretation = Interpretation::Tab;
     ValuesForm values = ValuesForm::Eleven;

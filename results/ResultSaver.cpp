@@ -59,6 +59,14 @@ void statusStep(qdb::Database& db, const QString& requestNum, const StatusStepIn
               {QStringLiteral("resultby"), s.user}});
 }
 
+// The request's refusal as the transaction finds it ("" when the save may go on).
+QString requestRefusal(qdb::Database& db, const QString& requestNum, bool newResult)
+{
+    const qdb::RecordSet rs =
+        db.query("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {requestNum.trimmed()});
+    return requestStatusRefusal(rs.isEmpty() ? std::nullopt : std::optional<QString>(rs.text(0, 0).trimmed()), newResult);
+}
+
 } // namespace
 
 ChainScope::ChainScope()
@@ -85,6 +93,19 @@ QString replacedMeanwhileText()
 {
     return QStringLiteral("This request has been given a saved result on another workstation since this window opened. "
                           "Nothing was saved.");
+}
+
+QString requestStatusRefusal(const std::optional<QString>& status, bool newResult)
+{
+    if (!status)
+        return QStringLiteral("This request no longer exists: it was removed on another workstation. Nothing was saved.");
+    if (*status == QLatin1String("W") || (newResult && *status == QLatin1String("X")))
+        return {};
+    if (*status == QLatin1String("R"))
+        return QStringLiteral("This request was revoked on another workstation. Nothing was saved.");
+    if (*status == QLatin1String("X"))
+        return QStringLiteral("This result was cancelled on another workstation. Nothing was saved.");
+    return QStringLiteral("This request was changed on another workstation (status \"%1\"). Nothing was saved.").arg(*status);
 }
 
 QString replaceQuestionText() { return QStringLiteral("This request already has a saved result. Replace it?"); }
@@ -114,7 +135,13 @@ ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in)
     const ResultHeaderInput& h = in.header;
     const QString request = h.requestNum.trimmed();
     qdb::Transaction tx(db);
-    // The save mode is read inside the (immediate) transaction: no other workstation writes between.
+    // The request and the save mode are read inside the (immediate) transaction: no other
+    // workstation writes between.
+    if (const QString refusal = requestRefusal(db, request, in.newResult); !refusal.isEmpty()) {
+        tx.rollback();
+        out.refusal = refusal;
+        return out;
+    }
     out.saveMode = headerExists(db, request) ? QStringLiteral("1") : QStringLiteral("0");
     if (out.saveMode == QLatin1String("1") && !in.headerMayExist) {
         tx.rollback();
@@ -138,13 +165,18 @@ ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in)
     return out;
 }
 
-void saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status)
+QString saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status)
 {
     if (!newResult)
-        return;
+        return {};
     qdb::Transaction tx(db);
+    if (const QString refusal = requestRefusal(db, requestNum, true); !refusal.isEmpty()) {
+        tx.rollback();
+        return refusal;
+    }
     statusStep(db, requestNum, status);
     tx.commit();
+    return {};
 }
 
 } // namespace results

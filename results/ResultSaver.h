@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qdb {
 class Database;
@@ -75,12 +76,19 @@ QString checkResultDate(const QString& resultDate);
 // True when the request has a saved header.
 bool headerExists(qdb::Database& db, const QString& requestNum);
 
-// Checks, then one transaction: save mode, header, values, layout, status step (new results), commit.
-// A refusal writes nothing; a failing statement throws and rolls everything back.
+// Checks, then one transaction: the request's status read again, save mode, header, values, layout,
+// status step (new results), commit. A refusal writes nothing; a failing statement throws and rolls
+// everything back.
 ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in);
 
-// "  Print Only": the status step alone, in its own transaction (nothing for a saved result).
-void saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status);
+// "  Print Only": the status step alone, in its own transaction (nothing for a saved result). The
+// refusal ("" when done) when the request was revoked or removed meanwhile: nothing is written.
+QString saveStatusOnly(qdb::Database& db, bool newResult, const QString& requestNum, const StatusStepInput& status);
+
+// Why a result may not be saved for a request found in `status` (nullopt: no request row) by the
+// save's transaction; "" when it may. A new result needs its request charged ("X") or resulted ("W":
+// the first window of a chain, "  Print Only"); a saved result reopened needs it resulted.
+QString requestStatusRefusal(const std::optional<QString>& status, bool newResult);
 
 // The refusal of a save whose header appeared after the window checked.
 QString replacedMeanwhileText();

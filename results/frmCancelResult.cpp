@@ -39,8 +39,8 @@ frmCancelResult::frmCancelResult(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(qui::twSize(6600, 4860));
-    qui::label(this, "", QStringLiteral("Transaction Number:"), Tw{120, 180, 1800, 255});
-    txtTransNum = qui::textBox(this, "txtTransNum", Tw{1920, 150, 2700, 315});
+    qui::label(this, "", QStringLiteral("Transaction Number:"), Tw{120, 180, 1920, 255});
+    txtTransNum = qui::textBox(this, "txtTransNum", Tw{2070, 150, 2550, 315});
     cmdRetrieve = qui::button(this, "cmdRetrieve", QStringLiteral("&Retrieve"), Tw{4740, 120, 1620, 375});
     fraDetail = qui::frame(this, "fraDetail", QStringLiteral("Patient's Detail"), Tw{120, 600, 6240, 1740});
     const char* const labels[] = {"Hospital #", "Reference # :", "Patient Name", "Exam Name"};
@@ -75,21 +75,23 @@ void frmCancelResult::lockReason()
     txtReason->setEnabled(false);
 }
 
-void frmCancelResult::clearRetrieved()
+void frmCancelResult::clearRetrieved(bool keepReason)
 {
-    for (QLineEdit* b : {txtHospnum, txtRefNum, txtPatientName, txtExamName, txtReason})
+    for (QLineEdit* b : {txtHospnum, txtRefNum, txtPatientName, txtExamName})
         b->clear();
+    if (!keepReason)
+        txtReason->clear();
     strIDNum.clear();
     strRevenueID.clear();
     strItemCode.clear();
     strItemName.clear();
-    m_retrieved.clear();
+    m_retrieved.reset();
 }
 
 // A number edited after a retrieval no longer names what the boxes show.
 void frmCancelResult::txtTransNum_Change()
 {
-    if (m_retrieved.isEmpty() && txtHospnum->text().isEmpty())
+    if (!m_retrieved && txtHospnum->text().isEmpty())
         return;
     clearRetrieved();
     lockReason();
@@ -117,7 +119,7 @@ void frmCancelResult::cmdRetrieve_Click()
     strRevenueID = row->revenueID;
     strItemCode = row->itemID;
     strItemName = row->exam;
-    m_retrieved = row->requestNum;
+    m_retrieved = row;
     const bool complete = !txtHospnum->text().isEmpty() && !txtRefNum->text().isEmpty() &&
                           !txtPatientName->text().isEmpty() && !txtExamName->text().isEmpty();
     if (complete) {
@@ -132,7 +134,7 @@ void frmCancelResult::cmdRetrieve_Click()
 void frmCancelResult::btnSave_Click()
 {
     // Cancelled is what was retrieved, and only while the reason box could be typed in.
-    if (m_retrieved.isEmpty() || !txtReason->isEnabled()) {
+    if (!m_retrieved || !txtReason->isEnabled()) {
         qui::msgBox(QStringLiteral("Incomplete Data. Enter correct transaction number."), qui::vbInformation);
         txtTransNum->setFocus();
         return;
@@ -160,7 +162,7 @@ void frmCancelResult::btnSave_Click()
             return;
     }
     results::CancelInput in;
-    in.row.requestNum = m_retrieved;
+    in.row = *m_retrieved;
     in.row.hospNum = txtHospnum->text();
     in.row.idNum = strIDNum;
     in.row.patientName = txtPatientName->text();
@@ -169,9 +171,19 @@ void frmCancelResult::btnSave_Click()
     in.row.exam = strItemName;
     in.cancelledBy = by;
     in.reason = txtReason->text();
+    results::CancelOutcome done;
     {
         qui::Hourglass wait;
-        results::cancelResult(*gcnMain, in);
+        done = results::cancelResult(*gcnMain, in);
+    }
+    if (!done.cancelled) {
+        // Another workstation changed it: what the boxes show no longer stands; the reason stays
+        // for the next Retrieve.
+        qui::msgBox(done.refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+        clearRetrieved(true);
+        lockReason();
+        txtTransNum->setFocus();
+        return;
     }
     qui::msgBox(QStringLiteral("Result Successfully Deleted!"), qui::vbOKOnly, QStringLiteral("Message"));
     clearRetrieved();

@@ -1,5 +1,8 @@
 #pragma once
+#include "results/ResultCancel.h"
+
 #include <QWidget>
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
@@ -28,7 +31,7 @@ public:
     QPushButton* btnSave = nullptr;
 
 private:
-    void clearRetrieved();
+    void clearRetrieved(bool keepReason = false);
     void lockReason();
-    QString m_retrieved; // the request number the shown boxes belong to
+    std::optional<results::CancelRow> m_retrieved; // what the shown boxes belong to
 };

@@ -21,11 +21,11 @@ frmListInterpretations::frmListInterpretations(QWidget* parent) : QWidget(parent
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(qui::twSize(7200, 5400));
-    mshflxgrdInterpretation = qui::grid(this, "mshflxgrdInterpretation", Tw{120, 120, 6960, 4200});
+    mshflxgrdInterpretation = qui::grid(this, "mshflxgrdInterpretation", Tw{120, 120, 6960, 4080});
     qui::label(this, "", QStringLiteral("Double click interpretation or click the OK button to select."),
-               Tw{120, 4440, 4200, 255});
-    cmdOK = qui::button(this, "cmdOK", QStringLiteral("OK"), Tw{4440, 4440, 1260, 435});
-    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("Cancel"), Tw{5820, 4440, 1260, 435});
+               Tw{120, 4290, 6960, 255});
+    cmdOK = qui::button(this, "cmdOK", QStringLiteral("OK"), Tw{4440, 4680, 1260, 435});
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("Cancel"), Tw{5820, 4680, 1260, 435});
     qui::onClick(cmdOK, this, &frmListInterpretations::cmdOK_Click);
     qui::onClick(cmdCancel, this, &frmListInterpretations::cmdCancel_Click);
     qui::connectGuarded(mshflxgrdInterpretation, &qui::ListGrid::activated, this, tr("OK"), &frmListInterpretations::cmdOK_Click);

@@ -15,6 +15,7 @@
 #include "results/Dispatch.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,8 +66,21 @@ frmResultInquiry::frmResultInquiry(QWidget* parent) : QWidget(parent)
     qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"), &frmResultInquiry::tlbbtnSearch_Click);
     qui::connectGuarded(txtTextSearch, &QLineEdit::textChanged, this, tr("Text Search"), &frmResultInquiry::txtTextSearch_Change);
     qui::connectGuarded(mfgrdPatient, &qui::ListGrid::activated, this, tr("Process"), &frmResultInquiry::cmdProcess_Click);
+    // Entering the list, by mouse or by keyboard, enables Process.
     connect(mfgrdPatient, &qui::ListGrid::cellClicked, this, [this](int, int) { cmdProcess->setEnabled(true); });
+    connect(mfgrdPatient, &qui::ListGrid::currentCellChanged, this, [this] {
+        if (mfgrdPatient->hasFocus())
+            cmdProcess->setEnabled(true);
+    });
+    mfgrdPatient->installEventFilter(this);
     connect(cboSearchBy, &QComboBox::activated, this, [this](int) { txtTextSearch->setFocus(); });
+}
+
+bool frmResultInquiry::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == mfgrdPatient && e->type() == QEvent::FocusIn)
+        cmdProcess->setEnabled(true);
+    return QWidget::eventFilter(watched, e);
 }
 
 void frmResultInquiry::Form_Load()
@@ -144,6 +158,7 @@ frmResultInq::frmResultInq(QWidget* parent) : QWidget(parent)
         qui::label(fra, "", QString::fromLatin1(labels[i]), Tw{x, y, 1260, 255});
         *boxes[i] = qui::textBox(fra, names[i], Tw{x + 1320, y - 30, 2580, 315});
         (*boxes[i])->setReadOnly(true);
+        (*boxes[i])->setFocusPolicy(Qt::NoFocus); // read only: the focus goes to the exams
     }
     tlbView = qui::toolButton(this, "tlbView", QStringLiteral("View Exams"), Tw{120, 120, 540, 405});
     tlbView->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -190,6 +205,8 @@ bool frmResultInq::Form_Load()
     ssdbgrdExams->keepHeaders(headers);
     ssdbgrdExams->bind(qdb::RecordSet(headers.mid(1), std::move(rows)), true);
     ssdbgrdExams->setColumnWidthsTw({500, 1500, 3000, 5000, 2000});
+    // The exams are chosen by keyboard as well: arrows, then Enter.
+    qui::focusOnShow(this, ssdbgrdExams);
     return true;
 }
 

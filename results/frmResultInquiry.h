@@ -31,6 +31,9 @@ public:
     qui::ListGrid* mfgrdPatient = nullptr;
     QPushButton *cmdProcess = nullptr, *cmdClose = nullptr, *cmdCashPatient = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void search(const QString& procedure, bool cash);
 };

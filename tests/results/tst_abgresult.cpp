@@ -1,7 +1,7 @@
 // The arterial blood gas window of GOLNEX and GOLVEX: its 28-argument values statement and how the
 // named boxes come back, "&Save" and "P&rint / Save", the co-signer, the saved result saved again,
 // the two pickers and its keys.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmTransaction_UserValidation.h"
@@ -289,7 +289,7 @@ void TstAbgResult::savedResultComesBackAndSavesWhatWasLoaded()
     const QStringList firstValues = m_values.last();
     m_header.clear();
     m_values.clear();
-    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'X' WHERE RequestNum = ?", {without});
+    // The log book row set back, to tell a status step that should not run.
     db().exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', resultby = NULL WHERE RequestNum = ?", {without});
     // What another layout stored in the columns this window always sends empty stays.
     db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Result5 = 'other', Result12 = 'other' WHERE RequestNum = ?", {without});
@@ -315,8 +315,9 @@ void TstAbgResult::savedResultComesBackAndSavesWhatWasLoaded()
     QCOMPARE(m_values[0], firstValues);
     QCOMPARE(m_header[0][0], QString("1"));
     QCOMPARE(m_header[0][9], QString(""));
-    QCOMPARE(text("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {without}), QString("X"));
-    QCOMPARE(text("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {without}), QString("X"));
+    QCOMPARE(text("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {without}), QString("W"));
+    QCOMPARE(text("SELECT RecordStatus || coalesce(resultby, '') FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {without}),
+             QString("X"));
     QCOMPARE(text("SELECT Result5 || '/' || Result12 FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {without}),
              QString("other/other"));
     // Times never stored, or stored unreadable, show the result date.

@@ -1,7 +1,7 @@
 // The fifteen-value blood gas windows (GAV, VOKA, BEZ) and the one with a time of collection (JAT):
 // their required pulmonologist, their values statement, where the interpretation goes, what Print
 // and Save leave open, their exit text and the time of collection.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -66,30 +66,12 @@ private:
     int m_next = 950001;
 };
 
-namespace {
-
-// The windows nothing opens in the program are opened here as the result openers open theirs.
-template<class W>
-void openDirect(openers::ResultEntry& h)
-{
-    W* w = qui::fresh<W>();
-    w->PatHospNum = h.PatHospNum;
-    w->PatIdNum = h.PatIdNum;
-    w->PatRequestNum = h.PatRequestNum;
-    w->ShowRecord = h.ShowRecord;
-    w->Form_Load();
-    openers::show(w, h);
-}
-
-} // namespace
-
 void TstFifteenValue::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     resultfixture::setUp();
-    openers::add<openers::ResultEntry>("frmResult_BEZ", openDirect<frmResult_BEZ>);
-    openers::add<openers::ResultEntry>("frmResult_JAT", openDirect<frmResult_JAT>);
+    resultfixture::registerWindowsNothingOpens();
 }
 
 void TstFifteenValue::cleanupTestCase()

@@ -1,15 +1,9 @@
 // Result cancellation: Retrieve and Cancel with their messages, the confirmation and the co-signer,
 // the one transaction (audit row with the deleted result, deletion, status), and what it leaves alone.
-#include "core/ActivityTrail.h"
-#include "core/Openers.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/frmTransaction_UserValidation.h"
-#include "core/modGlobals.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Windows.h"
-#include "results/Openers.h"
 #include "results/frmCancelResult.h"
 #include "support/TestDb.h"
 
@@ -31,6 +25,8 @@ private slots:
 
     void cancellation_data();
     void cancellation();
+    void staleCancellationWritesNothing_data();
+    void staleCancellationWritesNothing();
     void failingDeleteChangesNothing();
 
 private:
@@ -48,18 +44,12 @@ void TstResultCancel::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1001", "chief1001"));
-    gstrEmployeeCode = "1001";
-    results::registerOpeners();
+    resultfixture::setUp("1001", "chief1001"); // the right to cancel results
 }
 
 void TstResultCancel::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
@@ -79,23 +69,15 @@ void TstResultCancel::cleanup()
 QString TstResultCancel::request(const QString& status, bool resulted, const QString& refNum)
 {
     const QString number = QString::number(m_next++);
-    const qdb::RecordSet stay = db().query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                           "AND HospNum IN (SELECT HospNum FROM PATIENT_DATA..tbMaster) ORDER BY IdNum LIMIT 1");
-    const QString exam =
-        db().scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE Formtype = 'A' AND RevenueID = 'PA' ORDER BY 1 LIMIT 1")
-            .toString();
-    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, NurseRequestNum, Formtype, "
-              "RequestStatus, RefNum, DoctorID, PatientType, RevenueID, transdate) "
-              "VALUES(?, ?, ?, ?, ?, 'A', ?, ?, '', 'I', 'PA', '2026-03-05 09:00:00')",
-              {number, stay.text(0, 1), stay.text(0, 0), exam, number, status,
-               refNum == "auto" ? "C" + number + "PA" : refNum});
-    db().exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
-              "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', ?)",
-              {number, stay.text(0, 0), stay.text(0, 1), exam, status});
+    resultfixture::addChargedRequest(db(), number);
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = ?, RefNum = ? WHERE RequestNum = ?",
+              {status, refNum == "auto" ? "C" + number + "PA" : refNum, number});
+    db().exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = ? WHERE RequestNum = ?", {status, number});
     if (resulted)
         db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, resultdate, Interpretation, "
-                  "Result1, Layout) VALUES(?, ?, ?, ?, '2026-03-05 10:00:00', 'NORMAL', '7.40', 'frmResultVer3')",
-                  {number, stay.text(0, 1), stay.text(0, 0), exam});
+                  "Result1, Layout) SELECT RequestNum, HospNum, IDNum, ItemID, '2026-03-05 10:00:00', 'NORMAL', '7.40', "
+                  "'frmResultVer3' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                  {number});
     return number;
 }
 
@@ -254,6 +236,80 @@ void TstResultCancel::cancellation()
         w->close();
     });
     QCOMPARE(qui::MsgScript::texts(), QStringList{"No Data Found."});
+}
+
+// What another workstation did between Retrieve and Cancel: the cancellation finds the request no
+// longer as it was retrieved, refuses whole in its own words, writes nothing (no audit row, no
+// deletion, no status) and keeps the window with the reason typed.
+void TstResultCancel::staleCancellationWritesNothing_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("cancelled elsewhere") << "cancelled";
+    QTest::newRow("cancelled and resulted anew") << "resulted anew";
+    QTest::newRow("saved again elsewhere") << "saved again";
+    QTest::newRow("revoked elsewhere") << "revoked";
+    QTest::newRow("result removed, still W") << "bare";
+}
+
+void TstResultCancel::staleCancellationWritesNothing()
+{
+    QFETCH(QString, meanwhile);
+    const QString number = request("W", true);
+    const QString refused = "This result was changed or cancelled on another workstation. Retrieve it again.";
+    // Everything, the three tables a cancellation writes included.
+    const auto state = [&] {
+        return snapshot() + "\n" +
+               db().query("SELECT group_concat(RequestNum || coalesce(Result1, '') || coalesce(SavedAt, ''), ';') "
+                          "FROM CLINICAL_AREA..tbPulmoResult")
+                   .text(0, 0) +
+               "\n" + db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoCancelledResults").toString() + "\n" +
+               db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {number}).toString();
+    };
+    QString after;
+    QString reasonLeft;
+    bool open = false;
+    run([&](frmCancelResult* w) {
+        QTest::keyClicks(w->txtTransNum, number);
+        QTest::keyClick(w->txtTransNum, Qt::Key_Return);
+        QTest::keyClicks(w->txtReason, "WRONG PATIENT");
+        // The other workstation.
+        if (meanwhile == "cancelled" || meanwhile == "resulted anew") {
+            db().exec("INSERT INTO CLINICAL_AREA..tbPulmoCancelledResults(Hospnum, RequestNum, CancelledBy, "
+                      "ReasonOfCancellation) VALUES('', ?, '1003', 'ELSEWHERE')",
+                      {number});
+            db().exec("DELETE FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {number});
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'X' WHERE RequestNum = ?", {number});
+        }
+        if (meanwhile == "resulted anew") {
+            db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, ItemID, resultdate, Result1, SavedAt, Layout) "
+                      "SELECT RequestNum, HospNum, ItemID, '2026-03-06 08:00:00', '7.20', '2026-03-06 08:01:00', "
+                      "'frmResultVer3' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                      {number});
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {number});
+        }
+        if (meanwhile == "saved again")
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Result1 = '7.35', SavedAt = '2026-03-06 08:01:00' "
+                      "WHERE RequestNum = ?",
+                      {number});
+        if (meanwhile == "revoked")
+            db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R' WHERE RequestNum = ?", {number});
+        if (meanwhile == "bare")
+            db().exec("DELETE FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {number});
+        after = state();
+        qui::MsgScript::push(qui::vbYes);
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        open = w->isVisible();
+        reasonLeft = w->txtReason->text();
+        // What was shown no longer stands: Cancel again needs a new Retrieve.
+        QVERIFY(w->txtHospnum->text().isEmpty());
+        QVERIFY(!w->txtReason->isEnabled());
+        w->close();
+    });
+    QCOMPARE(qui::MsgScript::texts(), (QStringList{"Proceed on Result Cancellation?", refused}));
+    QVERIFY(open);
+    QCOMPARE(reasonLeft, QString("WRONG PATIENT"));
+    QCOMPARE(state(), after);
+    QVERIFY(!db().inTransaction());
 }
 
 // A statement failing inside the cancellation (here the deletion) leaves everything as it was, is told,

@@ -2,7 +2,7 @@
 // the windows nothing opens, directly) in the window that saved it and shows its values; the
 // arterial blood gas results read back by name; the cancelled demo result is audited and back in "X";
 // JAT's "O2 Supplementation" is printed with its label, and the other layouts print as before.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "platform/db/DateText.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
@@ -53,6 +53,7 @@ void TstResultDemo::initTestCase()
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     resultfixture::setUp();
+    resultfixture::registerWindowsNothingOpens();
 }
 
 void TstResultDemo::cleanupTestCase()
@@ -180,15 +181,7 @@ void TstResultDemo::demoResultOpensInItsWindow()
             w->close();
         });
     if (client == "-") {
-        ResultForm* w = window == "frmResult_BEZ" ? static_cast<ResultForm*>(qui::fresh<frmResult_BEZ>())
-                                                  : static_cast<ResultForm*>(qui::fresh<frmResult_JAT>());
-        const qdb::RecordSet r = db().query("SELECT HospNum, IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request});
-        w->PatHospNum = r.text(0, 0);
-        w->PatIdNum = r.text(0, 1);
-        w->PatRequestNum = request;
-        w->ShowRecord = true;
-        w->Form_Load();
-        check(w);
+        resultfixture::openResult(db(), window, request, true, check);
     } else {
         qui::ModalScript::once(window, [&](QWidget* w) { check(static_cast<ResultForm*>(w)); });
         results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);

@@ -1,19 +1,12 @@
 // Result inquiry: the patient search's arguments, the patient's resulted exams, and View through the
 // dispatch from the inquiry (saved results, the log book and "W" rows, its messages).
-#include "core/Openers.h"
-#include "core/modGlobals.h"
-#include "platform/components/CodeSearch.h"
-#include "platform/components/PatientComponents.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/db/Database.h"
+#include "support/results/ResultWindowFixture.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Windows.h"
-#include "results/Openers.h"
-#include "results/ResultForm.h"
 #include "results/frmResultInquiry.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +30,7 @@ private slots:
     void viewBeforeAChoice_data();
     void viewBeforeAChoice();
     void cashPatientHasNoAgeAndSex();
+    void keyboardAlone();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -49,24 +43,12 @@ void TstResultInquiry::initTestCase()
 {
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
-    gobjPatient.reset(new clsPatient);
-    gobjAdmission = gobjPatient->clsAdmission();
-    gobjPatientMaster = gobjPatient->clsPatientMaster();
-    gobjPatientSearch.reset(new clsPatientSearch);
-    gobjCodeSearch.reset(new clsCodeSearch);
-    gobjCodeSearch->setSearchMode(true);
-    gobjCurrentUser.reset(new clsCurrentUser);
-    gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
-    results::registerOpeners();
+    resultfixture::setUp();
 }
 
 void TstResultInquiry::cleanupTestCase()
 {
-    qui::resetWindows();
-    openers::clear();
-    modGlobals::ReleaseAll();
+    resultfixture::tearDown();
     m_t.reset();
 }
 
@@ -234,6 +216,61 @@ void TstResultInquiry::cashPatientHasNoAgeAndSex()
     w->CashPatient = "N";
     QVERIFY(!w->Form_Load());
     delete w;
+}
+
+// By keyboard alone: the search box has the focus at the opening; the patient list, entered by Tab,
+// enables Process (with the search box emptied too) and Enter there lists the results, whose exam
+// list has the focus; arrows choose an exam and Enter reopens it. Back in a window, the focus is
+// where the user left it.
+void TstResultInquiry::keyboardAlone()
+{
+    QString request;
+    const QString hosp = resulted(&request);
+    const auto focused = [] {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString("(none)");
+    };
+    QString opened, examsFocus, examsFocusBack;
+    qui::ModalScript::once("frmResultVer3", [&](QWidget* w) {
+        opened = static_cast<ResultForm*>(w)->txtRequestNum->text();
+        if (static_cast<ResultForm*>(w)->IsDirty)
+            qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+    qui::ModalScript::once<frmResultInq>([&](frmResultInq* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        examsFocus = focused();
+        for (int k = 0; k < w->ssdbgrdExams->rowCountData() && w->ssdbgrdExams->currentText(1) != request; ++k)
+            QTest::keyClick(w->ssdbgrdExams, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(w->isActiveWindow());
+        examsFocusBack = focused();
+        w->close();
+    });
+    qui::ModalScript::once<frmResultInquiry>([&](frmResultInquiry* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(focused(), QString("txtTextSearch"));
+        w->cboSearchBy->setCurrentIndex(1);
+        QTest::keyClicks(w->txtTextSearch, hosp);
+        QTest::keyClick(w->txtTextSearch, Qt::Key_Return);
+        QCOMPARE(w->mfgrdPatient->currentText(0), hosp);
+        w->txtTextSearch->clear();
+        QVERIFY(!w->cmdProcess->isEnabled());
+        for (int k = 0; k < 4 && focused() != "mfgrdPatient"; ++k)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QString("mfgrdPatient"));
+        QVERIFY(w->cmdProcess->isEnabled());
+        QTest::keyClick(w->mfgrdPatient, Qt::Key_Return);
+        w->activateWindow(); // as the window manager gives it back
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(focused(), QString("mfgrdPatient"));
+        w->close();
+    });
+    openers::Plain h;
+    QVERIFY(openers::open("frmResultInquiry", h));
+    QCOMPARE(examsFocus, QString("ssdbgrdExams"));
+    QCOMPARE(opened, request);
+    QCOMPARE(examsFocusBack, QString("ssdbgrdExams"));
 }
 
 QTEST_MAIN(TstResultInquiry)

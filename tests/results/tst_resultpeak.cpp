@@ -1,7 +1,7 @@
 // TRAVO's peak flow window: the height and three trials as typed, the result date box that keeps its
 // time of day, the save and print that close the window, the statements it sends and what a reopened
 // result shows.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"

@@ -23,6 +23,8 @@ private slots:
     void eachArityWritesItsColumns();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void requestChangedMeanwhile_data();
+    void requestChangedMeanwhile();
     void failingValuesStatementRollsBackAll();
     void statusOnlyMovesTheRowsAlone();
     void wardRowsNeedANurseRequestNumber();
@@ -183,16 +185,19 @@ void TstResultSave::newResultThenSecondSave()
     QCOMPARE(status(request), QString("W"));
 }
 
+// A saved result saved again runs no status step: its nurse rows (set back here to tell) stay as
+// they are.
 void TstResultSave::savedResultChangesNoStatus()
 {
     QVERIFY(saveResult(db(), saveOf(defaultLayout(), true, "R1", "", "1")).saved);
-    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'X' WHERE RequestNum = 'R1'");
     db().exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', resultby = NULL WHERE RequestNum = 'R1'");
     const ResultSaveOutcome out = saveResult(db(), saveOf(defaultLayout(), false, "R1", "", "2"));
     QVERIFY(out.saved);
     QCOMPARE(out.saveMode, QString("1"));
-    QCOMPARE(status("R1"), QString("X"));
-    QCOMPARE(db().scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = 'R1'").toString(), QString("X"));
+    QCOMPARE(status("R1"), QString("W"));
+    QCOMPARE(db().scalar("SELECT RecordStatus || coalesce(resultby, '') FROM STATION..tbNurseLogBook WHERE RequestNum = 'R1'")
+                 .toString(),
+             QString("X"));
 }
 
 void TstResultSave::eachArityWritesItsColumns_data()
@@ -267,6 +272,51 @@ void TstResultSave::refusalsWriteNothing()
     QVERIFY(!db().inTransaction());
 }
 
+// The request as the save finds it inside its transaction: a new result needs it charged ("X") or
+// resulted ("W": a chain's first window, "  Print Only" elsewhere), a reopened saved result needs it
+// resulted; revoked, gone or cancelled meanwhile, nothing is written (header, values, nurse rows).
+void TstResultSave::requestChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // the request's status at the save, "gone" for no row
+    QTest::addColumn<bool>("newResult");
+    QTest::addColumn<QString>("refusal"); // "" : saved
+    QTest::newRow("new result, revoked") << "R" << true << "revoked on another workstation";
+    QTest::newRow("saved result, revoked") << "R" << false << "revoked on another workstation";
+    QTest::newRow("new result, request gone") << "gone" << true << "no longer exists";
+    QTest::newRow("saved result, cancelled") << "X" << false << "cancelled on another workstation";
+    QTest::newRow("new result, resulted elsewhere without values") << "W" << true << "";
+    QTest::newRow("new result, still charged") << "X" << true << "";
+    QTest::newRow("saved result, still resulted") << "W" << false << "";
+}
+
+void TstResultSave::requestChangedMeanwhile()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, newResult);
+    QFETCH(QString, refusal);
+    if (meanwhile == "gone")
+        db().exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = 'R1'");
+    else
+        db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = ? WHERE RequestNum = 'R1'", {meanwhile});
+    const ResultSaveOutcome out = saveResult(db(), saveOf(defaultLayout(), newResult, "R1", "mine", "mine"));
+    QVERIFY(!db().inTransaction());
+    const QString logBook = db().scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = 'R1'").toString();
+    if (refusal.isEmpty()) {
+        QVERIFY2(out.saved, qPrintable(out.refusal));
+        QCOMPARE(logBook, QString(newResult ? "W" : "X"));
+        if (newResult)
+            QCOMPARE(status("R1"), QString("W"));
+        return;
+    }
+    QVERIFY(!out.saved);
+    QVERIFY2(out.refusal.contains(refusal), qPrintable(out.refusal));
+    QVERIFY2(out.refusal.endsWith("Nothing was saved."), qPrintable(out.refusal));
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult").toInt(), 0);
+    QCOMPARE(logBook, QString("X"));
+    if (meanwhile != "gone")
+        QCOMPARE(status("R1"), meanwhile);
+}
+
 // A statement failing inside the save (here the values) leaves nothing: no header, no status.
 void TstResultSave::failingValuesStatementRollsBackAll()
 {
@@ -288,6 +338,11 @@ void TstResultSave::statusOnlyMovesTheRowsAlone()
     // A saved result: nothing is written.
     saveStatusOnly(db(), false, "R2", {"I", "ABG", "E1", "E1", "R2", "3/5/2026 10:30:00 AM", "1003"});
     QCOMPARE(status("R2"), QString("X"));
+    // A request revoked while the window was open: its nurse rows stay as they are.
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R' WHERE RequestNum = 'R2'");
+    saveStatusOnly(db(), true, "R2", {"I", "ABG", "E1", "E1", "R2", "3/5/2026 10:30:00 AM", "1003"});
+    QCOMPARE(status("R2"), QString("R"));
+    QCOMPARE(db().scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = 'R2'").toString(), QString("X"));
 }
 
 // A request without a nurse request number names no ward row, not the rows that have none.

@@ -1,6 +1,6 @@
 // The result windows as their openers show them: the worklist's search and Process in both modes,
 // the blood gas windows' loads, saves, prints, exit questions and refusals.
-#include "ResultWindowFixture.h"
+#include "support/results/ResultWindowFixture.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/frmDeletePassword.h"
@@ -11,19 +11,27 @@
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
+#include "platform/db/DateText.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "results/Openers.h"
+#include "results/Dispatch.h"
 #include "results/ResultForm.h"
 #include "results/frmListInterpretations.h"
+#include "results/frmCancelResult.h"
 #include "results/frmResultEntry.h"
+#include "results/frmResultInquiry.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +56,16 @@ private slots:
     void defaultWindowSavesAndLeavesTheWorklist();
     void printOnly_data();
     void printOnly();
+    void printOnlyResultTakesItsValuesLater();
+    void revokedWhileOpenWritesNothing_data();
+    void revokedWhileOpenWritesNothing();
+    void valuesTakeTheFocusInIndexOrder_data();
+    void valuesTakeTheFocusInIndexOrder();
+    void rangeHeadings_data();
+    void rangeHeadings();
+    void nexowOpensInTheInterpretation();
+    void noLabelIsCut_data();
+    void noLabelIsCut();
     void exitQuestionFollowsTheInterpretation();
     void replacingAResultSavedElsewhereIsAsked();
     void refusedCoSignerKeepsTheWindow();
@@ -82,6 +100,7 @@ void TstResultWindows::initTestCase()
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     resultfixture::setUp();
+    resultfixture::registerWindowsNothingOpens();
 }
 
 void TstResultWindows::cleanupTestCase()
@@ -333,6 +352,185 @@ void TstResultWindows::printOnly()
     QVERIFY(printed.contains("RESPIRATORY CARE SECTION"));
     if (saved)
         QVERIFY2(printed.contains("7.30"), qPrintable(printed));
+    // The form names the patient and the request, saved result or not.
+    const qdb::RecordSet who = db().query(
+        "SELECT m.LastName || ', ' || m.FirstName || ' ' || coalesce(m.MiddleName, ''), r.HospNum, r.IDNum, e.QelExam "
+        "FROM CLINICAL_AREA..tbPulmoMaster r JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum "
+        "JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = r.ItemID WHERE r.RequestNum = ?",
+        {request});
+    for (const QString& shown : {"Patient: " + who.text(0, 0), "Hospital No.: " + who.text(0, 1),
+                                 "Admission No.: " + who.text(0, 2), "Exam: " + who.text(0, 3), "Trans. No.: " + request,
+                                 QString("Trans. date: 03/05/2026 09:00")})
+        QVERIFY2(printed.contains(shown), qPrintable(shown + "\n" + printed));
+    const QDateTime resulted =
+        qdt::parse(db().scalar("SELECT resultdate FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {request}).toString());
+    QVERIFY(resulted.isValid());
+    QVERIFY2(printed.contains("Result date: " + resulted.toString("MM/dd/yyyy")), qPrintable(printed));
+}
+
+// A request marked resulted by "  Print Only" and reopened as the result inquiry reopens it: the
+// window knows its request, exam and dates, and Save writes the values.
+void TstResultWindows::printOnlyResultTakesItsValuesLater()
+{
+    const QString request = newRequest();
+    qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    openResult("frmResultVer3", request, false, [&](ResultForm* w) { QTest::mouseClick(w->cmdPrintOnly, Qt::LeftButton); });
+    QCOMPARE(status(request), QString("W"));
+    bool closed = false;
+    qui::ModalScript::once("frmResultVer3", [&](QWidget* win) {
+        auto* w = static_cast<ResultForm*>(win);
+        QCOMPARE(w->txtRequestNum->text(), request);
+        QVERIFY(!w->txtExamName->text().isEmpty());
+        QCOMPARE(w->txtTransDate->text(), QString("3/5/2026 9:00:00 AM"));
+        QVERIFY(!w->txtResultDate->text().isEmpty());
+        w->txtEntry[10]->setText("7.38");
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        closed = !w->isVisible();
+    });
+    results::OpenResultForm(db(), "", results::DispatchSource::Inquiry, request, true);
+    QVERIFY(closed);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
+    const qdb::RecordSet r = db().query("SELECT r.Result11, r.ItemID = m.ItemID, r.HospNum = m.HospNum, r.transdate "
+                                        "FROM CLINICAL_AREA..tbPulmoResult r JOIN CLINICAL_AREA..tbPulmoMaster m "
+                                        "ON m.RequestNum = r.RequestNum WHERE r.RequestNum = ?",
+                                        {request});
+    QCOMPARE(r.text(0, 0), QString("7.38"));
+    QCOMPARE(r.text(0, 1), QString("1"));
+    QCOMPARE(r.text(0, 2), QString("1"));
+    QCOMPARE(r.text(0, 3), QString("2026-03-05 09:00:00"));
+    QCOMPARE(status(request), QString("W"));
+}
+
+// A request revoked while its result window is open: Save, Save/Print and Print Only write nothing
+// (no header, values or nurse rows), print nothing, say so and keep the window with its values.
+void TstResultWindows::revokedWhileOpenWritesNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Save") << "cmdSave";
+    QTest::newRow("Save/Print") << "cmdPrint";
+    QTest::newRow("Print Only") << "cmdPrintOnly";
+}
+
+void TstResultWindows::revokedWhileOpenWritesNothing()
+{
+    QFETCH(QString, button);
+    const QString request = newRequest();
+    bool open = false;
+    openResult("frmResultVer3", request, false, [&](ResultForm* w) {
+        w->txtEntry[10]->setText("7.30");
+        db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'R' WHERE RequestNum = ?", {request});
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        open = w->isVisible();
+        QCOMPARE(w->txtEntry[10]->text(), QString("7.30"));
+        w->close();
+    });
+    QVERIFY(open);
+    QCOMPARE(qui::MsgScript::texts().size(), 1);
+    QVERIFY2(qui::MsgScript::texts()[0].contains("revoked on another workstation"), qPrintable(qui::MsgScript::texts()[0]));
+    QVERIFY(!qui::ModalScript::shownClasses().contains("frmReportViewer"));
+    QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request}).toInt(), 0);
+    QCOMPARE(status(request), QString("R"));
+    QCOMPARE(db().scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {request}).toString(),
+             QString("X"));
+}
+
+// Enter walks the shown values in index order: the read-only boxes beside them (normal ranges,
+// units) and the locked header boxes take no focus.
+void TstResultWindows::valuesTakeTheFocusInIndexOrder_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"frmResultVer3", "frmResult", "frmResultVer1", "frmResult_VOKA", "frmResult_BEZ", "frmResult_JAT"})
+        QTest::newRow(w) << w;
+}
+
+void TstResultWindows::valuesTakeTheFocusInIndexOrder()
+{
+    QFETCH(QString, window);
+    QStringList walked, values;
+    openResult(window, newRequest(), false, [&](ResultForm* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isReadOnly())
+                QVERIFY2(e->focusPolicy() == Qt::NoFocus, qPrintable(e->objectName()));
+        for (QLineEdit* e : w->txtEntry)
+            if (e->isVisibleTo(w))
+                values << e->objectName();
+        w->findChild<QLineEdit*>(values.first())->setFocus();
+        for (int k = 0; k < values.size(); ++k) {
+            QWidget* f = QApplication::focusWidget();
+            walked << (f ? f->objectName() : QString("(none)"));
+            if (f)
+                QTest::keyClick(f, Qt::Key_Return);
+        }
+        w->close();
+    });
+    QCOMPARE(walked, values);
+}
+
+// The headings over the value columns: TRAVO's "Actual Range" over boxes 4 to 10 and "Normal Range"
+// over their normal texts; NEXOW's "Results", "Actual Range" and "Normal Range" over the six blood
+// values (their labels, boxes and normal ranges).
+void TstResultWindows::rangeHeadings_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("firstBox"); // the first value under the headings
+    QTest::addColumn<QStringList>("headings"); // over the label, the box and the normal range
+    QTest::newRow("TRAVO") << "frmResult" << 4 << QStringList{"", "Actual Range", "Normal Range"};
+    QTest::newRow("NEXOW") << "frmResultVer2" << 5 << QStringList{"Results", "Actual Range", "Normal Range"};
+}
+
+void TstResultWindows::rangeHeadings()
+{
+    QFETCH(QString, window);
+    QFETCH(int, firstBox);
+    QFETCH(QStringList, headings);
+    openResult(window, newRequest(), false, [&](ResultForm* w) {
+        QWidget* page = w->sstbResultEntry->widget(0);
+        QLineEdit* box = w->txtEntry[firstBox];
+        QLineEdit* normal = w->txtNormal[firstBox];
+        QVERIFY(normal);
+        QLabel* label = nullptr; // the box's label: the nearest on its left, on its row
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (qAbs(l->geometry().center().y() - box->geometry().center().y()) < 4 && l->geometry().right() <= box->x() &&
+                (!label || l->x() > label->x()))
+                label = l;
+        const QList<QWidget*> columns{label, box, normal};
+        for (int c = 0; c < 3; ++c) {
+            if (headings[c].isEmpty())
+                continue;
+            QLabel* heading = nullptr;
+            for (QLabel* l : page->findChildren<QLabel*>())
+                if (l->text() == headings[c])
+                    heading = l;
+            QVERIFY2(heading && heading->isVisibleTo(page), qPrintable(headings[c]));
+            QVERIFY(columns[c]);
+            // Above its column's first row, overlapping the column.
+            QVERIFY2(heading->geometry().bottom() < columns[c]->y() && heading->geometry().bottom() > columns[c]->y() - 40,
+                     qPrintable(headings[c]));
+            QVERIFY2(heading->x() < columns[c]->geometry().right() && heading->geometry().right() > columns[c]->x(),
+                     qPrintable(headings[c]));
+        }
+        if (w->IsDirty)
+            qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+}
+
+// NEXOW's window opens with the focus in the interpretation box: its tab is shown and typing goes there.
+void TstResultWindows::nexowOpensInTheInterpretation()
+{
+    QString focused, typed;
+    openResult("frmResultVer2", newRequest(), false, [&](ResultForm* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("(none)");
+        QCOMPARE(w->sstbResultEntry->currentIndex(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), "NORMAL ABG");
+        typed = w->txtResult->toPlainText();
+        qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+    QCOMPARE(focused, QString("txtResult"));
+    QCOMPARE(typed, QString("NORMAL ABG"));
 }
 
 // The question on closing follows the interpretation: asked for a saved result with one (No keeps the
@@ -512,6 +710,85 @@ void TstResultWindows::interpretationPickerFillsItsOpener()
         QVERIFY(w->IsDirty);
         qui::MsgScript::push(qui::vbYes);
     });
+}
+
+namespace {
+
+// What the window shows cut at its font: a label, check box or option button narrower (or lower)
+// than its text, a frame narrower than its title, two frames over each other.
+QStringList cutTexts(QWidget* w)
+{
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap())
+            continue;
+        const QFontMetrics fm = l->fontMetrics();
+        const int need = fm.horizontalAdvance(l->text()) + qMax(0, l->indent());
+        if (need > l->contentsRect().width() || fm.height() > l->contentsRect().height())
+            out << QString("label \"%1\": %2x%3 in %4x%5")
+                       .arg(l->text())
+                       .arg(need)
+                       .arg(fm.height())
+                       .arg(l->contentsRect().width())
+                       .arg(l->contentsRect().height());
+    }
+    QList<QAbstractButton*> marks;
+    for (QCheckBox* c : w->findChildren<QCheckBox*>())
+        marks << c;
+    for (QRadioButton* r : w->findChildren<QRadioButton*>())
+        marks << r;
+    for (QAbstractButton* b : marks)
+        if (b->isVisibleTo(w) && b->sizeHint().width() > b->width())
+            out << QString("option \"%1\": %2 in %3").arg(b->text()).arg(b->sizeHint().width()).arg(b->width());
+    const QList<QGroupBox*> frames = w->findChildren<QGroupBox*>();
+    for (QGroupBox* f : frames) {
+        if (!f->isVisibleTo(w))
+            continue;
+        if (!f->title().isEmpty() && f->fontMetrics().horizontalAdvance(f->title()) + 16 > f->width())
+            out << QString("frame \"%1\" narrower than its title").arg(f->title());
+        for (QGroupBox* g : frames)
+            if (g != f && g->parentWidget() == f->parentWidget() && g->isVisibleTo(w) && f->objectName() < g->objectName() &&
+                f->geometry().intersects(g->geometry()))
+                out << QString("frames %1 and %2 overlap").arg(f->objectName(), g->objectName());
+    }
+    return out;
+}
+
+} // namespace
+
+// Every results window at the default font: no label, option or frame title is cut, no two frames
+// stand over each other.
+void TstResultWindows::noLabelIsCut_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"frmResult", "frmResultVer3", "frmResultVer2", "frmResultVer1", "frmResult_VOKA", "frmResult_BEZ",
+                          "frmResult_JAT", "frmABGResult", "frmResultPeak", "frmCancelResult", "frmResultInquiry",
+                          "frmResultInq", "frmResultEntry", "frmListInterpretations"})
+        QTest::newRow(w) << w;
+}
+
+void TstResultWindows::noLabelIsCut()
+{
+    QFETCH(QString, window);
+    QStringList cut;
+    if (window.startsWith("frmResult") && window != "frmResultInquiry" && window != "frmResultInq" &&
+        window != "frmResultEntry") {
+        openResult(window, newRequest(window == "frmResultPeak" ? "B" : "A"), false, [&](ResultForm* w) {
+            QCOMPARE(QString(w->metaObject()->className()), window);
+            cut = cutTexts(w);
+            w->close();
+        });
+    } else {
+        QWidget* w = window == "frmCancelResult"    ? static_cast<QWidget*>(qui::fresh<frmCancelResult>())
+                     : window == "frmResultInquiry" ? static_cast<QWidget*>(qui::fresh<frmResultInquiry>())
+                     : window == "frmResultInq"     ? static_cast<QWidget*>(qui::fresh<frmResultInq>())
+                     : window == "frmResultEntry"   ? static_cast<QWidget*>(qui::fresh<frmResultEntry>())
+                                                    : static_cast<QWidget*>(qui::fresh<frmListInterpretations>());
+        w->show();
+        cut = cutTexts(w);
+        w->close();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
 }
 
 QTEST_MAIN(TstResultWindows)

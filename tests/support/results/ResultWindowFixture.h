@@ -1,7 +1,7 @@
 #pragma once
 // What the result window tests share: the components and the logged-in user the windows read, a
-// charged request with its log book row, and a window opened as the dispatch opens it while a script
-// acts on it.
+// charged request with its log book row, the windows nothing in the program opens made openable, and
+// a window opened as the dispatch opens it while a script acts on it.
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
@@ -19,9 +19,10 @@
 
 namespace resultfixture {
 
-// The patient and code search components, user 1002 logged in, the hospital's name and address (with
-// apostrophes), the report folder of the source tree and the result windows' openers.
-inline void setUp()
+// The patient and code search components, a user of the department logged in (1002 unless told),
+// the hospital's name and address (with apostrophes), the report folder of the source tree and the
+// result windows' openers.
+inline void setUp(const QString& user = QStringLiteral("1002"), const QString& password = QStringLiteral("therapy1002"))
 {
     using namespace modGlobals;
     gobjPatient.reset(new clsPatient);
@@ -32,8 +33,8 @@ inline void setUp()
     gobjCodeSearch->setSearchMode(true);
     gobjCurrentUser.reset(new clsCurrentUser);
     gobjCurrentUser->setPasswordDeptcode("PA");
-    QVERIFY(gobjCurrentUser->login("1002", "therapy1002"));
-    gstrEmployeeCode = "1002";
+    QVERIFY(gobjCurrentUser->login(user, password));
+    gstrEmployeeCode = user;
     gstrRevenueID = "PA";
     gstrCompany = "ST. LUKE'S GENERAL HOSPITAL";
     gstrAddress = "12 O'Brien Street";
@@ -67,6 +68,26 @@ inline void addChargedRequest(qdb::Database& db, const QString& number, const QS
     db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, RecordStatus) "
             "VALUES(?, ?, ?, 'PA', ?, '2026-03-05 09:00:00', 'X')",
             {number, stay.text(0, 0), stay.text(0, 1), exam});
+}
+
+// BEZ's and JAT's windows, which nothing in the program opens, opened here as the result openers open
+// the others.
+template<class W>
+void openDirect(openers::ResultEntry& h)
+{
+    W* w = qui::fresh<W>();
+    w->PatHospNum = h.PatHospNum;
+    w->PatIdNum = h.PatIdNum;
+    w->PatRequestNum = h.PatRequestNum;
+    w->ShowRecord = h.ShowRecord;
+    w->Form_Load();
+    openers::show(w, h);
+}
+
+inline void registerWindowsNothingOpens()
+{
+    openers::add<openers::ResultEntry>("frmResult_BEZ", openDirect<frmResult_BEZ>);
+    openers::add<openers::ResultEntry>("frmResult_JAT", openDirect<frmResult_JAT>);
 }
 
 // Opens `window` for the request as the dispatch does; `action` runs while it shows.
