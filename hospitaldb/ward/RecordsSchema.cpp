@@ -162,7 +162,9 @@ WHERE n.IdNum = ? AND %1
         });
 
     // What the department still has to do for the patient: requests of the wards still waiting, and
-    // charged requests waiting for their result ("X").
+    // charged exams waiting for their result (status "X" with a result form: the lines the result
+    // worklist offers). Equipment, oxygen, supplies and doctors' fees stay "X" once charged; they
+    // need nothing more and hold nothing up.
     ProcedureRegistry::add(
         "RADIOLOGY..spRadio_PendingRequestPatient", {{"IdNum", "RevenueID"}, {}, {"RequestNum", "ItemID", "Status"}},
         [](Database& db, const QStringList& a) {
@@ -171,7 +173,7 @@ WHERE n.IdNum = ? AND %1
             return db.query("SELECT RequestNum, ItemID, 'WAITING' AS Status FROM STATION..tbNurseCommunicationFile "
                             "WHERE IdNum = ? AND RevenueID = ? AND coalesce(RecordStatus, '') = '' "
                             "UNION ALL SELECT RequestNum, ItemID, 'CHARGED' FROM CLINICAL_AREA..tbPulmoMaster "
-                            "WHERE IDNum = ? AND RequestStatus = 'X'",
+                            "WHERE IDNum = ? AND RequestStatus = 'X' AND Formtype <> ''",
                             {id, dept, id});
         });
 
