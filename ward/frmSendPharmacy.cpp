@@ -206,6 +206,9 @@ void frmSendPharmacy::LookUpDrug(const QString& text)
         grdInput->SetCellText(row, 2, drug.DrugName());
         mintGenericFlag = 0;
     } else {
+        // Nothing found: the row no longer names an item (the code stays as typed).
+        grdInput->SetCellText(row, 2, QString());
+        grdInput->SetRowValue(row, QString::fromLatin1(kGeneric), QVariant());
         mblnLookupFailed = true;
         return;
     }
