@@ -167,9 +167,11 @@ void frmRequestSlip::setUpGrid()
     const int remarks = quantity * 2 + 500;
     g->SetColumnWidths({number, code, desc, freq, quantity, amount, remarks, 0, 0});
 
+    // The numeric columns take digits, the point and the slash, nothing else.
     for (int c = 0; c < 8; ++c) {
         g->SetColumnMaxLength(c, ColMaxLength[c]);
         g->SetColumnKind(c, NumericCols[c] ? qui::EntryGrid::NumbersOnly : qui::EntryGrid::AnyText);
+        g->SetColumnCharacters(c, NumericCols[c] ? QStringLiteral("0123456789./") : QString());
     }
     g->SetUpperCase(true);
     g->SetEditorLook(QStringLiteral("txtEntry"), qui::vbColor(0x00FFFFC0), qui::designFont(QStringLiteral("Arial"), 9, true));
