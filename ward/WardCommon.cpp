@@ -8,6 +8,8 @@
 #include "platform/ui/Controls.h"
 
 #include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
 
 namespace ward {
 
@@ -28,6 +30,12 @@ QString generalDate(const QVariant& stored)
         return QString();
     const QDateTime t = qdt::parse(text);
     return t.isValid() ? modMain::RegionalDateTime(t) : stored.toString();
+}
+
+void centreOnScreen(QWidget* w)
+{
+    if (const QScreen* s = w->screen())
+        w->move(s->availableGeometry().center() - w->rect().center());
 }
 
 QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength, int width)

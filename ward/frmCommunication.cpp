@@ -44,6 +44,7 @@ frmCommunication::frmCommunication(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Communication File"));
     setFixedSize(qui::twSize(11340, 6285));
     setAttribute(Qt::WA_DeleteOnClose);
+    ward::centreOnScreen(this);
 
     using qui::Tw;
     QGroupBox* fra = qui::frame(this, "Frame1", QString(), Tw{120, 60, 11100, 4905});

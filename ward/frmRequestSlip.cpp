@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/SlipSaver.h"
+#include "ward/WardCommon.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -70,6 +71,7 @@ frmRequestSlip::frmRequestSlip(slip::Twin twin, QWidget* parent) : QWidget(paren
     }
     setWindowTitle(ph ? QStringLiteral("Pharmacy Request Entry") : QStringLiteral("CSS Request Entry"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ward::centreOnScreen(this);
 
     using qui::Tw;
     QGroupBox* fraType = qui::frame(this, "fraType", QStringLiteral("Patient Type"), Tw{120, 60, 2415, 1440});

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -97,6 +98,7 @@ private slots:
     void keyScripts();
     void quantityTakesDigitsPointAndSlash_data();
     void quantityTakesDigitsPointAndSlash();
+    void bothTwinsOpenCentred();
     void f3OnTheOnlyRowAndOnRowTwoOfThree();
     void aNameOpensTheDrugList();
     void codeStep_data();
@@ -362,6 +364,20 @@ void TstRequestSlip::quantityTakesDigitsPointAndSlash()
     auto* editor = qobject_cast<QLineEdit*>(w->mshflexEntry->Editor());
     QVERIFY(editor);
     QCOMPARE(editor->text(), shown);
+}
+
+// Opened from the menu bar (beside the main window), each twin comes up centred on the screen.
+void TstRequestSlip::bothTwinsOpenCentred()
+{
+    for (bool pharmacy : {true, false}) {
+        frmRequestSlip* w = open(pharmacy, QString());
+        QVERIFY(w->isVisible());
+        const QRect screen = w->screen()->availableGeometry();
+        // Centred, give or take the window's frame.
+        QVERIFY2((w->geometry().center() - screen.center()).manhattanLength() <= 32,
+                 qPrintable(QString("%1 at %2,%3").arg(w->windowTitle()).arg(w->x()).arg(w->y())));
+        w->close();
+    }
 }
 
 void TstRequestSlip::f3OnTheOnlyRowAndOnRowTwoOfThree()
