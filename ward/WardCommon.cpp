@@ -40,8 +40,8 @@ void centreOnScreen(QWidget* w)
 
 QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength, int width)
 {
-    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1500, 255});
-    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1680, top, width, 315});
+    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1620, 255});
+    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1800, top, width, 315});
     b->setReadOnly(true);
     if (maxLength > 0)
         b->setMaxLength(maxLength);

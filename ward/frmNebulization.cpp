@@ -57,7 +57,7 @@ frmNebulization::frmNebulization(QWidget* parent) : QDialog(parent)
     cboPatientType = qui::comboBox(this, "cboPatientType", qui::ComboStyle::DropDownList, Tw{120, 120, 1800, 315});
     cboPatientType->addItems({QStringLiteral("Inpatient"), QStringLiteral("Outpatient")});
     cboPatientType->setEnabled(false);
-    qui::label(this, "", QStringLiteral("Admission #"), Tw{2040, 150, 1100, 255});
+    qui::label(this, "", QStringLiteral("Admission #"), Tw{2010, 150, 1155, 255});
     txtRequestEntry = qui::textBox(this, "txtRequestEntry", Tw{3180, 120, 2000, 315});
     txtRequestEntry->setEnabled(false);
     qui::installUpperCase(txtRequestEntry);
