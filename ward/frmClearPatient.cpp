@@ -115,6 +115,9 @@ void frmClearPatient::Form_Load()
             cmdIgnore->setText(QStringLiteral("&Close"));
         }
     }
+    // A text longer than its box shows its beginning.
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        b->setCursorPosition(0);
     trail(QStringLiteral("Open Clear Patient Form; "));
     qui::focusOnShow(this, cmdSave->isEnabled() ? static_cast<QWidget*>(txtClearRemarks) : cmdIgnore);
 }

@@ -207,7 +207,7 @@ bool frmNebulization::Search_RegisteredOPD()
 void frmNebulization::Grid_Initialize()
 {
     // The blank fixed column, the patient key, the doctor's order and the last three columns hidden.
-    grdNeb->setColumnWidthsTw({0, 0, 2000, 0, 1500, 1500, 1500, 1500, 1200, 900, 0, 0, 0});
+    grdNeb->setColumnWidthsTw({0, 0, 2250, 0, 1500, 1500, 1500, 1500, 1200, 900, 0, 0, 0});
     m_rows = connection().query("SELECT * FROM Clinical_Area..tbPulmoNebulization WHERE IdNum = ? ORDER BY dateorder", {IdNum});
     if (m_rows.isEmpty()) {
         grdNeb->setEnabled(false);

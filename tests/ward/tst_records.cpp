@@ -368,6 +368,7 @@ void TstRecords::nebulizationWindowAddEditPrint()
         QCOMPARE(w->grdNeb->text(0, 2), QString("03/05/2026 09:05 AM"));
         QCOMPARE(w->grdNeb->text(0, 4), QString("03/05/2026"));
         QCOMPARE(w->grdNeb->text(0, 5), QString("09:05 AM"));
+        QVERIFY(w->grdNeb->columnWidth(2) >= w->grdNeb->fontMetrics().horizontalAdvance(w->grdNeb->text(0, 2)) + 6);
         for (int col : {0, 1, 3, 10, 11, 12})
             QVERIFY2(w->grdNeb->isColumnHidden(col) || w->grdNeb->columnWidth(col) == 0, qPrintable(QString::number(col)));
         w->grdNeb->setCurrentRowIndex(0);
