@@ -8,6 +8,8 @@
 #include "platform/ui/Controls.h"
 
 #include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
 
 namespace ward {
 
@@ -30,10 +32,16 @@ QString generalDate(const QVariant& stored)
     return t.isValid() ? modMain::RegionalDateTime(t) : stored.toString();
 }
 
+void centreOnScreen(QWidget* w)
+{
+    if (const QScreen* s = w->screen())
+        w->move(s->availableGeometry().center() - w->rect().center());
+}
+
 QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength, int width)
 {
-    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1500, 255});
-    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1680, top, width, 315});
+    qui::label(parent, "", caption, qui::Tw{120, top + 30, 1620, 255});
+    QLineEdit* b = qui::textBox(parent, name, qui::Tw{1800, top, width, 315});
     b->setReadOnly(true);
     if (maxLength > 0)
         b->setMaxLength(maxLength);

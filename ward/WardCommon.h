@@ -20,7 +20,11 @@ QString loginUser();
 // null or empty, and the text as stored when it is no date.
 QString generalDate(const QVariant& stored);
 
-// A locked text box with its caption to the left, at the given top (twips) of its frame.
-QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength = 0, int width = 3000);
+// Places a window centred on its screen (before it is shown).
+void centreOnScreen(QWidget* w);
+
+// A locked text box with its caption to the left, at the given top (twips) of its frame: the caption
+// from 120 twips, the box from 1800.
+QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, int top, int maxLength = 0, int width = 2880);
 
 } // namespace ward

@@ -1,5 +1,8 @@
 #include "ward/WardRules.h"
 
+#include "platform/db/DateText.h"
+
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace wardrules {
@@ -99,5 +102,23 @@ Reversal reversalOf(CancelPath path, const QString& revenueID, const QString& it
 }
 
 QString patientClass(const QString& room) { return room == QLatin1String("OPD") ? QStringLiteral("O") : QStringLiteral("I"); }
+
+QVariantList nebulizationListRow(const QVariantList& stored)
+{
+    enum { DateOrder = 1, DateGiven = 3, TimeGiven = 4 };
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QVariantList shown = stored;
+    const auto show = [&](int col, const QString& format) {
+        if (col >= shown.size() || shown[col].isNull())
+            return;
+        const QDateTime t = qdt::parse(shown[col].toString().trimmed());
+        if (t.isValid())
+            shown[col] = us.toString(t, format);
+    };
+    show(DateOrder, QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    show(DateGiven, QStringLiteral("MM/dd/yyyy"));
+    show(TimeGiven, QStringLiteral("hh:mm AP"));
+    return shown;
+}
 
 } // namespace wardrules

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // The decisions of the ward's record windows over the rows they show; no window, no database.
@@ -69,5 +70,12 @@ Reversal reversalOf(CancelPath path, const QString& revenueID, const QString& it
 
 // The patient class of a cancellation: "O" when the room reads exactly "OPD", else "I".
 QString patientClass(const QString& room);
+
+// ---- Nebulization record -----------------------------------------------------------------------
+
+// A stored nebulization row (the table's columns in order) as the record's list shows it: the order
+// "MM/dd/yyyy hh:mm AM", the day given "MM/dd/yyyy", the time given "hh:mm AM"; the other columns,
+// and a text that is no date, as stored.
+QVariantList nebulizationListRow(const QVariantList& stored);
 
 } // namespace wardrules

@@ -41,7 +41,7 @@ frmCancel::frmCancel(QWidget* parent) : QDialog(parent)
     setFixedSize(qui::twSize(9840, 7200));
 
     using qui::Tw;
-    QLabel* header = qui::label(this, "lblHeader", QStringLiteral("REQUEST CANCELLATION"), Tw{120, 60, 9600, 375});
+    QLabel* header = qui::label(this, "lblHeader", QStringLiteral("REQUEST CANCELLATION"), Tw{120, 45, 9600, 405});
     header->setFont(qui::designFont(QStringLiteral("Arial"), 14, true));
     header->setAlignment(Qt::AlignCenter);
 
@@ -51,16 +51,16 @@ frmCancel::frmCancel(QWidget* parent) : QDialog(parent)
     txtMname = ward::lockedBox(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30);
 
     QGroupBox* fraHosp = qui::frame(this, "fraHosp", QStringLiteral("Hospital Information"), Tw{5040, 480, 4680, 2500});
-    txtHospNum = ward::lockedBox(fraHosp, "txtHospNum", QStringLiteral("Hospital No."), 300, 15);
-    txtIdNum = ward::lockedBox(fraHosp, "txtIdNum", QStringLiteral("Admission No."), 660, 20);
-    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 15);
-    txtRoom = ward::lockedBox(fraHosp, "txtRoom", QStringLiteral("Room No."), 1380);
-    txtRequestNum = ward::lockedBox(fraHosp, "txtRequestNum", QStringLiteral("Transaction No."), 1740);
-    txtTransDate = ward::lockedBox(fraHosp, "txtTransDate", QStringLiteral("Transaction Date"), 2100);
+    txtHospNum = ward::lockedBox(fraHosp, "txtHospNum", QStringLiteral("Hospital No."), 300, 15, 2760);
+    txtIdNum = ward::lockedBox(fraHosp, "txtIdNum", QStringLiteral("Admission No."), 660, 20, 2760);
+    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 15, 2760);
+    txtRoom = ward::lockedBox(fraHosp, "txtRoom", QStringLiteral("Room No."), 1380, 0, 2760);
+    txtRequestNum = ward::lockedBox(fraHosp, "txtRequestNum", QStringLiteral("Transaction No."), 1740, 0, 2760);
+    txtTransDate = ward::lockedBox(fraHosp, "txtTransDate", QStringLiteral("Transaction Date"), 2100, 0, 2760);
 
     QGroupBox* fraExam = qui::frame(this, "fraExam", QStringLiteral("Requested Exam"), Tw{120, 3060, 9600, 1425});
     txtCslip = ward::lockedBox(fraExam, "txtCslip", QStringLiteral("Charge Slip No."), 300, 0, 2400);
-    txtDesc = ward::lockedBox(fraExam, "txtDesc", QStringLiteral("Exam Name"), 660, 0, 7800);
+    txtDesc = ward::lockedBox(fraExam, "txtDesc", QStringLiteral("Exam Name"), 660, 0, 7680);
     qui::label(fraExam, "", QStringLiteral("Quantity"), Tw{4320, 330, 900, 255});
     txtQuantity = qui::textBox(fraExam, "txtQuantity", Tw{5280, 300, 1200, 315});
     qui::label(fraExam, "", QStringLiteral("Price"), Tw{6600, 330, 700, 255});

@@ -30,37 +30,37 @@ frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
     setFixedSize(qui::twSize(9600, 7560));
 
     using qui::Tw;
-    QLabel* header = qui::label(this, "lblHeader", QStringLiteral("Clear Patient for Discharge"), Tw{120, 60, 9360, 375});
+    QLabel* header = qui::label(this, "lblHeader", QStringLiteral("Clear Patient for Discharge"), Tw{120, 45, 9360, 405});
     header->setFont(qui::designFont(QStringLiteral("Arial"), 14, true));
     header->setAlignment(Qt::AlignCenter);
 
     QGroupBox* fraName = qui::frame(this, "fraName", QStringLiteral("Patient's Name"), Tw{120, 480, 4680, 1425});
-    txtSname = ward::lockedBox(fraName, "txtSname", QStringLiteral("Last Name "), 300, 30, 2900);
+    txtSname = ward::lockedBox(fraName, "txtSname", QStringLiteral("Last Name "), 300, 30, 2760);
     txtSname->setReadOnly(false); // editable; nothing reads it back
-    txtFname = ward::lockedBox(fraName, "txtFname", QStringLiteral("First Name  "), 660, 30, 2900);
-    txtMname = ward::lockedBox(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30, 2900);
+    txtFname = ward::lockedBox(fraName, "txtFname", QStringLiteral("First Name  "), 660, 30, 2760);
+    txtMname = ward::lockedBox(fraName, "txtMname", QStringLiteral("Middle Name "), 1020, 30, 2760);
 
     QGroupBox* fraHosp = qui::frame(this, "fraHosp", QStringLiteral("Hospital Information"), Tw{4920, 480, 4560, 2145});
-    txtHospNo = ward::lockedBox(fraHosp, "txtHospNo", QStringLiteral("Hospital No."), 300, 15, 2760);
-    txtAdmNo = ward::lockedBox(fraHosp, "txtAdmNo", QStringLiteral("Admission No."), 660, 20, 2760);
-    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 0, 2760);
-    txtRoomNo = ward::lockedBox(fraHosp, "txtRoomNo", QStringLiteral("Room No."), 1380, 0, 2760);
-    txtDoctor = ward::lockedBox(fraHosp, "txtDoctor", QStringLiteral("Attending Doctor"), 1740, 0, 2760);
+    txtHospNo = ward::lockedBox(fraHosp, "txtHospNo", QStringLiteral("Hospital No."), 300, 15, 2640);
+    txtAdmNo = ward::lockedBox(fraHosp, "txtAdmNo", QStringLiteral("Admission No."), 660, 20, 2640);
+    txtAdmDate = ward::lockedBox(fraHosp, "txtAdmDate", QStringLiteral("Admission Date"), 1020, 0, 2640);
+    txtRoomNo = ward::lockedBox(fraHosp, "txtRoomNo", QStringLiteral("Room No."), 1380, 0, 2640);
+    txtDoctor = ward::lockedBox(fraHosp, "txtDoctor", QStringLiteral("Attending Doctor"), 1740, 0, 2640);
 
     QGroupBox* fraNotice = qui::frame(this, "fraNotice", QStringLiteral("Notice Information"), Tw{120, 2700, 9360, 2100});
     txtNoticeDate = ward::lockedBox(fraNotice, "txtNoticeDate", QStringLiteral("Notice Date/Time "), 300, 0, 2900);
     txtOrderDate = ward::lockedBox(fraNotice, "txtOrderDate", QStringLiteral("Order Date/Time "), 660, 0, 2900);
-    txtDischargeNurse = ward::lockedBox(fraNotice, "txtDischargeNurse", QStringLiteral("Discharge Nurse"), 1020, 0, 7500);
-    qui::label(fraNotice, "", QStringLiteral("Remarks"), Tw{120, 1410, 1500, 255});
-    txtRemarks = qui::textArea(fraNotice, "txtRemarks", Tw{1680, 1380, 7500, 600});
+    txtDischargeNurse = ward::lockedBox(fraNotice, "txtDischargeNurse", QStringLiteral("Discharge Nurse"), 1020, 0, 7380);
+    qui::label(fraNotice, "", QStringLiteral("Remarks"), Tw{120, 1410, 1620, 255});
+    txtRemarks = qui::textArea(fraNotice, "txtRemarks", Tw{1800, 1380, 7380, 600});
     txtRemarks->setReadOnly(true);
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     QGroupBox* fraClear = qui::frame(this, "fraClear", QStringLiteral("Clearing Information"), Tw{120, 4860, 9360, 1800});
-    txtClearedBy = ward::lockedBox(fraClear, "txtClearedBy", QStringLiteral("Cleared by:"), 300, 0, 7500);
-    txtClearDate = ward::lockedBox(fraClear, "txtClearDate", QStringLiteral("Cleared Date:"), 660, 0, 2900);
-    qui::label(fraClear, "", QStringLiteral("Remarks"), Tw{120, 1050, 1500, 255});
-    txtClearRemarks = qui::textArea(fraClear, "txtClearRemarks", Tw{1680, 1020, 7500, 660});
+    txtClearedBy = ward::lockedBox(fraClear, "txtClearedBy", QStringLiteral("Cleared by:"), 300, 0, 7380);
+    txtClearDate = ward::lockedBox(fraClear, "txtClearDate", QStringLiteral("Cleared Date:"), 660, 0, 2880);
+    qui::label(fraClear, "", QStringLiteral("Remarks"), Tw{120, 1050, 1620, 255});
+    txtClearRemarks = qui::textArea(fraClear, "txtClearRemarks", Tw{1800, 1020, 7380, 660});
     txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // At most 30 characters.
     connect(txtClearRemarks, &QTextEdit::textChanged, this, [this] {
@@ -115,6 +115,9 @@ void frmClearPatient::Form_Load()
             cmdIgnore->setText(QStringLiteral("&Close"));
         }
     }
+    // A text longer than its box shows its beginning.
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        b->setCursorPosition(0);
     trail(QStringLiteral("Open Clear Patient Form; "));
     qui::focusOnShow(this, cmdSave->isEnabled() ? static_cast<QWidget*>(txtClearRemarks) : cmdIgnore);
 }

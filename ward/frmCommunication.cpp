@@ -44,21 +44,24 @@ frmCommunication::frmCommunication(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Communication File"));
     setFixedSize(qui::twSize(11340, 6285));
     setAttribute(Qt::WA_DeleteOnClose);
+    ward::centreOnScreen(this);
 
     using qui::Tw;
     QGroupBox* fra = qui::frame(this, "Frame1", QString(), Tw{120, 60, 11100, 4905});
     mfgrdPatient = qui::grid(fra, "mfgrdPatient", Tw{90, 150, 10920, 4665});
-    qui::label(this, "", QStringLiteral("Double click patient or Click button to choose."), Tw{120, 5040, 4500, 255});
-    qui::label(this, "", QStringLiteral("* Legend : "), Tw{120, 5400, 900, 255});
-    QLabel* legend = qui::label(this, "lblPrintedColour", QString(), Tw{1020, 5400, 375, 255});
+    // The hint above the buttons; the legend left of them; Print Request wide enough for its
+    // picture and caption.
+    qui::label(this, "", QStringLiteral("Double click patient or Click button to choose."), Tw{120, 5010, 4500, 255});
+    qui::label(this, "", QStringLiteral("* Legend : "), Tw{120, 5460, 960, 255});
+    QLabel* legend = qui::label(this, "lblPrintedColour", QString(), Tw{1080, 5460, 375, 255});
     qui::setBackColor(legend, kPrinted);
     legend->setAutoFillBackground(true);
-    qui::label(this, "", QStringLiteral("- Printed Request Form "), Tw{1440, 5400, 2200, 255});
-    cmdRecognize = qui::button(this, "cmdRecognize", QStringLiteral("Recognize"), Tw{3780, 5160, 1365, 855});
-    cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("&Print Request"), Tw{5265, 5160, 1365, 855});
-    cmdRevoke = qui::button(this, "cmdRevoke", QStringLiteral("&Revoke"), Tw{6750, 5160, 1365, 855});
-    cmdChoose = qui::button(this, "cmdChoose", QStringLiteral("C&hoose"), Tw{8235, 5160, 1365, 855});
-    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Close"), Tw{9720, 5160, 1365, 855});
+    qui::label(this, "", QStringLiteral("- Printed Request Form "), Tw{1500, 5460, 2220, 255});
+    cmdRecognize = qui::button(this, "cmdRecognize", QStringLiteral("Recognize"), Tw{3840, 5280, 1245, 855});
+    cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("&Print Request"), Tw{5190, 5280, 1620, 855});
+    cmdRevoke = qui::button(this, "cmdRevoke", QStringLiteral("&Revoke"), Tw{6915, 5280, 1365, 855});
+    cmdChoose = qui::button(this, "cmdChoose", QStringLiteral("C&hoose"), Tw{8385, 5280, 1365, 855});
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Close"), Tw{9855, 5280, 1365, 855});
 
     // Printed rows pink; highlighted rows green with bold red text.
     mfgrdPatient->setRowLook([this](int r) {

@@ -31,11 +31,11 @@ frmDischargeNotice::frmDischargeNotice(QWidget* parent) : QDialog(parent)
 
     using qui::Tw;
     lvwRequest = qui::grid(this, "lvwRequest", Tw{120, 120, 11160, 4335});
-    qui::label(this, "", QStringLiteral("Legend:"), Tw{120, 4680, 700, 255});
-    imgCheck = qui::label(this, "imgCheck", QString(), Tw{840, 4650, 300, 300});
-    qui::label(this, "", QStringLiteral("Cleared"), Tw{1200, 4680, 900, 255});
-    imgUncheck = qui::label(this, "imgUncheck", QString(), Tw{2160, 4650, 300, 300});
-    qui::label(this, "", QStringLiteral("Not Cleared"), Tw{2520, 4680, 1200, 255});
+    qui::label(this, "", QStringLiteral("Legend:"), Tw{120, 4680, 780, 255});
+    imgCheck = qui::label(this, "imgCheck", QString(), Tw{900, 4650, 300, 300});
+    qui::label(this, "", QStringLiteral("Cleared"), Tw{1260, 4680, 900, 255});
+    imgUncheck = qui::label(this, "imgUncheck", QString(), Tw{2220, 4650, 300, 300});
+    qui::label(this, "", QStringLiteral("Not Cleared"), Tw{2580, 4680, 1200, 255});
     cmdSelect = qui::button(this, "cmdSelect", QStringLiteral("&Select"), Tw{8400, 4560, 1335, 495});
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{9900, 4560, 1335, 495});
     const QPixmap check = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);

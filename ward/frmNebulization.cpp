@@ -17,6 +17,7 @@
 #include "platform/ui/Twips.h"
 #include "ward/NebulizationSaver.h"
 #include "ward/WardCommon.h"
+#include "ward/WardRules.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -56,7 +57,7 @@ frmNebulization::frmNebulization(QWidget* parent) : QDialog(parent)
     cboPatientType = qui::comboBox(this, "cboPatientType", qui::ComboStyle::DropDownList, Tw{120, 120, 1800, 315});
     cboPatientType->addItems({QStringLiteral("Inpatient"), QStringLiteral("Outpatient")});
     cboPatientType->setEnabled(false);
-    qui::label(this, "", QStringLiteral("Admission #"), Tw{2040, 150, 1100, 255});
+    qui::label(this, "", QStringLiteral("Admission #"), Tw{2010, 150, 1155, 255});
     txtRequestEntry = qui::textBox(this, "txtRequestEntry", Tw{3180, 120, 2000, 315});
     txtRequestEntry->setEnabled(false);
     qui::installUpperCase(txtRequestEntry);
@@ -205,15 +206,19 @@ bool frmNebulization::Search_RegisteredOPD()
 
 void frmNebulization::Grid_Initialize()
 {
-    grdNeb->setColumnWidthsTw({15, 15, 2000, 15, 1500, 1500, 1500, 1500, 1200, 900, 15, 15, 15});
-    qdb::RecordSet rs =
-        connection().query("SELECT * FROM Clinical_Area..tbPulmoNebulization WHERE IdNum = ? ORDER BY dateorder", {IdNum});
-    if (rs.isEmpty()) {
+    // The blank fixed column, the patient key, the doctor's order and the last three columns hidden.
+    grdNeb->setColumnWidthsTw({0, 0, 2250, 0, 1500, 1500, 1500, 1500, 1200, 900, 0, 0, 0});
+    m_rows = connection().query("SELECT * FROM Clinical_Area..tbPulmoNebulization WHERE IdNum = ? ORDER BY dateorder", {IdNum});
+    if (m_rows.isEmpty()) {
         grdNeb->setEnabled(false);
         grdNeb->clearList();
         grdNeb->setFormatString(kHeader);
     } else {
-        grdNeb->bind(std::move(rs), true);
+        std::vector<QVariantList> shown;
+        shown.reserve(size_t(m_rows.rowCount()));
+        for (int r = 0; r < m_rows.rowCount(); ++r)
+            shown.push_back(wardrules::nebulizationListRow(m_rows.row(r)));
+        grdNeb->bind(qdb::RecordSet(m_rows.columns(), std::move(shown)), true);
         grdNeb->setEnabled(true);
     }
     const qdb::RecordSet t =
@@ -260,15 +265,20 @@ void frmNebulization::cmdEdit_Click()
                     QStringLiteral("Message"));
         return;
     }
+    // The entry panel takes the row as stored (the list shows its dates formatted); table column n
+    // is grid column n + 1.
+    const int row = grdNeb->currentRowIndex();
+    if (row < 0 || row >= m_rows.rowCount())
+        return;
     pctEntry->show();
-    dtpOrderDate->setDateTime(qdt::parse(grdNeb->currentText(2)));
-    const QDateTime given = qdt::parse(grdNeb->currentText(4));
+    dtpOrderDate->setDateTime(qdt::parse(m_rows.text(row, 1)));
+    const QDateTime given = qdt::parse(m_rows.text(row, 3));
     dtpDateGiven->setDate(given.isValid() ? std::optional<QDate>(given.date()) : std::nullopt);
-    const QDateTime time = qdt::parse(grdNeb->currentText(5));
+    const QDateTime time = qdt::parse(m_rows.text(row, 4));
     dtpTimeGiven->setTime(time.isValid() ? time.time() : QTime(0, 0));
-    txtMedicine->setPlainText(grdNeb->currentText(6));
-    txtRemarks->setPlainText(grdNeb->currentText(7));
-    Counter = grdNeb->currentText(9).toInt();
+    txtMedicine->setPlainText(m_rows.text(row, 5));
+    txtRemarks->setPlainText(m_rows.text(row, 6));
+    Counter = m_rows.text(row, 8).toInt();
     cmdSave->setEnabled(true);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/RecordSet.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -62,4 +64,5 @@ private:
     void clearPatient();
 
     bool m_picked = false; // the last picker closed with a choice
+    qdb::RecordSet m_rows; // the listed rows as stored (the list shows them formatted)
 };

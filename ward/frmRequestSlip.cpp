@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "ward/SlipSaver.h"
+#include "ward/WardCommon.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -70,6 +71,7 @@ frmRequestSlip::frmRequestSlip(slip::Twin twin, QWidget* parent) : QWidget(paren
     }
     setWindowTitle(ph ? QStringLiteral("Pharmacy Request Entry") : QStringLiteral("CSS Request Entry"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ward::centreOnScreen(this);
 
     using qui::Tw;
     QGroupBox* fraType = qui::frame(this, "fraType", QStringLiteral("Patient Type"), Tw{120, 60, 2415, 1440});
@@ -77,16 +79,16 @@ frmRequestSlip::frmRequestSlip(slip::Twin twin, QWidget* parent) : QWidget(paren
     optType_2 = qui::optionButton(fraType, "optType_2", QStringLiteral("&Confined Patients"), Tw{180, 840, 2100, 315});
 
     QGroupBox* fraInfo = qui::frame(this, "fraInfo", QStringLiteral("Patient's Info"), Tw{2640, 60, 6030, 1440});
-    qui::label(fraInfo, "", QStringLiteral("Patient Name "), Tw{120, 300, 1140, 255});
-    txtPname = qui::textBox(fraInfo, "txtPname", Tw{1260, 255, 4650, 315});
+    qui::label(fraInfo, "", QStringLiteral("Patient Name "), Tw{120, 300, 1230, 255});
+    txtPname = qui::textBox(fraInfo, "txtPname", Tw{1380, 255, 4530, 315});
     txtPname->setMaxLength(30);
-    qui::label(fraInfo, "", QStringLiteral("Hosp. No. "), Tw{120, 660, 1140, 255});
-    txtHospNum = qui::textBox(fraInfo, "txtHospNum", Tw{1260, 615, 1500, 315});
-    qui::label(fraInfo, "", QStringLiteral("Adm. No. "), Tw{2880, 660, 1000, 255});
+    qui::label(fraInfo, "", QStringLiteral("Hosp. No. "), Tw{120, 660, 1230, 255});
+    txtHospNum = qui::textBox(fraInfo, "txtHospNum", Tw{1380, 615, 1440, 315});
+    qui::label(fraInfo, "", QStringLiteral("Adm. No. "), Tw{2940, 660, 940, 255});
     txtIdNum = qui::textBox(fraInfo, "txtIdNum", Tw{3900, 615, 2010, 315});
-    qui::label(fraInfo, "", QStringLiteral("Age/ Sex"), Tw{120, 1020, 1140, 255});
-    txtAgeSex = qui::textBox(fraInfo, "txtAgeSex", Tw{1260, 975, 1500, 315});
-    qui::label(fraInfo, "", QStringLiteral("Room No. "), Tw{2880, 1020, 1000, 255});
+    qui::label(fraInfo, "", QStringLiteral("Age/ Sex"), Tw{120, 1020, 1230, 255});
+    txtAgeSex = qui::textBox(fraInfo, "txtAgeSex", Tw{1380, 975, 1440, 315});
+    qui::label(fraInfo, "", QStringLiteral("Room No. "), Tw{2940, 1020, 940, 255});
     txtRoomNo = qui::textBox(fraInfo, "txtRoomNo", Tw{3900, 975, 2010, 315});
     for (QLineEdit* b : {txtHospNum, txtIdNum, txtAgeSex, txtRoomNo})
         b->setReadOnly(true);
@@ -167,9 +169,11 @@ void frmRequestSlip::setUpGrid()
     const int remarks = quantity * 2 + 500;
     g->SetColumnWidths({number, code, desc, freq, quantity, amount, remarks, 0, 0});
 
+    // The numeric columns take digits, the point and the slash, nothing else.
     for (int c = 0; c < 8; ++c) {
         g->SetColumnMaxLength(c, ColMaxLength[c]);
         g->SetColumnKind(c, NumericCols[c] ? qui::EntryGrid::NumbersOnly : qui::EntryGrid::AnyText);
+        g->SetColumnCharacters(c, NumericCols[c] ? QStringLiteral("0123456789./") : QString());
     }
     g->SetUpperCase(true);
     g->SetEditorLook(QStringLiteral("txtEntry"), qui::vbColor(0x00FFFFC0), qui::designFont(QStringLiteral("Arial"), 9, true));

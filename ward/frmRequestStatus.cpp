@@ -114,7 +114,7 @@ frmRequestStatus::frmRequestStatus(slip::Twin twin, QWidget* parent) : QWidget(p
     cmbSearch->addItems({QStringLiteral("Adm #"), QStringLiteral("Last Name")});
     txtSearch = qui::textBox(this, "txtSearch", Tw{2760, 735, 4200, 315});
     qui::label(this, "lblHint", QStringLiteral("To Search, type the admission Number or Lastname on the box provided for it."),
-               Tw{840, 1110, 7000, 255});
+               Tw{840, 1110, 7500, 255});
 
     lvwListAssessment = qui::grid(this, "lvwListAssessment", Tw{120, 1440, 11910, 5460});
     lvwListAssessment->keepHeaders(kHeaders);

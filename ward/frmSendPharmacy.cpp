@@ -47,10 +47,11 @@ frmSendPharmacy::frmSendPharmacy(QWidget* parent) : QWidget(parent)
     QLabel* heading = qui::label(this, "lblHeading", QStringLiteral("Pharmacy Request Entry"), Tw{120, 60, 9480, 375});
     heading->setFont(qui::designFont(QStringLiteral("Arial"), 12, true));
 
-    QGroupBox* fraPatient = qui::frame(this, "fraPatient", QStringLiteral("Patient's Information"), Tw{120, 480, 4680, 2280});
-    auto box = [](QWidget* parent, const char* name, const QString& caption, int top, int left = 120, int width = 3000) {
-        qui::label(parent, "", caption, Tw{left, top + 45, 1300, 255});
-        QLineEdit* b = qui::textBox(parent, name, Tw{left + 1320, top, width, 315});
+    QGroupBox* fraPatient = qui::frame(this, "fraPatient", QStringLiteral("Patient's Information"), Tw{120, 480, 4680, 2640});
+    auto box = [](QWidget* parent, const char* name, const QString& caption, int top, int left = 120, int width = 3000,
+                  int captionWidth = 1300) {
+        qui::label(parent, "", caption, Tw{left, top + 45, captionWidth, 255});
+        QLineEdit* b = qui::textBox(parent, name, Tw{left + captionWidth + 20, top, width, 315});
         b->setReadOnly(true);
         return b;
     };
@@ -65,27 +66,28 @@ frmSendPharmacy::frmSendPharmacy(QWidget* parent) : QWidget(parent)
     txtHeight = box(fraPatient, "txtHeight", QStringLiteral("Height"), 1710, 2700, 600);
     txtSex = box(fraPatient, "txtSex", QStringLiteral("Sex"), 1980, 120, 600);
 
-    QGroupBox* fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{4920, 480, 4695, 2280});
-    txtHospNum = box(fraHospital, "txtHospNum", QStringLiteral("Hospital No."), 270);
+    // The doctor on a row of its own, below the amount.
+    QGroupBox* fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{4920, 480, 4695, 2640});
+    txtHospNum = box(fraHospital, "txtHospNum", QStringLiteral("Hospital No."), 270, 120, 2860, 1440);
     txtHospNum->setMaxLength(15);
-    txtIdNum = box(fraHospital, "txtIdNum", QStringLiteral("Admission No."), 630);
+    txtIdNum = box(fraHospital, "txtIdNum", QStringLiteral("Admission No."), 630, 120, 2860, 1440);
     txtIdNum->setMaxLength(20);
-    txtAdmDate = box(fraHospital, "txtAdmDate", QStringLiteral("Admission Date"), 990);
+    txtAdmDate = box(fraHospital, "txtAdmDate", QStringLiteral("Admission Date"), 990, 120, 2860, 1440);
     txtAdmDate->setMaxLength(20);
     txtRoom = box(fraHospital, "txtRoom", QStringLiteral("Room No."), 1350, 120, 1200);
     txtOrNo = box(fraHospital, "txtOrNo", QStringLiteral("OR No."), 1350, 2700, 600);
     txtAmount = box(fraHospital, "txtAmount", QStringLiteral("Amount"), 1710, 2700, 600);
     txtOrNo->setEnabled(false);
     txtAmount->setEnabled(false);
-    qui::label(fraHospital, "", QStringLiteral("Doctor"), Tw{120, 1755, 1300, 255});
-    txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{1440, 1710, 2760, 315});
+    qui::label(fraHospital, "", QStringLiteral("Doctor"), Tw{120, 2115, 1440, 255});
+    txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{1580, 2070, 2620, 315});
     qui::installUpperCase(txtDoctor);
-    cmdDoctor = qui::button(fraHospital, "cmdDoctor", QStringLiteral("..."), Tw{4200, 1710, 375, 315});
+    cmdDoctor = qui::button(fraHospital, "cmdDoctor", QStringLiteral("..."), Tw{4200, 2070, 375, 315});
 
-    QGroupBox* fraExams = qui::frame(this, "fraExams", QStringLiteral("Exams Requested"), Tw{120, 2820, 9495, 4080});
+    QGroupBox* fraExams = qui::frame(this, "fraExams", QStringLiteral("Exams Requested"), Tw{120, 3180, 9495, 3720});
     grdInput = new qui::EntryGrid(fraExams);
     grdInput->setObjectName(QStringLiteral("grdInput"));
-    grdInput->setGeometry(qui::twRect(120, 270, 9255, 3690));
+    grdInput->setGeometry(qui::twRect(120, 270, 9255, 3330));
     cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{6840, 6990, 1335, 435});
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Exit"), Tw{8280, 6990, 1335, 435});
     cmdSave->setEnabled(false);
@@ -206,6 +208,9 @@ void frmSendPharmacy::LookUpDrug(const QString& text)
         grdInput->SetCellText(row, 2, drug.DrugName());
         mintGenericFlag = 0;
     } else {
+        // Nothing found: the row no longer names an item (the code stays as typed).
+        grdInput->SetCellText(row, 2, QString());
+        grdInput->SetRowValue(row, QString::fromLatin1(kGeneric), QVariant());
         mblnLookupFailed = true;
         return;
     }

@@ -52,6 +52,14 @@ CREATE INDEX IF NOT EXISTS ix_tbPulmoMaster_IdStatus ON CLINICAL_AREA..tbPulmoMa
 )");
 }
 
+// The day a treatment was given is kept as a date ("2026-03-05"): rows an edit stored with a
+// midnight time take the date form the others hold.
+void dateGivenAsDate(qdb::Database& db)
+{
+    db.exec("UPDATE CLINICAL_AREA..tbPulmoNebulization SET DateGiven = substr(DateGiven, 1, 10) "
+            "WHERE DateGiven LIKE '____-__-__ 00:00:00'");
+}
+
 // The earliest notice of each admission decides its clearance (by NoticeDate, then the order of
 // posting), as everywhere clearance is read.
 const char* kEarliest = "NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeNotice e WHERE e.IdNum = n.IdNum "
@@ -67,6 +75,17 @@ QVariant momentArg(const QString& where, const char* what, const QString& text)
     if (!t.isValid())
         throw DbError(where, QStringLiteral("the %1 \"%2\" is no date").arg(QLatin1String(what), text));
     return qdt::storage(t);
+}
+
+// A day as a workstation sends it, stored as a date ("2026-03-05"); an empty text is null.
+QVariant dayArg(const QString& where, const char* what, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    const QDateTime t = qdt::parse(text.trimmed());
+    if (!t.isValid())
+        throw DbError(where, QStringLiteral("the %1 \"%2\" is no date").arg(QLatin1String(what), text));
+    return qdt::storage(t.date());
 }
 
 void registerRecordsProcedures()
@@ -162,7 +181,9 @@ WHERE n.IdNum = ? AND %1
         });
 
     // What the department still has to do for the patient: requests of the wards still waiting, and
-    // charged requests waiting for their result ("X").
+    // charged exams waiting for their result (status "X" with a result form: the lines the result
+    // worklist offers). Equipment, oxygen, supplies and doctors' fees stay "X" once charged; they
+    // need nothing more and hold nothing up.
     ProcedureRegistry::add(
         "RADIOLOGY..spRadio_PendingRequestPatient", {{"IdNum", "RevenueID"}, {}, {"RequestNum", "ItemID", "Status"}},
         [](Database& db, const QStringList& a) {
@@ -171,7 +192,7 @@ WHERE n.IdNum = ? AND %1
             return db.query("SELECT RequestNum, ItemID, 'WAITING' AS Status FROM STATION..tbNurseCommunicationFile "
                             "WHERE IdNum = ? AND RevenueID = ? AND coalesce(RecordStatus, '') = '' "
                             "UNION ALL SELECT RequestNum, ItemID, 'CHARGED' FROM CLINICAL_AREA..tbPulmoMaster "
-                            "WHERE IDNum = ? AND RequestStatus = 'X'",
+                            "WHERE IDNum = ? AND RequestStatus = 'X' AND Formtype <> ''",
                             {id, dept, id});
         });
 
@@ -191,7 +212,7 @@ WHERE n.IdNum = ? AND %1
             const QVariant order = momentArg(where, "order date", arg(a, 1));
             if (order.isNull())
                 throw DbError(where, QStringLiteral("the order date is empty"));
-            const QVariant given = momentArg(where, "date given", arg(a, 2));
+            const QVariant given = dayArg(where, "date given", arg(a, 2));
             const QVariant time = momentArg(where, "time given", arg(a, 3));
             const QString now = qdt::storage(db.now());
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoNebulization(IdNum, dateorder, DateGiven, TimeGiven, Medicine, UserID, "
@@ -279,7 +300,7 @@ Module wardRecordsModule()
 {
     Module m;
     m.name = "wardrecords";
-    m.steps = {createRecords};
+    m.steps = {createRecords, dateGivenAsDate};
     m.demo = fillRecordsDemo;
     m.registerProcedures = registerRecordsProcedures;
     return m;

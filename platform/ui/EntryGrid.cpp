@@ -150,7 +150,10 @@ public:
         } else {
             auto* line = new QLineEdit(parent);
             line->setFrame(false);
-            if (m_g->ColumnKind(col) == EntryGrid::NumbersOnly) {
+            if (const QString chars = m_g->ColumnCharacters(col); !chars.isEmpty()) {
+                const QRegularExpression only(QStringLiteral("[%1]*").arg(QRegularExpression::escape(chars)));
+                line->setValidator(new QRegularExpressionValidator(only, line));
+            } else if (m_g->ColumnKind(col) == EntryGrid::NumbersOnly) {
                 static const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]*"));
                 line->setValidator(new QRegularExpressionValidator(number, line));
             }
@@ -963,6 +966,20 @@ void EntryGrid::SetColumnMaxLength(int col, int length)
 int EntryGrid::ColumnMaxLength(int col) const
 {
     return col >= 0 && size_t(col) < m_colMaxLength.size() ? m_colMaxLength[size_t(col)] : 0;
+}
+
+void EntryGrid::SetColumnCharacters(int col, const QString& chars)
+{
+    if (col < 0)
+        return;
+    if (size_t(col) >= m_colChars.size())
+        m_colChars.resize(size_t(col) + 1);
+    m_colChars[size_t(col)] = chars;
+}
+
+QString EntryGrid::ColumnCharacters(int col) const
+{
+    return col >= 0 && size_t(col) < m_colChars.size() ? m_colChars[size_t(col)] : QString();
 }
 
 void EntryGrid::SetEditorLook(const QString& name, const QColor& back, const QFont& font)

@@ -109,6 +109,8 @@ class EntryGridDelegate;
 // Columns of width 0 keep their texts and hidden values; only the cursor and painting skip them.
 // Request slip settings (each off by default; the request windows' grids use none of them):
 // - SetColumnMaxLength(col, n): the editor of the column takes at most n characters (0: no limit).
+// - SetColumnCharacters(col, chars): the editor of the column takes only these characters (typed or
+//   pasted), in place of its kind's own filter ("": the kind's filter).
 // - SetUpperCase(true): letters typed into the editor become capitals as they are typed.
 // - SetEditorLook(name, back, font): the editor's objectName, back colour and font.
 // - SetStoreOnEnterOnly(true): a typed text reaches its cell only through Enter; any other way of
@@ -186,6 +188,8 @@ public:
     // ---- request slip settings (see above; all off by default)
     void SetColumnMaxLength(int col, int length);
     int ColumnMaxLength(int col) const;
+    void SetColumnCharacters(int col, const QString& chars);
+    QString ColumnCharacters(int col) const;
     void SetUpperCase(bool on) { m_upperCase = on; }
     bool UpperCase() const { return m_upperCase; }
     void SetEditorLook(const QString& name, const QColor& back, const QFont& font);
@@ -308,6 +312,7 @@ private:
     bool m_append = false;
 
     std::vector<int> m_colMaxLength;
+    std::vector<QString> m_colChars;
     bool m_upperCase = false;
     QString m_editorName;
     QColor m_editorBack;

@@ -1,5 +1,6 @@
 // Discharge notices: a ward may post more than one notice of an admission; the earliest (by
-// NoticeDate, then the order of posting) decides whether the admission waits for clearance.
+// NoticeDate, then the order of posting) decides whether the admission waits for clearance. What
+// the department still has to do for an admission holds its clearance up.
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@ private slots:
     void earliestNoticeDecides_data();
     void earliestNoticeDecides();
     void olderFileIsUpgraded();
+    void pendingRequests_data();
+    void pendingRequests();
 };
 
 void TstDischargeNotices::earliestNoticeDecides_data()
@@ -76,6 +79,53 @@ void TstDischargeNotices::olderFileIsUpgraded()
     for (int r = 0; r < plan.rowCount(); ++r)
         text += plan.text(r, plan.columnCount() - 1) + "\n";
     QVERIFY2(text.contains("ix_DischargeNotice_IdNum"), qPrintable(text));
+}
+
+// One line of the admission, charged by the request save (and then resulted or revoked) or sent by a
+// ward: whether it holds the clearance up.
+void TstDischargeNotices::pendingRequests_data()
+{
+    QTest::addColumn<QString>("source"); // "charge": a charged line; "ward": a ward's request
+    QTest::addColumn<QString>("revenue");
+    QTest::addColumn<QString>("formtype");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("pending");
+    QTest::newRow("exam waiting for its result") << "charge" << "PA" << "A" << "X" << true;
+    QTest::newRow("peak flow waiting for its result") << "charge" << "PA" << "B" << "X" << true;
+    QTest::newRow("exam resulted") << "charge" << "PA" << "A" << "W" << false;
+    QTest::newRow("exam revoked") << "charge" << "PA" << "A" << "R" << false;
+    QTest::newRow("oxygen") << "charge" << "OX" << "" << "X" << false;
+    QTest::newRow("equipment") << "charge" << "EQ" << "" << "X" << false;
+    QTest::newRow("supply") << "charge" << "RU" << "" << "X" << false;
+    QTest::newRow("doctor's fee") << "charge" << "MD" << "" << "X" << false;
+    QTest::newRow("ward request waiting") << "ward" << "PA" << "" << "" << true;
+    QTest::newRow("ward request charged") << "ward" << "PA" << "" << "X" << false;
+    QTest::newRow("ward request revoked") << "ward" << "PA" << "" << "R" << false;
+    QTest::newRow("another department's ward request") << "ward" << "LB" << "" << "" << false;
+}
+
+void TstDischargeNotices::pendingRequests()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, revenue);
+    QFETCH(QString, formtype);
+    QFETCH(QString, status);
+    QFETCH(bool, pending);
+    TestDb t;
+    if (source == "charge") {
+        t->call("CLINICAL_AREA..sp_pulmoaddrequest", {"H1", "300001", "5001", "1001", "500", "D1", "I", "C12PA", "1002", "5001",
+                                                      formtype, "1", "", revenue, "N", "", "0", "DR. CRUZ"});
+        t->exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = ? WHERE RequestNum = '5001'", {status});
+    } else {
+        t->exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, RevenueID, ItemID, RequestDate, "
+                "RecordStatus) VALUES('N1', '300001', 'H1', ?, '1001', '2026-03-05 08:00:00', ?)",
+                {revenue, status});
+    }
+    // Another admission's waiting exam never counts.
+    t->call("CLINICAL_AREA..sp_pulmoaddrequest", {"H2", "300002", "5002", "1001", "500", "D1", "I", "C13PA", "1002", "5002", "A",
+                                                  "1", "", "PA", "N", "", "0", "DR. CRUZ"});
+    const qdb::RecordSet rs = t->call("RADIOLOGY..spRadio_PendingRequestPatient", {"300001 ", "PA"});
+    QCOMPARE(!rs.isEmpty(), pending);
 }
 
 QTEST_GUILESS_MAIN(TstDischargeNotices)

@@ -22,6 +22,7 @@
 #include "ward/frmCommunication.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
 
     void rowsAreColouredByPrintAndHighlight();
+    void opensCentredOnTheScreen();
     void emptyListClosesWithoutAMessage();
     void jatOtherDoctorsRequest_data();
     void jatOtherDoctorsRequest();
@@ -157,6 +159,16 @@ void TstCommunication::rowsAreColouredByPrintAndHighlight()
     QVERIFY(!w->cmdRecognize->isVisible());
     QVERIFY(w->mfgrdPatient->columnWidth(2) == 0 && w->mfgrdPatient->columnWidth(8) == 0 &&
             w->mfgrdPatient->columnWidth(11) == 0);
+}
+
+void TstCommunication::opensCentredOnTheScreen()
+{
+    frmCommunication* w = openList();
+    QVERIFY(w && w->isVisible());
+    const QRect screen = w->screen()->availableGeometry();
+    // Centred on the screen, give or take the window's frame.
+    QVERIFY2((w->geometry().center() - screen.center()).manhattanLength() <= 32,
+             qPrintable(QString("at %1,%2").arg(w->x()).arg(w->y())));
 }
 
 void TstCommunication::emptyListClosesWithoutAMessage()

@@ -61,6 +61,7 @@ private slots:
 
     void nebulizationCountersAndEdits();
     void nebulizationWindowAddEditPrint();
+    void olderFileKeepsTheDayGivenAsADate();
     void threeWorkstationsNeverShareACounter();
 
     void precautionsTableByNumber_data();
@@ -363,13 +364,26 @@ void TstRecords::nebulizationWindowAddEditPrint()
         QVERIFY(!w->pctEntry->isVisibleTo(w) && !w->cmdSave->isEnabled());
         QCOMPARE(w->grdNeb->rowCountData(), 1);
         QCOMPARE(w->grdNeb->text(0, 9), QString("1"));
+        // The list shows dates as the program does and hides the columns it does not show.
+        QCOMPARE(w->grdNeb->text(0, 2), QString("03/05/2026 09:05 AM"));
+        QCOMPARE(w->grdNeb->text(0, 4), QString("03/05/2026"));
+        QCOMPARE(w->grdNeb->text(0, 5), QString("09:05 AM"));
+        QVERIFY(w->grdNeb->columnWidth(2) >= w->grdNeb->fontMetrics().horizontalAdvance(w->grdNeb->text(0, 2)) + 6);
+        for (int col : {0, 1, 3, 10, 11, 12})
+            QVERIFY2(w->grdNeb->isColumnHidden(col) || w->grdNeb->columnWidth(col) == 0, qPrintable(QString::number(col)));
         w->grdNeb->setCurrentRowIndex(0);
         w->cmdEdit->click();
         QCOMPARE(w->txtMedicine->toPlainText(), QString("SALBUTAMOL 2.5MG"));
+        QCOMPARE(w->dtpOrderDate->dateTime(), kNow);
+        QCOMPARE(w->dtpTimeGiven->time(), kNow.time());
         w->txtRemarks->setPlainText("TOLERATED");
         w->cmdSave->click();
         QCOMPARE(w->grdNeb->rowCountData(), 1);
         QCOMPARE(w->grdNeb->text(0, 7), QString("TOLERATED"));
+        // An edit stores each date as the other rows hold it.
+        const qdb::RecordSet stored = db().query(
+            "SELECT dateorder, DateGiven, TimeGiven FROM CLINICAL_AREA..tbPulmoNebulization WHERE IdNum = 'E1' AND Counter = 1");
+        QCOMPARE(stored.row(0), (QVariantList{"2026-03-05 09:05:12", "2026-03-05", "2026-03-05 09:05:12"}));
         qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { report = v->report()->toText(); });
         w->txtPulmoTherapist2->setText("B. REYES");
         w->cmdPrint->click();
@@ -381,6 +395,24 @@ void TstRecords::nebulizationWindowAddEditPrint()
              qPrintable(report));
     QCOMPARE(db().scalar("SELECT PulmoTherapist2 FROM CLINICAL_AREA..tbPulmoTherapist WHERE IdNum = 'E1'").toString(),
              QString("B. REYES"));
+}
+
+// A file whose edits stored the day given with a midnight time: opening it gives those rows the
+// date form the others hold; a row without a day given stays without one.
+void TstRecords::olderFileKeepsTheDayGivenAsADate()
+{
+    const auto back = qScopeGuard([this] { qdb::Database::setCurrent(&db()); });
+    TestDb t;
+    t->exec("INSERT INTO CLINICAL_AREA..tbPulmoNebulization(IdNum, dateorder, DateGiven, TimeGiven, Counter, EntryDate) VALUES "
+            "('E7', '2026-03-05 08:00:00', '2026-03-05 00:00:00', '2026-03-05 08:15:00', 1, '2026-03-05 08:20:00'), "
+            "('E7', '2026-03-05 09:00:00', '2026-03-04', '2026-03-05 09:15:00', 2, '2026-03-05 09:20:00'), "
+            "('E7', '2026-03-05 10:00:00', NULL, NULL, 3, '2026-03-05 10:20:00')");
+    t->exec("UPDATE quellora_schema SET version = 1 WHERE module = 'wardrecords'");
+    hdb::install(t.db(), false);
+    const qdb::RecordSet rs = t->query("SELECT DateGiven FROM CLINICAL_AREA..tbPulmoNebulization WHERE IdNum = 'E7' ORDER BY Counter");
+    QCOMPARE(rs.text(0, 0), QString("2026-03-05"));
+    QCOMPARE(rs.text(1, 0), QString("2026-03-04"));
+    QVERIFY(rs.value(2, 0).isNull());
 }
 
 // Three processes add rows for one patient at once; each save takes its counter inside its own

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -95,6 +96,9 @@ private slots:
     void outPatientRefusals();
     void keyScripts_data();
     void keyScripts();
+    void quantityTakesDigitsPointAndSlash_data();
+    void quantityTakesDigitsPointAndSlash();
+    void bothTwinsOpenCentred();
     void f3OnTheOnlyRowAndOnRowTwoOfThree();
     void aNameOpensTheDrugList();
     void codeStep_data();
@@ -332,6 +336,48 @@ void TstRequestSlip::keyScripts()
         QCOMPARE(row(w, 2), row2);
     QCOMPARE(cursor(w), at);
     QVERIFY(w->mshflexEntry->Editor()); // the editor is over the current cell
+}
+
+// The Quantity editor's key filter: digits, the point and the slash pass; every other key is dropped.
+void TstRequestSlip::quantityTakesDigitsPointAndSlash_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a fraction") << "1/2"
+                                << "1/2";
+    QTest::newRow("a decimal") << "2.5"
+                               << "2.5";
+    QTest::newRow("minus dropped") << "-3"
+                                   << "3";
+    QTest::newRow("letters and blanks dropped") << "a 1b"
+                                                << "1";
+}
+
+void TstRequestSlip::quantityTakesDigitsPointAndSlash()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    frmRequestSlip* w = open(true);
+    keys(w, "9150<Enter>BID<Enter>");
+    QCOMPARE(cursor(w), QString("1,4"));
+    keys(w, typed);
+    auto* editor = qobject_cast<QLineEdit*>(w->mshflexEntry->Editor());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), shown);
+}
+
+// Opened from the menu bar (beside the main window), each twin comes up centred on the screen.
+void TstRequestSlip::bothTwinsOpenCentred()
+{
+    for (bool pharmacy : {true, false}) {
+        frmRequestSlip* w = open(pharmacy, QString());
+        QVERIFY(w->isVisible());
+        const QRect screen = w->screen()->availableGeometry();
+        // Centred, give or take the window's frame.
+        QVERIFY2((w->geometry().center() - screen.center()).manhattanLength() <= 32,
+                 qPrintable(QString("%1 at %2,%3").arg(w->windowTitle()).arg(w->x()).arg(w->y())));
+        w->close();
+    }
 }
 
 void TstRequestSlip::f3OnTheOnlyRowAndOnRowTwoOfThree()

@@ -111,6 +111,7 @@ private slots:
     void workstationsSavingAtOnceGetDistinctNumbers();
     void walkInLoadShowsTodayAndSavesNothing();
     void unsavedEntriesAreAskedAbout();
+    void failedLookUpLeavesNoItemOnTheRow();
     void finderSearchesAndRefuses();
 
 private:
@@ -282,6 +283,40 @@ void TstSender::unsavedEntriesAreAskedAbout()
     QCOMPARE(MsgScript::texts(), QStringList{"Are you sure you want to exit?"});
     MsgScript::push(qui::vbYes);
     QVERIFY(w->close());
+}
+
+// A code retyped on a row that held an item and not found: the row keeps the code as typed and no
+// longer the earlier item's description or flag, and is saved so.
+void TstSender::failedLookUpLeavesNoItemOnTheRow()
+{
+    m_t->db().exec("INSERT INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn, SellingPriceOut, Inactive) "
+                   "VALUES ('9150', 'TEST NEBULE', 'PH', 150, 160, 0)");
+    const qdb::RecordSet adm =
+        m_t->db().query("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1");
+    frmSendPharmacy* w = qui::instance<frmSendPharmacy>();
+    w->PatIdNum = adm.text(0, 0);
+    w->PatientType = "I";
+    w->Form_Load();
+    QVERIFY(!w->txtHospNum->text().isEmpty());
+    qui::ModalScript::once<frmDrugList>([](frmDrugList* list) {
+        QVERIFY(list->selectKey("9150"));
+        list->cmdSelect_Click();
+    });
+    w->grdInput->SetCellText(1, 1, "9150");
+    w->LookUpDrug("9150");
+    QCOMPARE(w->grdInput->CellText(1, 2), QString("TEST NEBULE"));
+    QCOMPARE(w->grdInput->RowValue(1, "generic").toString(), QString("0"));
+    qui::ModalScript::once<frmDrugList>([](frmDrugList* list) { list->cmdCancel_Click(); });
+    w->grdInput->SetCellText(1, 1, "91999");
+    w->LookUpDrug("91999");
+    QVERIFY(w->mblnLookupFailed);
+    QCOMPARE(w->grdInput->CellText(1, 1), QString("91999"));
+    QCOMPARE(w->grdInput->CellText(1, 2), QString());
+    QVERIFY(!w->grdInput->RowValue(1, "generic").isValid());
+    w->grdInput->SetCellText(1, 4, "1");
+    w->SaveRequests();
+    QVERIFY(w->saved());
+    QCOMPARE(m_t->db().scalar("SELECT Description FROM STATION..tbNurseLogBook WHERE ItemID = '91999'").toString(), QString());
 }
 
 void TstSender::finderSearchesAndRefuses()
