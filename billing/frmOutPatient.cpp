@@ -245,7 +245,12 @@ bool frmOutPatient::SaveCashRequests(QString& reference)
         grdTable_EnterCell();
         return false;
     }
-    reference = cashposting::post(connection(), h, rows).reference;
+    const cashposting::Result posted = cashposting::post(connection(), h, rows);
+    if (!posted.refusal.isEmpty()) {
+        qui::msgBox(posted.refusal, qui::vbExclamation | qui::vbOKOnly, QStringLiteral("Message"));
+        return false;
+    }
+    reference = posted.reference;
     qui::msgBox(QStringLiteral("Requests has been saved."), qui::vbInformation | qui::vbOKOnly);
     return true;
 }
