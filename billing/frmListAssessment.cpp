@@ -25,6 +25,11 @@
 using namespace modGlobals;
 using qui::Tw;
 
+namespace {
+// The date column holds a whole "MM/dd/yyyy" at the default font.
+constexpr int kDateWidth = 1200;
+} // namespace
+
 frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -98,7 +103,7 @@ void frmListAssessment::LoadAssessments()
         qui::msgBox(QStringLiteral("No Patient/s Found!"), qui::vbOKOnly);
         return;
     }
-    mfgrdPatient->setColumnWidthsTw({3500, 1000, 2500, 1500, 1200, 2000});
+    mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000});
 }
 
 void frmListAssessment::LoadAssessmentsByName()
@@ -112,7 +117,7 @@ void frmListAssessment::LoadAssessmentsByName()
         qui::msgBox(QStringLiteral("No Patient Found!"), qui::vbOKOnly);
         return;
     }
-    mfgrdPatient->setColumnWidthsTw({3500, 1000, 2500, 1500, 1200, 2000, 1500});
+    mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000, 1500});
 }
 
 bool frmListAssessment::hasAssessment() const
