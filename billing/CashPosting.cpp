@@ -22,7 +22,23 @@ bool amountIsZero(const QString& text)
     return !ok || v == 0.0;
 }
 
+// A paid line of the item and department under the receipt still waits to be posted (the lines
+// this posting marked already count as posted).
+bool waitsUnderReceipt(qdb::Database& db, const QString& orNo, const QString& code, const QString& revenueID)
+{
+    return db.scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? AND RevenueID = ? "
+                     "AND coalesce(Posted, '') = ''",
+                     {orNo.trimmed(), code.trimmed(), revenueID.trimmed()})
+               .toInt() > 0;
+}
+
 } // namespace
+
+QString notWaitingText(const QString& exam, const QString& orNo)
+{
+    return QStringLiteral("The exam '") + exam.trimmed() + QStringLiteral("' is no longer waiting to be posted under O.R. Number ") +
+           orNo.trimmed() + QStringLiteral(": it was posted or changed on another workstation. Nothing was saved.");
+}
 
 bool isOrNumber(const QString& orNo) { return orNo.left(2) == QLatin1String("OR"); }
 
@@ -53,8 +69,13 @@ Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
         if (l.code.trimmed().isEmpty())
             continue;
         if (l.department == header.revenueID) {
-            if (orNumber)
+            if (orNumber) {
+                if (!waitsUnderReceipt(db, header.orNo, l.code, header.revenueID)) {
+                    tx.rollback(); // nothing written, no number drawn
+                    return {QString(), {}, notWaitingText(l.exam, header.orNo)};
+                }
                 db.call("Clinical_Area..sp_PulmoUpdateCash", {header.orNo, l.code, header.revenueID});
+            }
             const qdb::RecordSet num = db.call("Clinical_Area..sp_pulmogetrequestnum");
             if (num.isEmpty())
                 throw qdb::DbError(QStringLiteral("sp_pulmogetrequestnum"), QStringLiteral("the request counter has no row"));

@@ -48,12 +48,23 @@ Check validate(const Header& header, const QList<Line>& lines);
 struct Result {
     QString reference;
     QStringList requestNumbers; // one per department line posted, in order
+    // Not empty when the posting was refused whole: nothing was written and no number drawn; the
+    // text tells the user why.
+    QString refusal;
 };
+
+// What a posting is refused with when one of its lines no longer waits under the receipt.
+QString notWaitingText(const QString& exam, const QString& orNo);
 
 // Posts the lines in one transaction: the reference (drawn from the charge slip counter when not an
 // OR number), per department line the cash update (OR number only), the request number read and
 // advanced, the request and the nursing-station update; per doctor's fee line ("MD", no OR number)
-// the doctor's charge. A failure anywhere rolls everything back and throws. Call validate first.
+// the doctor's charge. Under an OR number each department line is read again inside the
+// transaction: it must still find a paid line of its item and of the department under the receipt
+// that is not posted yet (one such line per grid line); when one finds none (posted or changed on
+// another workstation meanwhile, or no line of the department at all) the whole posting is refused
+// (Result::refusal) and nothing is written. A failure anywhere rolls everything back and throws.
+// Call validate first.
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines);
 
 } // namespace cashposting

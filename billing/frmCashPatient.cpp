@@ -1,6 +1,7 @@
 #include "billing/frmCashPatient.h"
 
 #include "billing/CashPatientRules.h"
+#include "billing/CashPictures.h"
 #include "billing/frmOutPatient.h"
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
@@ -39,6 +40,7 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
 
     QLabel* banner = qui::label(this, "", QString(), Tw{0, 0, 9600, 600});
     qui::setBackColor(banner, qui::rgb(255, 255, 255));
+    cashpictures::put(qui::label(this, "imgBanner", QString(), Tw{120, 60, 720, 480}), cashpictures::Picture::Cash);
     lblPatientName = qui::label(this, "lblPatientName", QString(), Tw{1200, 150, 8250, 300});
     lblPatientName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont f = qui::designFont(QStringLiteral("Arial"), 9, true);
@@ -48,12 +50,16 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
     cboSearchBy = qui::comboBox(this, "cboSearchBy", qui::ComboStyle::DropDownList, Tw{1260, 750, 1800, 315});
     txtName = qui::textBox(this, "txtName", Tw{3120, 750, 5400, 315});
     cmdSearch = qui::toolButton(this, "cmdSearch", QStringLiteral("Search"), Tw{8580, 720, 900, 375});
+    cashpictures::put(cmdSearch, cashpictures::Picture::Search, 20);
     grdOutPatient = qui::grid(this, "grdOutPatient", Tw{120, 1200, 9360, 3900});
     cmdAddNew = qui::button(this, "cmdAddNew", QStringLiteral("&Add Walk-In Patient"), Tw{3600, 5250, 2200, 555});
     cmdDisplay = qui::button(this, "cmdDisplay", QStringLiteral("&Display"), Tw{5880, 5250, 1700, 555});
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{7680, 5250, 1700, 555});
     for (QPushButton* b : {cmdAddNew, cmdDisplay, cmdClose})
         b->setFlat(true);
+    cashpictures::put(cmdAddNew, cashpictures::Picture::AddWalkIn);
+    cashpictures::put(cmdDisplay, cashpictures::Picture::Display);
+    cashpictures::put(cmdClose, cashpictures::Picture::Close);
     // The Cash Link item, below the visible part of the window.
     txtAssessNum = qui::textBox(this, "txtAssessNum", Tw{120, 6300, 1000, 315});
     txtItemID = qui::textBox(this, "txtItemID", Tw{1200, 6300, 1000, 315});

@@ -1,5 +1,6 @@
 #include "billing/frmLedger.h"
 
+#include "billing/CashPictures.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "platform/components/DeptSearch.h"
@@ -41,19 +42,19 @@ frmLedger::frmLedger(QWidget* parent) : QDialog(parent)
     italic.setItalic(true);
     fra->setFont(italic);
     qui::setForeColor(fra, qui::rgb(0, 0, 255));
-    qui::label(fra, "", QStringLiteral("Patient Code:"), Tw{120, 300, 1300, 255});
-    cmbPatientCode = qui::comboBox(fra, "cmbPatientCode", qui::ComboStyle::DropDownList, Tw{1440, 270, 1800, 315});
+    qui::label(fra, "", QStringLiteral("Patient Code:"), Tw{120, 300, 1460, 255});
+    cmbPatientCode = qui::comboBox(fra, "cmbPatientCode", qui::ComboStyle::DropDownList, Tw{1620, 270, 1700, 315});
     cmbPatientCode->addItems({QStringLiteral("Inpatient"), QStringLiteral("Outpatient")});
-    qui::label(fra, "", QStringLiteral("Admission No.:"), Tw{120, 690, 1300, 255});
-    txtIDNum = qui::textBox(fra, "txtIDNum", Tw{1440, 660, 1800, 315});
-    qui::label(fra, "", QStringLiteral("Hospital No.:"), Tw{120, 1080, 1300, 255});
-    txtHospNum = qui::textBox(fra, "txtHospNum", Tw{1440, 1050, 1800, 315});
-    qui::label(fra, "", QStringLiteral("Last Name:"), Tw{3420, 300, 1200, 255});
-    txtLastName = qui::textBox(fra, "txtLastName", Tw{4680, 270, 2760, 315});
-    qui::label(fra, "", QStringLiteral("First Name:"), Tw{3420, 690, 1200, 255});
-    txtFirstName = qui::textBox(fra, "txtFirstName", Tw{4680, 660, 2760, 315});
-    qui::label(fra, "", QStringLiteral("Middle Name:"), Tw{3420, 1080, 1200, 255});
-    txtMiddleName = qui::textBox(fra, "txtMiddleName", Tw{4680, 1050, 2760, 315});
+    qui::label(fra, "", QStringLiteral("Admission No.:"), Tw{120, 690, 1460, 255});
+    txtIDNum = qui::textBox(fra, "txtIDNum", Tw{1620, 660, 1700, 315});
+    qui::label(fra, "", QStringLiteral("Hospital No.:"), Tw{120, 1080, 1460, 255});
+    txtHospNum = qui::textBox(fra, "txtHospNum", Tw{1620, 1050, 1700, 315});
+    qui::label(fra, "", QStringLiteral("Last Name:"), Tw{3440, 300, 1340, 255});
+    txtLastName = qui::textBox(fra, "txtLastName", Tw{4800, 270, 2640, 315});
+    qui::label(fra, "", QStringLiteral("First Name:"), Tw{3440, 690, 1340, 255});
+    txtFirstName = qui::textBox(fra, "txtFirstName", Tw{4800, 660, 2640, 315});
+    qui::label(fra, "", QStringLiteral("Middle Name:"), Tw{3440, 1080, 1340, 255});
+    txtMiddleName = qui::textBox(fra, "txtMiddleName", Tw{4800, 1050, 2640, 315});
     for (QLineEdit* b : {txtHospNum, txtLastName, txtFirstName, txtMiddleName})
         b->setReadOnly(true);
     qui::installUpperCase(txtIDNum);
@@ -61,6 +62,8 @@ frmLedger::frmLedger(QWidget* parent) : QDialog(parent)
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{6240, 1620, 1380, 435});
     for (QPushButton* b : {cmdView, cmdClose})
         b->setFlat(true);
+    cashpictures::put(cmdView, cashpictures::Picture::Display, 18);
+    cashpictures::put(cmdClose, cashpictures::Picture::Close, 18);
 
     cmbPatientCode->installEventFilter(this);
     qui::connectGuarded(txtIDNum, &QLineEdit::returnPressed, this, tr("Search"), &frmLedger::txtIdNum_Enter);

@@ -1,6 +1,7 @@
 #include "billing/frmListAssessment.h"
 
 #include "billing/AssessmentListRules.h"
+#include "billing/CashPictures.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
@@ -25,6 +26,11 @@
 using namespace modGlobals;
 using qui::Tw;
 
+namespace {
+// The date column holds a whole "MM/dd/yyyy" at the default font.
+constexpr int kDateWidth = 1200;
+} // namespace
+
 frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -32,25 +38,29 @@ frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
     setFixedSize(qui::twSize(12000, 7200));
 
     qui::label(this, "", QStringLiteral("PATIENT NAME :"), Tw{120, 150, 1500, 255});
-    txtAssesNo = qui::textBox(this, "txtAssesNo", Tw{1680, 120, 3600, 315});
+    txtAssesNo = qui::textBox(this, "txtAssesNo", Tw{1680, 120, 2400, 315});
     qui::installUpperCase(txtAssesNo);
-    cmdSearch = qui::button(this, "cmdSearch", QStringLiteral("..."), Tw{5340, 120, 420, 315});
-    qui::label(this, "", QStringLiteral("Start Date "), Tw{6000, 150, 1000, 255});
+    cmdSearch = qui::button(this, "cmdSearch", QStringLiteral("..."), Tw{4140, 120, 420, 315});
+    qui::label(this, "", QStringLiteral("Start Date "), Tw{4740, 150, 1000, 255});
     dtSDate = new QDateTimeEdit(this);
     dtSDate->setObjectName("dtSDate");
-    qui::label(this, "", QStringLiteral("End Date "), Tw{9000, 150, 900, 255});
+    qui::label(this, "", QStringLiteral("End Date "), Tw{8400, 150, 900, 255});
     dtEDate = new QDateTimeEdit(this);
     dtEDate->setObjectName("dtEDate");
-    dtSDate->setGeometry(qui::twRect(7000, 120, 1900, 315));
-    dtEDate->setGeometry(qui::twRect(9900, 120, 1900, 315));
+    // Wide enough for the date and the time.
+    dtSDate->setGeometry(qui::twRect(5760, 120, 2520, 315));
+    dtEDate->setGeometry(qui::twRect(9360, 120, 2520, 315));
     for (QDateTimeEdit* d : {dtSDate, dtEDate}) {
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
         d->setCalendarPopup(true);
     }
     mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 600, 11760, 5640});
-    cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("&Pint Assessment"), Tw{5640, 6420, 2000, 555});
-    cmdRevoke = qui::button(this, "cmdRevoke", QStringLiteral("&Revoke Assessment"), Tw{7760, 6420, 2000, 555});
-    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Close Window"), Tw{9880, 6420, 2000, 555});
+    cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("&Pint Assessment"), Tw{4740, 6420, 2300, 555});
+    cmdRevoke = qui::button(this, "cmdRevoke", QStringLiteral("&Revoke Assessment"), Tw{7160, 6420, 2300, 555});
+    cmdCancel = qui::button(this, "cmdCancel", QStringLiteral("&Close Window"), Tw{9580, 6420, 2300, 555});
+    cashpictures::put(cmdPrint, cashpictures::Picture::Print);
+    cashpictures::put(cmdRevoke, cashpictures::Picture::Revoke);
+    cashpictures::put(cmdCancel, cashpictures::Picture::Close);
 
     qui::connectGuarded(txtAssesNo, &QLineEdit::returnPressed, this, tr("Search"), &frmListAssessment::LoadAssessments);
     qui::connectGuarded(cmdSearch, &QPushButton::clicked, this, tr("Search"), &frmListAssessment::LoadAssessments);
@@ -98,7 +108,7 @@ void frmListAssessment::LoadAssessments()
         qui::msgBox(QStringLiteral("No Patient/s Found!"), qui::vbOKOnly);
         return;
     }
-    mfgrdPatient->setColumnWidthsTw({3500, 1000, 2500, 1500, 1200, 2000});
+    mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000});
 }
 
 void frmListAssessment::LoadAssessmentsByName()
@@ -112,7 +122,7 @@ void frmListAssessment::LoadAssessmentsByName()
         qui::msgBox(QStringLiteral("No Patient Found!"), qui::vbOKOnly);
         return;
     }
-    mfgrdPatient->setColumnWidthsTw({3500, 1000, 2500, 1500, 1200, 2000, 1500});
+    mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000, 1500});
 }
 
 bool frmListAssessment::hasAssessment() const

@@ -1,6 +1,7 @@
 #include "billing/frmOutPatient.h"
 
 #include "billing/CashPatientRules.h"
+#include "billing/CashPictures.h"
 #include "core/ActivityTrail.h"
 #include "core/clsLoadExam.h"
 #include "core/modGlobals.h"
@@ -36,45 +37,46 @@ frmOutPatient::frmOutPatient(QWidget* parent) : QDialog(parent)
     setFixedSize(qui::twSize(11760, 8400));
 
     QGroupBox* fraName = qui::frame(this, "fraName", QStringLiteral("Patient's Name"), Tw{120, 60, 5700, 1300});
-    qui::label(fraName, "", QStringLiteral("Last Name "), Tw{120, 270, 1200, 255});
-    txtSname = qui::textBox(fraName, "txtSname", Tw{1380, 240, 4200, 315});
-    qui::label(fraName, "", QStringLiteral("First Name  "), Tw{120, 630, 1200, 255});
-    txtFname = qui::textBox(fraName, "txtFname", Tw{1380, 600, 4200, 315});
-    qui::label(fraName, "", QStringLiteral("Middle Name "), Tw{120, 990, 1200, 255});
-    txtMname = qui::textBox(fraName, "txtMname", Tw{1380, 960, 4200, 315});
+    qui::label(fraName, "", QStringLiteral("Last Name "), Tw{120, 270, 1280, 255});
+    txtSname = qui::textBox(fraName, "txtSname", Tw{1440, 240, 4140, 315});
+    qui::label(fraName, "", QStringLiteral("First Name  "), Tw{120, 630, 1280, 255});
+    txtFname = qui::textBox(fraName, "txtFname", Tw{1440, 600, 4140, 315});
+    qui::label(fraName, "", QStringLiteral("Middle Name "), Tw{120, 990, 1280, 255});
+    txtMname = qui::textBox(fraName, "txtMname", Tw{1440, 960, 4140, 315});
 
     QGroupBox* fraHosp = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{5940, 60, 5700, 1300});
-    qui::label(fraHosp, "", QStringLiteral("Hospital No."), Tw{120, 270, 1200, 255});
-    txtHospNo = qui::textBox(fraHosp, "txtHospNo", Tw{1380, 240, 4200, 315});
-    qui::label(fraHosp, "", QStringLiteral("Room No."), Tw{120, 630, 1200, 255});
-    txtRoomNo = qui::textBox(fraHosp, "txtRoomNo", Tw{1380, 600, 4200, 315});
-    qui::label(fraHosp, "", QStringLiteral("OPD No."), Tw{120, 990, 1200, 255});
-    txtOPDNo = qui::textBox(fraHosp, "txtOPDNo", Tw{1380, 960, 4200, 315});
+    qui::label(fraHosp, "", QStringLiteral("Hospital No."), Tw{120, 270, 1280, 255});
+    txtHospNo = qui::textBox(fraHosp, "txtHospNo", Tw{1440, 240, 4140, 315});
+    qui::label(fraHosp, "", QStringLiteral("Room No."), Tw{120, 630, 1280, 255});
+    txtRoomNo = qui::textBox(fraHosp, "txtRoomNo", Tw{1440, 600, 4140, 315});
+    qui::label(fraHosp, "", QStringLiteral("OPD No."), Tw{120, 990, 1280, 255});
+    txtOPDNo = qui::textBox(fraHosp, "txtOPDNo", Tw{1440, 960, 4140, 315});
 
     QGroupBox* fraSex = qui::frame(this, "fraSex", QString(), Tw{120, 1400, 2400, 700});
     qui::label(fraSex, "", QStringLiteral("Sex"), Tw{120, 120, 600, 255});
     optSex[0] = qui::optionButton(fraSex, "optSex_0", QStringLiteral("Male"), Tw{120, 390, 1000, 255});
     optSex[1] = qui::optionButton(fraSex, "optSex_1", QStringLiteral("Female"), Tw{1200, 390, 1100, 255});
     QGroupBox* fraBirth = qui::frame(this, "fraBirth", QString(), Tw{2580, 1400, 3240, 700});
-    qui::label(fraBirth, "", QStringLiteral("Birth Date"), Tw{120, 120, 1100, 255});
+    qui::label(fraBirth, "", QStringLiteral("Birth Date"), Tw{120, 90, 1100, 255});
     txtBirth = qui::textBox(fraBirth, "txtBirth", Tw{120, 360, 1800, 315});
-    qui::label(fraBirth, "", QStringLiteral("Age"), Tw{2040, 120, 600, 255});
+    qui::label(fraBirth, "", QStringLiteral("Age"), Tw{2040, 90, 600, 255});
     txtAge = qui::textBox(fraBirth, "txtAge", Tw{2040, 360, 1000, 315});
     QGroupBox* fraCivil = qui::frame(this, "fraCivil", QString(), Tw{5940, 1400, 5700, 700});
-    qui::label(fraCivil, "", QStringLiteral("Civil Status"), Tw{120, 120, 1200, 255});
+    // The caption on the left, the six options in two rows of three beside it.
+    qui::label(fraCivil, "", QStringLiteral("Civil Status"), Tw{120, 90, 1020, 255});
     const char* civil[6] = {"Child", "Single", "Married", "Widow/er", "Separated", "Divorced"};
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "optCivil_" + QByteArray::number(i);
         optCivil[i] = qui::optionButton(fraCivil, name.constData(), QString::fromLatin1(civil[i]),
-                                        Tw{120 + (i % 3) * 1850, 120 + (i / 3) * 270 + (i < 3 ? 0 : 0) + 150, 1800, 255});
+                                        Tw{1200 + (i % 3) * 1480, 60 + (i / 3) * 300, 1440, 285});
     }
     QGroupBox* fraAddress = qui::frame(this, "fraAddress", QStringLiteral("Address"), Tw{120, 2160, 11520, 700});
-    qui::label(fraAddress, "", QStringLiteral("House No./Street"), Tw{120, 300, 1500, 255});
-    txtHouse = qui::textBox(fraAddress, "txtHouse", Tw{1620, 270, 2600, 315});
-    qui::label(fraAddress, "", QStringLiteral("Barangay"), Tw{4320, 300, 900, 255});
-    txtBarangay = qui::textBox(fraAddress, "txtBarangay", Tw{5220, 270, 2400, 315});
-    qui::label(fraAddress, "", QStringLiteral("Province/Town"), Tw{7700, 300, 1300, 255});
-    txtTown = qui::textBox(fraAddress, "txtTown", Tw{9000, 270, 2400, 315});
+    qui::label(fraAddress, "", QStringLiteral("House No./Street"), Tw{120, 300, 1620, 255});
+    txtHouse = qui::textBox(fraAddress, "txtHouse", Tw{1800, 270, 2440, 315});
+    qui::label(fraAddress, "", QStringLiteral("Barangay"), Tw{4340, 300, 900, 255});
+    txtBarangay = qui::textBox(fraAddress, "txtBarangay", Tw{5280, 270, 2300, 315});
+    qui::label(fraAddress, "", QStringLiteral("Province/Town"), Tw{7680, 300, 1440, 255});
+    txtTown = qui::textBox(fraAddress, "txtTown", Tw{9180, 270, 2220, 315});
     for (QLineEdit* b :
          {txtSname, txtFname, txtMname, txtHospNo, txtRoomNo, txtOPDNo, txtBirth, txtAge, txtHouse, txtBarangay, txtTown})
         b->setReadOnly(true);
@@ -85,10 +87,10 @@ frmOutPatient::frmOutPatient(QWidget* parent) : QDialog(parent)
         o->setAttribute(Qt::WA_TransparentForMouseEvents), o->setFocusPolicy(Qt::NoFocus);
 
     QGroupBox* fraExams = qui::frame(this, "fraExams", QStringLiteral("Examinations"), Tw{120, 2920, 11520, 4700});
-    qui::label(fraExams, "", QStringLiteral("Attending Doctor"), Tw{120, 300, 1500, 255});
-    txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1620, 270, 900, 315});
-    cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{2540, 270, 300, 315}); // no action
-    txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{2860, 270, 3600, 315});
+    qui::label(fraExams, "", QStringLiteral("Attending Doctor"), Tw{120, 300, 1620, 255});
+    txtDoctorID = qui::textBox(fraExams, "txtDoctorID", Tw{1800, 270, 900, 315});
+    cmdDoctor = qui::button(fraExams, "cmdDoctor", QStringLiteral("..."), Tw{2720, 270, 300, 315}); // no action
+    txtDoctor = qui::textBox(fraExams, "txtDoctor", Tw{3040, 270, 3420, 315});
     qui::label(fraExams, "", QStringLiteral("O.R. Number"), Tw{6600, 300, 1200, 255});
     txtOrNo = qui::textBox(fraExams, "txtOrNo", Tw{7800, 270, 2000, 315});
     txtOrNo->setReadOnly(true);
@@ -108,6 +110,9 @@ frmOutPatient::frmOutPatient(QWidget* parent) : QDialog(parent)
     cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("Save/&Print"), Tw{8460, 7740, 1500, 495});
     cmdPrint->setEnabled(false);
     cmdClose = qui::button(this, "cmdClose", QStringLiteral("&Close"), Tw{10080, 7740, 1500, 495});
+    cashpictures::put(cmdSave, cashpictures::Picture::Save, 20);
+    cashpictures::put(cmdPrint, cashpictures::Picture::Print, 20);
+    cashpictures::put(cmdClose, cashpictures::Picture::Close, 20);
 
     qui::connectGuarded(grdTable, &qui::EntryGrid::EnterCell, this, tr("Enter a cell"), &frmOutPatient::grdTable_EnterCell);
     qui::connectGuarded(grdTable, &qui::EntryGrid::GotFocus, this, tr("Enter a cell"), &frmOutPatient::grdTable_EnterCell);
@@ -142,7 +147,8 @@ void frmOutPatient::InitTable()
         grdTable->SetCellText(1, c, QString());
         grdTable->LockColumn(c); // what is typed into the in-cell editor never reaches the grid
     }
-    grdTable->SetColumnWidths({200, 1000, 1000, 3000, 1000, 1000, 1000, 0, 1000});
+    // The department column takes the width of its heading (the grid's default width cuts it).
+    grdTable->SetColumnWidths({200, 1200, 1000, 3000, 1000, 1000, 1000, 0, 1000});
 }
 
 void frmOutPatient::grdTable_EnterCell()
@@ -245,7 +251,12 @@ bool frmOutPatient::SaveCashRequests(QString& reference)
         grdTable_EnterCell();
         return false;
     }
-    reference = cashposting::post(connection(), h, rows).reference;
+    const cashposting::Result posted = cashposting::post(connection(), h, rows);
+    if (!posted.refusal.isEmpty()) {
+        qui::msgBox(posted.refusal, qui::vbExclamation | qui::vbOKOnly, QStringLiteral("Message"));
+        return false;
+    }
+    reference = posted.reference;
     qui::msgBox(QStringLiteral("Requests has been saved."), qui::vbInformation | qui::vbOKOnly);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "billing/frmPatientLedger.h"
 
+#include "billing/CashPictures.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
@@ -36,6 +37,7 @@ frmPatientLedger::frmPatientLedger(QWidget* parent) : QDialog(parent)
     QLabel* title = qui::label(this, "lblTitle", QStringLiteral("Patient's Ledger"), Tw{120, 90, 4000, 315});
     title->setFont(qui::designFont(QStringLiteral("Tahoma"), 9.75, true));
     qui::setForeColor(title, qui::rgb(0, 0, 255));
+    cashpictures::put(qui::label(this, "imgLedger", QString(), Tw{8940, 15, 480, 465}), cashpictures::Picture::Ledger, 28);
 
     QGroupBox* fra = qui::frame(this, "Frame1", QString(), Tw{60, 495, 9420, 1500});
     qui::label(fra, "", QStringLiteral("Patient Type"), Tw{120, 180, 1200, 255});

@@ -95,7 +95,8 @@ void frmReceivableSearch::FormatGrid()
 {
     if (grdTable->columnCount() < 20)
         grdTable->setColumnCount(20);
-    grdTable->setColumnWidthsTw({200, 1000, 2000, 2000, 2000, 800, 1500, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // Middle Name as wide as its heading at the default font.
+    grdTable->setColumnWidthsTw({200, 1000, 2000, 2000, 2000, 1300, 1500, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     grdTable->keepHeaders({QString(), QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Last Name"),
                            QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Room #"),
                            QStringLiteral("Adm. Date"), QStringLiteral("Dcr. Date")});

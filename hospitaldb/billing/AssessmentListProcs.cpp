@@ -1,6 +1,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Money.h"
 
 // The list of cash assessments (one row per assessment number), its revoke, and the slip lines of an
 // assessment for a reprint.
@@ -32,9 +33,12 @@ RecordSet assessments(Database& db, const QStringList& a)
     if (from.isEmpty() || !endDay.isValid())
         throw qdb::DbError(QStringLiteral("sp_PulmoAssessment"), QStringLiteral("the period's dates are not dates"));
     const QString until = qdt::storage(endDay.addDays(1));
-    return db.query(
+    // The total is summed in whole centavos; the date and the total are shown as the program shows
+    // them elsewhere ("MM/dd/yyyy", "2,750.00").
+    RecordSet rs = db.query(
         QStringLiteral("SELECT max(a.PatientName) AS \"Patient Name\", min(a.TransDate) AS \"Date\", "
-                       "max(a.DoctorName) AS \"Doctor\", a.RefNum AS \"Assessment #\", sum(a.Amount) AS \"Total\", ") +
+                       "max(a.DoctorName) AS \"Doctor\", a.RefNum AS \"Assessment #\", "
+                       "sum(CAST(round(a.Amount * 100) AS INTEGER)) AS \"Total\", ") +
             QLatin1String(kStatus) +
             QStringLiteral(" AS \"Status\", max(a.UserID) AS \"User\", "
                            "CASE WHEN max(a.IdNum) IN ('', 'CASH') THEN max(a.HospNum) ELSE max(a.IdNum) END AS \"IdNum\" "
@@ -42,6 +46,17 @@ RecordSet assessments(Database& db, const QStringList& a)
                            "WHERE a.TransDate >= ? AND a.TransDate < ? AND a.PatientName LIKE ? "
                            "GROUP BY a.RefNum ORDER BY min(a.TransDate), a.RefNum"),
         {from, until, name + "%"});
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(rs.rowCount()));
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QVariantList row = rs.row(r);
+        const QDate date = qdt::parseDate(row[1].toString());
+        if (date.isValid())
+            row[1] = qdt::usDate(date);
+        row[4] = qdb::Money::fromCentavos(row[4].toLongLong()).toString();
+        rows.push_back(std::move(row));
+    }
+    return RecordSet(rs.columns(), std::move(rows));
 }
 
 } // namespace

@@ -26,8 +26,12 @@ RecordSet cashPatients(Database& db, const QStringList& a)
         {text + "%"});
 }
 
+// The department whose lines the cash posting lists: an assessment may also hold doctor's fees
+// ("MD") and other departments' items, which are posted by their own departments, never here.
+const char* const kDepartment = "PA";
+
 // The lines under a Cash Link key: the paid lines of the department not yet posted under that OR
-// number, or the lines of the assessment of that number.
+// number, or the department's lines of the assessment of that number.
 RecordSet outExams(Database& db, const QStringList& a)
 {
     const QString key = arg(a, 0).trimmed();
@@ -35,9 +39,10 @@ RecordSet outExams(Database& db, const QStringList& a)
                     "CASE WHEN a.Quantity <> 0 THEN round(a.Amount / a.Quantity, 2) ELSE a.Amount END AS Price, "
                     "a.Quantity AS Quantity, a.Amount AS Amount "
                     "FROM BILLING..tbCashAssessment a LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
-                    "WHERE (a.Ornumber = ? AND coalesce(a.Posted, '') = '') OR (a.RefNum = ? AND coalesce(a.Ornumber, '') = '') "
+                    "WHERE a.RevenueID = ? AND ((a.Ornumber = ? AND coalesce(a.Posted, '') = '') "
+                    "OR (a.RefNum = ? AND coalesce(a.Ornumber, '') = '')) "
                     "ORDER BY a.RefNum, a.LineID",
-                    {key, key});
+                    {QString::fromLatin1(kDepartment), key, key});
 }
 
 } // namespace
@@ -94,8 +99,9 @@ void registerCashPostingProcedures()
                            {{"RefNum"}, {}, {"Code", "Description", "Price", "Quantity", "Amount"}}, outExams);
 
     // Marks the paid line of the item under the OR number as posted, with the request number its
-    // posting takes next (the caller draws it in the same transaction); when every such line is posted
-    // already, the posting is refused.
+    // posting takes next (the caller draws it in the same transaction). A line that finds nothing to
+    // mark (every such line posted already, or no paid line of the item and department under the
+    // receipt at all) is refused: it is never posted as a request.
     ProcedureRegistry::add(
         "Clinical_Area..sp_PulmoUpdateCash", {{"CashOrNum", "ItemID", "RevenueID"}, {}, {}},
         [](Database& db, const QStringList& a) {
@@ -104,16 +110,9 @@ void registerCashPostingProcedures()
             const QVariant line = db.scalar("SELECT LineID FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? "
                                             "AND RevenueID = ? AND coalesce(Posted, '') = '' ORDER BY LineID LIMIT 1",
                                             {orNumber, item, revenue});
-            if (line.isNull()) {
-                // Every paid line of the item under this receipt is posted already: a second posting is refused.
-                if (db.scalar(
-                          "SELECT count(*) FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? AND RevenueID = ?",
-                          {orNumber, item, revenue})
-                        .toInt() > 0)
-                    throw DbError(where,
-                                  QStringLiteral("the item %1 under the OR number %2 is posted already").arg(item, orNumber));
-                return RecordSet(); // no assessment line under the receipt: nothing to mark
-            }
+            if (line.isNull())
+                throw DbError(where, QStringLiteral("no paid line of the item %1 (%2) waits to be posted under the OR number %3")
+                                         .arg(item, revenue, orNumber));
             const QVariant next = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum");
             db.exec("UPDATE BILLING..tbCashAssessment SET Posted = ? WHERE LineID = ?", {next.toString(), line});
             return RecordSet();

@@ -33,6 +33,7 @@ private slots:
     void statusTexts();
     void opensOnTodaysAssessments();
     void searchFindingNothingEmptiesTheList();
+    void datesAndTotalsAsTheProgramShowsThem();
     void reprintLogsThenShowsThatAssessmentsSlip();
     void revokeOfAnOpenAssessment();
     void paidAndRevokedAreRefused();
@@ -132,7 +133,9 @@ void TstAssessmentList::opensOnTodaysAssessments()
         QCOMPARE(w->dtSDate->time(), QTime(0, 0));
         QCOMPARE(w->mfgrdPatient->headerText(3), QString("Assessment #"));
     });
-    // The demo's assessments of today; those of earlier days are not listed.
+    // The demo's assessments of today; those of earlier days are not listed. (Their order follows their
+    // times, which the demo places before the clock's time early in the day.)
+    numbers.sort();
     QCOMPARE(numbers, (QStringList{"PA3001=OR500101", "PA3002=OR500102", "PA3003=OR500103", "PA3006=OPEN", "PA3007=REVOKED"}));
     QCOMPARE(start, end);
     QCOMPARE(qui::MsgScript::texts(), QStringList{});
@@ -157,6 +160,27 @@ void TstAssessmentList::searchFindingNothingEmptiesTheList()
     QCOMPARE(rowsAfter, 0);
     QCOMPARE(messages, QStringList{"No Patient/s Found!"});
     QVERIFY(!qui::ModalScript::shownClasses().contains("frmReportViewer"));
+}
+
+// The list shows an assessment's date as "MM/dd/yyyy" and its total as money, to the centavo.
+void TstAssessmentList::datesAndTotalsAsTheProgramShowsThem()
+{
+    auto& db = m_t->db();
+    const char* lines[3][2] = {{"1", "1500.10"}, {"2", "1249.80"}, {"3", "0.10"}};
+    for (const auto& l : lines)
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, HospNum, LineNo) VALUES ('ZZLISTED, ANA', ?, 'PA', 'X1', 1, ?, '1002', 'PA8801', 'CASH', 'W1', ?)",
+                {QString("2025-01-15 0%1:05:00").arg(l[0]), QString(l[1]).toDouble(), QString(l[0]).toInt()});
+    QStringList row;
+    open([&](frmListAssessment* w) {
+        w->dtSDate->setDateTime(QDateTime(QDate(2025, 1, 15), QTime(0, 0)));
+        w->dtEDate->setDateTime(QDateTime(QDate(2025, 1, 15), QTime(0, 0)));
+        w->txtAssesNo->setText("ZZLISTED");
+        QTest::keyClick(w->txtAssesNo, Qt::Key_Return);
+        QCOMPARE(w->mfgrdPatient->rowCountData(), 1);
+        row << w->mfgrdPatient->text(0, 1) << w->mfgrdPatient->text(0, 3) << w->mfgrdPatient->text(0, 4);
+    });
+    QCOMPARE(row, (QStringList{"01/15/2025", "PA8801", "2,750.00"}));
 }
 
 void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()

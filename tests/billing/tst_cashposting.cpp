@@ -1,6 +1,7 @@
 // The cash request posting: the posting rules (OR number or a new charge slip reference, zero
-// amounts, doctor's fees), one transaction for the whole posting, a line posted twice; and the cash
-// patient listing that fills the posting window (surname, opening state, Display, Add Walk-In).
+// amounts, doctor's fees), one transaction for the whole posting, a paid assessment of several
+// departments posted twice, lines that find nothing to mark; and the cash patient listing that fills
+// the posting window (surname, opening state, Display, Add Walk-In, the out- and in-patient picks).
 #include "billing/CashPatientRules.h"
 #include "billing/CashPosting.h"
 #include "billing/Openers.h"
@@ -45,11 +46,15 @@ private slots:
     void orNumberPostsEachDepartmentLineUnderIt();
     void otherKeyDrawsOneReferenceAndChargesTheDoctor();
     void failureAtTheThirdLineLeavesNothing();
-    void orLinePostedTwiceIsRefused();
+    void mixedAssessmentPostedTwice();
+    void lineWithNothingToMarkRefusesTheWholeSave_data();
+    void lineWithNothingToMarkRefusesTheWholeSave();
     void eightProcessesPostDistinctNumbers();
     void surnameOfTheCashLinkName_data();
     void surnameOfTheCashLinkName();
     void listingOpensOnWalkInsAndDisplaysTheChosenOne();
+    void outAndInPatientPicksFillThePostingWindow_data();
+    void outAndInPatientPicksFillThePostingWindow();
     void displayWithoutARowSaysSo();
     void addWalkInSearchesAgain();
     void registeredWalkInReachesThePostingWindow();
@@ -69,6 +74,46 @@ private:
         h.revenueID = "PA";
         h.userID = "1002";
         return h;
+    }
+    // A paid assessment of the walk-in under the receipt, as the assessment save writes it: a
+    // department exam, a doctor's fee ("MD", the doctor's code as its item) and another department's
+    // item.
+    void paidMixedAssessment(const QString& orNo)
+    {
+        const QString ref = "PA9" + orNo.mid(2);
+        const QStringList lines[3] = {{"PA", m_exam1, "1", "150.00"}, {"MD", "1005", "1", "300.00"}, {"LB", "LB100", "1", "90.00"}};
+        for (int i = 0; i < 3; ++i)
+            db().call("Clinical_Area..spPulmo_AssessmentEntry",
+                      {orNo, "WALK, IN", "03/05/2026", lines[i][0], lines[i][1], lines[i][2], lines[i][3], "1002", ref, "CASH",
+                       "N", "0", m_walkIn, "DR. ROSARIO LUNA", QString::number(i + 1)});
+    }
+    // The posting window's line rows: "department|code|classification".
+    static QStringList gridRows(frmOutPatient* w)
+    {
+        QStringList rows;
+        for (int r = 1; r < w->grdTable->Rows(); ++r)
+            if (!w->grdTable->CellText(r, 2).isEmpty())
+                rows << w->grdTable->CellText(r, 1) + "|" + w->grdTable->CellText(r, 2) + "|" + w->grdTable->CellText(r, 7);
+        return rows;
+    }
+    static QString checkedCivil(frmOutPatient* w)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (w->optCivil[i]->isChecked())
+                return QString::number(i);
+        return "none";
+    }
+    QString classOf(const QString& exam)
+    {
+        return db().scalar("SELECT coalesce(Classification, 'A') FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = ?", {exam}).toString();
+    }
+    frmOutPatient* postingWindow(const QString& key)
+    {
+        frmOutPatient* w = qui::fresh<frmOutPatient>();
+        w->txtHospNo->setText(m_walkIn);
+        w->txtOPDNo->setText(m_walkIn);
+        w->loadLines(key, false);
+        return w;
     }
     QString trail()
     {
@@ -226,14 +271,122 @@ void TstCashPosting::failureAtTheThirdLineLeavesNothing()
     QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster"), masters);
 }
 
-void TstCashPosting::orLinePostedTwiceIsRefused()
+// A paid assessment holding a department exam, a doctor's fee and another department's item: the
+// posting window lists the exam alone and Save posts it alone, marked as posted under the receipt;
+// listed again, the receipt has nothing left, and a window still showing it posts nothing again.
+void TstCashPosting::mixedAssessmentPostedTwice()
 {
-    const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "100.00"}};
-    cashposting::post(db(), header("OR500102"), lines);
+    paidMixedAssessment("OR600001");
+    frmOutPatient* first = postingWindow("OR600001");
+    frmOutPatient* stale = postingWindow("OR600001");
+    QCOMPARE(gridRows(first), QStringList{"PA|" + m_exam1 + "|" + classOf(m_exam1)});
     const int requests = requestCounter();
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError, cashposting::post(db(), header("OR500102"), lines));
+    first->show();
+    QTest::mouseClick(first->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Requests has been saved."});
+    QVERIFY(!first->isVisible());
+    const auto posted = [this] {
+        QStringList rows;
+        const qdb::RecordSet rs = db().query(
+            "SELECT ItemID, RevenueID FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'OR600001' ORDER BY RequestNum");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            rows << rs.text(r, 0) + "|" + rs.text(r, 1);
+        return rows;
+    };
+    QCOMPARE(posted(), QStringList{m_exam1 + "|PA"});
+    QCOMPARE(requestCounter(), requests + 1);
+    const auto marks = [this] {
+        QStringList rows;
+        const qdb::RecordSet rs =
+            db().query("SELECT RevenueID, coalesce(Posted, '') FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR600001' "
+                       "ORDER BY LineNo");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            rows << rs.text(r, 0) + "=" + rs.text(r, 1);
+        return rows;
+    };
+    QCOMPARE(marks(), (QStringList{"PA=" + QString::number(requests), "MD=", "LB="}));
+
+    // Listed again: nothing of the department waits under the receipt.
+    qui::MsgScript::reset();
+    frmOutPatient* again = postingWindow("OR600001");
+    QCOMPARE(gridRows(again), QStringList{});
+    again->show();
+    QTest::mouseClick(again->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"There are no entries to be saved."});
+    again->close();
+
+    // The window that still shows the exam: refused whole, in the program's words; nothing written.
+    qui::MsgScript::reset();
+    stale->show();
+    QTest::mouseClick(stale->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(),
+             QStringList{"The exam '" + stale->grdTable->CellText(1, 3) +
+                         "' is no longer waiting to be posted under O.R. Number OR600001: it was posted or changed on another "
+                         "workstation. Nothing was saved."});
+    QVERIFY(stale->isVisible());
+    QCOMPARE(posted(), QStringList{m_exam1 + "|PA"});
+    QCOMPARE(requestCounter(), requests + 1);
+    QCOMPARE(marks(), (QStringList{"PA=" + QString::number(requests), "MD=", "LB="}));
+    stale->close();
+}
+
+// Under a receipt every department line marks one paid line of its own; a line that finds none
+// (a doctor's fee or another department's item shown as the department's, the exam twice though
+// paid once, a line posted meanwhile) refuses the whole save: no request, no mark, no number drawn.
+void TstCashPosting::lineWithNothingToMarkRefusesTheWholeSave_data()
+{
+    QTest::addColumn<QString>("orNo");
+    QTest::addColumn<QString>("code"); // the second department line's code; "" posts the exam first
+    QTest::addColumn<QString>("exam");
+    QTest::newRow("doctor's fee as the department's") << "OR600011" << "1005" << "READER";
+    QTest::newRow("other department's item") << "OR600012" << "LB100" << "CBC";
+    QTest::newRow("the exam twice, paid once") << "OR600013" << "=" << "EXAM 1";
+    QTest::newRow("posted meanwhile") << "OR600014" << "" << "EXAM 1";
+}
+
+void TstCashPosting::lineWithNothingToMarkRefusesTheWholeSave()
+{
+    QFETCH(QString, orNo);
+    QFETCH(QString, code);
+    QFETCH(QString, exam);
+    paidMixedAssessment(orNo);
+    frmOutPatient* w = qui::fresh<frmOutPatient>();
+    w->txtHospNo->setText(m_walkIn);
+    w->txtOPDNo->setText(m_walkIn);
+    w->txtOrNo->setText(orNo);
+    QList<QStringList> rows{{"PA", m_exam1, "EXAM 1", "150.00", "1", "150.00"}};
+    if (code.isEmpty()) {
+        // Another workstation posts the exam after this window listed it.
+        cashposting::post(db(), header(orNo), {{"PA", m_exam1, "EXAM 1", "1", "150.00"}});
+        rows = {{"PA", m_exam1, "EXAM 1", "150.00", "1", "150.00"}};
+    } else {
+        rows << QStringList{"PA", code == "=" ? m_exam1 : code, exam, "150.00", "1", "150.00"};
+    }
+    qui::EntryGrid* g = w->grdTable;
+    g->SetRows(1 + int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            g->SetCellText(r + 1, c + 1, rows[r][c]);
+    const int requests = requestCounter(), slips = slipCounter();
+    const int masters = counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster");
+    const QString marks = db().query("SELECT group_concat(coalesce(Posted, '-')) FROM BILLING..tbCashAssessment WHERE "
+                                     "Ornumber = ?",
+                                     {orNo})
+                              .text(0, 0);
+    w->show();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"The exam '" + exam + "' is no longer waiting to be posted under O.R. Number " +
+                                                  orNo + ": it was posted or changed on another workstation. Nothing was saved."});
+    QVERIFY(w->isVisible());
     QCOMPARE(requestCounter(), requests);
-    QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'OR500102'"), 1);
+    QCOMPARE(slipCounter(), slips);
+    QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster"), masters);
+    QCOMPARE(db().query("SELECT group_concat(coalesce(Posted, '-')) FROM BILLING..tbCashAssessment WHERE Ornumber = ?", {orNo})
+                 .text(0, 0),
+             marks);
+    // The procedure itself marks nothing silently either.
+    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db().call("Clinical_Area..sp_PulmoUpdateCash", {orNo, "1005", "PA"}));
+    w->close();
 }
 
 // Eight workstations post 15 times three lines each on one hospital file: every posting has its own
@@ -351,19 +504,92 @@ void TstCashPosting::listingOpensOnWalkInsAndDisplaysTheChosenOne()
     QVERIFY(openers::open("frmCashPatient", h));
     QCOMPARE(orNo, QString("OR500103"));
     QCOMPARE(room, QString("OPD"));
-    QCOMPARE(grid.size(), 2);
-    QVERIFY2(grid[0].startsWith("PA|" +
-                                db().scalar("SELECT ItemID FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR500103' "
-                                            "ORDER BY LineID")
-                                    .toString() +
-                                "|"),
-             qPrintable(grid.join(";")));
-    QVERIFY(!grid[0].endsWith("|")); // the exam's classification
+    // Each line under the department's code with its own exam's classification, in the assessment's order.
+    QStringList expected;
+    const qdb::RecordSet items =
+        db().query("SELECT ItemID FROM BILLING..tbCashAssessment WHERE Ornumber = 'OR500103' ORDER BY LineID");
+    for (int r = 0; r < items.rowCount(); ++r)
+        expected << "PA|" + items.text(r, 0) + "|" + classOf(items.text(r, 0));
+    QCOMPARE(expected.size(), 2);
+    QVERIFY2(classOf(items.text(0, 0)) != classOf(items.text(1, 0)), "the two exams' classes must differ");
+    QCOMPARE(grid, expected);
     const QString t = trail();
     QVERIFY2(
         t.contains("Open Cash Patient Listing Form; Open Out-Patient Request Entry Form; Click Display and Exit Cash Patient "
                    "Listing Form; Exit Cash Patient Listing Form; "),
         qPrintable(t));
+}
+
+// The out-patient and in-patient picks of the department search: a text that finds nobody leaves the
+// listing as it was; a pick fills the posting window from the component's record (room "OPD" or the
+// admission's room, the attending doctor only for an in-patient, town and province joined) with the
+// Cash Link item's lines, and the listing closes before the posting window shows.
+void TstCashPosting::outAndInPatientPicksFillThePostingWindow_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("listing");
+    QTest::newRow("out-patient") << "Out-Patient" << int(clsLumiket::OutPatients);
+    QTest::newRow("in-patient") << "In-Patient" << int(clsLumiket::InPatients);
+}
+
+void TstCashPosting::outAndInPatientPicksFillThePostingWindow()
+{
+    QFETCH(QString, source);
+    QFETCH(int, listing);
+    const bool inPatient = listing == clsLumiket::InPatients;
+    // A patient of that kind whose number settles one patient, with a doctor for the in-patient.
+    const QString number =
+        db().scalar(inPatient ? "SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND coalesce(DoctorID1, '') <> '' "
+                                "AND RoomID IS NOT NULL ORDER BY IdNum LIMIT 1"
+                              : "SELECT IdNum FROM PATIENT_DATA..tbOutPatient ORDER BY IdNum LIMIT 1")
+            .toString();
+    QVERIFY(!number.isEmpty());
+    clsLumiket probe;
+    QVERIFY(probe.PatientListing(number, listing, false));
+    const DeptInpatientRecord in = probe.Inpatient();
+    const DeptPatientRecord p = inPatient ? static_cast<const DeptPatientRecord&>(in) : probe.Outpatient();
+    QVERIFY(!p.LastName.isEmpty());
+    if (inPatient)
+        QVERIFY(!in.AttendingDrID.isEmpty() && !in.RoomID.isEmpty());
+
+    openers::CashPatient h;
+    h.PatientName = "NOBODY-AT-ALL";
+    h.AssessNum = " OR500103 ";
+    bool stayedOnNoPick = false, closedBeforePosting = false;
+    QStringList shown, grid;
+    bool nursing = true;
+    qui::ModalScript::once<frmCashPatient>([&](frmCashPatient* w) {
+        w->cboSearchBy->setCurrentIndex(w->cboSearchBy->findText(source));
+        QVERIFY(!w->cmdAddNew->isEnabled());
+        // Nobody by that text: no pick list, no posting window, the listing as it was.
+        w->txtName->setText("ZZNOBODY");
+        QTest::keyClick(w->txtName, Qt::Key_Return);
+        stayedOnNoPick = w->isVisible() && !qui::ModalScript::shownClasses().contains("frmOutPatient");
+        qui::ModalScript::once<frmOutPatient>([&](frmOutPatient* o) {
+            closedBeforePosting = !w->isVisible();
+            shown << o->txtHospNo->text() << o->txtOPDNo->text() << o->txtSname->text() << o->txtFname->text()
+                  << o->txtMname->text() << o->txtRoomNo->text() << o->txtBirth->text() << o->txtAge->text()
+                  << (o->optSex[0]->isChecked() ? "M" : "F") << checkedCivil(o)
+                  << o->txtHouse->text() << o->txtBarangay->text() << o->txtTown->text() << o->txtDoctorID->text()
+                  << o->txtDoctor->text() << o->txtOrNo->text();
+            grid = gridRows(o);
+            nursing = o->NursingRequest();
+        });
+        w->txtName->setText(number);
+        QTest::keyClick(w->txtName, Qt::Key_Return);
+    });
+    QVERIFY(openers::open("frmCashPatient", h));
+    QVERIFY(stayedOnNoPick);
+    QVERIFY(closedBeforePosting);
+    QCOMPARE(shown, (QStringList{p.HospitalNumber, p.IdNumber, p.LastName, p.FirstName, p.MiddleName,
+                                 inPatient ? in.RoomID : "OPD", p.BirthDate, p.Age, p.Sex == "M" ? "M" : "F",
+                                 QString::number(cashpatient::civilOption(p.CivilStatus) < 0 ? 1
+                                                                                               : cashpatient::civilOption(p.CivilStatus)),
+                                 p.HouseStreet, p.Barangay, p.Town + ", " + p.Province, inPatient ? in.AttendingDrID : "",
+                                 inPatient ? in.AttendingDr : "", "OR500103"}));
+    QCOMPARE(grid, (QStringList{"PA|" + m_exam1 + "|" + classOf(m_exam1), "PA|" + m_exam2 + "|" + classOf(m_exam2)}));
+    QVERIFY(!nursing);
+    QVERIFY(!trail().contains("Click Display"));
 }
 
 void TstCashPosting::displayWithoutARowSaysSo()

@@ -145,6 +145,8 @@ void TstLedgers::inPatientLedgerPrintsWithItsFourParameters()
     QCOMPARE(s.params, (QVariantList{m_admission, gstrAddress, "PA", m_admission}));
     QVERIFY2(s.text.contains("1,500.00") && !s.text.contains("400.00"), qPrintable(s.text)); // the department's lines
     QVERIFY(s.text.contains("LEDGERTON"));
+    // Dates as the program shows them: "MM/dd/yyyy", not the stored moment.
+    QVERIFY2(s.text.contains("Admitted: 03/01/2026") && !s.text.contains("2026-03-01"), qPrintable(s.text));
 }
 
 void TstLedgers::refusedAdmissionPrintsNothing()
@@ -171,6 +173,7 @@ void TstLedgers::outPatientPickPrintsAndEmptiesTheBoxes()
     QCOMPARE(s.params.value(0).toString(), m_registration);
     QCOMPARE(s.boxAtShow, m_registration); // the picker's choice stood in the box while printing
     QVERIFY2(s.text.contains("725.50"), qPrintable(s.text));
+    QVERIFY2(s.text.contains("Admitted: 03/05/2026") && !s.text.contains("2026-03-05"), qPrintable(s.text));
     QCOMPARE(w->txtRequestEntry->text(), QString());
     for (int i : {0, 2, 3})
         QCOMPARE(w->lblRequestEntry[i]->text(), QString());
@@ -265,6 +268,7 @@ void TstLedgers::viewShowsTheUsersLedgerRows()
     const QString text = viewer->CRViewer1->reportSource()->toText();
     QVERIFY2(text.contains("1,500.00") && !text.contains("400.00"), qPrintable(text));
     QVERIFY(text.contains("Room: 2N-201"));
+    QVERIFY2(text.contains("Admitted: 03/01/2026 09:30AM") && !text.contains("2026-03-01"), qPrintable(text));
     QVERIFY(!w->isVisible());
     viewer->close();
 }
