@@ -41,6 +41,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -230,6 +231,13 @@ void TstWindowLayout::captionsWhole_data()
             return static_cast<QWidget*>(w);
         });
     QTest::newRow("frmDailyReport") << plainly([] { return qui::instance<frmDailyReport>(); });
+    QTest::newRow("frmDailyReport, per exam") << Show([] {
+        auto* w = qui::instance<frmDailyReport>();
+        w->show();
+        w->chkOption->setChecked(true);
+        w->chkOption_Click();
+        return static_cast<QWidget*>(w);
+    });
     QTest::newRow("frmDateEntry") << plainly([] { return qui::instance<frmDateEntry>(); });
     QTest::newRow("frmDeletePassword") << plainly([] { return qui::instance<frmDeletePassword>(); });
     QTest::newRow("frmExport") << plainly([] { return qui::instance<frmExport>(); });
