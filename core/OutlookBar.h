@@ -25,9 +25,11 @@ constexpr int kIconTop = 360; // icon button 0 before the first group opens
 constexpr int kIconWidth = 735;
 constexpr int kIconDesignHeight = 735;
 constexpr int kIconHeight = 600; // every shown icon button
-constexpr int kLabelLeft = 60;
+// The captions under the icons span the bar, centred under their icon as designed, so that the
+// longest ("Pharmacy Request Status") shows whole at the default font.
+constexpr int kLabelLeft = 0;
 constexpr int kLabelDesignTop = 1200;
-constexpr int kLabelWidth = 2055;
+constexpr int kLabelWidth = 2175;
 constexpr int kLabelHeight = 255;
 constexpr int kFirstIconGap = 600; // open group button's top to its first icon button
 constexpr int kIconPitch = 800; // one icon button to the next

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,9 @@ frmUserRights::frmUserRights(QWidget* parent) : QDialog(parent)
 
     fmeUsers = qui::frame(this, "fmeUsers", QString());
     grdUsers = qui::grid(fmeUsers, "grdUsers");
+    // When the frame appears, the window grows to show the header and eight users whole.
+    grdUsers->setMinimumHeight(grdUsers->horizontalHeader()->sizeHint().height() +
+                               8 * grdUsers->verticalHeader()->defaultSectionSize() + 2 * grdUsers->frameWidth());
     auto* users = new QVBoxLayout(fmeUsers);
     users->addWidget(grdUsers);
     fmeUsers->hide();
@@ -62,6 +66,9 @@ frmUserRights::frmUserRights(QWidget* parent) : QDialog(parent)
     lstRights->setObjectName(QStringLiteral("lstRights"));
     lstRights->setFont(qui::designFont(QStringLiteral("Courier New"), 9));
     lstRights->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // An entry's text runs past the right edge with its blanks and number: the edge cuts it there,
+    // so the name shows whole and nothing marks the cut.
+    lstRights->setTextElideMode(Qt::ElideNone);
     lstRights->setMinimumHeight(260);
     auto* rights = new QVBoxLayout(Frame2);
     rights->addWidget(chkSelectAll);

@@ -105,23 +105,23 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     qui::label(fraHospital, "", QStringLiteral("Hospital No."), Tw{120, 270, 1200, 255});
     txtHospNum = qui::textBox(fraHospital, "txtHospNum", Tw{1320, 240, 1800, 285});
     txtHospNum->setMaxLength(15);
-    qui::label(fraHospital, "", QStringLiteral("Admission No."), Tw{3300, 270, 1200, 255});
-    txtIdNum = qui::textBox(fraHospital, "txtIdNum", Tw{4500, 240, 1800, 285});
+    qui::label(fraHospital, "", QStringLiteral("Admission No."), Tw{3300, 270, 1320, 255});
+    txtIdNum = qui::textBox(fraHospital, "txtIdNum", Tw{4620, 240, 1680, 285});
     txtIdNum->setMaxLength(20);
     qui::label(fraHospital, "", QStringLiteral("Admission Date"), Tw{6420, 270, 1500, 255});
     txtAdmDate = qui::textBox(fraHospital, "txtAdmDate", Tw{7950, 240, 2670, 285});
     qui::label(fraHospital, "", QStringLiteral("Room No."), Tw{120, 570, 1200, 255});
     txtRoom = qui::textBox(fraHospital, "txtRoom", Tw{1320, 540, 1800, 285});
-    lblOrNum = qui::label(fraHospital, "lblOrNum", QStringLiteral("OR No."), Tw{3300, 570, 1200, 255});
-    txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{4500, 540, 1800, 285});
+    lblOrNum = qui::label(fraHospital, "lblOrNum", QStringLiteral("OR No."), Tw{3300, 570, 1320, 255});
+    txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{4620, 540, 1680, 285});
     lblAmount = qui::label(fraHospital, "lblAmount", QStringLiteral("Amount"), Tw{6480, 570, 1300, 255});
     txtAmount = qui::textBox(fraHospital, "txtAmount", Tw{7800, 540, 1800, 285});
     qui::label(fraHospital, "", QStringLiteral("Doctor"), Tw{120, 870, 1200, 255});
     txtDoctorID = qui::textBox(fraHospital, "txtDoctorID", Tw{1320, 840, 1200, 285});
     cmdDoctor = qui::button(fraHospital, "cmdDoctor", QStringLiteral("..."), Tw{2550, 840, 375, 285});
     if (in) {
-        qui::label(fraHospital, "", QStringLiteral("Company"), Tw{3300, 570, 1200, 255});
-        txtCompany = qui::textBox(fraHospital, "txtCompany", Tw{4500, 540, 6120, 285});
+        qui::label(fraHospital, "", QStringLiteral("Company"), Tw{3300, 570, 1320, 255});
+        txtCompany = qui::textBox(fraHospital, "txtCompany", Tw{4620, 540, 6000, 285});
         txtCompany->setEnabled(false);
         txtCompany->setReadOnly(true);
         txtDoctor = qui::textBox(fraHospital, "txtDoctor", Tw{2970, 840, 7650, 285});
@@ -186,8 +186,9 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     small.setPointSizeF(small.pointSizeF() - 1);
     lblLegend = qui::label(this, "", QString::fromLatin1(kind.legend), Tw{120, band + 30, 5700, 255});
     lblLegend->setFont(small);
-    lblCS = qui::label(this, "lblCS", QStringLiteral("CS - Pulmo Supplies"), Tw{5820, band + 30, 1700, 255});
-    lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5820, band + 300, 1700, 255});
+    // The two stock labels stand one over the other, both above the buttons' top.
+    lblCS = qui::label(this, "lblCS", QStringLiteral("CS - Pulmo Supplies"), Tw{5820, band + 15, 1700, 225});
+    lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5820, band + 240, 1700, 225});
     lblCS->setFont(small);
     lblPH->setFont(small);
     qui::label(this, "", QStringLiteral("Total Charges:"), Tw{w - 3100, band + 60, 1300, 255});

@@ -188,8 +188,17 @@ void TstReportCatalogue::menuEntries()
     QFETCH(QString, caption);
     QFETCH(bool, offersExport);
 
-    f.setRights({"16"});
+    // Without any right: an entry that checks right 16 refuses before the period dialog; one that
+    // checks none runs as with it.
+    f.setRights({});
     frmMainMenu* w = f.openMainWindow(client);
+    w->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(MsgScript::texts(), right16 ? QStringList{"Access denied"} : QStringList());
+    QCOMPARE(shownWindows().value(0), right16 ? QString() : QString("frmDateEntry"));
+    f.closeWindows();
+
+    f.setRights({"16"});
+    w = f.openMainWindow(client);
     scriptPeriod();
     Shown shown;
     scriptViewer(shown);
@@ -209,7 +218,6 @@ void TstReportCatalogue::menuEntries()
     QCOMPARE(shown.params, expected);
     QVERIFY2(shown.rows > 0, "the template reads rows on the demo");
     QCOMPARE(MsgScript::texts(), offersExport ? QStringList{"Do you wish to export the report?"} : QStringList());
-    Q_UNUSED(right16);
 }
 
 void TstReportCatalogue::refusedBeforeThePeriod_data()
