@@ -14,7 +14,7 @@ function(quellora_library name)
          ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h ${CMAKE_SOURCE_DIR}/${d}/*.qrc)
     list(APPEND srcs ${s})
   endforeach()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} ${QUELLORA_LAYER_TYPE} ${srcs})
   # When a file comes or goes, moc's step is made to run again (its own dependencies name only the
   # headers it has seen), so a new header's meta-object code is made in an incremental build too.
   string(REPLACE ";" "\n" listing "${srcs}\n")

@@ -3,7 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 BUILD="$ROOT/build/test"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELLORA_SANITIZE=ON -DQUELLORA_TESTS=ON >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELLORA_SANITIZE=ON -DQUELLORA_TESTS=ON -DQUELLORA_SHARED_LAYERS=ON >/dev/null
 cmake --build "$BUILD" -j "$(jobs)"
 cd "$BUILD"
 ctest --output-on-failure -j "$(jobs)"
