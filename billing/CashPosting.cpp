@@ -22,16 +22,6 @@ bool amountIsZero(const QString& text)
     return !ok || v == 0.0;
 }
 
-// A paid line of the item and department under the receipt still waits to be posted (the lines
-// this posting marked already count as posted).
-bool waitsUnderReceipt(qdb::Database& db, const QString& orNo, const QString& code, const QString& revenueID)
-{
-    return db.scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? AND RevenueID = ? "
-                     "AND coalesce(Posted, '') = ''",
-                     {orNo.trimmed(), code.trimmed(), revenueID.trimmed()})
-               .toInt() > 0;
-}
-
 } // namespace
 
 QString notWaitingText(const QString& exam, const QString& orNo)
@@ -70,11 +60,13 @@ Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
             continue;
         if (l.department == header.revenueID) {
             if (orNumber) {
-                if (!waitsUnderReceipt(db, header.orNo, l.code, header.revenueID)) {
+                // The receipt's paid line, read again here: one that no longer waits marks nothing.
+                const qdb::RecordSet marked =
+                    db.call("Clinical_Area..sp_PulmoUpdateCash", {header.orNo, l.code, header.revenueID});
+                if (marked.isEmpty() || marked.value(0, "Marked").toInt() != 1) {
                     tx.rollback(); // nothing written, no number drawn
                     return {QString(), {}, notWaitingText(l.exam, header.orNo)};
                 }
-                db.call("Clinical_Area..sp_PulmoUpdateCash", {header.orNo, l.code, header.revenueID});
             }
             const qdb::RecordSet num = db.call("Clinical_Area..sp_pulmogetrequestnum");
             if (num.isEmpty())

@@ -59,12 +59,11 @@ QString notWaitingText(const QString& exam, const QString& orNo);
 // Posts the lines in one transaction: the reference (drawn from the charge slip counter when not an
 // OR number), per department line the cash update (OR number only), the request number read and
 // advanced, the request and the nursing-station update; per doctor's fee line ("MD", no OR number)
-// the doctor's charge. Under an OR number each department line is read again inside the
-// transaction: it must still find a paid line of its item and of the department under the receipt
-// that is not posted yet (one such line per grid line); when one finds none (posted or changed on
-// another workstation meanwhile, or no line of the department at all) the whole posting is refused
-// (Result::refusal) and nothing is written. A failure anywhere rolls everything back and throws.
-// Call validate first.
+// the doctor's charge. Under an OR number the cash update reads each department line's paid line
+// again inside the transaction and marks it (one paid line per grid line); when it finds none to
+// mark (posted or changed on another workstation meanwhile, or no line of the department at all)
+// the whole posting is refused (Result::refusal) and nothing is written. A failure anywhere rolls
+// everything back and throws. Call validate first.
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines);
 
 } // namespace cashposting

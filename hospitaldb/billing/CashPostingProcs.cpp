@@ -99,23 +99,21 @@ void registerCashPostingProcedures()
                            {{"RefNum"}, {}, {"Code", "Description", "Price", "Quantity", "Amount"}}, outExams);
 
     // Marks the paid line of the item under the OR number as posted, with the request number its
-    // posting takes next (the caller draws it in the same transaction). A line that finds nothing to
-    // mark (every such line posted already, or no paid line of the item and department under the
-    // receipt at all) is refused: it is never posted as a request.
+    // posting takes next (the caller draws it in the same transaction), and says whether it did:
+    // Marked 1, or 0 when nothing waits (every such line posted already, or no paid line of the item
+    // and department under the receipt at all). A posting refuses a line that marked nothing.
     ProcedureRegistry::add(
-        "Clinical_Area..sp_PulmoUpdateCash", {{"CashOrNum", "ItemID", "RevenueID"}, {}, {}},
+        "Clinical_Area..sp_PulmoUpdateCash", {{"CashOrNum", "ItemID", "RevenueID"}, {}, {"Marked"}},
         [](Database& db, const QStringList& a) {
-            const QString where = QStringLiteral("sp_PulmoUpdateCash");
             const QString orNumber = arg(a, 0).trimmed(), item = arg(a, 1).trimmed(), revenue = arg(a, 2).trimmed();
             const QVariant line = db.scalar("SELECT LineID FROM BILLING..tbCashAssessment WHERE Ornumber = ? AND ItemID = ? "
                                             "AND RevenueID = ? AND coalesce(Posted, '') = '' ORDER BY LineID LIMIT 1",
                                             {orNumber, item, revenue});
-            if (line.isNull())
-                throw DbError(where, QStringLiteral("no paid line of the item %1 (%2) waits to be posted under the OR number %3")
-                                         .arg(item, revenue, orNumber));
-            const QVariant next = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum");
-            db.exec("UPDATE BILLING..tbCashAssessment SET Posted = ? WHERE LineID = ?", {next.toString(), line});
-            return RecordSet();
+            if (!line.isNull()) {
+                const QVariant next = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum");
+                db.exec("UPDATE BILLING..tbCashAssessment SET Posted = ? WHERE LineID = ?", {next.toString(), line});
+            }
+            return RecordSet(QStringList{"Marked"}, {QVariantList{line.isNull() ? 0 : 1}});
         });
 
     // The nursing station's copy of a posted line.

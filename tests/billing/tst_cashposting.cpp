@@ -384,8 +384,8 @@ void TstCashPosting::lineWithNothingToMarkRefusesTheWholeSave()
     QCOMPARE(db().query("SELECT group_concat(coalesce(Posted, '-')) FROM BILLING..tbCashAssessment WHERE Ornumber = ?", {orNo})
                  .text(0, 0),
              marks);
-    // The procedure itself marks nothing silently either.
-    QVERIFY_THROWS_EXCEPTION(qdb::DbError, db().call("Clinical_Area..sp_PulmoUpdateCash", {orNo, "1005", "PA"}));
+    // The cash update says it marked nothing.
+    QCOMPARE(db().call("Clinical_Area..sp_PulmoUpdateCash", {orNo, "1005", "PA"}).value(0, "Marked").toInt(), 0);
     w->close();
 }
 
