@@ -441,8 +441,9 @@ QPair<QDateTime, QDateTime> demoStayPeriod(qdb::Database& db, const QString& idN
 }
 
 // A week of the department's work, saved through request entry on the stays of that week: one to
-// three exams a slip, each within its stay; the exams of earlier days resulted an hour later, one in
-// twenty of them cancelled as a wrong exam instead. Then the wards' requests waiting for more than a
+// three exams a slip, each within its stay; the exams of earlier days resulted an hour later (one
+// whose hour falls today still waits: the demo's results all lie before today), one in twenty of them
+// cancelled as a wrong exam instead. Then the wards' requests waiting for more than a
 // day are taken over by request entry an hour after they came. (Module "billing" writes them: its
 // bill table exists by then.)
 void demoRequestHistory(qdb::Database& db)
@@ -494,7 +495,7 @@ void demoRequestHistory(qdb::Database& db)
         for (int l = 0; l < lines; ++l) {
             if (status[l] == QLatin1Char('R') && at.addSecs(600) <= now)
                 cancelDemoRequest(db, saved.requestNumbers[l], QStringLiteral("WRONG EXAM"), user, at.addSecs(600));
-            else if (status[l] == QLatin1Char('W') && at.addSecs(3600) <= now)
+            else if (status[l] == QLatin1Char('W') && at.addSecs(3600).date() < now.date())
                 resultDemoRequest(db, saved.requestNumbers[l], user, at.addSecs(3600));
         }
     }
