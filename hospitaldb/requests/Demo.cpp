@@ -375,7 +375,12 @@ QString postDemoPaidLine(qdb::Database& db, const QString& orNumber, const QStri
                          const QDateTime& at)
 {
     const DemoClock clock(db, wholeSeconds(at));
-    db.call(QStringLiteral("Clinical_Area..sp_PulmoUpdateCash"), {orNumber, code, QStringLiteral("PA")});
+    // The posting refuses a line that marks no paid line.
+    const qdb::RecordSet marked =
+        db.call(QStringLiteral("Clinical_Area..sp_PulmoUpdateCash"), {orNumber, code, QStringLiteral("PA")});
+    if (!marked.isEmpty() && marked.value(0, 0).toInt() == 0)
+        throw qdb::DbError(QStringLiteral("demo posting"),
+                           QStringLiteral("no paid line of %1 waits under %2").arg(code, orNumber));
     const qdb::RecordSet num = db.call(QStringLiteral("Clinical_Area..sp_pulmogetrequestnum"));
     if (num.isEmpty())
         throw qdb::DbError(QStringLiteral("demo posting"), QStringLiteral("the request counter has no row"));
