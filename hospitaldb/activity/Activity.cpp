@@ -1,14 +1,17 @@
 #include "hospitaldb/Modules.h"
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/requests/Requests.h"
 #include "hospitaldb/results/Results.h"
+#include "hospitaldb/ward/Ward.h"
 #include "platform/db/DateText.h"
 
 #include <QDateTime>
 
 // Module "activity": a demo hospital's work of this and last month, so that every report of the
-// catalogue and the user log viewers have rows: charged exams, equipment and oxygen with their bill
-// lines and the exams' results, paid and open cash assessments, the wards' pharmacy and central-supply requests, stock-card
-// movements, and login sessions with their trails.
+// catalogue and the user log viewers have rows: charged exams, equipment and oxygen saved as request
+// entry saves them, with the exams' results, paid and open cash assessments, the department's
+// pharmacy and central-supply requests, medicines and supplies charged and received, and login
+// sessions with their trails.
 namespace hdb {
 
 using patientdemo::Rng;
@@ -44,85 +47,86 @@ QDateTime momentBefore(const QDateTime& now, int daysAgo, Rng& rng)
 }
 
 struct Stay {
-    QString idNum, hospNum, kind, room, doctor, doctorName;
+    QString idNum, hospNum, kind;
+    QDateTime from, until; // within the period: admitted or registered, and discharged, billed or now
 };
 
-std::vector<Stay> stays(qdb::Database& db)
+// The stays open at some time of the period since `since`, with the part of the period they span.
+std::vector<Stay> stays(qdb::Database& db, const QDateTime& since)
 {
     std::vector<Stay> out;
-    const qdb::RecordSet rs = db.query(
-        "SELECT s.IdNum, s.HospNum, s.Kind, s.Room, s.DoctorID, coalesce('DR. ' || d.FirstName || ' ' || d.LastName, '') FROM ("
-        "  SELECT IdNum, HospNum, 'I' AS Kind, coalesce(RoomID, '') AS Room, coalesce(DoctorID1, '') AS DoctorID "
-        "  FROM PATIENT_DATA..tbPatient"
-        "  UNION ALL SELECT IdNum, HospNum, 'O', 'OPD', coalesce(DoctorID1, '') FROM PATIENT_DATA..tbOutPatient) s "
-        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = s.DoctorID ORDER BY s.IdNum LIMIT 400");
-    for (int r = 0; r < rs.rowCount(); ++r)
-        out.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3), rs.text(r, 4), rs.text(r, 5)});
+    const qdb::RecordSet rs =
+        db.query("SELECT IdNum, HospNum, 'I' FROM PATIENT_DATA..tbPatient "
+                 "UNION ALL SELECT IdNum, HospNum, 'O' FROM PATIENT_DATA..tbOutPatient ORDER BY 1 LIMIT 400");
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const auto [from, until] = demoStayPeriod(db, rs.text(r, 0));
+        const Stay s{rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), qMax(from, since), until};
+        if (s.from.isValid() && s.from.secsTo(s.until) > 3600)
+            out.push_back(s);
+    }
     return out;
 }
 
+// A moment of the stay in working hours, `daysAgo` days before now when the stay spans that day.
+QDateTime momentOf(const Stay& s, const QDateTime& now, int daysAgo, Rng& rng)
+{
+    QDateTime at = momentBefore(now, daysAgo, rng);
+    if (at < s.from || at > s.until)
+        at = s.from.addSecs(qint64(rng.below(1000)) * s.from.secsTo(s.until) / 1000);
+    return qMin(at, s.until.addSecs(-600));
+}
+
 struct Item {
-    QString code, revenue, formType, name;
+    QString code, revenue;
     double rate = 0;
 };
 
-// Charged lines on charge slips after the counter's number, with their bill lines.
+// Charged lines saved through request entry on charge slips of one to three lines: exams of the
+// department, equipment and oxygen. Exams of earlier days are resulted an hour later; one line in
+// twenty is cancelled as a wrong charge instead.
 void chargedLines(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
 {
     std::vector<Item> items;
-    const qdb::RecordSet exams = db.query("SELECT QelExamID, 'PA', Formtype, QelExam, RateA FROM BUILD_FILE..tbCoQelExam "
+    const qdb::RecordSet exams = db.query("SELECT QelExamID, 'PA', RateA FROM BUILD_FILE..tbCoQelExam "
                                           "WHERE RevenueID = 'PA' AND Active = 1 "
-                                          "UNION ALL SELECT OtherRevenueID, RevenueID, '', OtherRevenue, RateA "
+                                          "UNION ALL SELECT OtherRevenueID, RevenueID, RateA "
                                           "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID IN ('EQ', 'OX') ORDER BY 1");
     for (int r = 0; r < exams.rowCount(); ++r)
-        items.push_back({exams.text(r, 0), exams.text(r, 1), exams.text(r, 2), exams.text(r, 3), exams.value(r, 4).toDouble()});
+        items.push_back({exams.text(r, 0), exams.text(r, 1), exams.value(r, 2).toDouble()});
     if (st.empty() || items.empty())
         return;
-    qint64 slip = db.scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toLongLong();
-    qint64 request = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong();
     const QDateTime now = db.now();
     static const char* const users[] = {"1001", "1002", "1003", "1004"};
-    for (int written = 0; written < count; ++slip) {
+    for (int written = 0; written < count;) {
         const Stay& s = st[size_t(rng.below(int(st.size())))];
         const int daysAgo = rng.below(days + 1);
-        const QString when = qdt::storage(momentBefore(now, daysAgo, rng));
-        const QString ref = QStringLiteral("C%1PA").arg(slip);
+        const QDateTime at = momentOf(s, now, daysAgo, rng);
         const QString user = QString::fromLatin1(users[rng.below(4)]);
-        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)", {slip, ref, when});
         const int lines = qMin(1 + rng.below(3), count - written);
         written += lines;
+        QList<DemoLine> charged;
+        QList<QChar> status;
+        QList<int> taken; // request entry takes an item once a request
         for (int l = 0; l < lines; ++l) {
-            const Item& it = items[size_t(rng.below(int(items.size())))];
-            const QString number = QString::number(request++);
-            const int qty = it.revenue == QLatin1String("PA") ? 1 : 1 + rng.below(3);
-            const double amount = it.rate * qty;
-            // Exams of earlier days are resulted ("W"); equipment and oxygen stay charged.
+            int pick = rng.below(int(items.size()));
+            while (taken.contains(pick))
+                pick = rng.below(int(items.size()));
+            taken.append(pick);
+            const Item& it = items[size_t(pick)];
             const bool exam = it.revenue == QLatin1String("PA");
-            const QString status = rng.chance(5)         ? QStringLiteral("R")
-                                   : exam && daysAgo > 0 ? QStringLiteral("W")
-                                                         : QStringLiteral("X");
-            db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, "
-                    "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
-                    "DoctorName, RequestStatus, transdate, reasoncancellation, SlipDescription) "
-                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, '', ?, ?, ?, ?, ?)",
-                    {number, s.hospNum, s.idNum, it.code, amount, s.doctor, s.kind, ref, user, number, it.formType, qty,
-                     it.revenue, s.doctorName, status, when, status == QLatin1String("R") ? QVariant("WRONG EXAM") : QVariant(),
-                     it.name});
-            db.exec(
-                "INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
-                "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID, DoctorName) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, ?, ?)",
-                {s.kind, s.idNum, s.hospNum, when, ref, it.code, amount, it.revenue, user, qty, s.room, s.doctor, s.doctorName});
-            if (status == QLatin1String("R")) // the revoked line's reversal
-                db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
-                        "RevenueID, UserID, Quantity, ChargeKind, RoomID, DoctorID, DoctorName) "
-                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, ?, ?)",
-                        {s.kind, s.idNum, s.hospNum, when, ref, it.code, -amount, it.revenue, user, -qty, s.room, s.doctor,
-                         s.doctorName});
+            const int qty = exam ? 1 : 1 + rng.below(3);
+            const qdb::Money rate = qdb::Money::fromDouble(it.rate).value_or(qdb::Money());
+            charged.append({it.revenue, it.code, qty, rate.times(qty), false, {}});
+            status.append(rng.chance(5) ? QLatin1Char('R') : exam && at.daysTo(now) > 0 ? QLatin1Char('W') : QLatin1Char('X'));
+        }
+        const DemoSaved saved = saveDemoRequest(db, demoStay(db, s.idNum), charged, user, at);
+        for (int l = 0; l < lines; ++l) {
+            if (status[l] == QLatin1Char('R') && at.addSecs(600) <= now)
+                cancelDemoRequest(db, saved.requestNumbers[l], QStringLiteral("WRONG CHARGE"), user, at.addSecs(600));
+            else if (status[l] == QLatin1Char('W') && at.addSecs(3600) <= now)
+                resultDemoRequest(db, saved.requestNumbers[l], user, at.addSecs(3600));
         }
     }
-    db.exec("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = max(chargeslip, ?)", {slip});
-    db.exec("UPDATE CLINICAL_AREA..tbPulmoRequestNum SET Requestnum = max(Requestnum, ?)", {request});
 }
 
 // Cash assessments of walk-in patients: most paid (an OR number), some still open.
@@ -158,50 +162,48 @@ void assessments(qdb::Database& db, int days, int count, Rng& rng)
     }
 }
 
-// Out-patients who paid their assessment at the cashier first: the paid lines, and the request
-// lines posted to them under the official receipt.
+// Out-patients who paid their assessment at the cashier first: the paid lines, posted as requests
+// under the official receipt by the cash request posting window, and resulted an hour later.
 void prepaidPostings(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
 {
     std::vector<Stay> out;
     for (const Stay& s : st)
         if (s.kind == QLatin1String("O"))
             out.push_back(s);
-    const qdb::RecordSet exams = db.query("SELECT QelExamID, RateA, Formtype, QelExam FROM BUILD_FILE..tbCoQelExam "
+    const qdb::RecordSet exams = db.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam "
                                           "WHERE RevenueID = 'PA' AND Active = 1 ORDER BY QelExamID");
     if (out.empty() || exams.isEmpty())
         return;
-    qint64 request = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toLongLong();
     const QDateTime now = db.now();
     for (int n = 0; n < count; ++n) {
         const Stay& s = out[size_t(rng.below(int(out.size())))];
         const int e = rng.below(exams.rowCount());
-        const QString when = qdt::storage(momentBefore(now, 1 + rng.below(days), rng));
+        const QDateTime at = momentOf(s, now, 1 + rng.below(days), rng);
         const QString orNumber = QStringLiteral("OR%1").arg(620001 + n);
-        const QString number = QString::number(request++);
+        const DemoStay stay = demoStay(db, s.idNum);
+        const qdb::Money amount = qdb::Money::fromValue(exams.value(e, 1)).value_or(qdb::Money());
         const QString name = db.scalar("SELECT LastName || ', ' || FirstName || ' ' || MiddleName FROM PATIENT_DATA..tbMaster "
                                        "WHERE HospNum = ?",
                                        {s.hospNum})
                                  .toString();
         db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
-                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed, LineNo, Status, Posted) "
-                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, ?, 'N', ?, ?, ?, ?, 'Y', 1, 'OPEN', ?)",
-                {name, when, exams.text(e, 0), exams.value(e, 1), QStringLiteral("PA%1").arg(6001 + n), s.idNum, s.doctor,
-                 s.hospNum, s.doctorName, orNumber, number});
-        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, PatientType, "
-                "RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, DoctorName, "
-                "RequestStatus, transdate, SlipDescription) VALUES(?, ?, ?, ?, ?, ?, 'O', ?, '1002', ?, ?, 1, '1', 'PA', '', ?, "
-                "'W', ?, ?)",
-                {number, s.hospNum, s.idNum, exams.text(e, 0), exams.value(e, 1), s.doctor, orNumber, number, exams.text(e, 2),
-                 s.doctorName, when, exams.text(e, 3)});
+                "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, Ornumber, Printed, LineNo, Status) "
+                "VALUES(?, ?, 'PA', ?, 1, ?, '1002', ?, ?, 'N', ?, ?, ?, ?, 'Y', 1, 'OPEN')",
+                {name, qdt::storage(at.addSecs(-1800)), exams.text(e, 0), amount.plain(), QStringLiteral("PA%1").arg(6001 + n),
+                 s.idNum, stay.doctorID, s.hospNum, stay.doctorName, orNumber});
+        const QString request = postDemoPaidLine(db, orNumber, s.hospNum, s.idNum, exams.text(e, 0), amount, stay.doctorID,
+                                                 QStringLiteral("1002"), at);
+        if (at.addSecs(3600) <= now)
+            resultDemoRequest(db, request, QStringLiteral("1002"), at.addSecs(3600));
     }
-    db.exec("UPDATE CLINICAL_AREA..tbPulmoRequestNum SET Requestnum = max(Requestnum, ?)", {request});
 }
 
-// The wards' pharmacy and central-supply requests written by the department, most of them issued.
+// The department's pharmacy and central-supply requests, saved by the request slips (one row a
+// slip), most of them since processed by the pharmacy or central supply.
 void wardRequests(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
 {
-    const qdb::RecordSet items = db.query("SELECT ItemID, ItemName, SellingPriceIn, ItemType FROM INVENTORY..tbInvMaster "
-                                          "WHERE Inactive = 0 ORDER BY ItemID");
+    const qdb::RecordSet items = db.query("SELECT ItemID, ItemName, SellingPriceIn, ItemType, SellingPriceOut "
+                                          "FROM INVENTORY..tbInvMaster WHERE Inactive = 0 ORDER BY ItemID");
     if (items.isEmpty() || st.empty())
         return;
     const QDateTime now = db.now();
@@ -209,38 +211,54 @@ void wardRequests(qdb::Database& db, const std::vector<Stay>& st, int days, int 
         const Stay& s = st[size_t(rng.below(int(st.size())))];
         const int i = rng.below(items.rowCount());
         const bool pharmacy = items.text(i, 3) == QLatin1String("PH");
-        const QString when = qdt::storage(momentBefore(now, 1 + rng.below(days), rng));
+        const QDateTime at = momentOf(s, now, 1 + rng.below(days), rng);
         const bool processed = !rng.chance(15);
-        db.exec("INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                "ItemID, ItemName, Description, Quantity, Amount, RequestDate, UserID, LocationID, RecordStatus, "
-                "referencenum, processby, processdate) VALUES(?, ?, ?, ?, ?, 'PA', ?, ?, ?, ?, ?, ?, '1002', ?, ?, ?, ?, ?)",
-                {QStringLiteral("AL%1").arg(n + 1), s.idNum, s.hospNum, s.kind, pharmacy ? "PH" : "CS", items.text(i, 0),
-                 items.text(i, 1), items.text(i, 1), 1 + rng.below(4), items.value(i, 2), when, pharmacy ? "20" : "21",
-                 processed ? "X" : "", processed ? QVariant(QStringLiteral("C%1R").arg(7000 + n)) : QVariant(),
-                 processed ? QVariant("1002") : QVariant(), processed ? QVariant(when) : QVariant()});
+        const int qty = 1 + rng.below(4);
+        // The slips' unit price: the in-patient price, the supply slip's out-patient price for an out-patient.
+        const int price = !pharmacy && s.kind == QLatin1String("O") ? 4 : 2;
+        const qdb::Money amount = qdb::Money::fromValue(items.value(i, price)).value_or(qdb::Money()).times(qty);
+        const qlonglong row =
+            saveDemoSlipRow(db, s.hospNum, s.idNum, s.kind, pharmacy ? "PH" : "CS", items.text(i, 0), items.text(i, 1), qty,
+                            amount.plain(), pharmacy ? "PRN" : "", demoStay(db, s.idNum).doctorID, "", "1002", at);
+        if (processed) // by the pharmacy or central supply, under its own issue slip
+            db.exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', referencenum = ?, processby = ?, processdate = ? "
+                    "WHERE LogID = ?",
+                    {QStringLiteral("%1-%2").arg(pharmacy ? "RX" : "CSR").arg(7001 + n), pharmacy ? "PHARMACY" : "CSR",
+                     qdt::storage(qMin(at.addSecs(3600), now)), row});
     }
 }
 
-// Stock-card movements of the department's cart: receipts and issues to patients.
+// Stock-card movements: the cart's receipts from inventory, and medicines and supplies charged to
+// patients through request entry (an item kept at its revenue's location, while enough is on hand).
 void stockMovements(qdb::Database& db, const std::vector<Stay>& st, int days, int count, Rng& rng)
 {
-    const qdb::RecordSet items = db.query("SELECT ItemID, SellingPriceIn FROM INVENTORY..tbInvMaster WHERE Inactive = 0 "
-                                          "ORDER BY ItemID");
+    const qdb::RecordSet items = db.query("SELECT m.ItemID, m.SellingPriceIn, m.SellingPriceOut, m.ItemType, r.LocationID "
+                                          "FROM INVENTORY..tbInvMaster m JOIN BUILD_FILE..tbCoRevenueCode r "
+                                          "ON r.RevenueID = m.ItemType WHERE m.Inactive = 0 ORDER BY m.ItemID");
     if (items.isEmpty() || st.empty())
         return;
     const QDateTime now = db.now();
     for (int n = 0; n < count; ++n) {
         const Stay& s = st[size_t(rng.below(int(st.size())))];
         const int i = rng.below(items.rowCount());
-        const QDateTime at = momentBefore(now, 1 + rng.below(days), rng);
+        const QDateTime at = momentOf(s, now, 1 + rng.below(days), rng);
         const bool receipt = rng.chance(15);
         const int qty = receipt ? 20 + rng.below(30) : 1 + rng.below(3);
-        db.exec("INSERT INTO INVENTORY..tbInvStockCard(TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, "
-                "QuantityIn, Amount, UserID, LocationID, RevenueID, TransType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, '1002', '196', "
-                "'CS', ?)",
-                {qdt::storage(at), qdt::stockStamp(at), receipt ? QString("") : s.hospNum, receipt ? QString("") : s.idNum,
-                 items.text(i, 0), receipt ? QStringLiteral("RR%1").arg(n + 1) : QStringLiteral("C%1R").arg(8000 + n),
-                 receipt ? 0 : qty, receipt ? qty : 0, receipt ? 0.0 : items.value(i, 1).toDouble() * qty, receipt ? "I" : "O"});
+        if (receipt) {
+            db.exec("INSERT INTO INVENTORY..tbInvStockCard(TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, "
+                    "QuantityIn, Amount, UserID, LocationID, RevenueID, TransType) VALUES(?, ?, '', '', ?, ?, 0, ?, 0, '1002', "
+                    "'196', 'CS', 'I')",
+                    {qdt::storage(at), qdt::stockStamp(at), items.text(i, 0), QStringLiteral("RR%1").arg(n + 1), qty});
+            continue;
+        }
+        if (db.scalar("SELECT OnHand FROM INVENTORY..tbInvent WHERE ItemID = ? AND LocationID = ?",
+                      {items.text(i, 0), items.text(i, 4)})
+                .toDouble() < qty)
+            continue;
+        const bool in = s.kind == QLatin1String("I");
+        const qdb::Money price = qdb::Money::fromValue(items.value(i, in ? 1 : 2)).value_or(qdb::Money());
+        saveDemoRequest(db, demoStay(db, s.idNum), {{items.text(i, 3), items.text(i, 0), qty, price.times(qty), false, {}}},
+                        QStringLiteral("1002"), at);
     }
 }
 
@@ -271,7 +289,7 @@ void demoActivity(qdb::Database& db)
     const QDate today = db.now().date();
     const int days = int(QDate(today.year(), today.month(), 1).addMonths(-1).daysTo(today));
     Rng rng(20261214);
-    const std::vector<Stay> st = stays(db);
+    const std::vector<Stay> st = stays(db, QDateTime(today.addDays(-days), QTime(0, 0)));
     if (db.tableExists("BILLING..tbBillTransaction"))
         chargedLines(db, st, days, 600, rng);
 

@@ -1,5 +1,6 @@
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Modules.h"
+#include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
 // The patients' CDF in the billing database: the bill lines' ledger group, issuing location and
@@ -30,35 +31,46 @@ CREATE INDEX IF NOT EXISTS ix_tbParsCDFUtilized_HospNum ON BILLING..tbParsCDFUti
 )");
 }
 
-// The first open out-patient registration has a CDF of 5,000.00, of which 1,200.00 was utilized, and a
-// bill of laboratory, medicine and department lines.
+// The first open out-patient registration charged to a company account (the account request entry
+// takes) has a CDF of 5,000.00, of which 1,200.00 was utilized, and a bill of laboratory and medicine
+// lines with a credit, and an exam of the department charged through request entry.
 void demoCdf(qdb::Database& db)
 {
-    const qdb::RecordSet opd = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient "
-                                        "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 1");
+    const qdb::RecordSet opd =
+        db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                 "AND coalesce(AccountNum, '') <> '' AND AccountNum <> HospNum AND coalesce(Wexmora, 0) = 0 "
+                 "ORDER BY IdNum LIMIT 1");
     if (opd.isEmpty())
         return;
     const QString id = opd.text(0, 0), hosp = opd.text(0, 1);
-    const QString at = qdt::storage(db.now().addSecs(-3600));
+    const QDateTime at = db.now().addSecs(-3600);
+    // The other departments' lines, under their own slips.
     struct Line {
         const char* revenue;
         const char* item;
         double amount;
         const char* location;
     };
-    const Line lines[] = {{"LB", "LB1001", 850.0, ""},
-                          {"PH", "PH2040", 412.5, "113"},
-                          {"PH", "PH2041", 230.0, "12"},
-                          {"PA", "100101", 1500.0, ""},
-                          {"CP", "", -300.0, ""}};
+    const Line lines[] = {
+        {"LB", "LB1001", 850.0, ""}, {"PH", "PH2040", 412.5, "113"}, {"PH", "PH2041", 230.0, "12"}, {"CP", "", -300.0, ""}};
     for (const Line& l : lines)
         db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
-                "RevenueID, UserID, Quantity, ChargeKind, LocationID) VALUES('O', ?, ?, ?, 'C1900R', ?, ?, ?, '1002', 1, 'D', ?)",
-                {id, hosp, at, l.item, l.amount, l.revenue, l.location});
+                "RevenueID, UserID, Quantity, ChargeKind, LocationID) VALUES('O', ?, ?, ?, ?, ?, ?, ?, '1002', 1, 'D', ?)",
+                {id, hosp, qdt::storage(at), QString::fromLatin1(l.revenue) + "1900", l.item, l.amount, l.revenue, l.location});
+    const qdb::RecordSet exam = db.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = 'SPIRO'");
+    if (!exam.isEmpty())
+        saveDemoRequest(db, demoStay(db, id),
+                        {{QStringLiteral("PA"),
+                          exam.text(0, 0),
+                          1,
+                          qdb::Money::fromValue(exam.value(0, 1)).value_or(qdb::Money()),
+                          false,
+                          {}}},
+                        QStringLiteral("1002"), at.addSecs(600));
     db.exec("INSERT INTO BILLING..tbParsCDFTransaction(HospNum, TransDate, Amount, Remarks) VALUES(?, ?, 5000, 'CDF')",
-            {hosp, at});
-    db.exec("INSERT INTO BILLING..tbParsCDFUtilized(HospNum, TransDate, RefNum, Amount) VALUES(?, ?, 'C1900R', 1200)",
-            {hosp, at});
+            {hosp, qdt::storage(at)});
+    db.exec("INSERT INTO BILLING..tbParsCDFUtilized(HospNum, TransDate, RefNum, Amount) VALUES(?, ?, 'CP1900', 1200)",
+            {hosp, qdt::storage(at)});
 }
 
 void registerCdfProcedures()

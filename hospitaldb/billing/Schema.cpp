@@ -50,18 +50,19 @@ CREATE INDEX IF NOT EXISTS ix_tbCashReversal_Ref ON BILLING..tbCashReversal(RefN
 )");
 }
 
-// A charge already posted today to the first admitted patient, for the first exam of the department.
+// A charge already posted today to the first admitted patient, for the first exam of the department:
+// saved through request entry two hours ago.
 void demoBills(qdb::Database& db)
 {
-    const qdb::RecordSet pat = db.query("SELECT IdNum, coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient "
+    const qdb::RecordSet pat = db.query("SELECT IdNum FROM PATIENT_DATA..tbPatient "
                                         "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 1");
     const qdb::RecordSet exam = db.query("SELECT QelExamID, RateA FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' "
                                          "ORDER BY QelExamID LIMIT 1");
     if (pat.isEmpty() || exam.isEmpty())
         return;
-    db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
-            "UserID, Quantity, ChargeKind, RoomID) VALUES('I', ?, ?, 'C2000R', ?, ?, 'PA', '1002', 1, 'D', ?)",
-            {pat.text(0, 0), qdt::storage(db.now().addSecs(-7200)), exam.text(0, 0), exam.value(0, 1), pat.text(0, 1)});
+    const DemoLine line{
+        QStringLiteral("PA"), exam.text(0, 0), 1, qdb::Money::fromValue(exam.value(0, 1)).value_or(qdb::Money()), false, {}};
+    saveDemoRequest(db, demoStay(db, pat.text(0, 0)), {line}, QStringLiteral("1002"), db.now().addSecs(-7200));
 }
 
 } // namespace

@@ -6,9 +6,8 @@
 #include <QLocale>
 #include <iterator>
 
-// Demo rows of the results: the stock interpretations, the log book rows that the request save
-// writes for today's charged exams, a result for every resulted request ("W" means resulted), some of
-// them saved by the other clients' windows, and one cancelled result.
+// Demo rows of the results: the stock interpretations, a result for every resulted request ("W" means
+// resulted), some of them saved by the other clients' windows, and one cancelled result.
 namespace hdb {
 
 namespace {
@@ -195,17 +194,6 @@ INSERT INTO CLINICAL_AREA..tbPulmoInterpretation(InterpretationCode, Interpretat
     ('005', 'Metabolic alkalosis, uncompensated. More than adequate oxygenation.'),
     ('006', 'Mixed respiratory and metabolic acidosis with moderate hypoxemia.');
 )");
-    // Today's charged exams have the log book row the request save writes for a line keyed here.
-    const QString today = qdt::storage(db.now().date());
-    db.exec("INSERT INTO STATION..tbNurseLogBook(HospNum, IdNum, ItemID, ItemName, Description, Amount, UserID, processby, "
-            "referencenum, RevenueID, RequestingDept, PatientType, RequestNum, Quantity, Remarks, RequestDate, processdate, "
-            "RecordStatus) "
-            "SELECT r.HospNum, r.IDNum, r.ItemID, r.SlipDescription, r.SlipDescription, r.Amount, r.UserID, r.UserID, r.RefNum, "
-            "       'PA', 'PA', r.PatientType, r.RequestNum, r.Quantity, '', r.transdate, r.transdate, 'X' "
-            "FROM CLINICAL_AREA..tbPulmoMaster r "
-            "WHERE r.RequestStatus = 'X' AND r.transdate >= ? AND r.NurseRequestNum = r.RequestNum "
-            "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum AND l.RequestNum = r.RequestNum)",
-            {today});
     writeResults(db, QString());
     writeLayoutResults(db);
     writeCancelledResult(db);

@@ -1,3 +1,4 @@
+#include "hospitaldb/requests/Requests.h"
 #include "hospitaldb/ward/Ward.h"
 #include "platform/db/DateText.h"
 
@@ -5,8 +6,48 @@
 
 namespace hdb {
 
-// The demo: requests waiting from the wards and discharge notices, for patients of the demo
-// hospital (admitted in-patients and today's out-patients), so that a new user sees the notices.
+// slip::logBookArguments and the slip save's change log entry (one row a slip).
+qlonglong saveDemoSlipRow(qdb::Database& db, const QString& hospNum, const QString& idNum, const QString& patientType,
+                          const QString& department, const QString& itemId, const QString& description, qint64 quantity,
+                          const QString& amount, const QString& frequency, const QString& doctorId, const QString& remarks,
+                          const QString& user, const QDateTime& at)
+{
+    const DemoClock clock(db, at);
+    const bool ph = department == QLatin1String("PH");
+    QVariantList a{hospNum.trimmed(),
+                   idNum.trimmed(),
+                   patientType,
+                   itemId,
+                   amount,
+                   QString::number(quantity),
+                   frequency,
+                   ph ? QStringLiteral(" ") : QStringLiteral("CS"),
+                   qdt::saveStamp(at),
+                   department,
+                   doctorId,
+                   ph ? QStringLiteral(" ") : QString(""),
+                   user,
+                   remarks,
+                   description,
+                   QStringLiteral("PA"),
+                   ph ? QStringLiteral("Y") : QStringLiteral("N"),
+                   QStringLiteral("0"),
+                   QStringLiteral("0"),
+                   QStringLiteral("0"),
+                   QStringLiteral("0"),
+                   QStringLiteral("0")};
+    if (ph)
+        a << QString("") << QString("") << QString("");
+    db.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), a);
+    const qlonglong logId = db.scalar("SELECT max(LogID) FROM STATION..tbNurseLogBook").toLongLong();
+    db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
+            {user, QStringLiteral("PA"), QStringLiteral("SAVE PHARMACY REQUEST ") + idNum.trimmed()});
+    return logId;
+}
+
+// The demo: requests waiting from the wards (numbered from the stations' counter) and discharge
+// notices, for patients of the demo hospital (admitted in-patients and today's out-patients), so that
+// a new user sees the notices.
 void fillStationDemo(qdb::Database& db)
 {
     const QDateTime now = db.now();
@@ -30,20 +71,22 @@ void fillStationDemo(qdb::Database& db)
             {"ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1850}, {"NEB", "NEBULIZATION", 350}, {"PEF", "PEAK EXPIRATORY FLOW", 600}};
 
     struct Patient {
-        QString id, hosp, type, doctor;
+        QString id, hosp, type, doctor, station;
     };
     QList<Patient> pats;
     if (db.tableExists("PATIENT_DATA..tbPatient")) {
-        const qdb::RecordSet in = db.query("SELECT IdNum, HospNum, coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
-                                           "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 5");
+        const qdb::RecordSet in =
+            db.query("SELECT p.IdNum, p.HospNum, coalesce(p.DoctorID1, ''), coalesce(r.StationID, '') "
+                     "FROM PATIENT_DATA..tbPatient p LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
+                     "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY p.IdNum LIMIT 5");
         for (int r = 0; r < in.rowCount(); ++r)
-            pats.append({in.text(r, 0), in.text(r, 1), "I", in.text(r, 2)});
+            pats.append({in.text(r, 0), in.text(r, 1), "I", in.text(r, 2), in.text(r, 3)});
     }
     if (db.tableExists("PATIENT_DATA..tbOutPatient")) {
         const qdb::RecordSet out = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL "
                                             "ORDER BY AdmDate DESC, IdNum LIMIT 1");
         for (int r = 0; r < out.rowCount(); ++r)
-            pats.append({out.text(r, 0), out.text(r, 1), "O", ""});
+            pats.append({out.text(r, 0), out.text(r, 1), "O", "", "OPD"});
     }
     if (pats.isEmpty())
         return; // no patients to ask for
@@ -51,7 +94,16 @@ void fillStationDemo(qdb::Database& db)
     const QStringList nurses{"R. ALCANTARA, RN", "M. VILLANUEVA, RN", "J. SORIANO, RN", "L. DELA ROSA, RN"};
     const QStringList remarks{"PATIENT DYSPNEIC, PLEASE ATTEND", "FOR MORNING ROUNDS", "POST-OP, ON O2 AT 2 LPM",
                               "AS PER DR. ORDER", ""};
-    int reqNo = 1000;
+    // The stations number their requests from their counter; they had sent a thousand before.
+    db.exec("UPDATE STATION..tbStationRequestNum SET LastNum = max(LastNum, 1000) WHERE Id = 1");
+    auto nextNumber = [&db]() {
+        const qdb::RecordSet rs =
+            db.query("UPDATE STATION..tbStationRequestNum SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum");
+        if (rs.isEmpty())
+            throw qdb::DbError(QStringLiteral("STATION..tbStationRequestNum"),
+                               QStringLiteral("the station request counter is missing"));
+        return rs.text(0, 0);
+    };
     int ref = 500;
     // Pending requests: one or two lines each, the first of them STAT.
     for (int p = 0; p < pats.size() && p < 4; ++p) {
@@ -64,7 +116,7 @@ void fillStationDemo(qdb::Database& db)
                     "RevenueID, ItemID, ItemName, Type, Quantity, Amount, DoctorID, RequestDate, RequestingNurse, "
                     "Remarks, RefNurseReq, ControlNum, RequestCode, StationID, IsCash, RecordStatus) "
                     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                    {QString::number(++reqNo),
+                    {nextNumber(),
                      pt.id,
                      pt.hosp,
                      pt.type,
@@ -81,19 +133,20 @@ void fillStationDemo(qdb::Database& db)
                      refNum,
                      QStringLiteral("CF-%1").arg(7300 + p),
                      p == 3 ? "00" : "01",
-                     pt.type == "I" ? "NS2" : "OPD",
+                     pt.station,
                      p == 3 ? "Y" : "N",
                      ""});
         }
     }
-    // One request already charged, so the lists show a processed line as well.
+    // One request of yesterday, which request entry takes over (the request demo charges it), so the
+    // lists show a processed line as well.
     const Patient& done = pats.first();
+    const Exam& doneExam = exams[2 % exams.size()]; // not one the patient waits for
     db.exec("INSERT INTO STATION..tbNurseCommunicationFile(RequestNum, IdNum, HospNum, PatientType, RevenueID, "
-            "ItemID, ItemName, Quantity, Amount, RequestDate, RequestingNurse, RefNurseReq, RecordStatus, "
-            "referencenum, processby, processdate) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {QString::number(++reqNo), done.id, done.hosp, done.type, "PA", exams.first().id, exams.first().name, 1.0,
-             exams.first().price, at(60 * 26), nurses.first(), QStringLiteral("NR%1").arg(++ref), "X", "C1PA", "DEMO",
-             at(60 * 25)});
+            "ItemID, ItemName, Quantity, Amount, DoctorID, RequestDate, RequestingNurse, RefNurseReq, StationID, RecordStatus) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            {nextNumber(), done.id, done.hosp, done.type, "PA", doneExam.id, doneExam.name, 1.0, doneExam.price, done.doctor,
+             at(60 * 26), nurses.first(), QStringLiteral("NR%1").arg(++ref), done.station, ""});
 
     // Discharge notices: one waiting for this department, one already cleared.
     QList<Patient> inPats;

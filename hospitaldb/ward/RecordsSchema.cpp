@@ -1,3 +1,4 @@
+#include "hospitaldb/requests/Requests.h"
 #include "hospitaldb/ward/Ward.h"
 #include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
@@ -267,31 +268,31 @@ void fillRecordsDemo(qdb::Database& db)
                                          "WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 1");
     if (exam.isEmpty())
         return;
-    // Numbered from the request counter, as the request save numbers its lines.
-    auto request = [&](const QString& hosp, const QString& id, const QString& kind, const QString& ref, const QString& room) {
+    // The cash request, numbered from the request counter as the posting numbers its lines.
+    const qdb::RecordSet cash = db.query("SELECT HospNum, Ornumber FROM BILLING..tbCashAssessment WHERE Ornumber IS NOT NULL "
+                                         "ORDER BY Ornumber LIMIT 1");
+    if (!cash.isEmpty()) {
         const QString number = db.scalar("SELECT Requestnum FROM CLINICAL_AREA..tbPulmoRequestNum").toString();
         db.exec("UPDATE CLINICAL_AREA..tbPulmoRequestNum SET Requestnum = Requestnum + 1");
         db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, PatientType, RefNum, "
                 "UserID, NurseRequestNum, Quantity, RevenueID, RequestStatus, transdate) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?, '1002', ?, 1, 'PA', 'X', ?)",
-                {number, hosp, id, exam.text(0, 0), exam.value(0, 1), kind, ref, number, qdt::storage(now.addSecs(-5400))});
-        if (kind == "I" || kind == "O")
-            db.exec("INSERT INTO BILLING..tbBillTransaction(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, "
-                    "RevenueID, UserID, Quantity, ChargeKind, RoomID) VALUES(?, ?, ?, ?, ?, ?, ?, 'PA', '1002', 1, 'D', ?)",
-                    {kind, id, hosp, qdt::storage(now.addSecs(-5400)), ref, exam.text(0, 0), exam.value(0, 1), room});
-    };
-    const qdb::RecordSet cash = db.query("SELECT HospNum, Ornumber FROM BILLING..tbCashAssessment WHERE Ornumber IS NOT NULL "
-                                         "ORDER BY Ornumber LIMIT 1");
-    if (!cash.isEmpty())
-        request(cash.text(0, 0), cash.text(0, 0), QStringLiteral("W"), cash.text(0, 1), QStringLiteral("OPD"));
-    const qdb::RecordSet out = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL "
+                "VALUES(?, ?, ?, ?, ?, 'W', ?, '1002', ?, 1, 'PA', 'X', ?)",
+                {number, cash.text(0, 0), cash.text(0, 0), exam.text(0, 0), exam.value(0, 1), cash.text(0, 1), number,
+                 qdt::storage(now.addSecs(-5400))});
+    }
+    // Charged through request entry: today's out-patient, and an admission before its bill closed.
+    const DemoLine line{
+        QStringLiteral("PA"), exam.text(0, 0), 1, qdb::Money::fromValue(exam.value(0, 1)).value_or(qdb::Money()), false, {}};
+    const qdb::RecordSet out = db.query("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL "
                                         "ORDER BY AdmDate DESC, IdNum LIMIT 1");
     if (!out.isEmpty())
-        request(out.text(0, 1), out.text(0, 0), QStringLiteral("O"), QStringLiteral("C9101PA"), QStringLiteral("OPD"));
-    const qdb::RecordSet closed = db.query("SELECT IdNum, HospNum, coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient "
-                                           "WHERE BillingDate IS NOT NULL ORDER BY IdNum LIMIT 1");
+        saveDemoRequest(db, demoStay(db, out.text(0, 0)), {line}, QStringLiteral("1002"), now.addSecs(-5400));
+    const qdb::RecordSet closed = db.query("SELECT IdNum, AdmDate, BillingDate FROM PATIENT_DATA..tbPatient "
+                                           "WHERE BillingDate IS NOT NULL AND DcrDate IS NULL ORDER BY IdNum LIMIT 1");
     if (!closed.isEmpty())
-        request(closed.text(0, 1), closed.text(0, 0), QStringLiteral("I"), QStringLiteral("C9102PA"), closed.text(0, 2));
+        saveDemoRequest(db, demoStay(db, closed.text(0, 0)), {line}, QStringLiteral("1002"),
+                        qMax(qdt::parse(closed.text(0, 1)).addSecs(3600),
+                             qMin(qdt::parse(closed.text(0, 2)).addSecs(-7200), now.addSecs(-5400))));
 }
 
 } // namespace

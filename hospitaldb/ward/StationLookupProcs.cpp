@@ -29,8 +29,8 @@ void fillStationLookupDemo(qdb::Database& db)
                     {QString::fromLatin1(user), "29"});
     if (!db.tableExists("PATIENT_DATA..tbPatient") || !db.tableExists("INVENTORY..tbInvMaster"))
         return;
-    const qdb::RecordSet pats = db.query("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                         "AND BillingDate IS NULL ORDER BY IdNum LIMIT 2");
+    const qdb::RecordSet pats = db.query("SELECT IdNum, HospNum, coalesce(DoctorID1, '') FROM PATIENT_DATA..tbPatient "
+                                         "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 2");
     const QDateTime now = db.now();
     struct Line {
         const char* dept;
@@ -48,15 +48,19 @@ void fillStationLookupDemo(qdb::Database& db)
                                                  {QString::fromLatin1(l.location), p});
             if (item.isEmpty())
                 continue;
-            const QString when = qdt::storage(now.addSecs(-60 * l.minutesAgo));
-            db.exec(
-                "INSERT INTO STATION..tbNurseLogBook(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, "
-                "ItemID, ItemName, Description, Quantity, Amount, RequestDate, UserID, LocationID, RecordStatus, "
-                "referencenum, processby, processdate) VALUES(?, ?, ?, 'I', ?, 'PA', ?, ?, ?, 1, ?, ?, '1002', ?, ?, ?, ?, ?)",
-                {QStringLiteral("WL%1").arg(++n), pats.text(p, 0), pats.text(p, 1), QString::fromLatin1(l.dept), item.text(0, 0),
-                 item.text(0, 1), item.text(0, 1), item.value(0, 2), when, QString::fromLatin1(l.location),
-                 l.processed ? "X" : "", l.processed ? QVariant(QStringLiteral("C%1R").arg(900 + n)) : QVariant(),
-                 l.processed ? QVariant("1002") : QVariant(), l.processed ? QVariant(when) : QVariant()});
+            // Saved by the request slip; a processed one issued by the pharmacy or central supply.
+            const QDateTime when = now.addSecs(-60 * l.minutesAgo);
+            const QString dept = QString::fromLatin1(l.dept);
+            const qlonglong row =
+                saveDemoSlipRow(db, pats.text(p, 1), pats.text(p, 0), QStringLiteral("I"), dept, item.text(0, 0), item.text(0, 1),
+                                1, item.text(0, 2), dept == QLatin1String("PH") ? QStringLiteral("PRN") : QString(""),
+                                pats.text(p, 2), QString(""), QStringLiteral("1002"), when);
+            ++n;
+            if (l.processed)
+                db.exec("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', referencenum = ?, processby = ?, "
+                        "processdate = ? WHERE LogID = ?",
+                        {QStringLiteral("%1-%2").arg(dept == QLatin1String("PH") ? "RX" : "CSR").arg(900 + n),
+                         dept == QLatin1String("PH") ? "PHARMACY" : "CSR", qdt::storage(when), row});
         }
     }
 }

@@ -185,19 +185,20 @@ void TstPostings::callersRollbackUndoesThePosting()
 void TstPostings::chargeSlipNumberIsTheOneShown()
 {
     const QString shown = db().scalar("Select chargeslip from CLINICAL_AREA..tbPulmoSlip").toString();
-    QCOMPARE(shown, QString("2001"));
+    QVERIFY(shown.toInt() > 1000); // the demo hospital's slips came before
     QCOMPARE(modStoredProcs::NextChargeSlipNumber(), "C" + shown + "R");
-    QCOMPARE(modStoredProcs::NextChargeSlipNumber(), QString("C2002R"));
-    QCOMPARE(db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt(), 2003);
+    QCOMPARE(modStoredProcs::NextChargeSlipNumber(), QString("C%1R").arg(shown.toInt() + 1));
+    QCOMPARE(db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt(), shown.toInt() + 2);
 }
 
 void TstPostings::chargeSlipNumberRollsBackWithTheSave()
 {
+    const QString next = QString("C%1R").arg(db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt());
     {
         qdb::Transaction tx(db());
-        QCOMPARE(modStoredProcs::NextChargeSlipNumber(), QString("C2001R"));
+        QCOMPARE(modStoredProcs::NextChargeSlipNumber(), next);
     }
-    QCOMPARE(modStoredProcs::NextChargeSlipNumber(), QString("C2001R"));
+    QCOMPARE(modStoredProcs::NextChargeSlipNumber(), next);
 }
 
 void TstPostings::chargeSlipCounterWithoutRow()
@@ -217,6 +218,7 @@ void TstPostings::chargeSlipCounterWithoutRow()
 void TstPostings::chargeSlipNumbersAreUniqueAcrossProcesses()
 {
     const int workers = 8;
+    const int first = db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt();
     QList<QProcess*> procs;
     for (int i = 0; i < workers; ++i) {
         auto* p = new QProcess(this);
@@ -243,9 +245,9 @@ void TstPostings::chargeSlipNumbersAreUniqueAcrossProcesses()
     }
     QCOMPARE(total, workers * kWorkerNumbers);
     QCOMPARE(int(numbers.size()), workers * kWorkerNumbers);
-    for (int n = 2001; n < 2001 + workers * kWorkerNumbers; ++n)
+    for (int n = first; n < first + workers * kWorkerNumbers; ++n)
         QVERIFY2(numbers.contains(QStringLiteral("C%1R").arg(n)), qPrintable(QString::number(n)));
-    QCOMPARE(db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt(), 2001 + workers * kWorkerNumbers);
+    QCOMPARE(db().scalar("SELECT chargeslip FROM CLINICAL_AREA..tbPulmoSlip").toInt(), first + workers * kWorkerNumbers);
     QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip"), workers * kWorkerNumbers / 2);
 }
 

@@ -50,6 +50,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDb> m_t;
+    qlonglong m_demoLog = 0;
     qdb::Database& db() { return m_t->db(); }
     void login(const QString& user, const QString& password)
     {
@@ -92,6 +93,8 @@ private:
 void TstUserRights::init()
 {
     m_t = std::make_unique<TestDb>(true);
+    // The change log rows of the demo's own saves come before this test's.
+    m_demoLog = db().scalar("SELECT coalesce(max(rowid), 0) FROM BUILD_FILE..tbUserUpdateLog").toLongLong();
     MsgScript::reset();
     login("1001", "chief1001");
 }
@@ -160,7 +163,9 @@ void TstUserRights::chosenUsersRightsSavedAndCheckedAtOnce()
     QCOMPARE(saved("1003"), QString("|1|3|5|6|7"));
     QVERIFY(access.WithRights("1003", "1"));
     QVERIFY(!access.WithRights("1003", "9"));
-    QCOMPARE(db().scalar("SELECT EmployeeID || '/' || Module || '/' || Action FROM BUILD_FILE..tbUserUpdateLog").toString(),
+    QCOMPARE(db().scalar("SELECT EmployeeID || '/' || Module || '/' || Action FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?",
+                         {m_demoLog})
+                 .toString(),
              QString("1001/User Rights/SAVE/EDIT USER RIGHTS; EmployeeCode:1003"));
     // After the save: the list reloaded without marks, the user fields emptied.
     QVERIFY(marked(w).isEmpty());
@@ -190,7 +195,7 @@ void TstUserRights::noSaveWithoutAChosenUser()
     QCOMPARE(saved("1002"), before);
     QCOMPARE(saved("1005"), QString("|6|7"));
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ''").toInt(), 0);
-    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), 1);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?", {m_demoLog}).toInt(), 1);
 }
 
 void TstUserRights::choosingAnotherUserClearsTheMarks()
@@ -232,7 +237,7 @@ void TstUserRights::nonSupervisorRefusedAtSave()
     QCOMPARE(MsgScript::shown().first().buttons, int(qui::vbCritical));
     QCOMPARE(saved("1005"), QString("|6|7"));
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoUserSettings").toInt(), 20);
-    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), 0);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?", {m_demoLog}).toInt(), 0);
 }
 
 void TstUserRights::inactiveItemIsDroppedAtTheNextSave()
@@ -297,7 +302,7 @@ void TstUserRights::itemsAddedAndEdited()
     s->cmdSearch_Click();
     QCOMPARE(s->grdAccess->rowCountData(), 21);
     // The settings save writes no change-log row.
-    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog").toInt(), 0);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?", {m_demoLog}).toInt(), 0);
 }
 
 // F12 hides the rights window, shows the access settings modally and unloads the rights window when

@@ -36,7 +36,7 @@ const QHash<QString, QString>& samples()
         {"UserID", "1001"},
         {"Password", "chief1001"},
         {"DeptCode", "PA"},
-        {"ItemID", "100101"},
+        {"ItemID", "10101"},
         {"LocationID", "R"},
         {"RoomID", "301"},
         {"RevenueID", "PA"},

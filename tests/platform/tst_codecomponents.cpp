@@ -770,8 +770,8 @@ void TstCodeComponents::demoHospitalHasTheDepartmentsCodes()
     QVERIFY(cs.SearchListing("3100", 0));
     clsDrug drug;
     QVERIFY(drug.InitConnect(&db()));
-    QVERIFY(drug.Drug().SearchDrug("100101", "20"));
-    QVERIFY(drug.Drug().SearchDrug("200201", "21"));
+    QVERIFY(drug.Drug().SearchDrug("10101", "20"));
+    QVERIFY(drug.Drug().SearchDrug("20201", "21"));
     QCOMPARE(db().scalar("SELECT RevenueID FROM build_file..tbcorevenuecode WHERE paactive = 'Y' AND stockcardrevenueid = 'CS'")
                  .toString(),
              QString("CS"));

@@ -110,12 +110,12 @@ private slots:
         };
         nurse("T1", "TE1", "SPIRO", "SPIROMETRY", "ROUTINE", 2, 300, "TNR1", "", "2026-03-05 08:00:00");
         nurse("T2", "TE1", "MV", "MECHANICAL VENTILATOR CARE", "STAT", 1, 200, "TNR1", "", "2026-03-05 08:01:00");
-        nurse("T3", "TE1", "200201", "NEBULIZER KIT", "ROUTINE", 1, 800, "TNR1", "", "2026-03-05 08:02:00");
+        nurse("T3", "TE1", "20201", "NEBULIZER KIT", "ROUTINE", 1, 800, "TNR1", "", "2026-03-05 08:02:00");
         nurse("T4", "TE1", "IS", "INCENTIVE SPIROMETRY", "ROUTINE", 1, 50, "TNR2", "", "2026-03-05 08:03:00");
         nurse("T5", "TE1", "SPBD", "SPIROMETRY PRE AND POST", "ROUTINE", 1, 70, "TNR1", "X", "2026-03-05 07:00:00");
         nurse("T6", "TE5B", "SPIRO", "SPIROMETRY", "ROUTINE", 2, 300, "TNR3", "", "2026-03-05 09:00:00");
         nurse("T7", "TE5B", "MV", "MECHANICAL VENTILATOR CARE", "stat", 1, 200, "TNR4", "", "2026-03-05 09:01:00");
-        nurse("T8", "TE5B", "200201", "NEBULIZER KIT", "ROUTINE", 3, 1000, "TNR4", "", "2026-03-05 09:02:00");
+        nurse("T8", "TE5B", "20201", "NEBULIZER KIT", "ROUTINE", 3, 1000, "TNR4", "", "2026-03-05 09:02:00");
         // Amounts that a quantity does not divide, for an admission (TE8) and a registration (TE7B).
         d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) "
                "VALUES ('TE8', 'TH1', '2026-01-03 08:00:00', 'TR-B', 'TK1', 'TK1')");
@@ -436,8 +436,8 @@ void TstRequestEditing::keyScripts_data()
                             << "OX|OX001||60.00|1|60.00"
                             << "1,4" << QStringList{} << "60.00";
     QTest::newRow("supply: the grid computes its amount") << "I"
-                                                          << "CS<Enter>200201<Enter><Enter>2<Enter>"
-                                                          << "CS|200201||85.00|2|170"
+                                                          << "CS<Enter>20201<Enter><Enter>2<Enter>"
+                                                          << "CS|20201||85.00|2|170"
                                                           << "1,7" << QStringList{} << "170.00";
     QTest::newRow("supply not on file: back to Code") << "I"
                                                       << "CS<Enter>999999<Enter>"
@@ -820,23 +820,23 @@ void TstRequestEditing::preload_data()
     // In-patient TNR1: SPIRO 2 for 300, MV STAT 200, the supply 800 (its stock revenue CS).
     QTest::newRow("in-patient") << "I" << false << false
                                 << QStringList{"PA|SPIRO|ROUTINE|150.00|2|300.00 Y", "PA|MV|STAT|200.00|1|200.00 N",
-                                               "CS|200201|ROUTINE|800.00|1|800.00 N"}
+                                               "CS|20201|ROUTINE|800.00|1|800.00 N"}
                                 << "1,300.00" << false;
     // Mark-up on: the STAT line ticks the box while it is placed; the box's pass sees line 1 only.
     QTest::newRow("in-patient, STAT ticks the box")
         << "I" << true << false
-        << QStringList{"PA|SPIRO|STAT|150.00|2|390.00 Y", "PA|MV|STAT|200.00|1|200.00 N", "CS|200201|ROUTINE|800.00|1|800.00 N"}
+        << QStringList{"PA|SPIRO|STAT|150.00|2|390.00 Y", "PA|MV|STAT|200.00|1|200.00 N", "CS|20201|ROUTINE|800.00|1|800.00 N"}
         << "1,390.00" << true;
     // Holiday 10 % on every exam line, not on the supply.
     QTest::newRow("in-patient, holiday") << "I" << false << true
                                          << QStringList{"PA|SPIRO|ROUTINE|165.00|2|330.00 Y", "PA|MV|STAT|220.00|1|220.00 N",
-                                                        "CS|200201|ROUTINE|800.00|1|800.00 N"}
+                                                        "CS|20201|ROUTINE|800.00|1|800.00 N"}
                                          << "1,350.00" << false;
     // Out-patient: every pending line of the registration, whatever the reference; "stat" in
     // lower case ticks nothing; 3 for 1,000 shows 333.33 each and is charged 1,000.
     QTest::newRow("out-patient") << "O" << true << false
                                  << QStringList{"PA|SPIRO|ROUTINE|150.00|2|300.00 Y", "PA|MV|stat|200.00|1|200.00 N",
-                                                "CS|200201|ROUTINE|333.33|3|1000.00 N"}
+                                                "CS|20201|ROUTINE|333.33|3|1000.00 N"}
                                  << "1,500.00" << false;
 }
 

@@ -160,7 +160,9 @@ void TstRequestLookups::demoHasAWeekOfRequestsWithBills()
 {
     auto& d = db();
     const int lines = d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toInt();
-    QCOMPARE(lines, 123); // with the ward records' three requests to cancel (cash, out-patient, closed bill)
+    // The week's 200 lines, today's charge of the first admission, the ward's request taken over, the
+    // CDF patient's exam and the ward records' three requests to cancel (cash, out-patient, closed bill).
+    QCOMPARE(lines, 206);
     // Every line but a cash one has its bill line under its slip, and the counters stand after the
     // last numbers.
     QCOMPARE(d.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster m WHERE RefNum NOT LIKE 'OR%' AND NOT EXISTS (SELECT 1 FROM "

@@ -53,7 +53,7 @@ private slots:
         gobjDrugList.reset(new clsListdrugs);
         // Company prices: the nebulizer kit has one at the supply room.
         qdb::ProcedureRegistry::add("INVENTORY..sp_Get_CompanyPrice", [](qdb::Database&, const QStringList& a) {
-            if (a == QStringList{"200201", "21"})
+            if (a == QStringList{"20201", "21"})
                 return qdb::RecordSet({"CompanyPrice"}, {{70.125}});
             return qdb::RecordSet({"CompanyPrice"}, {});
         });
@@ -437,13 +437,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("in: selling price in") << "I"
                                               << ""
-                                              << "200201"
+                                              << "20201"
                                               << "21"
                                               << "85.00"
                                               << "";
         QTest::newRow("out: selling price out") << "O"
                                                 << ""
-                                                << "200201"
+                                                << "20201"
                                                 << "21"
                                                 << "98.00"
                                                 << "";
@@ -455,31 +455,31 @@ private slots:
                                  << "Item not found on file.";
         QTest::newRow("not stocked there") << "I"
                                            << ""
-                                           << "200201"
+                                           << "20201"
                                            << "20"
                                            << ""
                                            << "Item not found on file.";
         QTest::newRow("inactive") << "I"
                                   << ""
-                                  << "100112"
+                                  << "10112"
                                   << "20"
                                   << ""
                                   << "Record is inactive...please reenter...";
         QTest::newRow("VOKA company with a row") << "I"
                                                  << "VOKA"
-                                                 << "200201"
+                                                 << "20201"
                                                  << "21"
                                                  << "70.13"
                                                  << "";
         QTest::newRow("VOKA company without a row") << "I"
                                                     << "VOKA"
-                                                    << "200203"
+                                                    << "20203"
                                                     << "21"
                                                     << "45.00"
                                                     << "";
         QTest::newRow("VOKA own account") << "O"
                                           << "VOKA"
-                                          << "200201"
+                                          << "20201"
                                           << "21"
                                           << "98.00"
                                           << "";
@@ -520,12 +520,12 @@ private slots:
             qui::ModalScript::once("frmDrugList", [&](QWidget* list) {
                 listed = true;
                 auto* l = static_cast<qcomp::PickListWindow*>(list);
-                QVERIFY(l->selectKey("200203"));
+                QVERIFY(l->selectKey("20203"));
                 l->cmdSelect_Click();
             });
             QVERIFY(w->LookupSupplyItem("NASAL", "21"));
             QVERIFY(listed);
-            QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("200203"));
+            QCOMPARE(w->grdInput->CellText(1, 2), QStringLiteral("20203"));
             QCOMPARE(w->grdInput->CellText(1, 3), QStringLiteral("NASAL CANNULA ADULT"));
             w->close();
         }));
