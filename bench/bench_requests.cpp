@@ -25,9 +25,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -48,31 +45,21 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_REQUESTS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-requests-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+        db = bench::keptHospital("requests", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
             // 1,000 revenue codes and 50,000 stock items.
-            qdb::Transaction tx(*db);
+            qdb::Transaction tx(d);
             for (int i = 0; i < 1000; ++i)
-                db->exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, "
-                         "WithItems, SearchInventory) VALUES(?, ?, 'Y', ?, 'INV', 'Y', 1)",
-                         {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("REVENUE NUMBER %1").arg(i),
-                          i % 2 ? QVariant("21") : QVariant()});
+                d.exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, "
+                       "WithItems, SearchInventory) VALUES(?, ?, 'Y', ?, 'INV', 'Y', 1)",
+                       {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("REVENUE NUMBER %1").arg(i),
+                        i % 2 ? QVariant("21") : QVariant()});
             for (int i = 0; i < 50000; ++i)
-                db->exec("INSERT OR IGNORE INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn) "
-                         "VALUES(?, ?, 'CS', 10)",
-                         {QStringLiteral("B%1").arg(i), QStringLiteral("BENCH ITEM %1").arg(i)});
+                d.exec("INSERT OR IGNORE INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn) "
+                       "VALUES(?, ?, 'CS', 10)",
+                       {QStringLiteral("B%1").arg(i), QStringLiteral("BENCH ITEM %1").arg(i)});
             tx.commit();
-            std::fprintf(stderr, "made %s: %d patients, %lld request lines in %.1f s\n", qPrintable(path), patients,
-                         db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(), t.elapsed() / 1000.0);
-        }
+        });
         admission = db->scalar("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
                                "ORDER BY p.IdNum LIMIT 1 OFFSET 100")
                         .toString();
