@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -48,25 +47,19 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_CATALOGUE_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-catalogue-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
         QElapsedTimer t;
         t.start();
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, -1, patients / 5);
-            hdb::fillLargeActivity(*db, 100000, 1000000);
-        }
+        db = bench::keptHospital("catalogue", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, -1, patients / 5);
+            hdb::fillLargeActivity(d, 100000, 1000000);
+        });
         today = db->now().date();
         monthAgo = today.addDays(-30);
         user = db->scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE LoginDate >= ? LIMIT 1",
                           {qdt::storage(monthAgo)})
                    .toString();
         std::fprintf(
-            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(path),
+            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(db->path()),
             t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
             db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?", {qdt::storage(monthAgo)})
                 .toLongLong(),
@@ -81,17 +74,7 @@ Hospital& hospital()
 }
 
 // The templates of the source tree ($QUELLORA_SOURCE_DIR or above the build).
-QString reportsFolder()
-{
-    QStringList candidates{qEnvironmentVariable("QUELLORA_SOURCE_DIR")};
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4 && d.cdUp(); ++up)
-        candidates << d.path();
-    for (const QString& c : candidates)
-        if (!c.isEmpty() && QFileInfo::exists(c + "/Reports/PulmoMonthly.rpt"))
-            return c + QStringLiteral("/Reports/");
-    return QString();
-}
+QString reportsFolder() { return bench::programFolder(QStringLiteral("PulmoMonthly.rpt")) + QStringLiteral("/Reports/"); }
 
 // The values a catalogue entry passes, by the template's parameter names.
 QVariantList valuesFor(const qrep::Report& r, const Hospital& h)
