@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,8 @@ inline int patientCount()
 
 // The large hospital of one bench program, made once and kept: the file $QUELLORA_BENCH_<NAME>_DB,
 // or <temp>/quellora-bench-<name>-<patients>.db. When the file is new or holds fewer patients than
-// patientCount(), `make` fills it (the time it took is printed). The database is made the current one.
+// patientCount(), `make` fills it (the time it took is printed); when `make` throws, the half-made file
+// is removed (a later run makes it again) and the error goes on. The database is made the current one.
 inline std::unique_ptr<qdb::Database> keptHospital(const QString& name, const std::function<void(qdb::Database&)>& make)
 {
     QString path = qEnvironmentVariable(qPrintable(QStringLiteral("QUELLORA_BENCH_%1_DB").arg(name.toUpper())));
@@ -42,7 +44,15 @@ inline std::unique_ptr<qdb::Database> keptHospital(const QString& name, const st
     if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patientCount()) {
         QElapsedTimer t;
         t.start();
-        make(*db);
+        try {
+            make(*db);
+        } catch (...) {
+            qdb::Database::setCurrent(nullptr);
+            db.reset();
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(path + QLatin1String(suffix));
+            throw;
+        }
         std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patientCount(), t.elapsed() / 1000.0);
     }
     return db;
