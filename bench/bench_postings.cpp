@@ -44,8 +44,9 @@ struct Hospital {
             d.exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID) "
                    "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN '9' ELSE '' END FROM PATIENT_DATA..tbPatient");
             // A ward line of each tenth admission, and bill lines of each admission.
-            d.exec("INSERT INTO STATION..tbNurseLogBook(IdNum, RevenueID, ItemID, RequestDate, RecordStatus, processdate) "
-                   "SELECT IdNum, CASE WHEN rowid % 2 THEN 'PH' ELSE 'CS' END, '100101', AdmDate, "
+            // (each with its own request number: a station's number is unique within PH and within CS)
+            d.exec("INSERT INTO STATION..tbNurseLogBook(IdNum, RevenueID, RequestNum, ItemID, RequestDate, RecordStatus, "
+                   "processdate) SELECT IdNum, CASE WHEN rowid % 2 THEN 'PH' ELSE 'CS' END, 'BP' || rowid, '100101', AdmDate, "
                    "CASE WHEN rowid % 3 = 0 THEN 'X' ELSE '' END, AdmDate FROM PATIENT_DATA..tbPatient WHERE rowid % 10 = 0");
             d.exec("INSERT INTO BILLING..tbBillTransaction(IdNum, TransDate, ItemID, Amount, RevenueID) "
                    "SELECT IdNum, AdmDate, 'ABG', 1850, 'PA' FROM PATIENT_DATA..tbPatient");
