@@ -148,6 +148,10 @@ void BM_BareWorklist(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     Hospital& h = hospital();
+    if (h.saveRequests.isEmpty()) {
+        state.SkipWithError("no resulted exam of the default layout left to save over (a larger hospital has them)");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         const QString request = h.saveRequests[i++ % h.saveRequests.size()];
@@ -177,6 +181,10 @@ void BM_Save(benchmark::State& state)
 void BM_BareSave(benchmark::State& state)
 {
     Hospital& h = hospital();
+    if (h.saveRequests.isEmpty()) {
+        state.SkipWithError("no resulted exam of the default layout left to save over (a larger hospital has them)");
+        return;
+    }
     sqlite3* c = h.db->handle();
     bench::Bare b(c, {"INSERT INTO \"CLINICAL_AREA.tbPulmoResult\"(RequestNum, HospNum, IdNum, ItemID, resultdate, "
                       "UserID) VALUES(?1, 'H', 'E', 'I', '2026-03-05 10:30:00', '1002') ON CONFLICT(RequestNum) DO UPDATE "
