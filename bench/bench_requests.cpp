@@ -18,6 +18,7 @@
 #include "hospitaldb/LargeHospital.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "core/clsRevenueCode.h"
@@ -174,15 +175,21 @@ void BM_Keystroke(benchmark::State& state, bool enter)
     g->UnlockColumn(7);
     g->setFocus();
     QCoreApplication::processEvents();
+    qui::MsgScript::reset();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g->SetRow(100);
         g->SetCol(enter ? 7 : 6);
         QCoreApplication::processEvents();
-        if (enter) {
-            QKeyEvent c(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QString::number(1 + i++ % 9));
-            QCoreApplication::sendEvent(g, &c);
+        if (enter) { // an amount of 151 to 159: not below the line's price of 150, which would be refused
+            QWidget* to = g; // the first key opens the cell's editor, which takes the others
+            for (const QString& key : {QStringLiteral("1"), QStringLiteral("5"), QString::number(1 + i++ % 9)}) {
+                QKeyEvent c(QEvent::KeyPress, Qt::Key_0 + key.toInt(), Qt::NoModifier, key);
+                QCoreApplication::sendEvent(to, &c);
+                if (QApplication::focusWidget())
+                    to = QApplication::focusWidget();
+            }
         }
         state.ResumeTiming();
         if (enter) {
@@ -200,6 +207,11 @@ void BM_Keystroke(benchmark::State& state, bool enter)
         }
         state.ResumeTiming();
     }
+    // A box the window showed was answered at once (nothing waits on it), but the figure is not the
+    // keystroke's: say so.
+    if (!qui::MsgScript::shown().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + qui::MsgScript::texts().join(QStringLiteral(" / "))));
+    qui::MsgScript::reset();
     state.counters["rows"] = g->Rows() - 1;
     state.counters["total"] = w->mdblGross.toDouble();
     w->close();
@@ -214,6 +226,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    qui::MsgScript::enable(); // a box the window shows is answered at once, never waited on
     hospital();
     auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.5); };
     auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->MinTime(0.5); };
