@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -39,18 +38,11 @@ struct Hospital {
 
     Hospital()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("quellora-bench-assessment-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, -1, -1, 2 * patients);
-            addAssessmentLines(100000);
-            db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("assessment", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, -1, -1, 2 * patients);
+            addAssessmentLines(d, 100000);
+            d.execScript("ANALYZE");
+        });
         gstrEmployeeCode = "1002";
         gstrRevenueID = "PA";
         header.lastName = "DELA CRUZ";
@@ -74,17 +66,17 @@ struct Hospital {
                      .toString();
     }
 
-    void addAssessmentLines(int n)
+    static void addAssessmentLines(qdb::Database& db, int n)
     {
-        qdb::Transaction tx(*db);
-        const QString now = qdt::storage(db->now());
+        qdb::Transaction tx(db);
+        const QString now = qdt::storage(db.now());
         for (int i = 0; i < n; ++i)
-            db->exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
-                     "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Ornumber) "
-                     "VALUES('BENCH, PATIENT', ?, 'PA', 'X', 1, 100, '1002', ?, 'CASH', 'N', '0', ?, 'DR. X', ?, ?)",
-                     {now, QStringLiteral("PA%1").arg(100000 + i / 4), QStringLiteral("W%1").arg(i / 4), i % 4 + 1,
-                      i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("OR%1").arg(i / 4))});
-        db->exec("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = max(AssessmentNum, ?)", {100000 + n / 4 + 1});
+            db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                    "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Ornumber) "
+                    "VALUES('BENCH, PATIENT', ?, 'PA', 'X', 1, 100, '1002', ?, 'CASH', 'N', '0', ?, 'DR. X', ?, ?)",
+                    {now, QStringLiteral("PA%1").arg(100000 + i / 4), QStringLiteral("W%1").arg(i / 4), i % 4 + 1,
+                     i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("OR%1").arg(i / 4))});
+        db.exec("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = max(AssessmentNum, ?)", {100000 + n / 4 + 1});
         tx.commit();
     }
 };
@@ -109,63 +101,42 @@ BENCHMARK(BM_AssessmentSave8)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_BareAssessmentSave8(benchmark::State& state)
 {
     Hospital& h = hospital();
-    sqlite3* db = h.db->handle();
-    const char* sql[] = {
-        "BEGIN IMMEDIATE",
-        "COMMIT",
-        "UPDATE \"BILLING.tbAssessmentNum\" SET AssessmentNum = AssessmentNum + 1 RETURNING AssessmentNum - 1",
-        "SELECT count(*) FROM \"BILLING.tbCashAssessment\" WHERE RefNum = ?",
-        "INSERT INTO \"BILLING.tbCashAssessment\"(Ornumber, PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
-        "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
-        "VALUES(NULL, ?, ?, ?, ?, ?, ?, '1002', ?, 'CASH', ?, '0', 'W1001', 'DR. ANA MARIA REYES', ?, 'OPEN')",
-        "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"};
-    std::vector<sqlite3_stmt*> st;
-    for (const char* s : sql) {
-        sqlite3_stmt* p = nullptr;
-        if (sqlite3_prepare_v3(db, s, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            return;
-        }
-        st.push_back(p);
+    bench::Bare b(h.db->handle(),
+                  {"BEGIN IMMEDIATE", "COMMIT",
+                   "UPDATE \"BILLING.tbAssessmentNum\" SET AssessmentNum = AssessmentNum + 1 RETURNING AssessmentNum - 1",
+                   "SELECT count(*) FROM \"BILLING.tbCashAssessment\" WHERE RefNum = ?",
+                   "INSERT INTO \"BILLING.tbCashAssessment\"(Ornumber, PatientName, TransDate, RevenueID, ItemID, Quantity, "
+                   "Amount, UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
+                   "VALUES(NULL, ?, ?, ?, ?, ?, ?, '1002', ?, 'CASH', ?, '0', 'W1001', 'DR. ANA MARIA REYES', ?, 'OPEN')",
+                   "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"});
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
     }
-    auto step = [](sqlite3_stmt* s) {
-        qint64 first = 0;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            first = sqlite3_column_int64(s, 0);
-        while (sqlite3_step(s) == SQLITE_ROW) {}
-        sqlite3_reset(s);
-        return first;
-    };
-    auto text = [](sqlite3_stmt* s, int c, const QString& v) {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, c, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
     for (auto _ : state) {
         const QString stamp = qdt::storage(QDateTime::currentDateTime());
-        step(st[0]);
-        const QString number = QStringLiteral("PA%1").arg(step(st[2]));
-        text(st[3], 1, number);
-        step(st[3]);
+        b.run(0);
+        const QString number = QStringLiteral("PA%1").arg(b.firstNumber(2));
+        b.text(3, 1, number);
+        b.firstNumber(3);
         int lineNo = 0;
         for (const assessmentsave::Line& l : h.lines) {
-            text(st[4], 1, "DELA CRUZ, JUAN A");
-            text(st[4], 2, stamp);
-            text(st[4], 3, l.dept);
-            text(st[4], 4, l.code);
-            sqlite3_bind_double(st[4], 5, l.quantity.toDouble());
-            sqlite3_bind_double(st[4], 6, qdb::Money::parse(l.amount)->toDouble());
-            text(st[4], 7, number);
-            text(st[4], 8, l.type == "STAT" ? "Y" : "N");
-            sqlite3_bind_int(st[4], 9, ++lineNo);
-            step(st[4]);
+            b.text(4, 1, "DELA CRUZ, JUAN A");
+            b.text(4, 2, stamp);
+            b.text(4, 3, l.dept);
+            b.text(4, 4, l.code);
+            b.num(4, 5, l.quantity.toDouble());
+            b.num(4, 6, qdb::Money::parse(l.amount)->toDouble());
+            b.text(4, 7, number);
+            b.text(4, 8, l.type == "STAT" ? "Y" : "N");
+            sqlite3_bind_int(b[4], 9, ++lineNo);
+            b.run(4);
         }
-        text(st[5], 1, "SAVE ASSESSMENT " + number);
-        text(st[5], 2, stamp);
-        step(st[5]);
-        step(st[1]);
+        b.text(5, 1, "SAVE ASSESSMENT " + number);
+        b.text(5, 2, stamp);
+        b.run(5);
+        b.run(1);
     }
-    for (sqlite3_stmt* s : st)
-        sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareAssessmentSave8)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -176,9 +147,9 @@ void BM_AssessmentSlipToPdf(benchmark::State& state)
 {
     Hospital& h = hospital();
     const QString number = assessmentsave::save(*h.db, h.header, h.lines, "1002");
-    const QString program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");
-    if (!QFileInfo::exists(program + "/Reports/ChargeSlipNew.rpt")) {
-        state.SkipWithError("build the program first: its Reports folder holds the template");
+    const QString program = bench::programFolder();
+    if (program.isEmpty()) {
+        state.SkipWithError("no Reports folder with the template: build the program or set QUELLORA_SOURCE_DIR");
         return;
     }
     modMain::SetAppPath(program);

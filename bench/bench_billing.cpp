@@ -25,9 +25,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -53,18 +50,9 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_BILLING_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-billing-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("billing", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         exam = db->scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 1")
                    .toString();
         admission = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 7")
@@ -145,13 +133,7 @@ void BM_AssessmentListBare(benchmark::State& state)
         sqlite3_bind_text(st, 1, "2026-02-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, "2026-02-02", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, "%", -1, SQLITE_STATIC);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 8; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
-        sqlite3_reset(st);
+        rows = bench::readAll(st, 8);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
@@ -181,13 +163,7 @@ void BM_WalkInListingBare(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, "BENCHWALK%", -1, SQLITE_STATIC);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 12; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
-        sqlite3_reset(st);
+        rows = bench::readAll(st, 12);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;

@@ -12,6 +12,7 @@
 // The hospital file is made once and kept: $QUELLORA_BENCH_CATALOGUE_DB, or
 // <temp>/quellora-bench-catalogue-<patients>.db. QUELLORA_BENCH_PATIENTS changes the number of patients
 // (the five years' request lines are a fifth of them; the month and the sessions stay).
+#include "core/ReportCatalogue.h"
 #include "core/frmPulmoUserLogs.h"
 #include "core/modGlobals.h"
 #include "hospitaldb/HospitalDb.h"
@@ -28,7 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -48,25 +49,19 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_CATALOGUE_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-catalogue-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
         QElapsedTimer t;
         t.start();
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, -1, patients / 5);
-            hdb::fillLargeActivity(*db, 100000, 1000000);
-        }
+        db = bench::keptHospital("catalogue", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, -1, patients / 5);
+            hdb::fillLargeActivity(d, 100000, 1000000);
+        });
         today = db->now().date();
         monthAgo = today.addDays(-30);
         user = db->scalar("SELECT EmployeeID FROM CLINICAL_AREA..tbQEL_UserLogin WHERE LoginDate >= ? LIMIT 1",
                           {qdt::storage(monthAgo)})
                    .toString();
         std::fprintf(
-            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(path),
+            stderr, "%s ready in %.1f s: %lld request lines, %lld of the last 30 days, %lld sessions\n", qPrintable(db->path()),
             t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
             db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?", {qdt::storage(monthAgo)})
                 .toLongLong(),
@@ -81,17 +76,7 @@ Hospital& hospital()
 }
 
 // The templates of the source tree ($QUELLORA_SOURCE_DIR or above the build).
-QString reportsFolder()
-{
-    QStringList candidates{qEnvironmentVariable("QUELLORA_SOURCE_DIR")};
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4 && d.cdUp(); ++up)
-        candidates << d.path();
-    for (const QString& c : candidates)
-        if (!c.isEmpty() && QFileInfo::exists(c + "/Reports/PulmoMonthly.rpt"))
-            return c + QStringLiteral("/Reports/");
-    return QString();
-}
+QString reportsFolder() { return bench::programFolder(QStringLiteral("PulmoMonthly.rpt")) + QStringLiteral("/Reports/"); }
 
 // The values a catalogue entry passes, by the template's parameter names.
 QVariantList valuesFor(const qrep::Report& r, const Hospital& h)
@@ -112,24 +97,61 @@ QVariantList valuesFor(const qrep::Report& r, const Hospital& h)
     return v;
 }
 
+// How the window that prints a template opens it: the database its tables log on to, and whether
+// they are first pointed at it (the catalogue's relocated entries, the ledger, the user log list).
+struct Opening {
+    QString database = QStringLiteral("CLINICAL_AREA");
+    bool relocated = false;
+};
+
+Opening openingOf(const QString& file)
+{
+    static const QHash<QString, Opening> others{
+        {QStringLiteral("qelledger.rpt"), {QStringLiteral("CLINICAL_AREA"), true}}, // frmLedger
+        {QStringLiteral("listuserlogs.rpt"), {QStringLiteral("Clinical_Area"), true}}, // frmUserLogs
+        {QStringLiteral("soa_departmental.rpt"), {QStringLiteral("BILLING"), false}}, // frmPatientLedger
+    };
+    const auto other = others.constFind(file.toLower());
+    if (other != others.cend())
+        return *other;
+    Opening o;
+    for (const catalogue::Entry& e : catalogue::entries())
+        if (e.file.compare(file, Qt::CaseInsensitive) == 0)
+            o.relocated = o.relocated || e.relocated;
+    return o;
+}
+
+// The template opened as its window opens it, with the values its parameter fields name.
+std::shared_ptr<qrep::Report> openAsItsWindow(const QString& file, const Hospital& h)
+{
+    const QString path = reportsFolder() + file;
+    qrep::Report probe;
+    probe.load(path);
+    const Opening o = openingOf(file);
+    return qrep::openReport(path, o.database, valuesFor(probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", o.relocated,
+                            h.db.get());
+}
+
+// A template that cannot be opened or shown reports itself as this benchmark's error; the run goes on.
 void BM_ReportPage1(benchmark::State& state, const QString& file)
 {
     Hospital& h = hospital();
-    const QString path = reportsFolder() + file;
     int rows = 0;
     for (auto _ : state) {
-        auto probe = std::make_shared<qrep::Report>();
-        probe->load(path);
-        auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", false,
-                                  h.db.get());
-        frmReportViewer w;
-        w.setReport(r);
-        w.setShowGroupTree(false);
-        w.setWindowTitle(file);
-        w.show();
-        const QPixmap shot = w.grab(); // page 1 painted
-        benchmark::DoNotOptimize(shot.cacheKey());
-        rows = r->tableData(0).rowCount();
+        try {
+            auto r = openAsItsWindow(file, h);
+            frmReportViewer w;
+            w.setReport(r);
+            w.setShowGroupTree(false);
+            w.setWindowTitle(file);
+            w.show();
+            const QPixmap shot = w.grab(); // page 1 painted
+            benchmark::DoNotOptimize(shot.cacheKey());
+            rows = r->tableData(0).rowCount();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
     }
     state.counters["rows"] = rows;
 }
@@ -213,12 +235,7 @@ void BM_UserLogsBareSqlite(benchmark::State& state)
 // builds can be compared on the large hospital.
 void dumpReport(const QString& file, const QString& folder)
 {
-    Hospital& h = hospital();
-    const QString path = reportsFolder() + file;
-    auto probe = std::make_shared<qrep::Report>();
-    probe->load(path);
-    auto r = qrep::openReport(path, "CLINICAL_AREA", valuesFor(*probe, h), "LARGE GENERAL HOSPITAL", "1 MAIN STREET", false,
-                              h.db.get());
+    auto r = openAsItsWindow(file, hospital());
     r->setPrintDate(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
     QFile rows(folder + "/" + file + ".rows");
     if (!rows.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -290,8 +307,13 @@ int main(int argc, char** argv)
     const QString dump = qEnvironmentVariable("QUELLORA_BENCH_DUMP");
     if (!dump.isEmpty())
         for (const QString& f : {QStringLiteral("PulmoDailyIncomeReport.RPT"), QStringLiteral("PulmoMonthlyReport.RPT"),
-                                 QStringLiteral("ABGMonthlyReport.rpt")})
-            dumpReport(f, dump);
+                                 QStringLiteral("ABGMonthlyReport.rpt")}) {
+            try {
+                dumpReport(f, dump);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s not dumped: %s\n", qPrintable(f), e.what());
+            }
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -26,9 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -51,25 +49,15 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_LOOKUP_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-lookup-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, admissions);
+        db = bench::keptHospital("lookup", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, admissions);
             // The account standing of every admission: one in twenty placed under cash basis.
-            qdb::Transaction tx(*db);
-            db->exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AskCashbasis) "
-                     "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN 1 ELSE 0 END FROM PATIENT_DATA..tbPatient");
+            qdb::Transaction tx(d);
+            d.exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AskCashbasis) "
+                   "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN 1 ELSE 0 END FROM PATIENT_DATA..tbPatient");
             tx.commit();
-            db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients, %d admissions in %.1f s\n", qPrintable(path), patients, admissions,
-                         t.elapsed() / 1000.0);
-        }
+            d.execScript("ANALYZE");
+        });
         admitted =
             db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
                 .toString();

@@ -10,9 +10,6 @@
 #include "platform/components/PatientComponents.h"
 
 #include "BenchSupport.h"
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,19 +26,7 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_PATIENTS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-patients-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, admissions);
-            std::fprintf(stderr, "made %s: %d patients, %d admissions in %.1f s\n", qPrintable(path), patients, admissions,
-                         t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("patients", [this](qdb::Database& d) { hdb::fillLargeHospital(d, patients, admissions); });
     }
 };
 

@@ -14,9 +14,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -35,17 +32,10 @@ struct Hospital {
 
     Hospital()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("quellora-bench-pharmacy-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, -1, -1, 2 * patients);
-            db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("pharmacy", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, -1, -1, 2 * patients);
+            d.execScript("ANALYZE");
+        });
         // The bench's own requests: 10,000 pharmacy lines of admitted patients, in every status
         // (remarks "BENCH"); the rows earlier runs' saves wrote are dropped first.
         db->exec("DELETE FROM STATION..tbNurseLogBook WHERE RevenueID = 'PH' AND RequestingDept = 'PA' AND Remarks <> 'BENCH'");
@@ -156,23 +146,20 @@ BENCHMARK(BM_SavePharmacy20)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_BarePharmacy20(benchmark::State& state)
 {
     Hospital& h = hospital();
-    sqlite3* db = h.db->handle();
-    auto prep = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        return s;
-    };
-    sqlite3_stmt* begin = prep("BEGIN IMMEDIATE");
-    sqlite3_stmt* commit = prep("COMMIT");
-    sqlite3_stmt* clock = prep("SELECT datetime('now', 'localtime')");
-    sqlite3_stmt* number =
-        prep("UPDATE \"STATION.tbStationRequestNum\" SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum");
-    sqlite3_stmt* row =
-        prep("INSERT INTO \"STATION.tbNurseLogBook\"(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, ItemID, "
-             "ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, IsGeneric, LocationID, "
-             "RecordStatus) VALUES(?,?,?,'I','PH','PA',?,?,?,?,?,?,'',?,'1002','','0','','')");
-    sqlite3_stmt* log = prep("INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES(?,?,?,?)");
+    enum { Begin, Commit, Clock, Number, Row, Log };
+    bench::Bare b(
+        h.db->handle(),
+        {"BEGIN IMMEDIATE", "COMMIT", "SELECT datetime('now', 'localtime')",
+         "UPDATE \"STATION.tbStationRequestNum\" SET LastNum = LastNum + 1 WHERE Id = 1 RETURNING LastNum",
+         "INSERT INTO \"STATION.tbNurseLogBook\"(RequestNum, IdNum, HospNum, PatientType, RevenueID, RequestingDept, ItemID, "
+         "ItemName, Description, Quantity, Amount, Frequency, DoctorID, RequestDate, UserID, Remarks, IsGeneric, LocationID, "
+         "RecordStatus) VALUES(?,?,?,'I','PH','PA',?,?,?,?,?,?,'',?,'1002','','0','','')",
+         "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES(?,?,?,?)"});
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
+    }
+    sqlite3_stmt *begin = b[Begin], *commit = b[Commit], *clock = b[Clock], *number = b[Number], *row = b[Row], *log = b[Log];
     const QByteArray id = h.idNum.toUtf8(), hosp = h.hospNum.toUtf8();
     for (auto _ : state) {
         sqlite3_step(begin);
@@ -207,11 +194,9 @@ void BM_BarePharmacy20(benchmark::State& state)
         sqlite3_step(log);
         sqlite3_reset(log);
         if (sqlite3_step(commit) != SQLITE_DONE)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(b.h));
         sqlite3_reset(commit);
     }
-    for (sqlite3_stmt* s : {begin, commit, clock, number, row, log})
-        sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * 20);
 }
 BENCHMARK(BM_BarePharmacy20)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -17,9 +17,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -41,27 +38,21 @@ struct Hospital {
 
     Hospital()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("quellora-bench-postings-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5);
-            qdb::Transaction tx(*db);
-            db->exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID) "
-                     "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN '9' ELSE '' END FROM PATIENT_DATA..tbPatient");
+        db = bench::keptHospital("postings", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5);
+            qdb::Transaction tx(d);
+            d.exec("INSERT OR IGNORE INTO PATIENT_DATA..tbPatient2(IdNum, AdmissionTypeID) "
+                   "SELECT IdNum, CASE WHEN abs(random()) % 20 = 0 THEN '9' ELSE '' END FROM PATIENT_DATA..tbPatient");
             // A ward line of each tenth admission, and bill lines of each admission.
-            db->exec("INSERT INTO STATION..tbNurseLogBook(IdNum, RevenueID, ItemID, RequestDate, RecordStatus, processdate) "
-                     "SELECT IdNum, CASE WHEN rowid % 2 THEN 'PH' ELSE 'CS' END, '100101', AdmDate, "
-                     "CASE WHEN rowid % 3 = 0 THEN 'X' ELSE '' END, AdmDate FROM PATIENT_DATA..tbPatient WHERE rowid % 10 = 0");
-            db->exec("INSERT INTO BILLING..tbBillTransaction(IdNum, TransDate, ItemID, Amount, RevenueID) "
-                     "SELECT IdNum, AdmDate, 'ABG', 1850, 'PA' FROM PATIENT_DATA..tbPatient");
+            // (each with its own request number: a station's number is unique within PH and within CS)
+            d.exec("INSERT INTO STATION..tbNurseLogBook(IdNum, RevenueID, RequestNum, ItemID, RequestDate, RecordStatus, "
+                   "processdate) SELECT IdNum, CASE WHEN rowid % 2 THEN 'PH' ELSE 'CS' END, 'BP' || rowid, '100101', AdmDate, "
+                   "CASE WHEN rowid % 3 = 0 THEN 'X' ELSE '' END, AdmDate FROM PATIENT_DATA..tbPatient WHERE rowid % 10 = 0");
+            d.exec("INSERT INTO BILLING..tbBillTransaction(IdNum, TransDate, ItemID, Amount, RevenueID) "
+                   "SELECT IdNum, AdmDate, 'ABG', 1850, 'PA' FROM PATIENT_DATA..tbPatient");
             tx.commit();
-            db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+            d.execScript("ANALYZE");
+        });
         item = db->scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '20' ORDER BY ItemID LIMIT 1").toString();
         admitted =
             db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
@@ -105,39 +96,17 @@ BENCHMARK(BM_PostStockCard)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same rows by bare prepared statements: the item check, the stock update, the balance read and
 // the stock-card row, each transaction BEGIN IMMEDIATE ... COMMIT.
-struct Bare {
-    sqlite3* h;
-    sqlite3_stmt* st[6] = {};
-    explicit Bare(sqlite3* handle, std::initializer_list<const char*> sql) : h(handle)
-    {
-        int i = 0;
-        for (const char* s : sql)
-            if (sqlite3_prepare_v3(h, s, -1, SQLITE_PREPARE_PERSISTENT, &st[i++], nullptr) != SQLITE_OK)
-                std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(h));
-    }
-    ~Bare()
-    {
-        for (sqlite3_stmt* s : st)
-            sqlite3_finalize(s);
-    }
-    void run(int i)
-    {
-        while (sqlite3_step(st[i]) == SQLITE_ROW) {}
-        sqlite3_reset(st[i]);
-    }
-};
-
 void BM_BareStockCard(benchmark::State& state)
 {
     Hospital& hs = hospital();
     const int perTx = int(state.range(0));
-    Bare b(hs.db->handle(),
-           {"BEGIN IMMEDIATE", "COMMIT", "SELECT 1 FROM \"INVENTORY.tbInvMaster\" WHERE ItemID = ?",
-            "UPDATE \"INVENTORY.tbInvent\" SET OnHand = OnHand + ? WHERE ItemID = ? AND LocationID = ?",
-            "SELECT OnHand FROM \"INVENTORY.tbInvent\" WHERE ItemID = ? AND LocationID = ?",
-            "INSERT INTO \"INVENTORY.tbInvStockCard\"(TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, "
-            "QuantityIn, Amount, UserID, Dosage, Remarks, LocationID, RequestNum, RoomID, UnitCost, RevenueID, "
-            "InventoryCode, OrNum, TransType, BalanceAfter) VALUES(?,?,?,?,?,?,?,0,?,?,'PRN','',?,'',?,0,?,?,'','O',?)"});
+    bench::Bare b(hs.db->handle(),
+                  {"BEGIN IMMEDIATE", "COMMIT", "SELECT 1 FROM \"INVENTORY.tbInvMaster\" WHERE ItemID = ?",
+                   "UPDATE \"INVENTORY.tbInvent\" SET OnHand = OnHand + ? WHERE ItemID = ? AND LocationID = ?",
+                   "SELECT OnHand FROM \"INVENTORY.tbInvent\" WHERE ItemID = ? AND LocationID = ?",
+                   "INSERT INTO \"INVENTORY.tbInvStockCard\"(TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, "
+                   "QuantityIn, Amount, UserID, Dosage, Remarks, LocationID, RequestNum, RoomID, UnitCost, RevenueID, "
+                   "InventoryCode, OrNum, TransType, BalanceAfter) VALUES(?,?,?,?,?,?,?,0,?,?,'PRN','',?,'',?,0,?,?,'','O',?)"});
     const QByteArray item = hs.item.toUtf8(), adm = hs.admitted.toUtf8(), room = hs.room.toUtf8();
     auto text = [](sqlite3_stmt* s, int i, const QByteArray& v) {
         sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_STATIC);
@@ -201,9 +170,9 @@ BENCHMARK(BM_NextChargeSlipNumber)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosec
 void BM_BareChargeSlipNumber(benchmark::State& state)
 {
     const int perTx = int(state.range(0));
-    Bare b(hospital().db->handle(),
-           {"BEGIN IMMEDIATE", "COMMIT",
-            "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"});
+    bench::Bare b(hospital().db->handle(),
+                  {"BEGIN IMMEDIATE", "COMMIT",
+                   "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"});
     for (auto _ : state) {
         b.run(0);
         for (int i = 0; i < perTx; ++i) {
@@ -225,9 +194,9 @@ void clearSlip(benchmark::State& state, bool bare)
 {
     const int perTx = int(state.range(0));
     qdb::Database& db = *hospital().db;
-    Bare b(db.handle(),
-           {"BEGIN IMMEDIATE", "COMMIT", "DELETE FROM \"CLINICAL_AREA.tbPulmoChargeSlip\" WHERE SlipRef = ?",
-            "INSERT INTO \"CLINICAL_AREA.tbPulmoChargeSlip\"(SlipRef, ItemID, Quantity, Amount) VALUES(?, ?, 1, 100)"});
+    bench::Bare b(db.handle(),
+                  {"BEGIN IMMEDIATE", "COMMIT", "DELETE FROM \"CLINICAL_AREA.tbPulmoChargeSlip\" WHERE SlipRef = ?",
+                   "INSERT INTO \"CLINICAL_AREA.tbPulmoChargeSlip\"(SlipRef, ItemID, Quantity, Amount) VALUES(?, ?, 1, 100)"});
     int n = 0;
     for (auto _ : state) {
         qdb::Transaction tx(db);

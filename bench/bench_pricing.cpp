@@ -19,9 +19,6 @@
 #include "BenchSupport.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,18 +36,9 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_PRICING_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-pricing-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("pricing", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         admission = db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                "ORDER BY IdNum LIMIT 1 OFFSET 100")
                         .toString();

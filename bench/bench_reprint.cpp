@@ -25,9 +25,6 @@
 #include "BenchSupport.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -49,19 +46,9 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_REPRINT_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-reprint-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
-            std::fprintf(stderr, "made %s: %d patients, %lld request lines in %.1f s\n", qPrintable(path), patients,
-                         db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(), t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("reprint", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         const qdb::RecordSet s = db->query("SELECT IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE rowid % 997 = 0 LIMIT 200");
         for (int r = 0; r < s.rowCount(); ++r)
             stays << s.text(r, 0);
@@ -148,20 +135,6 @@ void BM_ReprintToViewer(benchmark::State& state)
     w->close();
 }
 
-// The folder with Reports/ChargeSlipNew.rpt: the source tree ($QUELLORA_SOURCE_DIR or above the build).
-QString programFolder()
-{
-    QStringList candidates{qEnvironmentVariable("QUELLORA_SOURCE_DIR")};
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4 && d.cdUp(); ++up)
-        candidates << d.path();
-    for (const QString& c : candidates) {
-        if (!c.isEmpty() && QFileInfo::exists(c + "/Reports/ChargeSlipNew.rpt"))
-            return c;
-    }
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +158,7 @@ int main(int argc, char** argv)
     gstrEmployeeCode = "BR01";
     gstrRevenueID = "PA";
     gobjPatientSearch.reset(new clsPatientSearch);
-    modMain::SetAppPath(programFolder());
+    modMain::SetAppPath(bench::programFolder());
     qui::MsgScript::enable();
     qui::ModalScript::enable();
     openers::clear();

@@ -18,6 +18,7 @@
 #include "hospitaldb/LargeHospital.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "core/clsRevenueCode.h"
@@ -25,9 +26,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -48,31 +46,21 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_REQUESTS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-requests-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+        db = bench::keptHospital("requests", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
             // 1,000 revenue codes and 50,000 stock items.
-            qdb::Transaction tx(*db);
+            qdb::Transaction tx(d);
             for (int i = 0; i < 1000; ++i)
-                db->exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, "
-                         "WithItems, SearchInventory) VALUES(?, ?, 'Y', ?, 'INV', 'Y', 1)",
-                         {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("REVENUE NUMBER %1").arg(i),
-                          i % 2 ? QVariant("21") : QVariant()});
+                d.exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoRevenueCode(RevenueID, Revenue, PAActive, LocationID, InvCode, "
+                       "WithItems, SearchInventory) VALUES(?, ?, 'Y', ?, 'INV', 'Y', 1)",
+                       {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("REVENUE NUMBER %1").arg(i),
+                        i % 2 ? QVariant("21") : QVariant()});
             for (int i = 0; i < 50000; ++i)
-                db->exec("INSERT OR IGNORE INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn) "
-                         "VALUES(?, ?, 'CS', 10)",
-                         {QStringLiteral("B%1").arg(i), QStringLiteral("BENCH ITEM %1").arg(i)});
+                d.exec("INSERT OR IGNORE INTO INVENTORY..tbInvMaster(ItemID, ItemName, ItemType, SellingPriceIn) "
+                       "VALUES(?, ?, 'CS', 10)",
+                       {QStringLiteral("B%1").arg(i), QStringLiteral("BENCH ITEM %1").arg(i)});
             tx.commit();
-            std::fprintf(stderr, "made %s: %d patients, %lld request lines in %.1f s\n", qPrintable(path), patients,
-                         db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(), t.elapsed() / 1000.0);
-        }
+        });
         admission = db->scalar("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
                                "ORDER BY p.IdNum LIMIT 1 OFFSET 100")
                         .toString();
@@ -187,15 +175,21 @@ void BM_Keystroke(benchmark::State& state, bool enter)
     g->UnlockColumn(7);
     g->setFocus();
     QCoreApplication::processEvents();
+    qui::MsgScript::reset();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g->SetRow(100);
         g->SetCol(enter ? 7 : 6);
         QCoreApplication::processEvents();
-        if (enter) {
-            QKeyEvent c(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QString::number(1 + i++ % 9));
-            QCoreApplication::sendEvent(g, &c);
+        if (enter) { // an amount of 151 to 159: not below the line's price of 150, which would be refused
+            QWidget* to = g; // the first key opens the cell's editor, which takes the others
+            for (const QString& key : {QStringLiteral("1"), QStringLiteral("5"), QString::number(1 + i++ % 9)}) {
+                QKeyEvent c(QEvent::KeyPress, Qt::Key_0 + key.toInt(), Qt::NoModifier, key);
+                QCoreApplication::sendEvent(to, &c);
+                if (QApplication::focusWidget())
+                    to = QApplication::focusWidget();
+            }
         }
         state.ResumeTiming();
         if (enter) {
@@ -213,6 +207,11 @@ void BM_Keystroke(benchmark::State& state, bool enter)
         }
         state.ResumeTiming();
     }
+    // A box the window showed was answered at once (nothing waits on it), but the figure is not the
+    // keystroke's: say so.
+    if (!qui::MsgScript::shown().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the window said: ") + qui::MsgScript::texts().join(QStringLiteral(" / "))));
+    qui::MsgScript::reset();
     state.counters["rows"] = g->Rows() - 1;
     state.counters["total"] = w->mdblGross.toDouble();
     w->close();
@@ -227,6 +226,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    qui::MsgScript::enable(); // a box the window shows is answered at once, never waited on
     hospital();
     auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.5); };
     auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->MinTime(0.5); };

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -42,17 +41,10 @@ struct Hospital {
 
     Hospital()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("quellora-bench-requestsave-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, -1, -1, 2 * patients);
-            db->execScript("ANALYZE");
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("requestsave", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, -1, -1, 2 * patients);
+            d.execScript("ANALYZE");
+        });
         admitted =
             db->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 1 OFFSET 2000")
                 .toString();
@@ -140,42 +132,6 @@ BENCHMARK(BM_PrepareRequest10)->Unit(benchmark::kMicrosecond);
 // issued slip, per line its request number, the exam's form, the request row, the exam's log book
 // row, the bill (with the stay's hospital number) or the stock-card movement (item check, stock,
 // balance, row), and the change log entry.
-struct Bare {
-    sqlite3* h;
-    std::vector<sqlite3_stmt*> st;
-    Bare(sqlite3* handle, std::initializer_list<const char*> sql) : h(handle)
-    {
-        for (const char* s : sql) {
-            sqlite3_stmt* p = nullptr;
-            if (sqlite3_prepare_v3(h, s, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK)
-                std::fprintf(stderr, "prepare failed: %s\n%s\n", sqlite3_errmsg(h), s);
-            st.push_back(p);
-        }
-    }
-    ~Bare()
-    {
-        for (sqlite3_stmt* s : st)
-            sqlite3_finalize(s);
-    }
-    void text(int i, int col, const QString& v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(st[size_t(i)], col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    void num(int i, int col, double v) { sqlite3_bind_double(st[size_t(i)], col, v); }
-    // Runs; the first column of the first row (as text) or "".
-    QString run(int i)
-    {
-        sqlite3_stmt* s = st[size_t(i)];
-        QString first;
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
-            first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        while (sqlite3_step(s) == SQLITE_ROW) {}
-        sqlite3_reset(s);
-        return first;
-    }
-};
-
 void BM_BareSave10(benchmark::State& state)
 {
     Hospital& hs = hospital();
@@ -198,7 +154,7 @@ void BM_BareSave10(benchmark::State& state)
         Card,
         Change
     };
-    Bare b(
+    bench::Bare b(
         hs.db->handle(),
         {"BEGIN IMMEDIATE", "COMMIT", "SELECT chargeslip FROM \"CLINICAL_AREA.tbPulmoSlip\"",
          "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1",
@@ -225,26 +181,30 @@ void BM_BareSave10(benchmark::State& state)
          "Amount, UserID, Dosage, Remarks, LocationID, RequestNum, RoomID, UnitCost, RevenueID, InventoryCode, OrNum, "
          "TransType, BalanceAfter) VALUES(?,?,?,?,?,?,?,0,?,'1002','PRN','',?,'',?,0,?,?,'','O',?)",
          "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"});
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
+    }
     const QStringList revenueNames{"PULMONARY EXAMS", "DOCTOR'S FEE", "PULMONARY EQUIPMENT", "OXYGEN", "PULMO SUPPLIES"};
     for (auto _ : state) {
         const QDateTime now = QDateTime::currentDateTime();
         const QString stamp = qdt::storage(now);
         b.run(Begin);
-        b.run(GetSlip);
-        const QString slip = b.run(IncSlip);
+        b.first(GetSlip);
+        const QString slip = b.first(IncSlip);
         const QString ref = "C" + slip + "PA";
         b.text(Issued, 1, slip);
         b.text(Issued, 2, ref);
         b.text(Issued, 3, stamp);
         b.run(Issued);
         for (const saverules::Row& r : hs.rows) {
-            const QString number = b.run(GetReq);
+            const QString number = b.first(GetReq);
             b.run(IncReq);
             const bool pa = r.dept == "PA";
             QString form;
             if (pa) {
                 b.text(Form, 1, r.code);
-                form = b.run(Form);
+                form = b.first(Form);
             }
             const QString desc = pa               ? revenueNames[0]
                                  : r.dept == "MD" ? revenueNames[1]
@@ -282,7 +242,7 @@ void BM_BareSave10(benchmark::State& state)
             }
             if (pa || r.dept == "MD") {
                 b.text(HospNum, 1, hs.admitted);
-                const QString hosp = b.run(HospNum);
+                const QString hosp = b.first(HospNum);
                 c = 1;
                 for (const QString& v : {hs.admitted, hosp, stamp, ref, r.code})
                     b.text(Bill, c++, v);
@@ -301,14 +261,14 @@ void BM_BareSave10(benchmark::State& state)
             } else {
                 const QString loc = r.dept == "CS" ? "21" : "";
                 b.text(Item, 1, r.code);
-                b.run(Item);
+                b.first(Item);
                 b.num(Stock, 1, -qty);
                 b.text(Stock, 2, r.code);
                 b.text(Stock, 3, loc);
                 b.run(Stock);
                 b.text(Balance, 1, r.code);
                 b.text(Balance, 2, loc);
-                const QString balance = b.run(Balance);
+                const QString balance = b.first(Balance);
                 c = 1;
                 for (const QString& v : {stamp, qdt::stockStamp(now), hs.hospNum, hs.admitted, r.code, ref})
                     b.text(Card, c++, v);
@@ -343,9 +303,9 @@ void BM_ChargeSlipToPdf(benchmark::State& state)
     Hospital& h = hospital();
     const requestsave::Prepared p = requestsave::prepare(*h.db, h.rows);
     const requestsave::Result saved = requestsave::save(*h.db, h.header, p.lines, "1002");
-    const QString program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");
-    if (!QFileInfo::exists(program + "/Reports/ChargeSlipNew.rpt")) {
-        state.SkipWithError("build the program first: its Reports folder holds the template");
+    const QString program = bench::programFolder();
+    if (program.isEmpty()) {
+        state.SkipWithError("no Reports folder with the template: build the program or set QUELLORA_SOURCE_DIR");
         return;
     }
     modMain::SetAppPath(program);

@@ -30,9 +30,7 @@
 #include "BenchSupport.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -58,16 +56,11 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_RESULTS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-results-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
         QElapsedTimer t;
         t.start();
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients)
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+        db = bench::keptHospital("results", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         // The walk-ins of the large hospital (the results file is made without them).
         if (db->scalar("SELECT count(*) FROM PATIENT_DATA..tbCashPatient WHERE HospNum = 'W100001'").toInt() == 0)
             hdb::fillLargeHospital(*db, 0, 0, 0, patients / 50, 0);
@@ -88,7 +81,7 @@ struct Hospital {
         std::fprintf(stderr,
                      "%s ready in %.1f s: %lld patients, %lld walk-ins, %lld request lines, %lld results; patient %s (%s, %s), "
                      "walk-in family %s\n",
-                     qPrintable(path), t.elapsed() / 1000.0,
+                     qPrintable(db->path()), t.elapsed() / 1000.0,
                      db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toLongLong(),
                      db->scalar("SELECT count(*) FROM PATIENT_DATA..tbCashPatient").toLongLong(),
                      db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
@@ -167,13 +160,7 @@ void BM_BarePatientSearch(benchmark::State& state, Search s)
         sqlite3_bind_text(st, 1, a1.constData(), int(a1.size()), SQLITE_STATIC);
         if (s != Search::HospNum)
             sqlite3_bind_text(st, 2, a2.constData(), int(a2.size()), SQLITE_STATIC);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            ++rows;
-        }
-        sqlite3_reset(st);
+        rows = bench::readAll(st, 2);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
@@ -219,13 +206,7 @@ void BM_BarePatientResults(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, hosp.constData(), int(hosp.size()), SQLITE_STATIC);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < 7; ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            ++rows;
-        }
-        sqlite3_reset(st);
+        rows = bench::readAll(st, 7);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
@@ -286,12 +267,6 @@ void BM_BareCancel(benchmark::State& state)
     Hospital& h = hospital();
     PoolGuard guard(h);
     sqlite3* c = h.db->handle();
-    auto prep = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c, sql, -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(c));
-        return st;
-    };
     // The copy: every column of the result row as one JSON object.
     QStringList pairs;
     const qdb::RecordSet cols = h.db->query("SELECT name FROM pragma_table_info('CLINICAL_AREA.tbPulmoResult')");
@@ -299,12 +274,18 @@ void BM_BareCancel(benchmark::State& state)
         pairs << QString("'%1', \"%1\"").arg(cols.text(k, 0));
     const QByteArray copySql =
         QString("SELECT json_object(%1) FROM \"CLINICAL_AREA.tbPulmoResult\" WHERE RequestNum = ?1").arg(pairs.join(", ")).toUtf8();
-    sqlite3_stmt* copy = prep(copySql.constData());
-    sqlite3_stmt* audit = prep("INSERT INTO \"CLINICAL_AREA.tbPulmoCancelledResults\"(RequestNum, CancelledBy, CancelledDate, "
-                               "ReasonOfCancellation, CancelledResult) VALUES(?1, 'BENCH', datetime('now'), 'WRONG', ?2)");
-    sqlite3_stmt* del = prep("DELETE FROM \"CLINICAL_AREA.tbPulmoResult\" WHERE RequestNum = ?1");
-    sqlite3_stmt* status = prep("UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET RequestStatus = 'X' WHERE RequestNum = ?1 "
-                                "AND RequestStatus = 'W'");
+    bench::Bare b(c, {copySql.constData(),
+                      "INSERT INTO \"CLINICAL_AREA.tbPulmoCancelledResults\"(RequestNum, CancelledBy, CancelledDate, "
+                      "ReasonOfCancellation, CancelledResult) VALUES(?1, 'BENCH', datetime('now'), 'WRONG', ?2)",
+                      "DELETE FROM \"CLINICAL_AREA.tbPulmoResult\" WHERE RequestNum = ?1",
+                      "UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET RequestStatus = 'X' WHERE RequestNum = ?1 "
+                      "AND RequestStatus = 'W'"},
+                  0);
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
+    }
+    sqlite3_stmt *copy = b[0], *audit = b[1], *del = b[2], *status = b[3];
     int i = 0;
     for (auto _ : state) {
         if (i >= h.pool.size()) {
@@ -328,8 +309,6 @@ void BM_BareCancel(benchmark::State& state)
         }
         sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* st : {copy, audit, del, status})
-        sqlite3_finalize(st);
 }
 
 } // namespace

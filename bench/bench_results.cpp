@@ -27,9 +27,7 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -55,18 +53,13 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_RESULTS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-results-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
         QElapsedTimer t;
         t.start();
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients)
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+        db = bench::keptHospital("results", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         pending();
-        std::fprintf(stderr, "%s ready in %.1f s: %lld request lines, %lld results, %lld exams pending\n", qPrintable(path),
+        std::fprintf(stderr, "%s ready in %.1f s: %lld request lines, %lld results, %lld exams pending\n", qPrintable(db->path()),
                      t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
                      db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult").toLongLong(),
                      db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestStatus = 'X' "
@@ -145,15 +138,8 @@ void BM_BareWorklist(benchmark::State& state)
         "WHERE r.RequestStatus = 'X' AND r.Formtype <> '' ORDER BY t.LastName, t.FirstName, r.transdate";
     sqlite3_prepare_v2(c, sql, -1, &st, nullptr);
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < 9; ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            ++rows;
-        }
-        sqlite3_reset(st);
-    }
+    for (auto _ : state)
+        rows = bench::readAll(st, 9);
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
 }
@@ -162,6 +148,10 @@ void BM_BareWorklist(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     Hospital& h = hospital();
+    if (h.saveRequests.isEmpty()) {
+        state.SkipWithError("no resulted exam of the default layout left to save over (a larger hospital has them)");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         const QString request = h.saveRequests[i++ % h.saveRequests.size()];
@@ -191,28 +181,32 @@ void BM_Save(benchmark::State& state)
 void BM_BareSave(benchmark::State& state)
 {
     Hospital& h = hospital();
+    if (h.saveRequests.isEmpty()) {
+        state.SkipWithError("no resulted exam of the default layout left to save over (a larger hospital has them)");
+        return;
+    }
     sqlite3* c = h.db->handle();
-    auto prep = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c, sql, -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(c));
-        return st;
-    };
-    sqlite3_stmt* header = prep("INSERT INTO \"CLINICAL_AREA.tbPulmoResult\"(RequestNum, HospNum, IdNum, ItemID, resultdate, "
-                                "UserID) VALUES(?1, 'H', 'E', 'I', '2026-03-05 10:30:00', '1002') ON CONFLICT(RequestNum) DO UPDATE "
-                                "SET HospNum = excluded.HospNum, resultdate = excluded.resultdate, UserID = excluded.UserID");
-    sqlite3_stmt* values = prep("UPDATE \"CLINICAL_AREA.tbPulmoResult\" SET Result1 = ?2, Result2 = ?2, Result3 = ?2, "
-                                "Result11 = ?2, Interpret = '0|', RT = '1002' WHERE RequestNum = ?1");
-    sqlite3_stmt* request = prep("UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET RequestStatus = 'W' WHERE RequestNum = ?1");
-    sqlite3_stmt* comm = prep("UPDATE \"STATION.tbNurseCommunicationFile\" SET RecordStatus = 'W' WHERE IdNum = 'x' AND "
-                              "RequestNum = ?1");
-    sqlite3_stmt* log = prep("UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'W', resultdate = '2026-03-05 10:30:00', "
-                             "resultby = '1002' WHERE RequestNum = ?1");
+    bench::Bare b(c, {"INSERT INTO \"CLINICAL_AREA.tbPulmoResult\"(RequestNum, HospNum, IdNum, ItemID, resultdate, "
+                      "UserID) VALUES(?1, 'H', 'E', 'I', '2026-03-05 10:30:00', '1002') ON CONFLICT(RequestNum) DO UPDATE "
+                      "SET HospNum = excluded.HospNum, resultdate = excluded.resultdate, UserID = excluded.UserID",
+                      "UPDATE \"CLINICAL_AREA.tbPulmoResult\" SET Result1 = ?2, Result2 = ?2, Result3 = ?2, "
+                      "Result11 = ?2, Interpret = '0|', RT = '1002' WHERE RequestNum = ?1",
+                      "UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET RequestStatus = 'W' WHERE RequestNum = ?1",
+                      "UPDATE \"STATION.tbNurseCommunicationFile\" SET RecordStatus = 'W' WHERE IdNum = 'x' AND "
+                      "RequestNum = ?1",
+                      "UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'W', resultdate = '2026-03-05 10:30:00', "
+                      "resultby = '1002' WHERE RequestNum = ?1"},
+                  0);
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
+    }
+    sqlite3_stmt* values = b[1];
     int i = 0;
     for (auto _ : state) {
         const QByteArray r = h.saveRequests[i++ % h.saveRequests.size()].toUtf8();
         sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* st : {header, values, request, comm, log}) {
+        for (sqlite3_stmt* st : b.st) {
             sqlite3_bind_text(st, 1, r.constData(), int(r.size()), SQLITE_TRANSIENT);
             if (st == values)
                 sqlite3_bind_int(st, 2, i);
@@ -221,8 +215,6 @@ void BM_BareSave(benchmark::State& state)
         }
         sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt* st : {header, values, request, comm, log})
-        sqlite3_finalize(st);
 }
 
 void BM_SlipPdf(benchmark::State& state)
@@ -255,20 +247,6 @@ void BM_OpenSaved(benchmark::State& state)
     }
 }
 
-// The folder with Reports/ABGResult.RPT: the source tree ($QUELLORA_SOURCE_DIR or above the build).
-QString programFolder()
-{
-    QStringList candidates{qEnvironmentVariable("QUELLORA_SOURCE_DIR")};
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4 && d.cdUp(); ++up)
-        candidates << d.path();
-    for (const QString& c : candidates) {
-        if (!c.isEmpty() && QFileInfo::exists(c + "/Reports/ABGResult.RPT"))
-            return c;
-    }
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -279,7 +257,7 @@ int main(int argc, char** argv)
     qdt::fixWorkstationLocale();
     benchmark::Initialize(&argc, argv);
     qui::MsgScript::enable();
-    modMain::SetAppPath(programFolder());
+    modMain::SetAppPath(bench::programFolder(QStringLiteral("ABGResult.RPT")));
     Hospital& h = hospital();
     gobjPatient.reset(new clsPatient);
     gobjAdmission = gobjPatient->clsAdmission();

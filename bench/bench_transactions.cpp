@@ -21,9 +21,7 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -44,21 +42,17 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_TRANSACTIONS_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-transactions-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
         QElapsedTimer t;
         t.start();
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients)
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
+        db = bench::keptHospital("transactions", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         fillCash();
         fillToday();
         std::fprintf(
-            stderr, "%s ready in %.1f s: %lld request lines, %lld cash assessment lines, %lld of them today\n", qPrintable(path),
-            t.elapsed() / 1000.0, db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
+            stderr, "%s ready in %.1f s: %lld request lines, %lld cash assessment lines, %lld of them today\n",
+            qPrintable(db->path()), t.elapsed() / 1000.0,
+            db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
             db->scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong(),
             db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE transdate >= ?", {qdt::storage(db->now().date())})
                 .toLongLong());
@@ -168,13 +162,7 @@ void BM_SlipBare(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
         sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 7; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
-        sqlite3_reset(st);
+        rows = bench::readAll(st, 7);
     }
     sqlite3_finalize(st);
     state.counters["rows"] = rows;

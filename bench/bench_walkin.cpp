@@ -18,9 +18,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -42,19 +39,8 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_WALKIN_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-walkin-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, admissions, -1, walkIns);
-            std::fprintf(stderr, "made %s: %d patients, %d admissions, %d walk-ins in %.1f s\n", qPrintable(path), patients,
-                         admissions, walkIns, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("walkin",
+                                 [this](qdb::Database& d) { hdb::fillLargeHospital(d, patients, admissions, -1, walkIns); });
         walkIn = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbCashPatient LIMIT 1 OFFSET 30000").toString();
         std::fprintf(stderr, "current stays: %lld in-patients, %lld out-patients; walk-ins: %lld\n",
                      db->scalar("SELECT count(*) FROM CLINICAL_AREA..tbLookupStay WHERE Kind = 'I'").toLongLong(),

@@ -23,9 +23,6 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -47,18 +44,9 @@ struct Hospital {
 
     Hospital()
     {
-        QString path = qEnvironmentVariable("QUELLORA_BENCH_WARD_DB");
-        if (path.isEmpty())
-            path = QDir::temp().filePath(QStringLiteral("quellora-bench-ward-%1.db").arg(patients));
-        const bool made = QFileInfo::exists(path);
-        db = hdb::open(path);
-        qdb::Database::setCurrent(db.get());
-        if (!made || db->scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster").toInt() < patients) {
-            QElapsedTimer t;
-            t.start();
-            hdb::fillLargeHospital(*db, patients, patients / 5, patients / 5, 0, patients * 2);
-            std::fprintf(stderr, "made %s: %d patients in %.1f s\n", qPrintable(path), patients, t.elapsed() / 1000.0);
-        }
+        db = bench::keptHospital("ward", [this](qdb::Database& d) {
+            hdb::fillLargeHospital(d, patients, patients / 5, patients / 5, 0, patients * 2);
+        });
         // Admissions still open and not cleared for discharge: their charges can be cancelled.
         const qdb::RecordSet in =
             db->query("SELECT p.IdNum, p.HospNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL "
@@ -166,15 +154,8 @@ ORDER BY g.FirstDate, g.IdNum)"));
         return;
     }
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 14; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
-        sqlite3_reset(st);
-    }
+    for (auto _ : state)
+        rows = bench::readAll(st, 14);
     sqlite3_finalize(st);
     state.counters["rows"] = rows;
 }
@@ -216,62 +197,47 @@ void BM_CancelInPatientExam(benchmark::State& state)
 void BM_BareCancelInPatientExam(benchmark::State& state)
 {
     Hospital& h = hospital();
-    const char* sql[] = {
-        "BEGIN IMMEDIATE",
-        "COMMIT",
-        "UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET reasoncancellation = ?, requeststatus = 'R' WHERE requestnum = ? AND "
-        "requeststatus = 'X'",
-        "UPDATE \"STATION.tbNurseCommunicationFile\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND "
-        "RecordStatus IN ('X', 'W')",
-        "UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND RecordStatus IN ('X', "
-        "'W')",
-        "INSERT INTO \"BILLING.tbBillTransaction\"(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
-        "UserID, Quantity, DeptRevenue, ChargeKind, RoomID) VALUES('I', ?, '', ?, ?, ?, -1850, 'PA', '1002', 1, '', 'D', '301')",
-        "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"};
-    std::vector<sqlite3_stmt*> st;
-    for (const char* s : sql) {
-        sqlite3_stmt* p = nullptr;
-        if (sqlite3_prepare_v3(h.db->handle(), s, -1, SQLITE_PREPARE_PERSISTENT, &p, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(h.db->handle()));
-            return;
-        }
-        st.push_back(p);
+    bench::Bare b(
+        h.db->handle(),
+        {"BEGIN IMMEDIATE", "COMMIT",
+         "UPDATE \"CLINICAL_AREA.tbPulmoMaster\" SET reasoncancellation = ?, requeststatus = 'R' WHERE requestnum = ? AND "
+         "requeststatus = 'X'",
+         "UPDATE \"STATION.tbNurseCommunicationFile\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND "
+         "RecordStatus IN ('X', 'W')",
+         "UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'R' WHERE IdNum = ? AND RequestNum = ? AND RecordStatus IN ('X', "
+         "'W')",
+         "INSERT INTO \"BILLING.tbBillTransaction\"(PatientType, IdNum, HospNum, TransDate, RefNum, ItemID, Amount, RevenueID, "
+         "UserID, Quantity, DeptRevenue, ChargeKind, RoomID) VALUES('I', ?, '', ?, ?, ?, -1850, 'PA', '1002', 1, '', 'D', '301')",
+         "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"});
+    if (!b.ok()) {
+        state.SkipWithError(b.error.constData());
+        return;
     }
-    auto bind = [](sqlite3_stmt* s, int col, const QString& v) {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
-    auto run = [](sqlite3_stmt* s) {
-        while (sqlite3_step(s) == SQLITE_ROW) {}
-        sqlite3_reset(s);
-    };
     for (auto _ : state) {
         state.PauseTiming();
         const QString n = h.charge(QStringLiteral("BY"));
         const QString id = h.db->scalar("SELECT IDNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {n}).toString();
         state.ResumeTiming();
         const QString stamp = qdt::storage(QDateTime::currentDateTime());
-        run(st[0]);
-        bind(st[2], 1, "BENCH");
-        bind(st[2], 2, n);
-        run(st[2]);
+        b.run(0);
+        b.text(2, 1, "BENCH");
+        b.text(2, 2, n);
+        b.run(2);
         for (int i : {3, 4}) {
-            bind(st[size_t(i)], 1, id);
-            bind(st[size_t(i)], 2, n);
-            run(st[size_t(i)]);
+            b.text(i, 1, id);
+            b.text(i, 2, n);
+            b.run(i);
         }
-        bind(st[5], 1, id);
-        bind(st[5], 2, stamp);
-        bind(st[5], 3, "C" + n + "PA");
-        bind(st[5], 4, h.exam);
-        run(st[5]);
-        bind(st[6], 1, "CANCEL REQUEST C" + n + "PA");
-        bind(st[6], 2, stamp);
-        run(st[6]);
-        run(st[1]);
+        b.text(5, 1, id);
+        b.text(5, 2, stamp);
+        b.text(5, 3, "C" + n + "PA");
+        b.text(5, 4, h.exam);
+        b.run(5);
+        b.text(6, 1, "CANCEL REQUEST C" + n + "PA");
+        b.text(6, 2, stamp);
+        b.run(6);
+        b.run(1);
     }
-    for (sqlite3_stmt* s : st)
-        sqlite3_finalize(s);
 }
 
 } // namespace
