@@ -264,7 +264,7 @@ void frmReceivableEntry::Form_Load()
     fmSenior->setVisible(Is_SeniorCitizen(txtHospNum->text().trimmed()));
     // 9.
     trail(QStringLiteral("Open Recievable Entry Form; "));
-    qui::focusOnShow(this, CashBasis ? static_cast<QWidget*>(cmdSavePrint) : grdInput);
+    qui::focusOnActivation(this, CashBasis ? static_cast<QWidget*>(cmdSavePrint) : grdInput);
 }
 
 // ---- Doctor ---------------------------------------------------------------------------------------

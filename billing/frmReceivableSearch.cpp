@@ -55,7 +55,7 @@ frmReceivableSearch::frmReceivableSearch(QWidget* parent) : QDialog(parent)
     qui::onClick(cmdSelect, this, &frmReceivableSearch::SelectPatient);
     qui::onClick(cmdClose, this, [this] { reject(); }); // Esc too
     FormatGrid();
-    qui::focusOnShow(this, txtSearch);
+    qui::focusOnActivation(this, txtSearch);
 }
 
 void frmReceivableSearch::showEvent(QShowEvent* e)

@@ -68,7 +68,7 @@ void frmDeletePassword::Form_Activate()
 {
     OKProceed = false;
     VerifyID = QString("");
-    qui::focusOnShow(this, txtUserID);
+    qui::focusOnActivation(this, txtUserID);
 }
 
 bool frmDeletePassword::eventFilter(QObject* watched, QEvent* e)

@@ -172,7 +172,7 @@ void frmSearch::Form_Load()
     grdDispWindow->horizontalHeader()->setFont(heading);
     m_quiet = false;
     QWidget* focus = DisableSearch ? static_cast<QWidget*>(grdDispWindow) : txtSearchStr;
-    qui::focusOnShow(this, focus);
+    qui::focusOnActivation(this, focus);
     txtSearchStr->selectAll();
 }
 

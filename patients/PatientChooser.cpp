@@ -2,6 +2,7 @@
 
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Keys.h"
@@ -100,8 +101,8 @@ void PatientChooser::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     qui::guard(this, tr("Open the list"), [this] { Form_Load(); });
-    if (txtSearch->isVisible())
-        txtSearch->setFocus(Qt::OtherFocusReason);
+    // The search box, when shown, takes the focus each time the window becomes active.
+    qui::focusOnActivation(this, txtSearch);
 }
 
 void PatientChooser::Form_Load()

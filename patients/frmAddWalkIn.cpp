@@ -121,7 +121,7 @@ void frmAddWalkIn::Form_Load()
     cmdIgnore->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     cmdExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     resetEntry();
-    qui::focusOnShow(this, txtLastName);
+    qui::focusOnActivation(this, txtLastName);
 }
 
 void frmAddWalkIn::resetEntry()

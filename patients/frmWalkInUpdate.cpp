@@ -138,7 +138,7 @@ void frmWalkInUpdate::Form_Load()
     dtpBirthDate->setNull();
     cmdEdit->setEnabled(true);
     refreshSave();
-    qui::focusOnShow(this, txtSearch);
+    qui::focusOnActivation(this, txtSearch);
 }
 
 void frmWalkInUpdate::showEvent(QShowEvent* e)

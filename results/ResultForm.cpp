@@ -512,10 +512,14 @@ void ResultForm::Form_Load()
     else if (txtHeight)
         qui::focusOnShow(this, txtHeight);
     else if (m_layout.interpretation == results::Interpretation::Tab) {
-        // The interpretation takes the focus: its tab is shown so that the box can take it.
-        if (sstbResultEntry && sstbResultEntry->indexOf(txtResult->parentWidget()) >= 0)
-            sstbResultEntry->setCurrentWidget(txtResult->parentWidget());
-        qui::focusOnShow(this, txtResult);
+        // The interpretation takes the focus, at the opening and each time the window becomes active
+        // again (back from the doctor picker, a message): its tab is shown so that the box can take it.
+        const auto showInterpretation = [this] {
+            if (sstbResultEntry && sstbResultEntry->indexOf(txtResult->parentWidget()) >= 0)
+                sstbResultEntry->setCurrentWidget(txtResult->parentWidget());
+        };
+        showInterpretation();
+        qui::focusOnActivation(this, txtResult, showInterpretation);
     } else
         qui::focusOnShow(this, txtEntry.value(0));
 }

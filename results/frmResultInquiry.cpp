@@ -91,7 +91,7 @@ void frmResultInquiry::Form_Load()
     cboSearchBy->setCurrentIndex(0);
     mfgrdPatient->keepHeaders({QStringLiteral("Hosp. No."), QStringLiteral("Patient Name")});
     mfgrdPatient->setColumnWidthsTw({1500, 5100});
-    qui::focusOnShow(this, txtTextSearch);
+    qui::focusOnActivation(this, txtTextSearch);
 }
 
 void frmResultInquiry::txtTextSearch_Change() { cmdProcess->setEnabled(!txtTextSearch->text().isEmpty()); }

@@ -69,7 +69,7 @@ void frmListPharmacy::Form_Load()
     mfgrdPatient->setFormatString(QStringLiteral("Hosp. No.   |Adm. No.  |Patient Name                                    "
                                                  "|Billed Date       |Heart Status                "));
     cmdProcess->setEnabled(false);
-    qui::focusOnShow(this, txtTextSearch);
+    qui::focusOnActivation(this, txtTextSearch);
     trail(QStringLiteral("Open List of Patient(in Pharmacy) Form; "));
 }
 

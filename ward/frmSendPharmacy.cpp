@@ -164,7 +164,7 @@ void frmSendPharmacy::Form_Load()
     }
     trail(QStringLiteral("Open Send Request to Pharmacy Form; "));
     Initialize_TableInput();
-    qui::focusOnShow(this, grdInput);
+    qui::focusOnActivation(this, grdInput);
 }
 
 void frmSendPharmacy::Initialize_TableInput()

@@ -1,5 +1,6 @@
 #include "platform/ui/Focus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -11,15 +12,35 @@ namespace {
 
 const char* const kFilterName = "qui_focusOnShow";
 
+// A window that takes the keyboard when active: not a popup, a tool tip or a window that asks never
+// to be activated (the characters' floating windows).
+bool takesKeyboard(const QWidget* w)
+{
+    if (!w || w->testAttribute(Qt::WA_ShowWithoutActivating) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
 class FocusOnShow : public QObject {
 public:
-    FocusOnShow(QWidget* window, QWidget* control) : QObject(window), m_window(window), m_control(control)
+    FocusOnShow(QWidget* window, QWidget* control, bool everyActivation, std::function<void()> reveal)
+        : QObject(window), m_window(window), m_control(control), m_everyActivation(everyActivation), m_reveal(std::move(reveal))
     {
         setObjectName(QString::fromLatin1(kFilterName));
         window->installEventFilter(this);
     }
 
     QWidget* control() const { return m_control.data(); }
+
+    // The window got the program back from a modal window or message of its own.
+    void returned()
+    {
+        if (!m_returning)
+            return;
+        m_returning = false;
+        place();
+    }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -29,20 +50,33 @@ public:
         case QEvent::Show:
             if (!e->spontaneous()) {
                 m_awaitingActivation = true;
+                m_returning = false;
                 place();
                 // After the window system has mapped the window: ask for it to be active.
                 QTimer::singleShot(0, this, [this] { activate(); });
             }
             break;
         case QEvent::WindowActivate:
-            if (m_awaitingActivation) {
+            if (m_awaitingActivation || m_returning) {
                 m_awaitingActivation = false;
+                m_returning = false;
                 place();
             }
             break;
+        case QEvent::WindowDeactivate:
+            // The application's active window is already the one that took the activation; none
+            // when the user went to another program.
+            if (m_everyActivation) {
+                const QWidget* now = QApplication::activeWindow();
+                if (now && now != m_window && takesKeyboard(now))
+                    m_returning = true;
+            }
+            break;
         case QEvent::Hide:
-            if (!e->spontaneous())
+            if (!e->spontaneous()) {
                 m_awaitingActivation = false;
+                m_returning = false;
+            }
             break;
         default: break;
         }
@@ -58,6 +92,8 @@ private:
 
     void place()
     {
+        if (m_reveal && m_control && m_control->isEnabled())
+            m_reveal();
         if (usable())
             m_control->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -78,7 +114,10 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_control;
+    const bool m_everyActivation;
+    const std::function<void()> m_reveal;
     bool m_awaitingActivation = false;
+    bool m_returning = false; // left for another window of the program: its return places the focus
 };
 
 FocusOnShow* filterOf(const QWidget* window)
@@ -87,18 +126,25 @@ FocusOnShow* filterOf(const QWidget* window)
     return static_cast<FocusOnShow*>(o);
 }
 
-} // namespace
-
-void focusOnShow(QWidget* window, QWidget* control)
+void install(QWidget* window, QWidget* control, bool everyActivation, std::function<void()> reveal = {})
 {
     if (!window)
         return;
     delete filterOf(window);
     if (!control)
         return;
-    new FocusOnShow(window, control);
+    new FocusOnShow(window, control, everyActivation, std::move(reveal));
     if (window->isVisible())
         control->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void focusOnShow(QWidget* window, QWidget* control) { install(window, control, false); }
+
+void focusOnActivation(QWidget* window, QWidget* control, std::function<void()> reveal)
+{
+    install(window, control, true, std::move(reveal));
 }
 
 QWidget* initialFocus(const QWidget* window)
@@ -106,5 +152,15 @@ QWidget* initialFocus(const QWidget* window)
     const FocusOnShow* f = filterOf(window);
     return f ? f->control() : nullptr;
 }
+
+namespace detail {
+
+void returnedTo(QWidget* opener)
+{
+    if (FocusOnShow* f = opener ? filterOf(opener->window()) : nullptr)
+        f->returned();
+}
+
+} // namespace detail
 
 } // namespace qui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace qui {
@@ -11,11 +13,30 @@ namespace qui {
 // switching back to the window) keep whatever had the focus then.
 //
 // A window calls it from its load, with the control its design names; a second call replaces the
-// first. A control that is hidden or disabled at the showing is skipped (the window's own order
-// applies then).
+// first (and a call of focusOnActivation() replaces it too). A control that is hidden or disabled
+// at the showing is skipped (the window's own order applies then).
 void focusOnShow(QWidget* window, QWidget* control);
 
-// The control focusOnShow() gave window (nullptr when none).
+// As focusOnShow(), and besides: each time the window becomes active again from another window of
+// the program that takes the keyboard (a dialog or list it opened, a message, another open window
+// the user went to), control takes the focus again. Coming back from another program leaves the
+// focus where it was; the characters' floating windows, which never take the keyboard, do not count.
+//
+// When a modal window or message the window opened closes, the focus moves at once, before the
+// opener's next statement: a handler that then puts the focus elsewhere itself has the last word.
+//
+// `reveal`, when given, runs each time before the control takes the focus (a window shows the tab
+// page the control stands on).
+void focusOnActivation(QWidget* window, QWidget* control, std::function<void()> reveal = {});
+
+// The control focusOnShow() or focusOnActivation() gave window (nullptr when none).
 QWidget* initialFocus(const QWidget* window);
+
+namespace detail {
+// A modal window or message box has closed and the program goes back to `opener` (any widget of
+// the window that was active when it opened): that window's activation rule applies now when the
+// window lost the activation to it. Called by the modal showing and the message service.
+void returnedTo(QWidget* opener);
+} // namespace detail
 
 } // namespace qui

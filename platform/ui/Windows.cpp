@@ -1,8 +1,10 @@
 #include "platform/ui/Windows.h"
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Script.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -227,9 +229,19 @@ int showModal(QWidget* w)
     if (w->isVisible())
         refuseSecondShowing(w);
     scripts().shownModal.append(cls);
-    detail::GuardBoundary boundary; // the window's own handlers guard their own actions
-    asModalDialog(w);
-    return scriptedMode() ? scriptedModal(w, cls) : realModal(w);
+    // The window the program goes back to when this one closes.
+    QPointer<QWidget> opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    int result = 0;
+    {
+        detail::GuardBoundary boundary; // the window's own handlers guard their own actions
+        asModalDialog(w);
+        result = scriptedMode() ? scriptedModal(w, cls) : realModal(w);
+    }
+    if (opener && opener != w)
+        detail::returnedTo(opener);
+    return result;
 }
 
 void showModeless(QWidget* w)

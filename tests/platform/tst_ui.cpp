@@ -132,6 +132,9 @@ private slots:
     void focusGoesToTheNamedControlWhenShown();
     void focusOnShowKeepsTheUsersPlaceOnReactivation();
     void focusOnShowSkipsAnUnusableControl();
+    void focusOnActivationOnEachReturn_data();
+    void focusOnActivationOnEachReturn();
+    void focusOnActivationLeavesTheOpenersLastWord();
 };
 
 void TstUi::initTestCase()
@@ -1028,6 +1031,78 @@ void TstUi::focusOnShowSkipsAnUnusableControl()
     focusOnShow(w, w->cboKind); // a second call replaces the first
     QCOMPARE(initialFocus(w), w->cboKind);
     QCOMPARE(w->findChildren<QObject*>("qui_focusOnShow", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// A window whose rule is "each time it becomes active": back from another window of the program
+// (one the user went to, or a modal one it opened) the named control has the focus again; back from
+// another program, or from a window that never takes the keyboard, the user's place stays.
+void TstUi::focusOnActivationOnEachReturn_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("another window of the program") << "window" << true;
+    QTest::newRow("a modal window it opened") << "modal" << true;
+    QTest::newRow("a window that never takes the keyboard") << "floating" << false;
+    QTest::newRow("another program") << "program" << false;
+}
+
+void TstUi::focusOnActivationOnEachReturn()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, returns);
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    focusOnActivation(w, w->txtSearch);
+    QCOMPARE(initialFocus(w), w->txtSearch);
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSearch);
+    w->cmdGo->setFocus(Qt::TabFocusReason); // the user moves on
+
+    QWidget other;
+    other.resize(100, 100);
+    QWindow foreign;
+    if (from == "modal") {
+        dlgProbe d;
+        ModalScript::once<dlgProbe>([](dlgProbe* p) { QTRY_VERIFY(p->isActiveWindow()); });
+        showModal(&d);
+        // At once, before the window system gives the window back.
+        QCOMPARE(w->focusWidget(), w->txtSearch);
+    } else if (from == "program") {
+        // A window that is none of the program's widgets takes the activation, as another program's would.
+        foreign.resize(100, 100);
+        foreign.show();
+        foreign.requestActivate();
+        QTRY_VERIFY(!w->isActiveWindow());
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+    } else {
+        if (from == "floating") {
+            other.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+            other.setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        other.show();
+        other.activateWindow();
+    }
+    QTRY_VERIFY(!w->isActiveWindow());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), returns ? static_cast<QWidget*>(w->txtSearch) : w->cmdGo);
+}
+
+// A handler that puts the focus somewhere itself once the modal window it opened has closed has the
+// last word, also after the window system has given the window back.
+void TstUi::focusOnActivationLeavesTheOpenersLastWord()
+{
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    focusOnActivation(w, w->txtSearch);
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    dlgProbe d;
+    ModalScript::once<dlgProbe>([](dlgProbe* p) { QTRY_VERIFY(p->isActiveWindow()); });
+    showModal(&d);
+    w->cboKind->setFocus(); // the opener's next statement
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->cboKind);
 }
 
 QTEST_MAIN(TstUi)

@@ -220,8 +220,9 @@ void TstResultInquiry::cashPatientHasNoAgeAndSex()
 
 // By keyboard alone: the search box has the focus at the opening; the patient list, entered by Tab,
 // enables Process (with the search box emptied too) and Enter there lists the results, whose exam
-// list has the focus; arrows choose an exam and Enter reopens it. Back in a window, the focus is
-// where the user left it.
+// list has the focus; arrows choose an exam and Enter reopens it. Back in the list of results the
+// focus is where the user left it; back in the patient search it is in the search box, as each time
+// that window becomes active.
 void TstResultInquiry::keyboardAlone()
 {
     QString request;
@@ -263,7 +264,7 @@ void TstResultInquiry::keyboardAlone()
         QTest::keyClick(w->mfgrdPatient, Qt::Key_Return);
         w->activateWindow(); // as the window manager gives it back
         QTRY_VERIFY(w->isActiveWindow());
-        QCOMPARE(focused(), QString("mfgrdPatient"));
+        QCOMPARE(focused(), QString("txtTextSearch"));
         w->close();
     });
     openers::Plain h;

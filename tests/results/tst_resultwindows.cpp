@@ -64,6 +64,7 @@ private slots:
     void rangeHeadings_data();
     void rangeHeadings();
     void nexowOpensInTheInterpretation();
+    void nexowBackFromThePickerInTheInterpretation();
     void noLabelIsCut_data();
     void noLabelIsCut();
     void exitQuestionFollowsTheInterpretation();
@@ -531,6 +532,33 @@ void TstResultWindows::nexowOpensInTheInterpretation()
     });
     QCOMPARE(focused, QString("txtResult"));
     QCOMPARE(typed, QString("NORMAL ABG"));
+}
+
+// Back from the doctor picker, NEXOW's window puts the focus in the interpretation box again, as it
+// does each time it becomes active.
+void TstResultWindows::nexowBackFromThePickerInTheInterpretation()
+{
+    QString back, doctor;
+    openResult("frmResultVer2", newRequest(), false, [&](ResultForm* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        w->sstbResultEntry->setCurrentIndex(0);
+        w->txtEntry[0]->setFocus(Qt::TabFocusReason); // the user moves on to the values
+        w->txtDoctor->clear(); // the picker lists every doctor
+        qui::ModalScript::once<frmCodeSearch>([](frmCodeSearch* pick) {
+            QTRY_VERIFY(pick->isActiveWindow());
+            pick->cmdSelect_Click();
+        });
+        QTest::mouseClick(w->cmdDoctor, Qt::LeftButton);
+        doctor = w->txtDoctor->text();
+        w->activateWindow(); // as the window manager gives it back
+        QTRY_VERIFY(w->isActiveWindow());
+        back = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("(none)");
+        if (w->IsDirty)
+            qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+    QVERIFY(!doctor.isEmpty());
+    QCOMPARE(back, QString("txtResult"));
 }
 
 // The question on closing follows the interpretation: asked for a saved result with one (No keeps the
