@@ -570,8 +570,14 @@ void ResultForm::loadSaved()
     rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
     if (rsResult.isEmpty()) {
         // Resulted without a saved header ("  Print Only"): the request row tells the exam, the
-        // dates and the doctor, so that the values can be keyed and saved now.
+        // dates and the doctor, so that the values can be keyed and saved now. The result keeps the
+        // moment it was resulted, as the log book holds it and the printed form showed it.
         loadNew();
+        const qdb::RecordSet logBook = gcnMain->call(QStringLiteral("CLINICAL_AREA..sp_pulmochecknurselogbook"),
+                                                     {QStringLiteral("1"), RequestPatientType, txtIdNum->text(),
+                                                      QStringLiteral("PA"), ExamItemID.trimmed(), NurseRequestNum});
+        if (!logBook.isEmpty() && qdt::parse(logBook.text(0, "resultdate")).isValid())
+            showNewResultMoment(logBook.text(0, "resultdate"));
     } else {
         txtRequestNum->setText(PatRequestNum);
         txtTransDate->setText(shown(rsResult.text(0, "transdate")));
@@ -667,20 +673,23 @@ void ResultForm::loadNew()
     DoctorCode = rsResult.text(0, "DoctorID");
     txtDoctor->setText(nameOfDoctor(DoctorCode));
     RequestPatientType = rsResult.text(0, "PatientType");
-    showResultDate(rsResult.text(0, "Server Date"));
     NurseRequestNum = rsResult.text(0, "NurseRequestNum");
-    if (txtTimeCollect) {
-        const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
-        if (t.isValid())
-            txtTimeCollect->setDateTime(t);
-    }
+    showNewResultMoment(rsResult.text(0, "Server Date"));
+}
+
+// The moment of a result not saved yet: the result date box, and the time pickers a layout has,
+// which start at the same moment.
+void ResultForm::showNewResultMoment(const QString& stored)
+{
+    showResultDate(stored);
+    const QDateTime t = qdt::parse(stored);
+    if (!t.isValid())
+        return;
+    if (txtTimeCollect)
+        txtTimeCollect->setDateTime(t);
     if (m_layout.namedProfile) {
-        // Both pickers take the server's clock, like the result date.
-        const QDateTime t = qdt::parse(rsResult.text(0, "Server Date"));
-        if (t.isValid()) {
-            txtTimeAnalysis->setDateTime(t);
-            txtTimeDrawn->setDateTime(t);
-        }
+        txtTimeAnalysis->setDateTime(t);
+        txtTimeDrawn->setDateTime(t);
     }
 }
 

@@ -119,6 +119,7 @@ private:
     void loadNew();
     void loadPeakValues();
     void showResultDate(const QString& stored);
+    void showNewResultMoment(const QString& stored);
     void buildPeakFrame(int top);
     void printReport();
     QString saveUser(bool* refused);

@@ -28,12 +28,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -369,21 +370,33 @@ void TstResultWindows::printOnly()
     QVERIFY2(printed.contains("Result date: " + resulted.toString("MM/dd/yyyy")), qPrintable(printed));
 }
 
-// A request marked resulted by "  Print Only" and reopened as the result inquiry reopens it: the
-// window knows its request, exam and dates, and Save writes the values.
+// A request marked resulted by "  Print Only" and reopened later as the result inquiry reopens it:
+// the window knows its request, exam and dates, the result keeps the moment it was resulted (the log
+// book's, which the printed form showed), and Save writes the values.
 void TstResultWindows::printOnlyResultTakesItsValuesLater()
 {
     const QString request = newRequest();
     qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
     openResult("frmResultVer3", request, false, [&](ResultForm* w) { QTest::mouseClick(w->cmdPrintOnly, Qt::LeftButton); });
     QCOMPARE(status(request), QString("W"));
+    const auto logBookDate = [&] {
+        return qdt::parse(
+            db().scalar("SELECT resultdate FROM STATION..tbNurseLogBook WHERE RequestNum = ?", {request}).toString());
+    };
+    const QDateTime resulted = logBookDate();
+    QVERIFY(resulted.isValid());
+    // Reopened two hours later by the server's clock.
+    const std::function<QDateTime()> clock = db().clock();
+    const QDateTime later = resulted.addSecs(2 * 3600);
+    db().setClock([later] { return later; });
+    auto restoreClock = qScopeGuard([&] { db().setClock(clock); });
     bool closed = false;
     qui::ModalScript::once("frmResultVer3", [&](QWidget* win) {
         auto* w = static_cast<ResultForm*>(win);
         QCOMPARE(w->txtRequestNum->text(), request);
         QVERIFY(!w->txtExamName->text().isEmpty());
         QCOMPARE(w->txtTransDate->text(), QString("3/5/2026 9:00:00 AM"));
-        QVERIFY(!w->txtResultDate->text().isEmpty());
+        QCOMPARE(qdt::parse(w->txtResultDate->text()), resulted);
         w->txtEntry[10]->setText("7.38");
         QTest::mouseClick(w->cmdSave, Qt::LeftButton);
         closed = !w->isVisible();
@@ -400,6 +413,10 @@ void TstResultWindows::printOnlyResultTakesItsValuesLater()
     QCOMPARE(r.text(0, 2), QString("1"));
     QCOMPARE(r.text(0, 3), QString("2026-03-05 09:00:00"));
     QCOMPARE(status(request), QString("W"));
+    QCOMPARE(
+        qdt::parse(db().scalar("SELECT resultdate FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request}).toString()),
+        resulted);
+    QCOMPARE(logBookDate(), resulted);
 }
 
 // A request revoked while its result window is open: Save, Save/Print and Print Only write nothing
