@@ -25,7 +25,7 @@ struct Exam {
 
 // The large hospital's charged requests over the stays, written in bulk: `count` lines on charge
 // slips of one to three lines each, on the days from `daysBack` ago up to today; lines older than a
-// day are resulted ("W"), one in twenty revoked ("R"). Each line has its bill line. Numbers start at
+// day are resulted ("W") when their exam has a result form, one in twenty revoked ("R"). Each line has its bill line. Numbers start at
 // the counters' and the counters are advanced past the numbers used.
 void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std::vector<Exam>& exams, int count, int daysBack,
                    Rng& rng)
@@ -52,7 +52,10 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
         for (int l = 0; l < lines; ++l) {
             const Exam& e = exams[std::size_t(rng.below(int(exams.size())))];
             const QString number = QString::number(request++);
-            const QString status = daysAgo == 0 ? QStringLiteral("X") : rng.chance(5) ? QStringLiteral("R") : QStringLiteral("W");
+            const QString status = daysAgo == 0                     ? QStringLiteral("X")
+                                   : rng.chance(5)                  ? QStringLiteral("R")
+                                   : e.formType.trimmed().isEmpty() ? QStringLiteral("X")
+                                                                    : QStringLiteral("W");
             db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Amount, DoctorID, "
                     "PatientType, RefNum, UserID, NurseRequestNum, Formtype, Quantity, ChargeFlag, RevenueID, StatFlag, "
                     "RequestStatus, transdate, reasoncancellation, SlipDescription) "
@@ -268,12 +271,14 @@ DemoSaved saveDemoRequest(qdb::Database& db, const DemoStay& stay, const QList<D
     return saved;
 }
 
-// The status step of the result save (results::saveResult for a new result).
+// The status step of the result save (results::saveResult for a new result). Result entry lists only
+// the exams with a result form: an exam without one stays charged and waiting, as the program leaves it.
 void resultDemoRequest(qdb::Database& db, const QString& requestNum, const QString& user, const QDateTime& at)
 {
     qdb::RecordSet request =
         db.queryTable(QStringLiteral("CLINICAL_AREA..tbPulmoMaster"), QStringLiteral("RequestNum = ?"), {requestNum.trimmed()});
-    if (request.isEmpty() || request.text(0, "RequestStatus") == QLatin1String("R"))
+    if (request.isEmpty() || request.text(0, "RequestStatus") == QLatin1String("R") ||
+        request.text(0, "Formtype").trimmed().isEmpty())
         return;
     const QString kind = request.text(0, "PatientType"), item = request.text(0, "ItemID").trimmed();
     const QString idNum = request.text(0, "IDNum"), nurseReq = request.text(0, "NurseRequestNum");

@@ -12,7 +12,7 @@ namespace hdb {
 
 namespace {
 
-// A result for every request in "W" that has none (`where` narrows the requests, over
+// A result for every request in "W" with a result form that has none (`where` narrows the requests, over
 // tbPulmoMaster r): its header, and values by its exam's layout (blood gas values for "A", peak
 // flow for "B"), dated an hour after the request.
 void writeResults(qdb::Database& db, const QString& where)
@@ -39,7 +39,7 @@ void writeResults(qdb::Database& db, const QString& where)
             "       CASE r.Formtype WHEN 'B' THEN '340' END, CASE r.Formtype WHEN 'B' THEN '335' END, "
             "       CASE r.Formtype WHEN 'A' THEN 'frmResultVer3' WHEN 'B' THEN 'frmResultPeak' ELSE '' END "
             "FROM CLINICAL_AREA..tbPulmoMaster r "
-            "WHERE r.RequestStatus = 'W' AND %1 "
+            "WHERE r.RequestStatus = 'W' AND trim(coalesce(r.Formtype, '')) <> '' AND %1 "
             "AND NOT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoResult x WHERE x.RequestNum = r.RequestNum)")
             .arg(where.isEmpty() ? QStringLiteral("1") : where));
 }

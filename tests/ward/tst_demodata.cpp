@@ -192,12 +192,16 @@ void TstDemoData::wardSlipTakesADemoCode()
     QVERIFY(openers::open(pharmacy ? "frmPHEntry" : "frmCSEntry", h));
     frmRequestSlip* w = pharmacy ? static_cast<frmRequestSlip*>(qui::instance<frmPHEntry>())
                                  : static_cast<frmRequestSlip*>(qui::instance<frmCSEntry>());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // As a user types: the admission number and Enter, then the code where the focus went and Enter.
     w->optType_2->setChecked(true);
-    w->txtPname->setText(pick.text(0, 0));
-    w->txtPname_Enter();
+    w->txtPname->setFocus();
+    QTest::keyClicks(w->txtPname, pick.text(0, 0));
+    QTest::keyClick(w->txtPname, Qt::Key_Return);
     QCOMPARE(w->txtIdNum->text(), pick.text(0, 0));
-    QWidget* editor = w->mshflexEntry->Editor();
+    QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor);
+    QCOMPARE(editor, w->mshflexEntry->Editor());
     QTest::keyClicks(editor, code);
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY2(MsgScript::texts().isEmpty(), qPrintable(MsgScript::texts().join(" | ")));
@@ -250,6 +254,13 @@ void TstDemoData::chargesStandAsTheSaveWritesThem_data()
                " AND r.RevenueID = 'PA' AND r.RequestStatus = 'W' AND r.NurseRequestNum = r.RequestNum "
                "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum "
                "AND l.RequestNum = r.RequestNum AND l.RecordStatus = 'W' AND l.referencenum = r.RefNum)";
+    // Result entry lists only the exams with a result form: no other exam is resulted or has a result.
+    QTest::newRow("resulted exams have a result form")
+        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.RequestStatus = 'W' "
+           "AND trim(coalesce(r.Formtype, '')) = ''";
+    QTest::newRow("results belong to exams with a result form")
+        << "SELECT s.RequestNum FROM CLINICAL_AREA..tbPulmoResult s JOIN CLINICAL_AREA..tbPulmoMaster r "
+           "ON r.RequestNum = s.RequestNum WHERE trim(coalesce(r.Formtype, '')) = ''";
     QTest::newRow("charged ward requests name their charge")
         << "SELECT c.RequestNum FROM STATION..tbNurseCommunicationFile c WHERE c.RevenueID = 'PA' AND c.RecordStatus = 'X' "
            "AND NOT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.IDNum = c.IdNum "
