@@ -90,6 +90,7 @@ private slots:
     void outPatientTypeKeepsItsRoomWhenTheSearchFails();
     void aTickWhileTheCoSignerAsksLeavesTheLines();
     void aTickUnderTheSavedMessageLeavesTheSlip();
+    void slipIsWrittenFromTheStoredLines();
     void theEditorStandsOverTheCellItEdits();
     void doctorsNameIsTypedOnlyAfterCodeZero();
     void enterFromTheDoctorsNameOpensTheGridsEditor();
@@ -585,6 +586,29 @@ void TstAssessment::aTickUnderTheSavedMessageLeavesTheSlip()
     QCOMPARE(message, QString("Data Successfully Saved!"));
     QVERIFY(viewed);
     QCOMPARE(underTheMessage, QString("4800.00"));
+    slipIsWhatWasStored(number);
+}
+
+// The slip is written from the lines the save stored, not from the grid: a line that shows something
+// else by the time the slip is written (here changed while the co-signer is asked, after the save has
+// read the lines) does not reach the slip.
+void TstAssessment::slipIsWrittenFromTheStoredLines()
+{
+    gblnAllowValidate = true;
+    W* w = window();
+    statLinesJustTyped(w);
+    qui::ModalScript::once<frmTransaction_UserValidation>([&](frmTransaction_UserValidation* v) {
+        w->setCell(2, W::colQuantity, "1");
+        w->setCell(2, W::colAmount, "400.00");
+        v->txtUserID->setText("1003");
+        v->txtAccessCode->setText("therapy1003");
+        v->txtAccessCode_Enter();
+    });
+    qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+    const QString number = QString("PA%1").arg(nextNumber());
+    w->show();
+    w->cmdPrint_Click();
+    QVERIFY(!w->isVisible());
     slipIsWhatWasStored(number);
 }
 

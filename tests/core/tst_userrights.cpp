@@ -14,11 +14,63 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace modGlobals;
 using qui::MsgScript;
+
+namespace {
+
+// A paint device that keeps the texts a widget draws on it, as the painter hands them over.
+class DrawnTexts : public QPaintDevice {
+public:
+    explicit DrawnTexts(QSize size) : m_size(size) {}
+    QStringList texts;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList* out) : QPaintEngine(QPaintEngine::AllFeatures), m_out(out) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { *m_out << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        QStringList* m_out;
+    };
+    QSize m_size;
+    mutable Engine m_engine{&texts};
+};
+
+} // namespace
 
 class TstUserRights : public QObject {
     Q_OBJECT
@@ -42,6 +94,7 @@ private slots:
     void nonSupervisorRefusedAtSave();
     void inactiveItemIsDroppedAtTheNextSave();
     void itemsAboveNinetyNine();
+    void rightsListShowsEachNameWhole();
 
     void itemsAddedAndEdited();
     void f12LeadsToTheAccessSettingsWithTheirTrail();
@@ -136,6 +189,33 @@ void TstUserRights::rightsTextInListOrder()
     const QString entry = userrights::listEntryText("ASSESSMENT", "1");
     QCOMPARE(entry.size(), 10 + 120 + 1);
     QVERIFY(entry.endsWith(QString(120, ' ') + "1"));
+}
+
+// Each entry of the rights list shows its item's name whole, with no elision mark: the entry's text
+// runs on past the right edge (blanks, then the item number), and the edge cuts it there.
+void TstUserRights::rightsListShowsEachNameWhole()
+{
+    auto* w = qui::instance<frmUserRights>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    DrawnTexts drawn(w->lstRights->size());
+    w->lstRights->render(&drawn);
+    int shown = 0;
+    for (int i = 0; i < w->lstRights->count(); ++i) {
+        const QListWidgetItem* item = w->lstRights->item(i);
+        const QRect place = w->lstRights->visualItemRect(item);
+        if (place.top() < 0 || place.bottom() >= w->lstRights->viewport()->height())
+            continue; // scrolled out of sight
+        const QString name = item->text().left(item->text().indexOf(QString(120, ' ')));
+        QVERIFY(!name.isEmpty());
+        const auto whole =
+            std::find_if(drawn.texts.cbegin(), drawn.texts.cend(), [&](const QString& t) { return t.startsWith(name); });
+        QVERIFY2(whole != drawn.texts.cend(), qPrintable(name + " | drawn: " + drawn.texts.join(" | ")));
+        ++shown;
+    }
+    QVERIFY(shown >= 10);
+    for (const QString& t : drawn.texts)
+        QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
 }
 
 // The supervisor finds a user, changes a mark and saves: the rights, the change log and the trail
