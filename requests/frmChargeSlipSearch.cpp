@@ -28,7 +28,7 @@ frmChargeSlipSearch::frmChargeSlipSearch(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     qui::setBackColor(this, qui::vbColor(0x8000000C));
 
-    lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{120, 180, 1455, 255});
+    lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{60, 180, 1530, 255});
     lblSearch->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblSearch, qui::vbColor(0x00800000));
     txtTextSearch = qui::textBox(this, "txtTextSearch", Tw{1620, 120, 4455, 345});

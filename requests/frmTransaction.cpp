@@ -44,7 +44,7 @@ frmTransaction::frmTransaction(QWidget* parent) : QWidget(parent)
 
     ImageList1 = {slipsearch::pictures::unprocessed(), slipsearch::pictures::processed()};
 
-    lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{120, 195, 1455, 255});
+    lblSearch = qui::label(this, "lblSearch", QStringLiteral("Search Patient"), Tw{60, 195, 1530, 255});
     lblSearch->setFont(qui::designFont(QStringLiteral("Arial"), 9, true));
     qui::setForeColor(lblSearch, kNavy);
     txtTextSearch = qui::textBox(this, "txtTextSearch", Tw{1620, 135, 4455, 345});

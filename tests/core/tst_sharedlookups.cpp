@@ -337,8 +337,13 @@ void TstSharedLookups::serverDateAndRevenueCodes()
 
 void TstSharedLookups::currentChargesWarning()
 {
-    const qdb::RecordSet c = db().query("SELECT IdNum, ItemID, Amount, TransDate FROM BILLING..tbBillTransaction LIMIT 1");
-    QVERIFY(!c.isEmpty()); // the demo's posted charge
+    // A demo charge of an exam the patient was charged once (the demo, made for the day it runs, may
+    // charge another patient the same exam twice).
+    const qdb::RecordSet c =
+        db().query("SELECT b.IdNum, b.ItemID, b.Amount, b.TransDate FROM BILLING..tbBillTransaction b WHERE b.RevenueID = 'PA' "
+                   "AND b.Amount > 0 AND (SELECT count(*) FROM BILLING..tbBillTransaction x WHERE x.IdNum = b.IdNum "
+                   "AND x.RevenueID = b.RevenueID AND x.ItemID = b.ItemID) = 1 ORDER BY b.rowid LIMIT 1");
+    QVERIFY(!c.isEmpty());
     modStoredProcs::WarnCurrentCharges(c.text(0, 0), "PA", c.text(0, 1), "AN EXAM");
     QCOMPARE(qui::MsgScript::shown().size(), 1);
     const qui::ShownMessage m = qui::MsgScript::shown().first();
