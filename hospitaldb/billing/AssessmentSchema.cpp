@@ -85,6 +85,7 @@ void demoAssessments(qdb::Database& db)
     if (walkIns.rowCount() < 6 || exams.rowCount() < 2)
         return;
     const QDateTime now = db.now();
+    const QDateTime today(now.date(), QTime(0, 0)); // "today" stays today just after midnight too
     struct Demo {
         int daysAgo;
         const char* orNumber; // nullptr: not paid yet
@@ -97,7 +98,7 @@ void demoAssessments(qdb::Database& db)
         QDateTime at = now.addDays(-demo[i].daysAgo);
         at.setTime(QTime(8 + i, 15));
         if (at > now)
-            at = now.addSecs(-60 * (6 - i));
+            at = qMax(now.addSecs(-60 * (6 - i)), today);
         const QString ref = QStringLiteral("PA%1").arg(assessment++);
         for (int line = 0; line < 2; ++line)
             db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, "
@@ -107,8 +108,8 @@ void demoAssessments(qdb::Database& db)
                      walkIns.text(i, 0), demo[i].orNumber ? QVariant(demo[i].orNumber) : QVariant(),
                      demo[i].printed ? QVariant(demo[i].printed) : QVariant(), line + 1});
     }
-    // One assessment revoked by the list.
-    const QDateTime at = now.addSecs(-30 * 60);
+    // One assessment of today revoked by the list.
+    const QDateTime at = qMax(now.addSecs(-30 * 60), today);
     for (int line = 0; line < 2; ++line)
         db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
                 "RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "

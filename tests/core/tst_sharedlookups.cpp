@@ -292,9 +292,13 @@ void TstSharedLookups::repeatOfAProcessedLine()
 {
     QFETCH(int, answer);
     QFETCH(bool, declined);
-    const qdb::RecordSet p = db().query("SELECT IdNum, ItemID, processdate FROM STATION..tbNurseLogBook "
-                                        "WHERE RevenueID = 'CS' AND RecordStatus = 'X' ORDER BY IdNum LIMIT 1");
-    QVERIFY(!p.isEmpty());
+    // A line central supply processed, and processed again just now (whatever the hour the test runs).
+    const qdb::RecordSet line = db().query("SELECT LogID FROM STATION..tbNurseLogBook "
+                                           "WHERE RevenueID = 'CS' AND RecordStatus = 'X' ORDER BY IdNum LIMIT 1");
+    QVERIFY(!line.isEmpty());
+    db().exec("UPDATE STATION..tbNurseLogBook SET processdate = ? WHERE LogID = ?", {qdt::storage(db().now()), line.text(0, 0)});
+    const qdb::RecordSet p =
+        db().query("SELECT IdNum, ItemID, processdate FROM STATION..tbNurseLogBook WHERE LogID = ?", {line.text(0, 0)});
     if (answer == qui::MsgScript::CloseBox)
         qui::MsgScript::pushClose();
     else
