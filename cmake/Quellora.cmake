@@ -15,6 +15,7 @@ function(quellora_library name)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} ${QUELLORA_LAYER_TYPE} ${srcs})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   # When a file comes or goes, moc's step is made to run again (its own dependencies name only the
   # headers it has seen), so a new header's meta-object code is made in an incremental build too.
   string(REPLACE ";" "\n" listing "${srcs}\n")
@@ -93,14 +94,19 @@ function(quellora_libraries_included out file)
 endfunction()
 
 # quellora_tests(folder): one test program per tst_*.cpp in tests/<folder>, linking the test support
-# and just the libraries whose headers the test includes.
+# and just the libraries whose headers the test includes. A test declares its test class in its own
+# file and includes "tst_<name>.moc" at the end: moc makes that file from the test's .cpp alone (a
+# plain command that runs again when the .cpp changes), with no AUTOMOC step per test program.
 function(quellora_tests folder)
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   foreach(t IN LISTS tsts)
     get_filename_component(n ${t} NAME_WE)
     set(target ${folder}_${n})
     quellora_libraries_included(libs ${t})
-    add_executable(${target} ${t})
+    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    qt6_generate_moc(${t} ${mocdir}/${n}.moc TARGET ${target})
+    add_executable(${target} ${t} ${mocdir}/${n}.moc)
+    target_include_directories(${target} PRIVATE ${mocdir})
     target_link_libraries(${target} PRIVATE quellora_testsupport ${libs})
     target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
