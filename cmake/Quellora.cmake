@@ -5,9 +5,13 @@
 # include that reaches into a layer above (platform including core, core including a subsystem) finds
 # no header and does not build.
 
-# quellora_library(name DIRS dir... [DEPS target...] [PCH pch-target])
+# quellora_library(name DIRS dir... [DEPS target...])
+#
+# No precompiled headers: g++ makes one of hundreds of megabytes from the Qt modules, and loading it
+# for every translation unit, several at once, costs more than parsing the headers a file names
+# itself. So every file includes what it uses.
 function(quellora_library name)
-  cmake_parse_arguments(L "" "PCH" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -40,10 +44,6 @@ function(quellora_library name)
   endforeach()
   target_include_directories(${name} PUBLIC ${view})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
-  if(NOT L_PCH)
-    set(L_PCH quellora_pch)
-  endif()
-  target_precompile_headers(${name} REUSE_FROM ${L_PCH})
 endfunction()
 
 # The library that provides the headers of a folder of the source tree ("" when none does).
@@ -108,7 +108,6 @@ function(quellora_tests folder)
     add_executable(${target} ${t} ${mocdir}/${n}.moc)
     target_include_directories(${target} PRIVATE ${mocdir})
     target_link_libraries(${target} PRIVATE quellora_testsupport ${libs})
-    target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
     set_tests_properties(${folder}/${n} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"
