@@ -19,7 +19,9 @@ function(quellora_library name)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} ${QUELLORA_LAYER_TYPE} ${srcs})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # moc reads only source headers, none that another target makes: its step need not wait until the
+  # libraries below are built, so all the layers compile side by side from the start.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
   # When a file comes or goes, moc's step is made to run again (its own dependencies name only the
   # headers it has seen), so a new header's meta-object code is made in an incremental build too.
   string(REPLACE ";" "\n" listing "${srcs}\n")
