@@ -15,6 +15,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Windows.h"
 
+#include <QLineEdit>
+
 namespace billing {
 
 void registerOpeners()

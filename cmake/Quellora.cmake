@@ -5,9 +5,13 @@
 # include that reaches into a layer above (platform including core, core including a subsystem) finds
 # no header and does not build.
 
-# quellora_library(name DIRS dir... [DEPS target...] [PCH pch-target])
+# quellora_library(name DIRS dir... [DEPS target...])
+#
+# No precompiled headers: g++ makes one of hundreds of megabytes from the Qt modules, and loading it
+# for every translation unit, several at once, costs more than parsing the headers a file names
+# itself. So every file includes what it uses.
 function(quellora_library name)
-  cmake_parse_arguments(L "" "PCH" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS L_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -15,6 +19,9 @@ function(quellora_library name)
     list(APPEND srcs ${s})
   endforeach()
   add_library(${name} ${QUELLORA_LAYER_TYPE} ${srcs})
+  # moc reads only source headers, none that another target makes: its step need not wait until the
+  # libraries below are built, so all the layers compile side by side from the start.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
   # When a file comes or goes, moc's step is made to run again (its own dependencies name only the
   # headers it has seen), so a new header's meta-object code is made in an incremental build too.
   string(REPLACE ";" "\n" listing "${srcs}\n")
@@ -39,10 +46,6 @@ function(quellora_library name)
   endforeach()
   target_include_directories(${name} PUBLIC ${view})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
-  if(NOT L_PCH)
-    set(L_PCH quellora_pch)
-  endif()
-  target_precompile_headers(${name} REUSE_FROM ${L_PCH})
 endfunction()
 
 # The library that provides the headers of a folder of the source tree ("" when none does).
@@ -93,16 +96,20 @@ function(quellora_libraries_included out file)
 endfunction()
 
 # quellora_tests(folder): one test program per tst_*.cpp in tests/<folder>, linking the test support
-# and just the libraries whose headers the test includes.
+# and just the libraries whose headers the test includes. A test declares its test class in its own
+# file and includes "tst_<name>.moc" at the end: moc makes that file from the test's .cpp alone (a
+# plain command that runs again when the .cpp changes), with no AUTOMOC step per test program.
 function(quellora_tests folder)
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   foreach(t IN LISTS tsts)
     get_filename_component(n ${t} NAME_WE)
     set(target ${folder}_${n})
     quellora_libraries_included(libs ${t})
-    add_executable(${target} ${t})
+    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    qt6_generate_moc(${t} ${mocdir}/${n}.moc TARGET ${target})
+    add_executable(${target} ${t} ${mocdir}/${n}.moc)
+    target_include_directories(${target} PRIVATE ${mocdir})
     target_link_libraries(${target} PRIVATE quellora_testsupport ${libs})
-    target_precompile_headers(${target} REUSE_FROM quellora_test_pch)
     add_test(NAME ${folder}/${n} COMMAND ${target})
     set_tests_properties(${folder}/${n} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELLORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -11,7 +12,6 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QStatusBar;
 class QToolButton;

@@ -2,13 +2,13 @@
 #include "patients/WalkInRules.h"
 #include "platform/db/Money.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 

@@ -1,12 +1,11 @@
 #pragma once
 #include "platform/ui/Controls.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QLineEdit>
 #include <QPointer>
 #include <optional>
-
-class QCalendarWidget;
 
 namespace qui {
 

@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>

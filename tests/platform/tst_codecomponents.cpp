@@ -9,6 +9,7 @@
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

@@ -17,6 +17,7 @@
 #include "support/TestDb.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

@@ -24,6 +24,7 @@
 #include "support/Workers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace modGlobals;

@@ -20,6 +20,7 @@
 #include "ward/frmRequestSlip.h"
 #include "ward/frmRequestStatus.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
