@@ -632,7 +632,6 @@ void TstPatientComponents::demoHospital()
     QVERIFY(!search.Admission().AttendingDoctor1().CompleteName.isEmpty());
     qui::ModalScript::once<frmDeptSearch>([](frmDeptSearch* w) {
         QVERIFY(w->grdList->rowCountData() > 10);
-        w->grab().save(QDir::temp().filePath("quellora-deptsearch.png"));
         w->cmdCancel->click();
     });
     clsLumiket dept;
