@@ -1,4 +1,5 @@
 #include "HospitalDb.h"
+#include "DemoDay.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 
 namespace hdb {
@@ -31,6 +33,11 @@ void install(qdb::Database& db, bool demo, bool work)
     if (fresh && demo)
         db.exec("INSERT OR REPLACE INTO quellora_meta(key, value) VALUES('demo', '1')");
     const bool demoFile = db.query("SELECT 1 FROM quellora_meta WHERE key = 'demo' AND value = '1'").rowCount() > 0;
+    // A new demo file is the same demo at every hour of the day: made as at the day's end, then its
+    // moments of the day brought before now.
+    std::optional<DemoDay> demoDay;
+    if (fresh && demo)
+        demoDay.emplace(db);
 
     // Refuse a file written by a newer program before changing anything.
     const qdb::RecordSet stored = db.query("SELECT module, version FROM quellora_schema");
@@ -59,6 +66,8 @@ void install(qdb::Database& db, bool demo, bool work)
         if (have == 0 && demoFile && work && m.workDemo)
             m.workDemo(db);
     }
+    if (demoDay)
+        demoDay->finish();
     tx.commit();
 }
 

@@ -1,4 +1,5 @@
 #include "LargeHospital.h"
+#include "hospitaldb/DemoDay.h"
 #include "hospitaldb/codes/Codes.h"
 #include "hospitaldb/patients/Demo.h"
 #include "hospitaldb/requests/Requests.h"
@@ -36,8 +37,9 @@ void fillLargeHospital(qdb::Database& db, int patients, int admissions, int outP
     Rng rng(0x5EED1234u);
     const QDateTime now = db.now();
     const QDate today = now.date();
+    // Today's moments keep their order within the part of the day that has passed.
     auto stamp = [&](int daysAgo, int minuteOfDay) {
-        return qdt::storage(QDateTime(today.addDays(-daysAgo), QTime(0, 0).addSecs(60 * minuteOfDay)));
+        return qdt::storage(demoMoment(QDateTime(today.addDays(-daysAgo), QTime(0, 0).addSecs(60 * minuteOfDay)), now));
     };
     auto hospNum = [](int i) { return QString::number(1000001 + i); };
 

@@ -1,3 +1,4 @@
+#include "hospitaldb/DemoDay.h"
 #include "hospitaldb/Modules.h"
 #include "hospitaldb/patients/Demo.h"
 #include "hospitaldb/requests/Requests.h"
@@ -36,14 +37,11 @@ CREATE INDEX ix_tbPulmoResult_DateRequest ON CLINICAL_AREA..tbPulmoResult(result
 )");
 }
 
-// A moment `daysAgo` days before now, in working hours, never in the future.
+// A moment `daysAgo` days before now, in working hours, never in the future (today's moments keep
+// their order within the part of the day that has passed).
 QDateTime momentBefore(const QDateTime& now, int daysAgo, Rng& rng)
 {
-    QDateTime at = now.addDays(-daysAgo);
-    at.setTime(QTime(7 + rng.below(12), rng.below(60), rng.below(60)));
-    if (at > now)
-        at = now.addSecs(-60 * (1 + rng.below(240)));
-    return at;
+    return demoMoment(QDateTime(now.date().addDays(-daysAgo), QTime(7 + rng.below(12), rng.below(60), rng.below(60))), now);
 }
 
 struct Stay {

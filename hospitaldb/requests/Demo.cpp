@@ -1,4 +1,5 @@
 #include "hospitaldb/patients/Demo.h"
+#include "hospitaldb/DemoDay.h"
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
 
@@ -39,10 +40,9 @@ void writeRequests(qdb::Database& db, const std::vector<Stay>& stays, const std:
     for (int written = 0; written < count;) {
         const Stay& stay = stays[std::size_t(rng.below(int(stays.size())))];
         const int daysAgo = rng.below(daysBack + 1);
-        QDateTime at = now.addDays(-daysAgo);
-        at.setTime(QTime(7 + rng.below(12), rng.below(60), rng.below(60)));
-        if (at > now)
-            at = now.addSecs(-60 * (1 + rng.below(120)));
+        // In working hours; today's moments keep their order within the part of the day that has passed.
+        const QDateTime at =
+            demoMoment(QDateTime(now.date().addDays(-daysAgo), QTime(7 + rng.below(12), rng.below(60), rng.below(60))), now);
         const QString when = qdt::storage(at);
         const QString ref = QStringLiteral("C%1PA").arg(slip);
         const QString user = QString::fromLatin1(users[rng.below(3)]);

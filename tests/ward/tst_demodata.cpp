@@ -1,7 +1,8 @@
 // The demo hospital as a new user meets it: a fresh demo database (made as the program makes it, with
 // its month of work) whose codes fit the windows that type them, whose charges stand as the request
 // save and the cancellation write them, whose CDF patient reaches the CDF window through Charge Entry,
-// and whose counters stand above every number the demo already holds.
+// whose counters stand above every number the demo already holds, which is the same demo at every
+// hour it is made at, and whose result patients are the ones the README names.
 #include "billing/Openers.h"
 #include "billing/frmCdfViewing.h"
 #include "core/Openers.h"
@@ -16,6 +17,7 @@
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
+#include "platform/db/DateText.h"
 #include "platform/db/Money.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -55,6 +57,8 @@ private slots:
     void cdfPatientReachesItsWindowFromChargeEntry();
     void countersStandAboveTheNumbersHeld_data();
     void countersStandAboveTheNumbersHeld();
+    void sameDemoAtEveryHour();
+    void readmeResultPatientsHoldTheirResults();
 
 private:
     QTemporaryDir m_dir;
@@ -211,60 +215,77 @@ void TstDemoData::wardSlipTakesADemoCode()
 
 // The demo's charged lines stand as the request save wrote them and the cancellation reversed them:
 // each query lists the lines that do not.
-void TstDemoData::chargesStandAsTheSaveWritesThem_data()
+struct Check {
+    const char* name;
+    QString sql;
+};
+
+static QList<Check> chargeChecks()
 {
-    QTest::addColumn<QString>("sql");
+    QList<Check> checks;
     // Charge slips of this department ("C<n>PA"): the lines of request entry.
     const QString slips = "r.RefNum LIKE 'C%PA'";
-    QTest::newRow("an item once a request") << "SELECT r.RefNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-                                                   " GROUP BY r.RefNum, r.RevenueID, r.ItemID "
-                                                   "HAVING count(*) > 1";
-    QTest::newRow("equipment and oxygen have no bill line")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RevenueID NOT IN ('PA', 'MD') AND EXISTS (SELECT 1 FROM BILLING..tbBillTransaction b "
-               "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID)";
-    QTest::newRow("equipment and oxygen go to the stock card")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RevenueID NOT IN ('PA', 'MD') AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard s "
-               "WHERE s.IdNum = r.IDNum AND s.RefNum = r.RefNum AND s.ItemID = r.ItemID AND s.Quantity = r.Quantity "
-               "AND s.TransType = 'O')";
-    QTest::newRow("exams and doctor's fees have their bill line")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RevenueID IN ('PA', 'MD') AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillTransaction b "
-               "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID AND b.Amount > 0)";
-    QTest::newRow("revoked lines are reversed on the bill")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RequestStatus = 'R' AND coalesce((SELECT round(sum(b.Amount), 2) FROM BILLING..tbBillTransaction b "
-               "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID), 0) <> 0";
-    QTest::newRow("revoked lines are reversed on the stock card")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RequestStatus = 'R' AND coalesce((SELECT round(sum(s.Amount), 2) FROM INVENTORY..tbInvStockCard s "
-               "WHERE s.IdNum = r.IDNum AND s.RefNum = r.RefNum AND s.ItemID = r.ItemID), 0) <> 0";
+    checks.append(Check{"an item once a request", "SELECT r.RefNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                                                      " GROUP BY r.RefNum, r.RevenueID, r.ItemID "
+                                                      "HAVING count(*) > 1"});
+    checks.append(Check{"equipment and oxygen have no bill line",
+                        "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                            " AND r.RevenueID NOT IN ('PA', 'MD') AND EXISTS (SELECT 1 FROM BILLING..tbBillTransaction b "
+                            "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID)"});
+    checks.append(Check{"equipment and oxygen go to the stock card",
+                        "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                            " AND r.RevenueID NOT IN ('PA', 'MD') AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard s "
+                            "WHERE s.IdNum = r.IDNum AND s.RefNum = r.RefNum AND s.ItemID = r.ItemID AND s.Quantity = r.Quantity "
+                            "AND s.TransType = 'O')"});
+    checks.append(Check{"exams and doctor's fees have their bill line",
+                        "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                            " AND r.RevenueID IN ('PA', 'MD') AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillTransaction b "
+                            "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID AND b.Amount > 0)"});
+    checks.append(
+        Check{"revoked lines are reversed on the bill",
+              "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                  " AND r.RequestStatus = 'R' AND coalesce((SELECT round(sum(b.Amount), 2) FROM BILLING..tbBillTransaction b "
+                  "WHERE b.IdNum = r.IDNum AND b.RefNum = r.RefNum AND b.ItemID = r.ItemID), 0) <> 0"});
+    checks.append(
+        Check{"revoked lines are reversed on the stock card",
+              "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                  " AND r.RequestStatus = 'R' AND coalesce((SELECT round(sum(s.Amount), 2) FROM INVENTORY..tbInvStockCard s "
+                  "WHERE s.IdNum = r.IDNum AND s.RefNum = r.RefNum AND s.ItemID = r.ItemID), 0) <> 0"});
     // The exams keyed at request entry (their own number as the nurse's) have the log book row the
     // save writes: charged while the exam waits (resulted when a result was saved and cancelled, as
     // the result cancellation leaves it), resulted once its result is saved.
-    QTest::newRow("waiting exams have their log book row")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RevenueID = 'PA' AND r.RequestStatus = 'X' AND r.NurseRequestNum = r.RequestNum "
-               "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum "
-               "AND l.RequestNum = r.RequestNum AND l.referencenum = r.RefNum AND (l.RecordStatus = 'X' OR "
-               "EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoCancelledResults c WHERE c.RequestNum = r.RequestNum)))";
-    QTest::newRow("resulted exams have their log book row resulted")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
-               " AND r.RevenueID = 'PA' AND r.RequestStatus = 'W' AND r.NurseRequestNum = r.RequestNum "
-               "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum "
-               "AND l.RequestNum = r.RequestNum AND l.RecordStatus = 'W' AND l.referencenum = r.RefNum)";
+    checks.append(
+        Check{"waiting exams have their log book row",
+              "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                  " AND r.RevenueID = 'PA' AND r.RequestStatus = 'X' AND r.NurseRequestNum = r.RequestNum "
+                  "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum "
+                  "AND l.RequestNum = r.RequestNum AND l.referencenum = r.RefNum AND (l.RecordStatus = 'X' OR "
+                  "EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoCancelledResults c WHERE c.RequestNum = r.RequestNum)))"});
+    checks.append(Check{"resulted exams have their log book row resulted",
+                        "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE " + slips +
+                            " AND r.RevenueID = 'PA' AND r.RequestStatus = 'W' AND r.NurseRequestNum = r.RequestNum "
+                            "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = r.IDNum "
+                            "AND l.RequestNum = r.RequestNum AND l.RecordStatus = 'W' AND l.referencenum = r.RefNum)"});
     // Result entry lists only the exams with a result form: no other exam is resulted or has a result.
-    QTest::newRow("resulted exams have a result form")
-        << "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.RequestStatus = 'W' "
-           "AND trim(coalesce(r.Formtype, '')) = ''";
-    QTest::newRow("results belong to exams with a result form")
-        << "SELECT s.RequestNum FROM CLINICAL_AREA..tbPulmoResult s JOIN CLINICAL_AREA..tbPulmoMaster r "
-           "ON r.RequestNum = s.RequestNum WHERE trim(coalesce(r.Formtype, '')) = ''";
-    QTest::newRow("charged ward requests name their charge")
-        << "SELECT c.RequestNum FROM STATION..tbNurseCommunicationFile c WHERE c.RevenueID = 'PA' AND c.RecordStatus = 'X' "
-           "AND NOT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.IDNum = c.IdNum "
-           "AND r.RefNum = c.referencenum AND r.NurseRequestNum = c.RequestNum)";
+    checks.append(Check{"resulted exams have a result form",
+                        "SELECT r.RequestNum FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.RequestStatus = 'W' "
+                        "AND trim(coalesce(r.Formtype, '')) = ''"});
+    checks.append(Check{"results belong to exams with a result form",
+                        "SELECT s.RequestNum FROM CLINICAL_AREA..tbPulmoResult s JOIN CLINICAL_AREA..tbPulmoMaster r "
+                        "ON r.RequestNum = s.RequestNum WHERE trim(coalesce(r.Formtype, '')) = ''"});
+    checks.append(
+        Check{"charged ward requests name their charge",
+              "SELECT c.RequestNum FROM STATION..tbNurseCommunicationFile c WHERE c.RevenueID = 'PA' AND c.RecordStatus = 'X' "
+              "AND NOT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbPulmoMaster r WHERE r.IDNum = c.IdNum "
+              "AND r.RefNum = c.referencenum AND r.NurseRequestNum = c.RequestNum)"});
+    return checks;
+}
+
+void TstDemoData::chargesStandAsTheSaveWritesThem_data()
+{
+    QTest::addColumn<QString>("sql");
+    for (const auto& [name, sql] : chargeChecks())
+        QTest::newRow(name) << sql;
 }
 
 void TstDemoData::chargesStandAsTheSaveWritesThem()
@@ -411,6 +432,95 @@ void TstDemoData::countersStandAboveTheNumbersHeld()
         }
     }
     QVERIFY2(counter > highest, qPrintable(QString("next %1, held %2").arg(counter).arg(highestText)));
+}
+
+namespace {
+
+// Every row of every table of the file, in row order, with the dates and times inside its values
+// blanked (and the passwords' hashes, whose salts are drawn anew for each file): what stays is what
+// the demo holds whatever the hour it was made at. `latest` gets the latest moment of them.
+QStringList rowsWithoutMoments(qdb::Database& db, QDateTime* latest)
+{
+    static const QRegularExpression moment(
+        QStringLiteral("\\d{4}-\\d{2}-\\d{2}(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)?"
+                       "|\\d{1,2}/\\d{1,2}/\\d{4}(?: \\d{1,2}:\\d{2}(?::\\d{2})?(?: ?[AP]M)?)?"
+                       "|\\d{4}/\\d{2}/\\d{2}|\\d{4}(?:\\.\\d{2}){5}|\\b\\d{1,2}:\\d{2}(?::\\d{2})?(?: ?[AP]M)?"));
+    static const QRegularExpression hash(QStringLiteral("\\$argon2id\\$\\S+"));
+    QStringList out;
+    const qdb::RecordSet tables = db.query("SELECT name, sql LIKE '%WITHOUT ROWID%' FROM sqlite_master WHERE type = 'table' "
+                                           "AND name NOT LIKE 'sqlite%' ORDER BY name");
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString name = tables.text(t, 0);
+        // A table without row numbers comes in the order of its key.
+        const qdb::RecordSet rows =
+            db.query(tables.value(t, 1).toBool() ? QStringLiteral("SELECT * FROM \"%1\"").arg(name)
+                                                 : QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(name));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList values{name};
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                QString v = rows.text(r, c);
+                for (QRegularExpressionMatchIterator it = moment.globalMatch(v); it.hasNext();)
+                    if (const QDateTime at = qdt::parse(it.next().captured()); at.isValid() && at > *latest)
+                        *latest = at;
+                values << v.replace(moment, QStringLiteral("<t>")).replace(hash, QStringLiteral("<hash>"));
+            }
+            out << values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The demo made just after midnight and late in the evening of one day: the same patients, stays,
+// charges, results, assessments and ward requests under the same numbers and in the same rows; only
+// their dates and times move with the hour, none of them after the moment it was made. The charges
+// of both stand as the saves write them.
+void TstDemoData::sameDemoAtEveryHour()
+{
+    const QDate day = QDate::currentDate();
+    QList<QStringList> made;
+    for (const QTime& at : {QTime(0, 20), QTime(23, 40)}) {
+        const QDateTime now(day, at);
+        qdb::Database file(m_dir.path() + QStringLiteral("/at-%1.db").arg(at.toString("hhmm")));
+        file.setClock([now] { return now; });
+        hdb::install(file, true, true);
+        QDateTime latest;
+        made << rowsWithoutMoments(file, &latest);
+        QVERIFY2(latest <= now, qPrintable(now.toString() + ": " + latest.toString()));
+        for (const auto& [check, sql] : chargeChecks())
+            QVERIFY2(file.query(sql).isEmpty(), qPrintable(now.toString() + ": " + check));
+    }
+    QStringList differ;
+    if (made[0].size() != made[1].size())
+        differ << QStringLiteral("%1 rows against %2").arg(made[0].size()).arg(made[1].size());
+    for (int i = 0; i < qMin(made[0].size(), made[1].size()) && differ.size() < 10; ++i)
+        if (made[0][i] != made[1][i])
+            differ << made[0][i] + QStringLiteral("\n  ") + made[1][i];
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
+}
+
+// The README names, for each client's result window, the demo patient whose results it saved: Result
+// Inquiry finds those results under that hospital number.
+void TstDemoData::readmeResultPatientsHoldTheirResults()
+{
+    QFile readme(qEnvironmentVariable("QUELLORA_SOURCE_DIR") + QStringLiteral("/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const QHash<QString, QString> layoutOf{{"GAV", "frmResultVer1"}, {"VOKA", "frmResult_VOKA"}, {"NEXOW", "frmResultVer2"},
+                                           {"TRAVO", "frmResult"},   {"GOLNEX", "frmABGResult"}, {"BEZ", "frmResult_BEZ"},
+                                           {"JAT", "frmResult_JAT"}};
+    static const QRegularExpression named(QStringLiteral("\\b(\\d{6}) (GAV|VOKA|NEXOW|TRAVO|GOLNEX|BEZ|JAT)\\b"));
+    QSet<QString> clients;
+    for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        clients << m.captured(2);
+        QVERIFY2(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult WHERE HospNum = ? AND Layout = ?",
+                             {m.captured(1), layoutOf.value(m.captured(2))})
+                         .toInt() > 0,
+                 qPrintable(m.captured()));
+    }
+    QCOMPARE(clients.size(), layoutOf.size());
 }
 
 QTEST_MAIN(TstDemoData)
