@@ -166,7 +166,8 @@ void TstUserLogs::gateWithoutSettingsDoesNothing()
 void TstUserLogs::viewerShowsTodayThenThePeriod()
 {
     const QDateTime now = db().now();
-    session(9001, "1004", qdt::storage(now.addSecs(-60)), "", "LogIn:today;");
+    // A minute ago, or at 00:00 in the day's first minute: today.
+    session(9001, "1004", qdt::storage(qMax(now.addSecs(-60), QDateTime(now.date(), QTime(0, 0)))), "", "LogIn:today;");
     auto* w = qui::fresh<frmPulmoUserLogs>();
     w->show();
     QCOMPARE(w->txtStartDate->text(), qdt::usDate(now.date()));
