@@ -1035,13 +1035,15 @@ void TstUi::focusOnShowSkipsAnUnusableControl()
 
 // A window whose rule is "each time it becomes active": back from another window of the program
 // (one the user went to, or a modal one it opened) the named control has the focus again; back from
-// another program, or from a window that never takes the keyboard, the user's place stays.
+// a message box it showed, from another program, or from a window that never takes the keyboard,
+// the user's place stays.
 void TstUi::focusOnActivationOnEachReturn_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("returns");
     QTest::newRow("another window of the program") << "window" << true;
     QTest::newRow("a modal window it opened") << "modal" << true;
+    QTest::newRow("a message box it showed") << "message" << false;
     QTest::newRow("a window that never takes the keyboard") << "floating" << false;
     QTest::newRow("another program") << "program" << false;
 }
@@ -1067,6 +1069,33 @@ void TstUi::focusOnActivationOnEachReturn()
         showModal(&d);
         // At once, before the window system gives the window back.
         QCOMPARE(w->focusWidget(), w->txtSearch);
+    } else if (from == "message") {
+        // A real box, answered as a person would once it is up and active.
+        MsgScript::disable();
+        auto enableAgain = qScopeGuard([] { MsgScript::enable(); });
+        bool seenActive = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            seenActive = true;
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        answer.start();
+        QTimer giveUp; // never wait for ever
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        giveUp.start(20000);
+        msgBox(w, "No patient data.", vbOKOnly, "Message");
+        QVERIFY(seenActive);
+        // The caret is where the user left it, at once and after the window system gives the window back.
+        QCOMPARE(w->focusWidget(), w->cmdGo);
     } else if (from == "program") {
         // A window that is none of the program's widgets takes the activation, as another program's would.
         foreign.resize(100, 100);
