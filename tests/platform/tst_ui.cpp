@@ -104,6 +104,7 @@ private slots:
     void unscriptedModalFailsLoudly();
     void environmentCannotAnswerQuestions();
     void realModalWindowRunsItsOwnLoop();
+    void modalWindowStandsOverItsOpener();
     void modalWindowIsADialogToTheWindowManager_data();
     void modalWindowIsADialogToTheWindowManager();
 
@@ -469,6 +470,56 @@ void TstUi::realModalWindowRunsItsOwnLoop()
     QVERIFY(t.elapsed() < 4000);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowModality(), Qt::NonModal);
+}
+
+// While shown modally a window stands over the window that opened it: the opener's window is its
+// transient parent (the active modal window when there is one, else the active window), for that
+// showing only. The widget itself gets no parent.
+void TstUi::modalWindowStandsOverItsOpener()
+{
+    MsgScript::disable();
+    auto scriptedAgain = qScopeGuard([] { MsgScript::enable(); });
+    frmFocusProbe* opener = instance<frmFocusProbe>();
+    showModeless(opener);
+    QVERIFY(QTest::qWaitForWindowActive(opener));
+    frmProbe* w = instance<frmProbe>();
+    dlgProbe* d = instance<dlgProbe>();
+    QWindow *overW = nullptr, *overD = nullptr;
+    // Each window is read once it is up and active, then closed.
+    auto whenUp = [](QTimer& t, QWidget* window, std::function<void()> act) {
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [&t, window, act] {
+            if (QApplication::activeModalWidget() != window || !window->isActiveWindow())
+                return;
+            t.stop();
+            act();
+        });
+        t.start();
+    };
+    QTimer inW, inD;
+    whenUp(inW, w, [&] {
+        overW = w->windowHandle()->transientParent();
+        whenUp(inD, d, [&] {
+            overD = d->windowHandle()->transientParent();
+            d->reject();
+        });
+        showModal(d); // a window the modal window opens
+        w->close();
+    });
+    QTimer giveUp; // never wait for ever
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] {
+        while (QWidget* up = QApplication::activeModalWidget())
+            up->hide();
+    });
+    giveUp.start(20000);
+    showModal(w);
+    QCOMPARE(overW, opener->windowHandle());
+    QCOMPARE(overD, w->windowHandle());
+    QVERIFY(overW && overD);
+    QCOMPARE(w->parent(), nullptr);
+    QCOMPARE(w->windowHandle()->transientParent(), nullptr); // for that showing only
+    QCOMPARE(d->windowHandle()->transientParent(), nullptr);
 }
 
 void TstUi::modalWindowIsADialogToTheWindowManager_data()
