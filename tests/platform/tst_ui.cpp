@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -115,6 +116,8 @@ private slots:
     void handlerFromNestedEventLoopGuardsItself();
 
     void upperCaseWhileTyping();
+    void filledTextShowsFromItsStart_data();
+    void filledTextShowsFromItsStart();
     void apostropheBecomesBackquote();
     void enterMovesToNextField();
 
@@ -744,6 +747,123 @@ void TstUi::apostropheBecomesBackquote()
     QCOMPARE(name->text(), QString("O`BRIEN"));
     QCOMPARE(remarks->toPlainText(), QString("it`s"));
     QCOMPARE(elsewhere.text(), QString("o'b"));
+}
+
+// A text the program puts into a box shows from its first character, whatever put it there; what
+// the user types stays where it is typed, also when a handler rewrites it during the key.
+void TstUi::filledTextShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("fromStart");
+    QTest::newRow("set by the program") << "set" << true;
+    QTest::newRow("an entry chosen in a combo's box") << "combo entry" << true;
+    QTest::newRow("an Enter look-up fills the box typed into") << "enter" << true;
+    QTest::newRow("a list opened while typing gives a name") << "list while typing" << true;
+    QTest::newRow("typed by the user") << "typed" << false;
+    QTest::newRow("typed into a combo's box, rewritten while typed") << "combo typed" << false;
+    QTest::newRow("rewritten while typed") << "reformatted" << false;
+    QTest::newRow("rewritten while typed, upper-case filter") << "reformatted upper" << false;
+    QTest::newRow("pasted by the user") << "pasted" << false;
+    QTest::newRow("inserted at the caret") << "inserted" << false;
+    QTest::newRow("undone from the box's menu") << "menu undo" << false;
+}
+
+void TstUi::filledTextShowsFromItsStart()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, fromStart);
+    const QString name = "DAVID-VILLANUEVA, LUISA FRANCISCA DE LOS SANTOS";
+    QWidget window;
+    window.resize(300, 120);
+    QLineEdit* box = textBox(&window, "txtDoctor", Tw{120, 120, 1500, 315});
+    QComboBox* combo = comboBox(&window, "cboDoctor", ComboStyle::DropDownCombo, Tw{120, 600, 1500, 315});
+    combo->addItems({"SANTOS, JUAN", name});
+    combo->setCurrentIndex(-1);
+    if (how.startsWith("combo"))
+        box = combo->lineEdit();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(box->fontMetrics().horizontalAdvance(name) > 2 * box->width()); // wider than its box
+    QWidget* typedInto = how.startsWith("combo") ? static_cast<QWidget*>(combo) : box;
+    typedInto->setFocus();
+
+    // A handler that rewrites the text as it is typed: capitals, and no double blank.
+    auto reformat = [box](const QString& t) {
+        QString again = t.toUpper();
+        again.replace("  ", " ");
+        if (again != t)
+            box->setText(again);
+    };
+    QString typed = name.toLower();
+    typed.replace(" ", "  ");
+    if (how == "set") {
+        typedInto->clearFocus();
+        box->setText(name);
+    } else if (how == "combo entry") {
+        combo->setCurrentIndex(1);
+    } else if (how == "enter") {
+        // The look-up runs on Enter and fills the box with the whole name.
+        connect(box, &QLineEdit::returnPressed, box, [box, name] { box->setText(name); });
+        QTest::keyClicks(box, "dav");
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (how == "list while typing") {
+        // Each key runs a look-up; it opens a list, and the chosen name fills the box.
+        connect(box, &QLineEdit::textEdited, box, [box, name] {
+            QDialog list(box->window());
+            QTimer::singleShot(0, &list, &QDialog::accept);
+            if (list.exec() == QDialog::Accepted)
+                box->setText(name);
+        });
+        QTest::keyClicks(box, "d");
+    } else if (how == "typed") {
+        QTest::keyClicks(box, name);
+    } else if (how == "combo typed") {
+        connect(box, &QLineEdit::textEdited, box, reformat);
+        QTest::keyClicks(combo, typed);
+    } else if (how == "reformatted") {
+        connect(box, &QLineEdit::textEdited, box, reformat);
+        QTest::keyClicks(box, typed);
+    } else if (how == "reformatted upper") {
+        installUpperCase(box);
+        connect(box, &QLineEdit::textChanged, box, reformat);
+        QTest::keyClicks(box, typed);
+    } else if (how == "pasted") {
+        QGuiApplication::clipboard()->setText(name);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == "inserted") {
+        box->setText(name.left(20));
+        box->end(false);
+        box->insert(name.mid(20)); // as a key filter or a button writes at the caret
+    } else if (how == "menu undo") {
+        box->setText(name.left(20));
+        box->end(false);
+        QTest::keyClicks(box, name.mid(20));
+        QCoreApplication::processEvents(); // the user turns to the menu after typing
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &menuKey);
+        auto* menu = box->findChild<QMenu*>();
+        QVERIFY(menu);
+        QAction* undo = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Undo"))
+                undo = a;
+        QVERIFY(undo && undo->isEnabled());
+        menu->hide();
+        undo->trigger(); // back to the text as it was typed up to the last key
+        QCOMPARE(box->text(), name.left(20));
+        QCOMPARE(box->cursorPosition(), 20);
+        return;
+    }
+    QCOMPARE(box->text(), name);
+    box->repaint(); // the box scrolls its text as it paints
+    const int caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    if (fromStart) {
+        QCOMPARE(box->cursorPosition(), 0);
+        QVERIFY2(caret < box->width() / 4, qPrintable(QString::number(caret))); // the first letters show
+    } else {
+        QCOMPARE(box->cursorPosition(), int(name.size()));
+        QVERIFY2(caret > box->width() / 2, qPrintable(QString::number(caret))); // the last letters show
+    }
 }
 
 void TstUi::enterMovesToNextField()
