@@ -73,7 +73,8 @@ StartHelper* helperOf(const QObject* o)
         return nullptr;
     if (const auto* combo = qobject_cast<const QComboBox*>(o)) // an editable combo takes the keys of its line edit
         o = combo->lineEdit();
-    return o ? o->findChild<StartHelper*>(QString::fromLatin1(kHelperName), Qt::FindDirectChildrenOnly) : nullptr;
+    QObject* h = o ? o->findChild<QObject*>(QString::fromLatin1(kHelperName), Qt::FindDirectChildrenOnly) : nullptr;
+    return static_cast<StartHelper*>(h);
 }
 
 // Sees user input on its way to any box with a helper, before every filter of the box (one of
