@@ -7,6 +7,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ PatientChooser::PatientChooser(QWidget* parent) : QDialog(parent)
     cmbSearch->setObjectName("cmbSearch");
     cmbSearch->setEditable(false); // a drop-down list
     txtSearch = new QLineEdit(this);
+    qui::showFromStart(txtSearch);
     txtSearch->setObjectName("txtSearch");
     lblSearch->setBuddy(txtSearch);
     qui::installUpperCase(txtSearch);

@@ -965,8 +965,14 @@ void ResultForm::closeEvent(QCloseEvent* e)
 
 bool ResultForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == txtDoctor && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtDoctor, [box = txtDoctor] { box->selectAll(); });
+    if (watched == txtDoctor && e->type() == QEvent::FocusIn) {
+        // The whole name selected, so that typing replaces it, with the caret at its start: a name
+        // wider than the box shows from its first letter.
+        QTimer::singleShot(0, txtDoctor, [box = txtDoctor] {
+            const int n = int(box->text().size());
+            box->setSelection(n, -n);
+        });
+    }
     return QWidget::eventFilter(watched, e);
 }
 

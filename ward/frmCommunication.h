@@ -16,7 +16,8 @@ struct CommRow;
 // it. Choose turns the current request into a charge request (the request window in nurse-request
 // mode); Print Request prints the patient's request form; Recognize (client JAT) prints another
 // doctor's order; Revoke revokes the current request. Modeless beside the main window; the list is
-// read again whenever the window becomes active, and the window closes when nothing waits.
+// read again whenever the window becomes active again (not on the answer of one of its messages),
+// and the window closes when nothing waits.
 class frmCommunication : public QWidget {
     Q_OBJECT
 public:
@@ -47,4 +48,5 @@ private:
     void trail(const QString& text);
 
     bool m_loading = false;
+    bool m_leftForMessage = false; // the activation went to a message box
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 
 #include <QFont>
@@ -51,6 +52,7 @@ PickListWindow::PickListWindow(QWidget* parent) : QDialog(parent)
 
     auto* lblSearch = new QLabel(tr("Search:"), this);
     txtSearch = new QLineEdit(this);
+    qui::showFromStart(txtSearch);
     txtSearch->setObjectName("txtSearch");
     lblSearch->setBuddy(txtSearch);
     qui::installUpperCase(txtSearch);

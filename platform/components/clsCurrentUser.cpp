@@ -4,6 +4,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -109,9 +110,11 @@ frmLogin::frmLogin(clsCurrentUser* user, QWidget* parent) : QDialog(parent), m_u
     note->setObjectName("lblNote");
 
     txtUserID = new QLineEdit(this);
+    qui::showFromStart(txtUserID);
     txtUserID->setObjectName("txtUserID");
     txtUserID->setMaxLength(20);
     txtPassword = new QLineEdit(this);
+    qui::showFromStart(txtPassword);
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(128);

@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/ListGrid.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
@@ -43,7 +44,12 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const T
     return made(new QLabel(caption, parent), name, at);
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at) { return made(new QLineEdit(parent), name, at); }
+QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at)
+{
+    auto* t = new QLineEdit(parent);
+    showFromStart(t);
+    return made(t, name, at);
+}
 
 QTextEdit* textArea(QWidget* parent, const char* name, const Tw& at)
 {
@@ -74,6 +80,7 @@ QComboBox* comboBox(QWidget* parent, const char* name, ComboStyle style, const T
     if (style == ComboStyle::DropDownCombo) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        showFromStart(c->lineEdit());
     }
     return made(c, name, at);
 }

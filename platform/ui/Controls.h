@@ -42,6 +42,8 @@ enum class ComboStyle {
 };
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const Tw& at = {});
+// A text the program puts into a text box (or a DropDownCombo's box) shows from its first
+// character (qui::showFromStart, platform/ui/TextStart.h).
 QLineEdit* textBox(QWidget* parent, const char* name, const Tw& at = {});
 QTextEdit* textArea(QWidget* parent, const char* name, const Tw& at = {}); // a multi-line text box
 // Push buttons are never "auto default": Enter in a text box does not press a button by itself.

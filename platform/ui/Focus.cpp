@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
 
     QWidget* control() const { return m_control.data(); }
 
-    // The window got the program back from a modal window or message of its own.
+    // The window got the program back from a modal window of its own.
     void returned()
     {
         if (!m_returning)
@@ -65,10 +66,11 @@ public:
             break;
         case QEvent::WindowDeactivate:
             // The application's active window is already the one that took the activation; none
-            // when the user went to another program.
+            // when the user went to another program. A message is answered and the user goes on
+            // where they were.
             if (m_everyActivation) {
                 const QWidget* now = QApplication::activeWindow();
-                if (now && now != m_window && takesKeyboard(now))
+                if (now && now != m_window && takesKeyboard(now) && !isMessage(now))
                     m_returning = true;
             }
             break;
@@ -152,6 +154,8 @@ QWidget* initialFocus(const QWidget* window)
     const FocusOnShow* f = filterOf(window);
     return f ? f->control() : nullptr;
 }
+
+bool isMessage(const QWidget* window) { return qobject_cast<const QMessageBox*>(window) != nullptr; }
 
 namespace detail {
 

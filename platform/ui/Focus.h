@@ -18,12 +18,13 @@ namespace qui {
 void focusOnShow(QWidget* window, QWidget* control);
 
 // As focusOnShow(), and besides: each time the window becomes active again from another window of
-// the program that takes the keyboard (a dialog or list it opened, a message, another open window
-// the user went to), control takes the focus again. Coming back from another program leaves the
-// focus where it was; the characters' floating windows, which never take the keyboard, do not count.
+// the program that takes the keyboard (a dialog, list or picker it opened, another open window the
+// user went to), control takes the focus again. Coming back from a message box, or from another
+// program, leaves the focus where it was (or where the handler that showed the message then puts
+// it); the characters' floating windows, which never take the keyboard, do not count either.
 //
-// When a modal window or message the window opened closes, the focus moves at once, before the
-// opener's next statement: a handler that then puts the focus elsewhere itself has the last word.
+// When a modal window the window opened closes, the focus moves at once, before the opener's next
+// statement: a handler that then puts the focus elsewhere itself has the last word.
 //
 // `reveal`, when given, runs each time before the control takes the focus (a window shows the tab
 // page the control stands on).
@@ -32,10 +33,15 @@ void focusOnActivation(QWidget* window, QWidget* control, std::function<void()> 
 // The control focusOnShow() or focusOnActivation() gave window (nullptr when none).
 QWidget* initialFocus(const QWidget* window);
 
+// Whether window is a message box (qui::msgBox or any other QMessageBox). A window that acts when it
+// becomes active again asks this of the window it lost the activation to: a message it showed is
+// no other window it comes back from.
+bool isMessage(const QWidget* window);
+
 namespace detail {
-// A modal window or message box has closed and the program goes back to `opener` (any widget of
-// the window that was active when it opened): that window's activation rule applies now when the
-// window lost the activation to it. Called by the modal showing and the message service.
+// A modal window has closed and the program goes back to `opener` (any widget of the window that
+// was active when it opened): that window's activation rule applies now when the window lost the
+// activation to it. Called by the modal showing.
 void returnedTo(QWidget* opener);
 } // namespace detail
 

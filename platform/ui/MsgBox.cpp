@@ -1,6 +1,5 @@
 #include "platform/ui/MsgBox.h"
 
-#include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Script.h"
 
@@ -10,7 +9,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 #include <QStringList>
@@ -78,7 +76,6 @@ int showBox(QWidget* parent, const QString& text, int style, const QString& titl
     if (!parent)
         parent = QApplication::activeWindow();
 
-    const QPointer<QWidget> opener(parent);
     QMessageBox box(parent);
     // A dialog to the window manager: over its owner, a title and a close box, no minimise or
     // maximise button, a fixed size.
@@ -112,7 +109,6 @@ int showBox(QWidget* parent, const QString& text, int style, const QString& titl
     }
     if (busy)
         QGuiApplication::restoreOverrideCursor();
-    detail::returnedTo(opener);
 
     // The close box clicks the escape button, so the answer is always the fixed one above.
     return answerOf.value(box.clickedButton(), esc);

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQueue>
+#include <QWindow>
 #include <map>
 #include <stdexcept>
 
@@ -101,6 +102,38 @@ void asModalDialog(QWidget* w)
         w->setFixedSize(w->size());
     }
 }
+
+// While a window is shown modally, the window system keeps it over the window that opened it: the
+// opener's window is its transient parent (without it, X11 window managers take a parentless
+// dialog as transient for the program's hidden leader window, and a click on the main window can
+// bury the window's own opener). Only the native windows are tied: the widget keeps no parent, and
+// so its ownership, deletion, font and palette. What was there before comes back at the end.
+class TransientFor {
+public:
+    TransientFor(QWidget* w, QWidget* opener)
+    {
+        QWidget* over = opener ? opener->window() : nullptr;
+        if (!over || over == w || !over->windowHandle())
+            return;
+        w->winId(); // the native window, created now so that its showing reads the tie
+        m_window = w->windowHandle();
+        if (!m_window)
+            return;
+        m_before = m_window->transientParent();
+        m_window->setTransientParent(over->windowHandle());
+    }
+    ~TransientFor()
+    {
+        if (m_window)
+            m_window->setTransientParent(m_before);
+    }
+    TransientFor(const TransientFor&) = delete;
+    TransientFor& operator=(const TransientFor&) = delete;
+
+private:
+    QPointer<QWindow> m_window;
+    QPointer<QWindow> m_before;
+};
 
 int scriptedModal(QWidget* w, const QString& cls)
 {
@@ -237,6 +270,7 @@ int showModal(QWidget* w)
     {
         detail::GuardBoundary boundary; // the window's own handlers guard their own actions
         asModalDialog(w);
+        const TransientFor over(w, opener);
         result = scriptedMode() ? scriptedModal(w, cls) : realModal(w);
     }
     if (opener && opener != w)

@@ -74,8 +74,10 @@ void resetWindows();
 // result is returned; any other window is made application-modal and a local event loop runs until
 // it hides; 0 is returned. A window shown modally is a dialog to the window manager: a plain window
 // gets the dialog window type without a minimise button, and a window that declares its title-bar
-// buttons (Qt::CustomizeWindowHint) without a maximise button keeps the size it opens at. Asking for a modal showing of a window that is already open (modeless)
-// throws std::runtime_error: it is brought to the front instead.
+// buttons (Qt::CustomizeWindowHint) without a maximise button keeps the size it opens at. While it
+// is shown, the window system keeps it over the window that opened it (the active modal window, else
+// the active window): that window is its transient parent. Asking for a modal showing of a window
+// that is already open (modeless) throws std::runtime_error: it is brought to the front instead.
 //
 // In scripted mode no event loop runs: see ModalScript.
 int showModal(QWidget* w);

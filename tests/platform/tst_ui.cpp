@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -104,6 +105,7 @@ private slots:
     void unscriptedModalFailsLoudly();
     void environmentCannotAnswerQuestions();
     void realModalWindowRunsItsOwnLoop();
+    void modalWindowStandsOverItsOpener();
     void modalWindowIsADialogToTheWindowManager_data();
     void modalWindowIsADialogToTheWindowManager();
 
@@ -114,6 +116,8 @@ private slots:
     void handlerFromNestedEventLoopGuardsItself();
 
     void upperCaseWhileTyping();
+    void filledTextShowsFromItsStart_data();
+    void filledTextShowsFromItsStart();
     void apostropheBecomesBackquote();
     void enterMovesToNextField();
 
@@ -471,6 +475,56 @@ void TstUi::realModalWindowRunsItsOwnLoop()
     QCOMPARE(w->windowModality(), Qt::NonModal);
 }
 
+// While shown modally a window stands over the window that opened it: the opener's window is its
+// transient parent (the active modal window when there is one, else the active window), for that
+// showing only. The widget itself gets no parent.
+void TstUi::modalWindowStandsOverItsOpener()
+{
+    MsgScript::disable();
+    auto scriptedAgain = qScopeGuard([] { MsgScript::enable(); });
+    frmFocusProbe* opener = instance<frmFocusProbe>();
+    showModeless(opener);
+    QVERIFY(QTest::qWaitForWindowActive(opener));
+    frmProbe* w = instance<frmProbe>();
+    dlgProbe* d = instance<dlgProbe>();
+    QWindow *overW = nullptr, *overD = nullptr;
+    // Each window is read once it is up and active, then closed.
+    auto whenUp = [](QTimer& t, QWidget* window, std::function<void()> act) {
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, [&t, window, act] {
+            if (QApplication::activeModalWidget() != window || !window->isActiveWindow())
+                return;
+            t.stop();
+            act();
+        });
+        t.start();
+    };
+    QTimer inW, inD;
+    whenUp(inW, w, [&] {
+        overW = w->windowHandle()->transientParent();
+        whenUp(inD, d, [&] {
+            overD = d->windowHandle()->transientParent();
+            d->reject();
+        });
+        showModal(d); // a window the modal window opens
+        w->close();
+    });
+    QTimer giveUp; // never wait for ever
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] {
+        while (QWidget* up = QApplication::activeModalWidget())
+            up->hide();
+    });
+    giveUp.start(20000);
+    showModal(w);
+    QCOMPARE(overW, opener->windowHandle());
+    QCOMPARE(overD, w->windowHandle());
+    QVERIFY(overW && overD);
+    QCOMPARE(w->parent(), nullptr);
+    QCOMPARE(w->windowHandle()->transientParent(), nullptr); // for that showing only
+    QCOMPARE(d->windowHandle()->transientParent(), nullptr);
+}
+
 void TstUi::modalWindowIsADialogToTheWindowManager_data()
 {
     QTest::addColumn<int>("made"); // the window's own flags
@@ -693,6 +747,123 @@ void TstUi::apostropheBecomesBackquote()
     QCOMPARE(name->text(), QString("O`BRIEN"));
     QCOMPARE(remarks->toPlainText(), QString("it`s"));
     QCOMPARE(elsewhere.text(), QString("o'b"));
+}
+
+// A text the program puts into a box shows from its first character, whatever put it there; what
+// the user types stays where it is typed, also when a handler rewrites it during the key.
+void TstUi::filledTextShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("fromStart");
+    QTest::newRow("set by the program") << "set" << true;
+    QTest::newRow("an entry chosen in a combo's box") << "combo entry" << true;
+    QTest::newRow("an Enter look-up fills the box typed into") << "enter" << true;
+    QTest::newRow("a list opened while typing gives a name") << "list while typing" << true;
+    QTest::newRow("typed by the user") << "typed" << false;
+    QTest::newRow("typed into a combo's box, rewritten while typed") << "combo typed" << false;
+    QTest::newRow("rewritten while typed") << "reformatted" << false;
+    QTest::newRow("rewritten while typed, upper-case filter") << "reformatted upper" << false;
+    QTest::newRow("pasted by the user") << "pasted" << false;
+    QTest::newRow("inserted at the caret") << "inserted" << false;
+    QTest::newRow("undone from the box's menu") << "menu undo" << false;
+}
+
+void TstUi::filledTextShowsFromItsStart()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, fromStart);
+    const QString name = "DAVID-VILLANUEVA, LUISA FRANCISCA DE LOS SANTOS";
+    QWidget window;
+    window.resize(300, 120);
+    QLineEdit* box = textBox(&window, "txtDoctor", Tw{120, 120, 1500, 315});
+    QComboBox* combo = comboBox(&window, "cboDoctor", ComboStyle::DropDownCombo, Tw{120, 600, 1500, 315});
+    combo->addItems({"SANTOS, JUAN", name});
+    combo->setCurrentIndex(-1);
+    if (how.startsWith("combo"))
+        box = combo->lineEdit();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(box->fontMetrics().horizontalAdvance(name) > 2 * box->width()); // wider than its box
+    QWidget* typedInto = how.startsWith("combo") ? static_cast<QWidget*>(combo) : box;
+    typedInto->setFocus();
+
+    // A handler that rewrites the text as it is typed: capitals, and no double blank.
+    auto reformat = [box](const QString& t) {
+        QString again = t.toUpper();
+        again.replace("  ", " ");
+        if (again != t)
+            box->setText(again);
+    };
+    QString typed = name.toLower();
+    typed.replace(" ", "  ");
+    if (how == "set") {
+        typedInto->clearFocus();
+        box->setText(name);
+    } else if (how == "combo entry") {
+        combo->setCurrentIndex(1);
+    } else if (how == "enter") {
+        // The look-up runs on Enter and fills the box with the whole name.
+        connect(box, &QLineEdit::returnPressed, box, [box, name] { box->setText(name); });
+        QTest::keyClicks(box, "dav");
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (how == "list while typing") {
+        // Each key runs a look-up; it opens a list, and the chosen name fills the box.
+        connect(box, &QLineEdit::textEdited, box, [box, name] {
+            QDialog list(box->window());
+            QTimer::singleShot(0, &list, &QDialog::accept);
+            if (list.exec() == QDialog::Accepted)
+                box->setText(name);
+        });
+        QTest::keyClicks(box, "d");
+    } else if (how == "typed") {
+        QTest::keyClicks(box, name);
+    } else if (how == "combo typed") {
+        connect(box, &QLineEdit::textEdited, box, reformat);
+        QTest::keyClicks(combo, typed);
+    } else if (how == "reformatted") {
+        connect(box, &QLineEdit::textEdited, box, reformat);
+        QTest::keyClicks(box, typed);
+    } else if (how == "reformatted upper") {
+        installUpperCase(box);
+        connect(box, &QLineEdit::textChanged, box, reformat);
+        QTest::keyClicks(box, typed);
+    } else if (how == "pasted") {
+        QGuiApplication::clipboard()->setText(name);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == "inserted") {
+        box->setText(name.left(20));
+        box->end(false);
+        box->insert(name.mid(20)); // as a key filter or a button writes at the caret
+    } else if (how == "menu undo") {
+        box->setText(name.left(20));
+        box->end(false);
+        QTest::keyClicks(box, name.mid(20));
+        QCoreApplication::processEvents(); // the user turns to the menu after typing
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &menuKey);
+        auto* menu = box->findChild<QMenu*>();
+        QVERIFY(menu);
+        QAction* undo = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Undo"))
+                undo = a;
+        QVERIFY(undo && undo->isEnabled());
+        menu->hide();
+        undo->trigger(); // back to the text as it was typed up to the last key
+        QCOMPARE(box->text(), name.left(20));
+        QCOMPARE(box->cursorPosition(), 20);
+        return;
+    }
+    QCOMPARE(box->text(), name);
+    box->repaint(); // the box scrolls its text as it paints
+    const int caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    if (fromStart) {
+        QCOMPARE(box->cursorPosition(), 0);
+        QVERIFY2(caret < box->width() / 4, qPrintable(QString::number(caret))); // the first letters show
+    } else {
+        QCOMPARE(box->cursorPosition(), int(name.size()));
+        QVERIFY2(caret > box->width() / 2, qPrintable(QString::number(caret))); // the last letters show
+    }
 }
 
 void TstUi::enterMovesToNextField()
@@ -1035,13 +1206,15 @@ void TstUi::focusOnShowSkipsAnUnusableControl()
 
 // A window whose rule is "each time it becomes active": back from another window of the program
 // (one the user went to, or a modal one it opened) the named control has the focus again; back from
-// another program, or from a window that never takes the keyboard, the user's place stays.
+// a message box it showed, from another program, or from a window that never takes the keyboard,
+// the user's place stays.
 void TstUi::focusOnActivationOnEachReturn_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("returns");
     QTest::newRow("another window of the program") << "window" << true;
     QTest::newRow("a modal window it opened") << "modal" << true;
+    QTest::newRow("a message box it showed") << "message" << false;
     QTest::newRow("a window that never takes the keyboard") << "floating" << false;
     QTest::newRow("another program") << "program" << false;
 }
@@ -1067,6 +1240,33 @@ void TstUi::focusOnActivationOnEachReturn()
         showModal(&d);
         // At once, before the window system gives the window back.
         QCOMPARE(w->focusWidget(), w->txtSearch);
+    } else if (from == "message") {
+        // A real box, answered as a person would once it is up and active.
+        MsgScript::disable();
+        auto enableAgain = qScopeGuard([] { MsgScript::enable(); });
+        bool seenActive = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            seenActive = true;
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        answer.start();
+        QTimer giveUp; // never wait for ever
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        giveUp.start(20000);
+        msgBox(w, "No patient data.", vbOKOnly, "Message");
+        QVERIFY(seenActive);
+        // The caret is where the user left it, at once and after the window system gives the window back.
+        QCOMPARE(w->focusWidget(), w->cmdGo);
     } else if (from == "program") {
         // A window that is none of the program's widgets takes the activation, as another program's would.
         foreign.resize(100, 100);

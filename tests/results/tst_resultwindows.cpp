@@ -66,6 +66,8 @@ private slots:
     void rangeHeadings();
     void nexowOpensInTheInterpretation();
     void nexowBackFromThePickerInTheInterpretation();
+    void doctorFromThePickerShowsFromItsStart_data();
+    void doctorFromThePickerShowsFromItsStart();
     void noLabelIsCut_data();
     void noLabelIsCut();
     void exitQuestionFollowsTheInterpretation();
@@ -576,6 +578,69 @@ void TstResultWindows::nexowBackFromThePickerInTheInterpretation()
     });
     QVERIFY(!doctor.isEmpty());
     QCOMPARE(back, QString("txtResult"));
+}
+
+// A doctor chosen in the picker shows in the doctor box from the first letter of the name, also a
+// name wider than the box: opened by the "..." button (NEXOW's window), or by Enter in the box after
+// the first letters (the default window), where the box takes the focus again with the window and
+// its name stays selected for typing over it.
+void TstResultWindows::doctorFromThePickerShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("enterInTheBox");
+    QTest::newRow("NEXOW, the doctor's button") << "frmResultVer2" << false;
+    QTest::newRow("default, Enter in the doctor box") << "frmResultVer3" << true;
+}
+
+void TstResultWindows::doctorFromThePickerShowsFromItsStart()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, enterInTheBox);
+    db().exec("INSERT OR IGNORE INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES "
+              "('T0901', 'DAVID-VILLANUEVA', 'LUISA FRANCISCA', 'DE LOS SANTOS'), "
+              "('T0902', 'DAVID-VILLAREAL', 'JOSE', '')");
+    const QString name = "DAVID-VILLANUEVA, LUISA FRANCISCA DE LOS SANTOS";
+    QString doctor, selected;
+    int caretAt = -1, caretLeft = -1, width = 0;
+    bool wider = false;
+    openResult(window, newRequest(), false, [&](ResultForm* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        qui::ModalScript::once<frmCodeSearch>([](frmCodeSearch* pick) {
+            QTRY_VERIFY(pick->isActiveWindow());
+            QVERIFY(pick->selectKey("T0901"));
+            pick->cmdSelect_Click();
+        });
+        QLineEdit* box = w->txtDoctor;
+        if (enterInTheBox) {
+            box->setFocus(Qt::TabFocusReason);
+            box->clear();
+            QTest::keyClicks(box, "david-villa"); // two doctors: the picker lists them
+            QTest::keyClick(box, Qt::Key_Return);
+            w->activateWindow(); // as the window manager gives it back
+            QTRY_VERIFY(w->isActiveWindow());
+            QTRY_VERIFY(box->hasFocus());
+            QTRY_VERIFY(box->hasSelectedText());
+            selected = box->selectedText();
+        } else {
+            box->clear(); // the picker lists every doctor
+            QTest::mouseClick(w->cmdDoctor, Qt::LeftButton);
+        }
+        doctor = box->text();
+        wider = box->fontMetrics().horizontalAdvance(doctor) > box->width();
+        caretAt = box->cursorPosition();
+        box->repaint(); // the box scrolls its text as it paints
+        caretLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        width = box->width();
+        if (w->IsDirty)
+            qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+    QCOMPARE(doctor, name);
+    QVERIFY(wider);
+    QCOMPARE(caretAt, 0);
+    QVERIFY2(caretLeft < width / 4, qPrintable(QString("caret at %1 of %2").arg(caretLeft).arg(width)));
+    if (enterInTheBox)
+        QCOMPARE(selected, name);
 }
 
 // The question on closing follows the interpretation: asked for a saved result with one (No keeps the

@@ -1,6 +1,7 @@
 // The communication list: its colours, the empty list, client JAT's "00" requests on Choose and
 // Recognize, the reference Choose hands on (and the lines the request window preloads with it), an
-// open request window, the print with its mark and change log, and a revoke of one request.
+// open request window, the print with its mark and change log, a revoke of one request, and the
+// list read again when the window comes back from another window.
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -21,6 +22,7 @@
 #include "ward/Openers.h"
 #include "ward/frmCommunication.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -45,6 +47,7 @@ private slots:
     void anOpenRequestWindowKeepsTheList();
     void printMarksTheRowsAndLogsTheChange();
     void revokeOfOneRequestLeavesTheOther();
+    void listIsReadAgainOnReturnNotAfterItsMessage();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -323,6 +326,65 @@ void TstCommunication::revokeOfOneRequestLeavesTheOther()
     qui::MsgScript::push(qui::vbNo);
     w->cmdRevoke->click();
     QCOMPARE(count("STATION..tbNurseCommunicationFile", "RecordStatus = 'R'"), 1);
+}
+
+// A request that arrives while the list is open shows once the user comes back to the window from
+// another one, also when a message of the list was answered before; answering one of the list's own
+// messages does not read the list again.
+void TstCommunication::listIsReadAgainOnReturnNotAfterItsMessage()
+{
+    gstrClientName = "JAT";
+    frmCommunication* w = openList();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->mfgrdPatient->rowCountData(), 4);
+    line("5", "E2", "H2", "I", m_exam, "NR5", "CF-5", "01");
+    w->mfgrdPatient->setCurrentRowIndex(rowOf(w, "NR4"));
+
+    // Choose on another doctor's order: a real message box, answered by the person.
+    auto chooseAndAnswer = [&] {
+        qui::MsgScript::disable();
+        auto scriptedAgain = qScopeGuard([] { qui::ModalScript::enable(); });
+        QString message;
+        QTimer person;
+        person.setInterval(10);
+        connect(&person, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            person.stop();
+            message = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        person.start();
+        QTimer giveUp; // never wait for ever
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        giveUp.start(20000);
+        w->cmdChoose->click();
+        return message;
+    };
+    QCOMPARE(chooseAndAnswer(), QString("ATTENTION: OTHER DOCTOR'S REQUEST/ORDER. Please Use Recognize Button."));
+    w->activateWindow(); // as the window manager gives it back
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->mfgrdPatient->rowCountData(), 4);
+    QCOMPARE(w->mfgrdPatient->currentText(10), QString("NR4"));
+
+    // Another message; then the user goes to another window of the program and comes back.
+    QVERIFY(!chooseAndAnswer().isEmpty());
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(w->mfgrdPatient->rowCountData(), 4);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(w->mfgrdPatient->rowCountData(), 5);
+    QVERIFY(rowOf(w, "NR5") >= 0);
 }
 
 QTEST_MAIN(TstCommunication)
