@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
+#include "support/RealMessage.h"
 #include "support/ScriptedChild.h"
 
 #include <QtTest>
@@ -1242,29 +1243,7 @@ void TstUi::focusOnActivationOnEachReturn()
         QCOMPARE(w->focusWidget(), w->txtSearch);
     } else if (from == "message") {
         // A real box, answered as a person would once it is up and active.
-        MsgScript::disable();
-        auto enableAgain = qScopeGuard([] { MsgScript::enable(); });
-        bool seenActive = false;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow())
-                return;
-            seenActive = true;
-            answer.stop();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
-        answer.start();
-        QTimer giveUp; // never wait for ever
-        giveUp.setSingleShot(true);
-        connect(&giveUp, &QTimer::timeout, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
-        });
-        giveUp.start(20000);
-        msgBox(w, "No patient data.", vbOKOnly, "Message");
-        QVERIFY(seenActive);
+        QVERIFY(!answerRealMessage(Qt::Key_Escape, [w] { msgBox(w, "No patient data.", vbOKOnly, "Message"); }).isEmpty());
         // The caret is where the user left it, at once and after the window system gives the window back.
         QCOMPARE(w->focusWidget(), w->cmdGo);
     } else if (from == "program") {

@@ -18,11 +18,11 @@
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "requests/frmRequestEntry.h"
+#include "support/RealMessage.h"
 #include "support/TestDb.h"
 #include "ward/Openers.h"
 #include "ward/frmCommunication.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -342,31 +342,7 @@ void TstCommunication::listIsReadAgainOnReturnNotAfterItsMessage()
     w->mfgrdPatient->setCurrentRowIndex(rowOf(w, "NR4"));
 
     // Choose on another doctor's order: a real message box, answered by the person.
-    auto chooseAndAnswer = [&] {
-        qui::MsgScript::disable();
-        auto scriptedAgain = qScopeGuard([] { qui::ModalScript::enable(); });
-        QString message;
-        QTimer person;
-        person.setInterval(10);
-        connect(&person, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow())
-                return;
-            person.stop();
-            message = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        person.start();
-        QTimer giveUp; // never wait for ever
-        giveUp.setSingleShot(true);
-        connect(&giveUp, &QTimer::timeout, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
-        });
-        giveUp.start(20000);
-        w->cmdChoose->click();
-        return message;
-    };
+    auto chooseAndAnswer = [&] { return answerRealMessage(Qt::Key_Return, [&] { w->cmdChoose->click(); }); };
     QCOMPARE(chooseAndAnswer(), QString("ATTENTION: OTHER DOCTOR'S REQUEST/ORDER. Please Use Recognize Button."));
     w->activateWindow(); // as the window manager gives it back
     QVERIFY(QTest::qWaitForWindowActive(w));
