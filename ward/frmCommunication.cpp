@@ -18,14 +18,11 @@
 #include "ward/WardCommon.h"
 #include "ward/WardRules.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QWindow>
-#include <utility>
 
 using namespace modGlobals;
 
@@ -82,12 +79,7 @@ frmCommunication::frmCommunication(QWidget* parent) : QWidget(parent)
     qui::onClick(cmdRevoke, this, &frmCommunication::cmdRevoke_Click);
     qui::onClick(cmdCancel, this, &frmCommunication::cmdCancel_Click);
     qui::connectGuarded(mfgrdPatient, &qui::ListGrid::activated, this, tr("Choose"), &frmCommunication::cmdChoose_Click);
-    // Another window of the program that took the keyboard after a message of this window was
-    // answered: the next activation is a return from it.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
-        if (now && now != windowHandle() && !qui::isMessage(QApplication::activeWindow()))
-            m_leftForMessage = false;
-    });
+    m_away = new qui::AwayWatch(this);
     Form_Load();
 }
 
@@ -106,16 +98,11 @@ void frmCommunication::Form_Load()
 void frmCommunication::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange)
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
-    if (!isActiveWindow()) {
-        // The window that took the activation is already the active one.
-        m_leftForMessage = qui::isMessage(QApplication::activeWindow());
-        return;
-    }
     // Back from the report viewer or another window the list is read again; back from one of its
-    // own messages it is not (the revoke reads it itself once its messages are answered).
-    const bool fromMessage = std::exchange(m_leftForMessage, false);
+    // own messages alone it is not (the revoke reads it itself once its messages are answered).
+    const bool fromMessage = m_away->leftForMessage() && !m_away->metProgramWindow();
     if (!fromMessage && isVisible() && !m_loading)
         qui::guard(this, tr("List the pending requests"), [this] { Form_Activate(); });
 }

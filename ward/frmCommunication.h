@@ -6,8 +6,9 @@ class QLabel;
 class QPushButton;
 
 namespace qui {
+class AwayWatch;
 class ListGrid;
-}
+} // namespace qui
 namespace wardrules {
 struct CommRow;
 }
@@ -48,5 +49,5 @@ private:
     void trail(const QString& text);
 
     bool m_loading = false;
-    bool m_leftForMessage = false; // the activation went to a message box
+    qui::AwayWatch* m_away = nullptr; // what the window met while it was not the active one
 };

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace qui {
 
@@ -30,16 +31,19 @@ public:
     {
         setObjectName(QString::fromLatin1(kFilterName));
         window->installEventFilter(this);
+        if (everyActivation)
+            m_watch = new AwayWatch(window);
     }
+    ~FocusOnShow() override { delete m_watch.data(); }
 
     QWidget* control() const { return m_control.data(); }
 
     // The window got the program back from a modal window of its own.
     void returned()
     {
-        if (!m_returning)
+        if (!returning())
             return;
-        m_returning = false;
+        m_away = false;
         place();
     }
 
@@ -51,33 +55,24 @@ public:
         case QEvent::Show:
             if (!e->spontaneous()) {
                 m_awaitingActivation = true;
-                m_returning = false;
+                m_away = false;
                 place();
                 // After the window system has mapped the window: ask for it to be active.
                 QTimer::singleShot(0, this, [this] { activate(); });
             }
             break;
         case QEvent::WindowActivate:
-            if (m_awaitingActivation || m_returning) {
+            if (m_awaitingActivation || returning()) {
                 m_awaitingActivation = false;
-                m_returning = false;
+                m_away = false;
                 place();
             }
             break;
-        case QEvent::WindowDeactivate:
-            // The application's active window is already the one that took the activation; none
-            // when the user went to another program. A message is answered and the user goes on
-            // where they were.
-            if (m_everyActivation) {
-                const QWidget* now = QApplication::activeWindow();
-                if (now && now != m_window && takesKeyboard(now) && !isMessage(now))
-                    m_returning = true;
-            }
-            break;
+        case QEvent::WindowDeactivate: m_away = m_everyActivation; break;
         case QEvent::Hide:
             if (!e->spontaneous()) {
                 m_awaitingActivation = false;
-                m_returning = false;
+                m_away = false;
             }
             break;
         default: break;
@@ -86,6 +81,10 @@ public:
     }
 
 private:
+    // Away since the window lost the activation, and another window of the program had it meanwhile
+    // (a message box is none): its return places the focus.
+    bool returning() const { return m_away && m_watch && m_watch->metProgramWindow(); }
+
     bool usable() const
     {
         return m_control && m_window && m_control->isEnabled() && m_control->isVisibleTo(m_window) &&
@@ -118,8 +117,9 @@ private:
     QPointer<QWidget> m_control;
     const bool m_everyActivation;
     const std::function<void()> m_reveal;
+    QPointer<AwayWatch> m_watch;
     bool m_awaitingActivation = false;
-    bool m_returning = false; // left for another window of the program: its return places the focus
+    bool m_away = false; // lost the activation and not given the focus back yet
 };
 
 FocusOnShow* filterOf(const QWidget* window)
@@ -155,7 +155,34 @@ QWidget* initialFocus(const QWidget* window)
     return f ? f->control() : nullptr;
 }
 
-bool isMessage(const QWidget* window) { return qobject_cast<const QMessageBox*>(window) != nullptr; }
+AwayWatch::AwayWatch(QWidget* window) : QObject(window), m_window(window)
+{
+    window->installEventFilter(this);
+    // Another window takes the activation while this one is away.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (!m_window->isActiveWindow())
+            seen(QApplication::activeWindow());
+    });
+}
+
+bool AwayWatch::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_window && e->type() == QEvent::WindowDeactivate) {
+        // The application's active window is already the one that took the activation; none when
+        // the user went to another program.
+        const QWidget* now = QApplication::activeWindow();
+        m_leftForMessage = qobject_cast<const QMessageBox*>(now) != nullptr;
+        m_metProgramWindow = false;
+        seen(now);
+    }
+    return false;
+}
+
+void AwayWatch::seen(const QWidget* active)
+{
+    if (active && active != m_window && takesKeyboard(active) && !qobject_cast<const QMessageBox*>(active))
+        m_metProgramWindow = true;
+}
 
 namespace detail {
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace qui {
@@ -33,10 +35,29 @@ void focusOnActivation(QWidget* window, QWidget* control, std::function<void()> 
 // The control focusOnShow() or focusOnActivation() gave window (nullptr when none).
 QWidget* initialFocus(const QWidget* window);
 
-// Whether window is a message box (qui::msgBox or any other QMessageBox). A window that acts when it
-// becomes active again asks this of the window it lost the activation to: a message it showed is
-// no other window it comes back from.
-bool isMessage(const QWidget* window);
+// What a window met while it was not the active window, for code that acts when it becomes active
+// again (a child of the window; read it when the window is activated). Whether it lost the
+// activation to a message box, and whether another window of the program that takes the keyboard has
+// had the activation since it lost it: the window it lost it to, or one taken up while it was away
+// (a modal window a handler opens once its message is answered, before the window system gives the
+// window back). Message boxes, another program's windows and the characters' floating windows are
+// none of those windows.
+class AwayWatch : public QObject {
+public:
+    explicit AwayWatch(QWidget* window);
+    bool leftForMessage() const { return m_leftForMessage; }
+    bool metProgramWindow() const { return m_metProgramWindow; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void seen(const QWidget* active);
+
+    QWidget* m_window;
+    bool m_leftForMessage = false;
+    bool m_metProgramWindow = false;
+};
 
 namespace detail {
 // A modal window has closed and the program goes back to `opener` (any widget of the window that

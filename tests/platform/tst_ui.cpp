@@ -1216,6 +1216,7 @@ void TstUi::focusOnActivationOnEachReturn_data()
     QTest::newRow("another window of the program") << "window" << true;
     QTest::newRow("a modal window it opened") << "modal" << true;
     QTest::newRow("a message box it showed") << "message" << false;
+    QTest::newRow("a modal window opened once a message is answered") << "message, then modal" << true;
     QTest::newRow("a window that never takes the keyboard") << "floating" << false;
     QTest::newRow("another program") << "program" << false;
 }
@@ -1235,7 +1236,13 @@ void TstUi::focusOnActivationOnEachReturn()
     QWidget other;
     other.resize(100, 100);
     QWindow foreign;
-    if (from == "modal") {
+    if (from == "message, then modal") {
+        // The handler goes on to a modal window before the window system gives the window back.
+        QVERIFY(!answerRealMessage(Qt::Key_Escape, [w] { msgBox(w, "Choose the exam.", vbOKOnly, "Message"); }).isEmpty());
+        dlgProbe d;
+        ModalScript::once<dlgProbe>([](dlgProbe* p) { QTRY_VERIFY(p->isActiveWindow()); });
+        showModal(&d);
+    } else if (from == "modal") {
         dlgProbe d;
         ModalScript::once<dlgProbe>([](dlgProbe* p) { QTRY_VERIFY(p->isActiveWindow()); });
         showModal(&d);
