@@ -75,7 +75,7 @@ void frmDeletePassword::Form_Activate()
 bool frmDeletePassword::eventFilter(QObject* watched, QEvent* e)
 {
     // The password box shows bullets once it has the focus.
-    if (watched == txtPassword && e->type() == QEvent::FocusIn)
+    if (watched == txtPassword && qui::focusMovedIn(txtPassword, e))
         txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(0x2022));
     return QDialog::eventFilter(watched, e);
 }

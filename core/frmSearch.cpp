@@ -180,7 +180,7 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* e)
 {
     // Entering the search box, by any means, selects its whole text (a click's own placing of the
     // cursor comes after the focus: the selection is made again once the click is through).
-    if (watched == txtSearchStr && e->type() == QEvent::FocusIn) {
+    if (watched == txtSearchStr && qui::focusMovedIn(txtSearchStr, e)) {
         txtSearchStr->selectAll();
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
             QMetaObject::invokeMethod(txtSearchStr, &QLineEdit::selectAll, Qt::QueuedConnection);

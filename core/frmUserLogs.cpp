@@ -286,7 +286,7 @@ bool frmUserLogs::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != txtSearch)
         return QDialog::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn) {
+    if (qui::focusMovedIn(txtSearch, e)) {
         qui::setBackColor(txtSearch, qui::vbColor(0xC0FFFF));
         cmdDate->setEnabled(false);
         cmdSearch->setEnabled(true);

@@ -366,7 +366,7 @@ void frmDisplayOutPatient::showEvent(QShowEvent* e)
 
 bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtSearchStr && event->type() == QEvent::FocusIn && m_caretToEnd) {
+    if (watched == txtSearchStr && m_caretToEnd && qui::focusMovedIn(txtSearchStr, event)) {
         // the showing's focus may select the text: the caret goes to its end instead
         m_caretToEnd = false;
         QTimer::singleShot(0, txtSearchStr, [box = txtSearchStr] { box->setCursorPosition(int(box->text().size())); });
@@ -397,7 +397,7 @@ bool frmDisplayOutPatient::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == grdDispWindow) {
-        if (event->type() == QEvent::FocusIn) {
+        if (qui::focusMovedIn(grdDispWindow, event)) {
             qui::guard(this, tr("Search"), [this] { grdDispWindow_GotFocus(); });
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
             txtSearchStr->selectAll();

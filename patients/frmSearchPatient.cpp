@@ -255,7 +255,7 @@ bool frmSearchPatient::eventFilter(QObject* watched, QEvent* e)
     for (int i = 0; i < 3; ++i) {
         if (watched != txtSearch[i])
             continue;
-        if (e->type() == QEvent::FocusIn) {
+        if (qui::focusMovedIn(txtSearch[i], e)) {
             txtSearch_GotFocus(i);
         } else if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty() &&
                    static_cast<QKeyEvent*>(e)->key() != Qt::Key_Tab && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Backtab) {

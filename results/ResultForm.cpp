@@ -965,7 +965,7 @@ void ResultForm::closeEvent(QCloseEvent* e)
 
 bool ResultForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == txtDoctor && e->type() == QEvent::FocusIn) {
+    if (watched == txtDoctor && qui::focusMovedIn(txtDoctor, e)) {
         // The whole name selected, so that typing replaces it, with the caret at its start: a name
         // wider than the box shows from its first letter.
         QTimer::singleShot(0, txtDoctor, [box = txtDoctor] {

@@ -78,7 +78,7 @@ frmResultInquiry::frmResultInquiry(QWidget* parent) : QWidget(parent)
 
 bool frmResultInquiry::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == mfgrdPatient && e->type() == QEvent::FocusIn)
+    if (watched == mfgrdPatient && qui::focusMovedIn(mfgrdPatient, e))
         cmdProcess->setEnabled(true);
     return QWidget::eventFilter(watched, e);
 }

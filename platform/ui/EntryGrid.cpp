@@ -1,5 +1,6 @@
 #include "platform/ui/EntryGrid.h"
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
@@ -309,7 +310,8 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
         };
         if (old && old->window()->windowType() == Qt::Popup)
             return; // back from a list's popup
-        if (inside(now) && !inside(old)) {
+        // Not when the window only gets the activation back with the focus still in the grid.
+        if (inside(now) && !inside(old) && focusMovedTo(now)) {
             Dispatch d(this);
             emit GotFocus();
         }

@@ -87,7 +87,8 @@ class EntryGridDelegate;
 // - CellChange(row, col): the text of a data cell (row >= FixedRows) changed, typed or written by
 //   code; col -1 after an F3 deletion of that row. Row()/Col() stay the current cell meanwhile.
 // - KeyPress(keyAscii): 13, Enter in a data cell, after its text was stored.
-// - GotFocus(): the grid (or its editor) got the keyboard focus from another control.
+// - GotFocus(): the grid (or its editor) got the keyboard focus from another control; not when its
+//   window only gets the activation back with the focus still in the grid (qui::focusMovedTo).
 //
 // Row/Col: setting either stores an open edit first. Setting a fixed or out-of-range index (as
 // Col = 0) only stores the open edit and moves nothing; it still counts as "set" for the move after

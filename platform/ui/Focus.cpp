@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -122,6 +124,83 @@ private:
     bool m_away = false; // lost the activation and not given the focus back yet
 };
 
+// Sees every focus change of the program: where each window's focus was when the window lost the
+// activation, for telling a window's return from a move of the focus.
+class FocusMoves : public QObject {
+public:
+    explicit FocusMoves(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    // None in a program without windows.
+    static FocusMoves* instance()
+    {
+        static QPointer<FocusMoves> moves;
+        if (!moves)
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+                moves = new FocusMoves(app);
+        return moves;
+    }
+
+    bool moved(const QWidget* control, Qt::FocusReason reason) const
+    {
+        if (reason == Qt::PopupFocusReason)
+            return false; // a popup or menu closed over the control
+        if (reason != Qt::ActiveWindowFocusReason)
+            return true;
+        // Back to the control the window left, or to the control it is a part of (a grid whose in-cell
+        // editor had the focus and was closed meanwhile).
+        for (const QPointer<QWidget>& held : m_parked.value(control->window()))
+            if (held.data() == control)
+                return false;
+        return true;
+    }
+
+    bool movedTo(const QWidget* now) const { return now != m_lastIn || m_lastMoved; }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            QWidget* window = w->window();
+            if (reason == Qt::ActiveWindowFocusReason) {
+                Held held;
+                for (QWidget* c = w; c && c != window; c = c->parentWidget())
+                    held << c;
+                m_parked.insert(window, held);
+            } else if (reason != Qt::PopupFocusReason && !m_parked.value(window).isEmpty() &&
+                       m_parked.value(window).constFirst() == w) {
+                m_parked.remove(window); // it has left the control since
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            m_lastIn = w;
+            m_lastMoved = moved(w, static_cast<QFocusEvent*>(e)->reason());
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // A window shown anew starts afresh (the focus a closing window loses comes after its hide).
+            if (w->isWindow() && !e->spontaneous())
+                m_parked.remove(w);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    // The control that had the focus when its window lost the activation, and the controls it is part of.
+    using Held = QList<QPointer<QWidget>>;
+    QHash<const QWidget*, Held> m_parked; // by window
+    QPointer<const QWidget> m_lastIn;
+    bool m_lastMoved = true;
+};
+
+void watchFocusMoves() { FocusMoves::instance(); }
+
 FocusOnShow* filterOf(const QWidget* window)
 {
     QObject* o = window ? window->findChild<QObject*>(QString::fromLatin1(kFilterName), Qt::FindDirectChildrenOnly) : nullptr;
@@ -184,6 +263,20 @@ void AwayWatch::seen(const QWidget* active)
         m_metProgramWindow = true;
 }
 
+bool focusMovedIn(const QWidget* control, const QEvent* e)
+{
+    if (!control || !e || e->type() != QEvent::FocusIn)
+        return false;
+    const FocusMoves* moves = FocusMoves::instance();
+    return !moves || moves->moved(control, static_cast<const QFocusEvent*>(e)->reason());
+}
+
+bool focusMovedTo(const QWidget* now)
+{
+    const FocusMoves* moves = FocusMoves::instance();
+    return now && (!moves || moves->movedTo(now));
+}
+
 namespace detail {
 
 void returnedTo(QWidget* opener)
@@ -193,5 +286,8 @@ void returnedTo(QWidget* opener)
 }
 
 } // namespace detail
+
+// Watching from the start: a window's return is known from the first activation it loses.
+Q_COREAPP_STARTUP_FUNCTION(watchFocusMoves)
 
 } // namespace qui

@@ -59,6 +59,19 @@ private:
     bool m_metProgramWindow = false;
 };
 
+// Whether a focus-in is a move of the focus to the control: a Tab, a click, a setFocus() of the
+// program, the window's first showing, the activation rule placing the focus on a control other
+// than the one that had it. The window getting the activation back (from a message box, another
+// window of the program or another program) with the focus on the control that had it when the
+// window lost the activation is no move, nor is a popup or menu closing over the control. Handlers
+// the windows run "when the control gets the focus" run on a move only.
+//
+// focusMovedIn() is asked from an event filter or focusInEvent(), with the QEvent::FocusIn the
+// control receives (false for any other event). focusMovedTo() is asked from a handler of
+// QApplication::focusChanged(old, now), which Qt emits right after it sent `now` its focus-in.
+bool focusMovedIn(const QWidget* control, const QEvent* e);
+bool focusMovedTo(const QWidget* now);
+
 namespace detail {
 // A modal window has closed and the program goes back to `opener` (any widget of the window that
 // was active when it opened): that window's activation rule applies now when the window lost the

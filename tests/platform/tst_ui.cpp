@@ -140,6 +140,8 @@ private slots:
     void focusOnActivationOnEachReturn_data();
     void focusOnActivationOnEachReturn();
     void focusOnActivationLeavesTheOpenersLastWord();
+    void focusInIsAMoveNotAReturn_data();
+    void focusInIsAMoveNotAReturn();
 };
 
 void TstUi::initTestCase()
@@ -1289,6 +1291,119 @@ void TstUi::focusOnActivationLeavesTheOpenersLastWord()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(QApplication::focusWidget(), w->cboKind);
+}
+
+// Counts the focus-ins of one box that are moves, as a window's "gets the focus" handler runs: from
+// an event filter and from QApplication::focusChanged.
+class MoveCount : public QObject {
+public:
+    explicit MoveCount(QWidget* box) : m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now == m_box && focusMovedTo(now))
+                ++changed;
+        });
+    }
+    int filtered = 0;
+    int changed = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_box && focusMovedIn(m_box, e))
+            ++filtered;
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+};
+
+// A box's "gets the focus" handling runs when the focus moves to it, not when its window only gets
+// the activation back with the focus still there, nor when a menu closes over it.
+void TstUi::focusInIsAMoveNotAReturn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("Tab into the box") << "tab" << 1;
+    QTest::newRow("a click into the box") << "click" << 1;
+    QTest::newRow("the window's first showing") << "first showing" << 1;
+    QTest::newRow("the window shown again after it closed") << "shown again" << 1;
+    QTest::newRow("a real message box answered") << "message" << 0;
+    QTest::newRow("another window of the program shown and closed") << "window" << 0;
+    QTest::newRow("the user back from another program") << "program" << 0;
+    QTest::newRow("its context menu closed") << "menu" << 0;
+    QTest::newRow("the activation rule placing it, the user elsewhere") << "activation rule" << 1;
+}
+
+void TstUi::focusInIsAMoveNotAReturn()
+{
+    QFETCH(QString, how);
+    QFETCH(int, runs);
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    QLineEdit* box = w->txtSearch;
+    MoveCount count(box);
+    if (how == "activation rule")
+        focusOnActivation(w, box);
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(count.filtered, 1); // the first showing
+    QCOMPARE(count.changed, 1);
+    if (how != "first showing") {
+        count.filtered = count.changed = 0;
+        QTest::keyClicks(box, "DOE");
+        box->setCursorPosition(1);
+    }
+
+    QWidget other;
+    other.resize(100, 100);
+    QWindow foreign;
+    if (how == "tab") {
+        w->cboKind->setFocus(Qt::OtherFocusReason);
+        count.filtered = count.changed = 0;
+        QTest::keyClick(w->cboKind, Qt::Key_Tab);
+    } else if (how == "click") {
+        w->cmdGo->setFocus(Qt::OtherFocusReason);
+        count.filtered = count.changed = 0;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    } else if (how == "shown again") {
+        w->close();
+        count.filtered = count.changed = 0;
+        showModeless(w);
+    } else if (how == "message") {
+        QVERIFY(!answerRealMessage(Qt::Key_Escape, [w] { msgBox(w, "No patient data.", vbOKOnly, "Message"); }).isEmpty());
+    } else if (how == "window" || how == "activation rule") {
+        if (how == "activation rule")
+            w->cmdGo->setFocus(Qt::TabFocusReason); // the user moves on
+        count.filtered = count.changed = 0;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+    } else if (how == "program") {
+        foreign.resize(100, 100);
+        foreign.show();
+        foreign.requestActivate();
+        QTRY_VERIFY(!w->isActiveWindow());
+    } else if (how == "menu") {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(box, &menu); // the box's own menu
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(count.filtered, runs);
+    QCOMPARE(count.changed, runs);
+    if (!runs) { // what the user left in the box stays as it was
+        QCOMPARE(box->text(), QString("DOE"));
+        QCOMPARE(box->cursorPosition(), 1);
+        QVERIFY(!box->hasSelectedText());
+    }
 }
 
 QTEST_MAIN(TstUi)

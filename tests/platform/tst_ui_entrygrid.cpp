@@ -1,5 +1,8 @@
 // The editable entry grid, driven by keys as a person types a request's lines.
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include "support/RealMessage.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -523,6 +526,15 @@ void TstUiEntryGrid::gotFocusFromAnotherControl()
     // Into its own editor and back: still the grid's focus.
     f.type("P");
     f.key(Qt::Key_Return);
+    QCOMPARE(f.events.count("Focus"), 1);
+    // Back from a message with the focus in an open editor: the window's return, no move.
+    f.type("X");
+    QVERIFY(f.grid->IsEditing());
+    QVERIFY(!answerRealMessage(Qt::Key_Escape, [&f] { qui::msgBox(&f.window, "Enter a code.", qui::vbOKOnly, "Message"); }).isEmpty());
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_VERIFY(f.grid->isAncestorOf(QApplication::focusWidget()) || f.grid->hasFocus());
+    f.settle();
     QCOMPARE(f.events.count("Focus"), 1);
 }
 

@@ -24,6 +24,7 @@
 #include "results/frmCancelResult.h"
 #include "results/frmResultEntry.h"
 #include "results/frmResultInquiry.h"
+#include "support/RealMessage.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ private slots:
     void nexowBackFromThePickerInTheInterpretation();
     void doctorFromThePickerShowsFromItsStart_data();
     void doctorFromThePickerShowsFromItsStart();
+    void doctorBoxKeepsTheUsersPlaceAfterAMessage();
     void noLabelIsCut_data();
     void noLabelIsCut();
     void exitQuestionFollowsTheInterpretation();
@@ -582,8 +584,8 @@ void TstResultWindows::nexowBackFromThePickerInTheInterpretation()
 
 // A doctor chosen in the picker shows in the doctor box from the first letter of the name, also a
 // name wider than the box: opened by the "..." button (NEXOW's window), or by Enter in the box after
-// the first letters (the default window), where the box takes the focus again with the window and
-// its name stays selected for typing over it.
+// the first letters (the default window), where the box keeps the focus when the window comes back;
+// that return is no move into the box, so the name is not selected anew.
 void TstResultWindows::doctorFromThePickerShowsFromItsStart_data()
 {
     QTest::addColumn<QString>("window");
@@ -619,7 +621,7 @@ void TstResultWindows::doctorFromThePickerShowsFromItsStart()
             w->activateWindow(); // as the window manager gives it back
             QTRY_VERIFY(w->isActiveWindow());
             QTRY_VERIFY(box->hasFocus());
-            QTRY_VERIFY(box->hasSelectedText());
+            QTest::qWait(20); // what the focus-in handling queues has run
             selected = box->selectedText();
         } else {
             box->clear(); // the picker lists every doctor
@@ -639,8 +641,51 @@ void TstResultWindows::doctorFromThePickerShowsFromItsStart()
     QVERIFY(wider);
     QCOMPARE(caretAt, 0);
     QVERIFY2(caretLeft < width / 4, qPrintable(QString("caret at %1 of %2").arg(caretLeft).arg(width)));
-    if (enterInTheBox)
-        QCOMPARE(selected, name);
+    QVERIFY(selected.isEmpty());
+}
+
+// The doctor box selects its name when the focus moves into it, not when its window only gets the
+// activation back: the exit question answered No leaves the caret where the user put it, and the next
+// key is typed there instead of replacing the name.
+void TstResultWindows::doctorBoxKeepsTheUsersPlaceAfterAMessage()
+{
+    QString question, typed, afterQuestion;
+    int caret = -1;
+    bool selected = true;
+    openResult("frmResultVer2", newRequest(), false, [&](ResultForm* w) {
+        QTRY_VERIFY(w->isActiveWindow());
+        w->txtResult->setPlainText("NORMAL"); // an interpretation: closing asks first
+        w->sstbResultEntry->setCurrentIndex(0);
+        QLineEdit* box = w->txtDoctor;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::qWait(20); // what the focus-in handling queues has run: the click selects the name
+        QVERIFY(box->text().isEmpty() || box->selectedText() == box->text());
+        QTest::keyClicks(box, "wabc");
+        typed = box->text();
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        question = answerRealMessage(Qt::Key_N, [w] {
+            QTest::keyClick(w->windowHandle(), Qt::Key_C, Qt::AltModifier); // the access key clicks Cancel shortly
+            QTRY_VERIFY(!w->cmdCancel->isDown());
+        });
+        QVERIFY(w->isVisible());
+        w->activateWindow(); // as the window manager gives it back
+        QTRY_VERIFY(w->isActiveWindow());
+        QTRY_VERIFY(box->hasFocus());
+        QTest::qWait(20); // what the focus-in handling queues has run
+        caret = box->cursorPosition();
+        selected = box->hasSelectedText();
+        QTest::keyClick(box, Qt::Key_Z);
+        afterQuestion = box->text();
+        qui::MsgScript::push(qui::vbYes);
+        w->close();
+    });
+    QCOMPARE(question, QString("Are you sure you want to exit without saving?"));
+    QCOMPARE(typed, QString("WABC"));
+    QCOMPARE(caret, 1);
+    QVERIFY(!selected);
+    QCOMPARE(afterQuestion, QString("WZABC"));
 }
 
 // The question on closing follows the interpretation: asked for a saved result with one (No keeps the
