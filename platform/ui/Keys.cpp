@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <utility>
 
 namespace qui {
 
@@ -130,7 +133,51 @@ private:
     QPointer<QWidget> m_origin;
 };
 
+// Whether a control takes typed characters as text.
+bool takesText(const QObject* o)
+{
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o) ||
+           qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QComboBox*>(o);
+}
+
+// Takes the character out of an Alt key that no access key or shortcut took, on its way to a text
+// box: the box and the window still get the key, without its text.
+class AltTypesNothing : public QObject {
+public:
+    explicit AltTypesNothing(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || e == m_bare)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != Qt::AltModifier || k->text().isEmpty() ||
+            !takesText(o))
+            return false;
+        QKeyEvent bare(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
+                       QString(), k->isAutoRepeat(), ushort(k->count()), k->device());
+        const QKeyEvent* outer = std::exchange(m_bare, &bare);
+        QCoreApplication::sendEvent(o, &bare); // on to the box, and up to its window when the box ignores it
+        m_bare = outer;
+        k->accept(); // the bare key has been everywhere the key would go
+        return true;
+    }
+
+private:
+    const QKeyEvent* m_bare = nullptr;
+};
+
+void altTypesNothing()
+{
+    static QPointer<AltTypesNothing> rule;
+    if (!rule)
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) // a program with windows
+            rule = new AltTypesNothing(app);
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(altTypesNothing)
 
 void installUpperCase(QLineEdit* box)
 {

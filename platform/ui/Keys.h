@@ -4,6 +4,12 @@ class QLineEdit;
 class QWidget;
 
 // Keyboard behaviours the windows share.
+//
+// For the whole program, from its start: Alt with a key that types a character (Alt without Ctrl)
+// types nothing into a text box (a line edit, a multi-line box, a date or number box, a combo box, a
+// grid's cell editor). Access keys, shortcuts and the windows' own Alt keys act as before (the key
+// still reaches the box and its window, without its character: Alt+Down still opens a date box's
+// calendar); characters typed with AltGr, which arrive without Alt, are typed as any other.
 namespace qui {
 
 // Letters typed into the box become capitals as they are typed (the key-press component's

@@ -5,6 +5,8 @@
 #include "platform/db/RecordSet.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
@@ -142,6 +144,8 @@ private slots:
     void focusOnActivationLeavesTheOpenersLastWord();
     void focusInIsAMoveNotAReturn_data();
     void focusInIsAMoveNotAReturn();
+    void altWithALetterTypesNothing_data();
+    void altWithALetterTypesNothing();
 };
 
 void TstUi::initTestCase()
@@ -1404,6 +1408,139 @@ void TstUi::focusInIsAMoveNotAReturn()
         QCOMPARE(box->cursorPosition(), 1);
         QVERIFY(!box->hasSelectedText());
     }
+}
+
+// A window with a box of each kind that takes typed text, and an access key.
+class frmAltProbe : public QWidget {
+public:
+    frmAltProbe()
+    {
+        txtName = textBox(this, "txtName", Tw{120, 120, 3000, 345});
+        cboDoctor = comboBox(this, "cboDoctor", ComboStyle::DropDownCombo, Tw{120, 600, 3000, 345});
+        grdLines = new EntryGrid(this);
+        placeTw(grdLines, 120, 1080, 4000, 1200);
+        grdLines->SetCols(3);
+        grdLines->SetFixedCols(1);
+        grdLines->SetFixedRows(1);
+        grdLines->SetRows(2);
+        grdLines->Relayout();
+        txtInterpretation = textArea(this, "txtInterpretation", Tw{120, 2400, 4000, 900});
+        dtpBirth = dateBox(this, "dtpBirth", Tw{120, 3420, 1800, 345});
+        cmdGo = button(this, "cmdGo", "&Go", Tw{3300, 3420, 1000, 345});
+        connect(cmdGo, &QPushButton::clicked, this, [this] { ++clicks; });
+        resize(320, 300);
+    }
+    QLineEdit* txtName;
+    QComboBox* cboDoctor;
+    EntryGrid* grdLines;
+    QTextEdit* txtInterpretation;
+    DateBox* dtpBirth;
+    QPushButton* cmdGo;
+    int clicks = 0;
+};
+
+// What the box a key goes to shows.
+static QString shownText(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->displayText();
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        return c->currentText();
+    if (auto* t = qobject_cast<QTextEdit*>(box))
+        return t->toPlainText();
+    return QString();
+}
+
+// Alt with a letter that no access key takes types nothing into any text box; the box and its window
+// still see the key. Access keys, Alt+Down and characters typed with AltGr work as before.
+void TstUi::altWithALetterTypesNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+Q into a line edit") << "line edit" << int(Qt::Key_Q) << alt << "q" << "";
+    QTest::newRow("Alt+Shift+Q into a line edit") << "line edit" << int(Qt::Key_Q) << int(alt | Qt::ShiftModifier) << "Q" << "";
+    QTest::newRow("Alt+Q into an editable combo") << "combo" << int(Qt::Key_Q) << alt << "q" << "";
+    QTest::newRow("Alt+Q into a grid's cell editor") << "grid" << int(Qt::Key_Q) << alt << "q" << "";
+    QTest::newRow("Alt+Q into a multi-line box") << "multi-line" << int(Qt::Key_Q) << alt << "q" << "";
+    QTest::newRow("Alt+1 into a date box") << "date" << int(Qt::Key_1) << alt << "1" << "";
+    // AltGr reaches the program on X11 as the group switch, without Alt (a German layout's AltGr+Q
+    // arrives as Key_At with GroupSwitchModifier and the text "@"); elsewhere as Ctrl+Alt.
+    const int altGr = Qt::GroupSwitchModifier;
+    QTest::newRow("AltGr @ into a line edit") << "line edit" << int(Qt::Key_At) << altGr << "@" << "@";
+    QTest::newRow("AltGr € into a multi-line box") << "multi-line" << 0x20AC /* the key of a character is its code */ << altGr << "€" << "€";
+    QTest::newRow("AltGr @ sent as Ctrl+Alt") << "line edit" << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier)
+                                             << "@" << "@";
+    QTest::newRow("Alt+G, the window's access key") << "access key" << int(Qt::Key_G) << alt << "g" << "";
+    QTest::newRow("Alt+Down, a date box's calendar") << "calendar" << int(Qt::Key_Down) << alt << "" << "";
+}
+
+void TstUi::altWithALetterTypesNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    frmAltProbe w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtName->setText("AB");
+    w.cboDoctor->setEditText("AB");
+    w.txtInterpretation->setPlainText("AB");
+    w.txtInterpretation->moveCursor(QTextCursor::End);
+
+    QWidget* box = w.txtName;
+    if (control == "combo") {
+        box = w.cboDoctor;
+    } else if (control == "multi-line") {
+        box = w.txtInterpretation;
+    } else if (control == "date" || control == "calendar") {
+        box = w.dtpBirth;
+    } else if (control == "grid") {
+        w.grdLines->setFocus(Qt::TabFocusReason);
+        w.grdLines->SetRowCol(1, 1);
+        QTest::keyClick(w.windowHandle(), 'A'); // typing opens the cell's editor
+        QTRY_VERIFY(w.grdLines->IsEditing());
+        QTest::keyClick(w.windowHandle(), 'B');
+        box = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(box));
+    }
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) // after the text; at the date box's first digit
+        line->setCursorPosition(line->inputMask().isEmpty() ? int(line->text().size()) : 0);
+    QTRY_VERIFY(box->hasFocus());
+    const QString before = shownText(box);
+
+    QList<int> seen; // the keys the box's own handler sees
+    struct Seen : QObject {
+        QList<int>* keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *keys << static_cast<QKeyEvent*>(e)->key();
+            return false;
+        }
+    } watch;
+    watch.keys = &seen;
+    box->installEventFilter(&watch);
+
+    QTest::sendKeyEvent(QTest::Click, w.windowHandle(), Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    box->removeEventFilter(&watch);
+
+    if (control == "access key") {
+        QTRY_COMPARE(w.clicks, 1);
+    } else if (control == "calendar") {
+        QTRY_VERIFY(w.dtpBirth->calendar() && w.dtpBirth->calendar()->isVisible());
+        w.dtpBirth->calendar()->hide();
+    } else {
+        QVERIFY(seen.contains(key));
+    }
+    QCOMPARE(shownText(box), before + typed);
 }
 
 QTEST_MAIN(TstUi)
