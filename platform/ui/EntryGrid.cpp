@@ -308,9 +308,8 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
         const auto inside = [this](QWidget* w) {
             return w && (w == this || isAncestorOf(w) || (m_editor && (w == m_editor || m_editor->isAncestorOf(w))));
         };
-        if (old && old->window()->windowType() == Qt::Popup)
-            return; // back from a list's popup
-        // Not when the window only gets the activation back with the focus still in the grid.
+        // Not when the window only gets the activation back with the focus still in the grid, nor
+        // when a list's popup closes over it.
         if (inside(now) && !inside(old) && focusMovedTo(now)) {
             Dispatch d(this);
             emit GotFocus();

@@ -536,6 +536,16 @@ void TstUiEntryGrid::gotFocusFromAnotherControl()
     QTRY_VERIFY(f.grid->isAncestorOf(QApplication::focusWidget()) || f.grid->hasFocus());
     f.settle();
     QCOMPARE(f.events.count("Focus"), 1);
+    // A cell's list dropped down and closed: no move either.
+    f.go(1, 4);
+    f.key(Qt::Key_F4);
+    QComboBox* list = nullptr;
+    QTRY_VERIFY((list = f.grid->findChild<QComboBox*>()) && list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QTRY_VERIFY(f.grid->isAncestorOf(QApplication::focusWidget()));
+    f.settle();
+    QCOMPARE(f.events.count("Focus"), 0);
 }
 
 void TstUiEntryGrid::totalsOverEmptyCells()
