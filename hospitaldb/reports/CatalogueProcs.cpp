@@ -51,6 +51,15 @@ const char* const kPatientName = "coalesce(m.LastName || ', ' || m.FirstName || 
 const char* const kKind = "CASE r.PatientType WHEN 'I' THEN 'IN-PATIENT' WHEN 'O' THEN 'OUT-PATIENT' ELSE 'CASH' END";
 // Request lines of the period that were charged (not revoked).
 const char* const kCharged = " WHERE r.transdate >= ?1 AND r.transdate < ?2 AND r.RequestStatus <> 'R' ";
+// A request line posted under the official receipt of a paid cash assessment (not revoked): the exam
+// was paid at the cashier, so it is that assessment's cash income and never charge income as well.
+// The cash side counts it through the assessment (Ornumber given, Status not "REVOKED").
+const char* const kPaidByReceipt = "(r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment pa "
+                                   "WHERE pa.Ornumber = r.RefNum AND pa.Status <> 'REVOKED'))";
+// Exam counts by kind of patient: the admitted ones, and every other (out-patients and walk-ins);
+// each line in exactly one of the two.
+const char* const kCounts = " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
+                            "sum(CASE WHEN r.PatientType = 'I' THEN 0 ELSE 1 END) AS OutPatient, count(*) AS Total ";
 
 QString sql(std::initializer_list<const char*> parts)
 {
@@ -78,12 +87,14 @@ void addLines(const char* base, QStringList columns, const QString& statement)
     });
 }
 
-// Exams of one kind of patient ("I", "O") per exam: quantity and amount.
+// Exams charged to one kind of patient ("I", "O") per exam: quantity and amount. Exams paid by
+// receipt are cash income (the cash and prepaid reports), not charges.
 QString perExamOfKind(const char* kind)
 {
     return sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
                 "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
-                " AND e.QelExamID IS NOT NULL AND r.PatientType = '", kind, "' GROUP BY r.ItemID ORDER BY 2, 1"});
+                " AND e.QelExamID IS NOT NULL AND r.PatientType = '", kind, "' AND NOT ", kPaidByReceipt,
+                " GROUP BY r.ItemID ORDER BY 2, 1"});
 }
 
 QStringList perExamColumns() { return {"ItemID", "Examination", "Quantity", "Lines", "Amount"}; }
@@ -212,7 +223,7 @@ void registerCatalogueProcedures()
     addLines("PulmoResultABGMonthly", {"Day", "Examination", "InPatient", "OutPatient", "Total"},
              sql({"SELECT substr(x.resultdate, 1, 10) AS Day, ", kItemName,
                   " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
-                  "sum(CASE WHEN r.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient, count(*) AS Total "
+                  "sum(CASE WHEN r.PatientType = 'I' THEN 0 ELSE 1 END) AS OutPatient, count(*) AS Total "
                   "FROM CLINICAL_AREA..tbPulmoResult x JOIN CLINICAL_AREA..tbPulmoMaster r ON r.RequestNum = x.RequestNum",
                   kItemJoins,
                   "WHERE x.resultdate >= ?1 AND x.resultdate < ?2 AND e.Formtype = 'A' AND r.RequestStatus <> 'R' "
@@ -225,9 +236,8 @@ void registerCatalogueProcedures()
                   "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID, r.PatientType ORDER BY 2, 1, 3"}));
 
-    // Exam counts per exam: in-patients, out-patients and both.
-    const char* counts = " AS Examination, sum(CASE WHEN r.PatientType = 'I' THEN 1 ELSE 0 END) AS InPatient, "
-                         "sum(CASE WHEN r.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient, count(*) AS Total ";
+    // Exam counts per exam: in-patients, the others (out-patients and walk-ins) and both.
+    const char* counts = kCounts;
     addLines("StatisticalReport", {"ItemID", "Examination", "InPatient", "OutPatient", "Total"},
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, counts, "FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
                   " AND e.QelExamID IS NOT NULL GROUP BY r.ItemID ORDER BY 2, 1"}));
@@ -296,7 +306,8 @@ void registerCatalogueProcedures()
                        "WHERE b.TransDate >= ?1 AND b.TransDate < ?2 GROUP BY b.RevenueID, 3 ORDER BY 1, 3"));
 
     // Cash assessments (revoked ones left out): those not paid yet (no official receipt); the walk-ins' paid assessments per exam;
-    // the lines posted to the patients under the receipt of their paid assessment, per exam.
+    // the lines posted to the (in- and out-) patients under the receipt of their paid assessment, per exam. With the
+    // in-patient and out-patient summaries (charges only) each exam counts in one of the four.
     const char* assessmentItem = "coalesce(e.QelExam, o.OtherRevenue, i.ItemName, a.ItemID)";
     const char* assessmentJoins = " LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID"
                                   " LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID"
@@ -316,9 +327,7 @@ void registerCatalogueProcedures()
     addLines("PulmoMonthlyReport_Prepaid", perExamColumns(),
              sql({"SELECT r.ItemID AS ItemID, ", kItemName, " AS Examination, sum(r.Quantity) AS Quantity, ",
                   "count(*) AS Lines, sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r", kItemJoins, kCharged,
-                  " AND r.RefNum <> '' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment a WHERE a.Ornumber = r.RefNum "
-                  "AND a.Status <> 'REVOKED') "
-                  "GROUP BY r.ItemID ORDER BY 2, 1"}));
+                  " AND r.PatientType IN ('I', 'O') AND ", kPaidByReceipt, " GROUP BY r.ItemID ORDER BY 2, 1"}));
 
     // In-patient and out-patient income per exam.
     const QStringList perExam = perExamColumns();
@@ -360,8 +369,8 @@ void registerCatalogueProcedures()
                   "FROM CLINICAL_AREA..tbPulmoMaster r",
                   kItemJoins, kCharged, " AND r.RevenueID IN ('EQ', 'OX') GROUP BY r.ItemID ORDER BY 3, 2"}));
 
-    // The daily income per patient: "A" charges (in- and out-patients), "B" paid cash assessments,
-    // "C" both; the period, or the server's today when none is given.
+    // The daily income per patient: "A" charges (in- and out-patients; what was paid by receipt is
+    // cash), "B" paid cash assessments, "C" both; the period, or the server's today when none is given.
     add("PulmoDailyIncomeReport", {"PatientGroup", "DateFrom", "DateTo"},
         {"PatientGroup", "Patient", "HospNum", "Kind", "Reference", "Lines", "Amount"},
         [](Database& db, const QStringList& a, const QString& proc) {
@@ -375,8 +384,8 @@ void registerCatalogueProcedures()
                      " AS Kind, r.RefNum AS Reference, r.Lines AS Lines, r.Amount AS Amount FROM ("
                      "SELECT r.HospNum AS HospNum, max(r.PatientType) AS PatientType, r.RefNum AS RefNum, count(*) AS Lines, "
                      "sum(r.Amount) AS Amount FROM CLINICAL_AREA..tbPulmoMaster r",
-                     kCharged,
-                     " AND r.PatientType IN ('I', 'O') GROUP BY r.HospNum, r.RefNum) r"
+                     kCharged, " AND r.PatientType IN ('I', 'O') AND NOT ", kPaidByReceipt,
+                     " GROUP BY r.HospNum, r.RefNum) r"
                      " LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum"
                      " LEFT JOIN PATIENT_DATA..tbCashPatient c ON c.HospNum = r.HospNum"});
             const QString cash =
@@ -390,8 +399,9 @@ void registerCatalogueProcedures()
             return db.query(statement + QStringLiteral(" ORDER BY 1, 2, 5"), {p.lower, p.upper});
         });
 
-    // The audit report: the lines of the period and class ("0" in-patients, "1" out-patients, "2" paid cash
-    // assessments, "3" all), or of one item of them.
+    // The audit report: the lines of the period and class ("0" in-patients' charges, "1" out-patients'
+    // charges, "2" paid cash assessments, "3" all three), or of one item of them. A request line paid by
+    // receipt is in class 2 through its assessment's line, in no other.
     auto audit = [](bool perItem) {
         return [perItem](Database& db, const QStringList& a, const QString& proc) {
             const Period p = period(db, a, 0, proc);
@@ -406,7 +416,7 @@ void registerCatalogueProcedures()
                                        " AS Patient, r.RefNum AS Reference, ", kItemName,
                                        " AS Item, r.Quantity AS Quantity, r.Amount AS Amount, 0 AS Part, r.rowid AS Line "
                                        "FROM CLINICAL_AREA..tbPulmoMaster r",
-                                       kLineJoins, kCharged}) +
+                                       kLineJoins, kCharged, " AND NOT ", kPaidByReceipt}) +
                                   itemFilter +
                                   (cls == QLatin1String("0")   ? QStringLiteral(" AND r.PatientType = 'I'")
                                    : cls == QLatin1String("1") ? QStringLiteral(" AND r.PatientType = 'O'")

@@ -7,6 +7,7 @@
 #include "core/frmDateEntry.h"
 #include "core/modMainReports.h"
 #include "platform/db/DateText.h"
+#include "platform/db/Money.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 
@@ -70,6 +71,7 @@ private slots:
     void censusRebuildsOnlyItsDate();
     void revokedAssessmentsLeftOut();
     void auditLinesOfOneSlipInSavedOrder();
+    void paidExamsCountedOnce();
     void everyTemplateRendersRowsOnTheDemo_data();
     void everyTemplateRendersRowsOnTheDemo();
 
@@ -497,8 +499,8 @@ void TstReportCatalogue::revokedAssessmentsLeftOut()
     db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum IN ('PA90001', 'PA90002', 'PA90003')");
 }
 
-// Lines of one date and reference print in the order they were saved, the charged lines before
-// the cash ones, whatever order an index of the lines would give them.
+// Lines of one date and reference print in the order they were saved, whatever order an index of
+// the lines would give them; the cash lines of a later receipt follow.
 void TstReportCatalogue::auditLinesOfOneSlipInSavedOrder()
 {
     qdb::Database& db = f.db();
@@ -510,7 +512,7 @@ void TstReportCatalogue::auditLinesOfOneSlipInSavedOrder()
                 {QStringLiteral("R") + item, item, kind, status, at});
     db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, RefNum, "
             "IdNum, HospNum, Ornumber, LineNo, Status) VALUES('X, Y', ?, 'PA', 'TIE0', 1, 100, '1002', 'PATIE', 'CASH', 'W9', "
-            "'CTIE', 1, 'OPEN')",
+            "'CTIE0', 1, 'OPEN')",
             {at});
     const qdb::RecordSet rs = db.call("CLINICAL_AREA..rpt_PulmoMonthlyReport", {"05/05/2016", "05/05/2016", "3"});
     QStringList items;
@@ -520,6 +522,153 @@ void TstReportCatalogue::auditLinesOfOneSlipInSavedOrder()
     QCOMPARE(rs.columns(), QStringList({"TransDate", "Kind", "IdNum", "Patient", "Reference", "Item", "Quantity", "Amount"}));
     db.exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'CTIE'");
     db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum = 'PATIE'");
+}
+
+// One day holds an in-patient's charge, an out-patient's charge, an out-patient's exam paid through
+// a cash assessment (its request line posted under the receipt), a walk-in's paid exam, a revoked
+// request line and a revoked paid assessment. Every report that sets charges beside cash counts each
+// paid exam once: its classes do not overlap and "all" is their sum; nothing revoked counts. The
+// statistical reports count each exam in exactly one of their columns.
+void TstReportCatalogue::paidExamsCountedOnce()
+{
+    qdb::Database& db = f.db();
+    const QString at = "2016-06-01 10:00:00", day = "06/01/2016";
+    const QString gas = db.scalar("SELECT min(QelExamID) FROM BUILD_FILE..tbCoQelExam WHERE Formtype = 'A'").toString();
+    const QString walk = db.scalar("SELECT min(QelExamID) FROM BUILD_FILE..tbCoQelExam WHERE Formtype <> 'A'").toString();
+    QVERIFY(!gas.isEmpty() && !walk.isEmpty());
+    struct Line {
+        const char* request;
+        const char* kind;
+        const char* hospNum;
+        const char* idNum;
+        QString item;
+        int amount;
+        const char* ref;
+        const char* status;
+    };
+    const Line lines[] = {
+        {"RPX1", "I", "HPX1", "IPX1", gas, 1000, "C9001PA", "X"},  // in-patient charge
+        {"RPX2", "O", "HPX2", "OPX2", walk, 2000, "C9002PA", "X"}, // out-patient charge
+        {"RPX3", "O", "HPX3", "OPX3", walk, 3000, "ORPX3", "W"},   // out-patient, paid by receipt
+        {"RPX4", "W", "HPX4", "WPX4", gas, 4000, "ORPX4", "X"},    // walk-in, paid by receipt
+        {"RPX5", "O", "HPX2", "OPX2", gas, 5000, "C9002PA", "R"},  // revoked
+    };
+    for (const Line& l : lines) {
+        db.exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Quantity, Amount, PatientType, "
+                "RefNum, RequestStatus, transdate) VALUES(?, ?, ?, ?, 1, ?, ?, ?, ?, ?)",
+                {l.request, l.hospNum, l.idNum, l.item, l.amount, l.kind, l.ref, l.status, at});
+        if (l.item == gas)
+            db.exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, resultdate) "
+                    "VALUES(?, ?, ?, ?, ?, ?)",
+                    {l.request, l.hospNum, l.idNum, l.item, l.kind, at});
+    }
+    auto assessment = [&](const char* ref, const char* idNum, const char* hospNum, const QString& item, int amount,
+                          const char* receipt, const char* status) {
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, HospNum, Ornumber, LineNo, Status) VALUES('X, Y', ?, 'PA', ?, 1, ?, '1002', ?, ?, ?, ?, 1, ?)",
+                {at, item, amount, ref, idNum, hospNum, receipt, status});
+    };
+    assessment("PAPX3", "OPX3", "HPX3", walk, 3000, "ORPX3", "OPEN");
+    assessment("PAPX4", "CASH", "HPX4", gas, 4000, "ORPX4", "OPEN");
+    assessment("PAPX6", "CASH", "HPX6", gas, 6000, "ORPX6", "REVOKED");
+
+    // The rows of a procedure as "reference amount" (or the named columns), and a column's sum.
+    auto rows = [&](const QString& proc, const QVariantList& args, const QStringList& columns = {"Reference", "Amount"}) {
+        QStringList out;
+        const qdb::RecordSet rs = db.call(proc, args);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << (c == "Amount" ? qdb::Money::fromValue(rs.value(r, c)).value_or(qdb::Money()).toString()
+                                        : rs.text(r, c));
+            out << cells.join(' ');
+        }
+        out.sort();
+        return out;
+    };
+    auto sum = [&](const QString& proc, const QVariantList& args, const QString& column) {
+        qint64 total = 0;
+        const qdb::RecordSet rs = db.call(proc, args);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            total += column == "Amount" ? qdb::Money::fromValue(rs.value(r, column)).value_or(qdb::Money()).centavos()
+                                        : rs.value(r, column).toLongLong();
+        return total;
+    };
+
+    // The transaction report, all lines and per exam: in-patients, out-patients, cash, all.
+    const QStringList in{"C9001PA 1,000.00"}, out{"C9002PA 2,000.00"}, cash{"ORPX3 3,000.00", "ORPX4 4,000.00"};
+    QStringList all = in + out + cash;
+    all.sort();
+    const QString audit = "CLINICAL_AREA..rpt_PulmoMonthlyReport";
+    QCOMPARE(rows(audit, {day, day, "0"}), in);
+    QCOMPARE(rows(audit, {day, day, "1"}), out);
+    QCOMPARE(rows(audit, {day, day, "2"}), cash);
+    QCOMPARE(rows(audit, {day, day, "3"}), all);
+    QCOMPARE(sum(audit, {day, day, "3"}, "Amount"), qint64(1000000));
+    const QString perExam = "CLINICAL_AREA..rpt_PulmoMonthlyReport_PerExam";
+    for (const QString& item : {gas, walk}) {
+        QStringList parts;
+        for (const char* c : {"0", "1", "2"})
+            parts += rows(perExam, {day, day, c, item});
+        parts.sort();
+        QCOMPARE(rows(perExam, {day, day, "3", item}), parts);
+    }
+    QCOMPARE(rows(perExam, {day, day, "3", gas}), (QStringList{"C9001PA 1,000.00", "ORPX4 4,000.00"}));
+    QCOMPARE(rows(perExam, {day, day, "3", walk}), (QStringList{"C9002PA 2,000.00", "ORPX3 3,000.00"}));
+    // As printed: the report's total is the sum of its classes.
+    modMain::OpenReport(modMain::ReportPath("PulmoMonthlyReport.RPT"), "CLINICAL_AREA", {day, day, "3", "x"});
+    const QString printed = gobjReport->toText().simplified();
+    gobjReport.reset();
+    QVERIFY2(printed.contains("Total 4 10,000.00"), qPrintable(printed));
+
+    // The daily income report: no receipt among the charges; all patients are charges plus cash.
+    const QString daily = "CLINICAL_AREA..rpt_PulmoDailyIncomeReport";
+    QCOMPARE(rows(daily, {"A", day, day}), (QStringList{"C9001PA 1,000.00", "C9002PA 2,000.00"}));
+    QCOMPARE(rows(daily, {"B", day, day}), cash);
+    QCOMPARE(rows(daily, {"C", day, day}), all);
+    QCOMPARE(sum(daily, {"C", day, day}, "Amount"), sum(daily, {"A", day, day}, "Amount") + sum(daily, {"B", day, day}, "Amount"));
+
+    // The summaries by kind (in-patients', out-patients' charges, walk-ins' cash, prepaid) part the
+    // exams; the in-patient and out-patient income reports hold the charges only.
+    qint64 lineCount = 0, amount = 0;
+    for (const char* base : {"PulmoMonthlyReport_InPatient", "PulmoMonthlyReport_OutPatient", "PulmoMonthlyReport_Cash",
+                             "PulmoMonthlyReport_Prepaid"}) {
+        lineCount += sum(QStringLiteral("CLINICAL_AREA..rpt_") + base, {day, day}, "Lines");
+        amount += sum(QStringLiteral("CLINICAL_AREA..rpt_") + base, {day, day}, "Amount");
+    }
+    QCOMPARE(lineCount, qint64(4));
+    QCOMPARE(amount, qint64(1000000));
+    QCOMPARE(sum("CLINICAL_AREA..rpt_IncomeReport_Newer", {day, day}, "Amount"), qint64(100000));
+    QCOMPARE(sum("CLINICAL_AREA..rpt_IncomeReport_OPDNewer", {day, day}, "Amount"), qint64(200000));
+
+    // The request form of the paid out-patient's receipt prints the exam once.
+    modMain::OpenReport(modMain::ReportPath("RequestForm.rpt"), "Clinical_Area", {"PA", "HPX3", "ORPX3", "x"});
+    const QString form = gobjReport->toText();
+    gobjReport.reset();
+    QVERIFY2(form.contains("3,000.00") && !form.contains("6,000.00"), qPrintable(form));
+
+    // Statistical counts: in-patients and the others (out-patients and walk-ins) add up to the total
+    // on every row; every exam once (the walk-in's among the out-patients).
+    struct Counts {
+        const char* base;
+        qint64 in, others;
+    };
+    for (const Counts& c : {Counts{"StatisticalReport", 1, 3}, Counts{"PulmoStatisticalReport", 1, 3},
+                            Counts{"CensusReport_Exams", 1, 1}, Counts{"CensusReport_Procedures", 0, 2},
+                            Counts{"PulmoResultABGMonthly", 1, 1}}) {
+        const QString proc = QStringLiteral("CLINICAL_AREA..rpt_") + c.base;
+        for (const QString& row : rows(proc, {day, day}, {"Examination", "InPatient", "OutPatient", "Total"})) {
+            const QStringList v = row.split(' ');
+            QVERIFY2(v[v.size() - 3].toInt() + v[v.size() - 2].toInt() == v.last().toInt(), qPrintable(c.base + (" " + row)));
+        }
+        QCOMPARE(sum(proc, {day, day}, "InPatient"), c.in);
+        QCOMPARE(sum(proc, {day, day}, "OutPatient"), c.others);
+        QCOMPARE(sum(proc, {day, day}, "Total"), c.in + c.others);
+    }
+
+    db.exec("DELETE FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum LIKE 'RPX%'");
+    db.exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum LIKE 'RPX%'");
+    db.exec("DELETE FROM BILLING..tbCashAssessment WHERE RefNum LIKE 'PAPX%'");
 }
 
 void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo_data()
