@@ -29,6 +29,8 @@ using qui::Tw;
 namespace {
 // The date column holds a whole "MM/dd/yyyy" at the default font.
 constexpr int kDateWidth = 1200;
+// The assessment's total.
+constexpr int kTotalColumn = 4;
 } // namespace
 
 frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
@@ -109,6 +111,7 @@ void frmListAssessment::LoadAssessments()
         return;
     }
     mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000});
+    mfgrdPatient->widenToContents(kTotalColumn); // an assessment's total shows whole, however large
 }
 
 void frmListAssessment::LoadAssessmentsByName()
@@ -123,6 +126,7 @@ void frmListAssessment::LoadAssessmentsByName()
         return;
     }
     mfgrdPatient->setColumnWidthsTw({3500, kDateWidth, 2500, 1500, 1200, 2000, 1500});
+    mfgrdPatient->widenToContents(kTotalColumn); // an assessment's total shows whole, however large
 }
 
 bool frmListAssessment::hasAssessment() const

@@ -152,6 +152,7 @@ void frmRePrinting::LoadChargeSlips(const QString& key)
     }
     grdInput->bind(std::move(rs));
     grdInput->setColumnWidthsTw({2000, 1500, 800, 3100, 1000, 1200});
+    grdInput->widenToContents(kAmountColumn); // a slip's amount shows whole, however large
     m_listedNumber = number;
 }
 

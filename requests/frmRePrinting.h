@@ -32,6 +32,9 @@ public:
     // value, whatever is typed over it later.
     QString listedNumber() const { return m_listedNumber; }
 
+    // The list's column of the slip's amount.
+    static constexpr int kAmountColumn = 4;
+
     QComboBox* cboPatientType = nullptr; // "Inpatient", "Outpatient"
     QLineEdit* txtRequestEntry0 = nullptr; // txtRequestEntry(0)
     QPushButton* cmdBrowse = nullptr;

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
+#include <algorithm>
 
 namespace qui {
 
@@ -465,6 +467,24 @@ void ListGrid::setColumnWidthTw(int col, int twips)
         m_widthsTw.append(-1); // not given: the column keeps its width
     m_widthsTw[col] = twips;
     applyWidths();
+}
+
+void ListGrid::widenToContents(int col)
+{
+    if (col < 0 || col >= columnCount() || isColumnHidden(col))
+        return;
+    // What the cells' delegate needs to draw each text without cutting it (margins included).
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int need = std::max(0, horizontalHeader()->sectionSizeHint(col));
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QModelIndex i = m_model->index(r, col);
+        need = std::max(need, itemDelegateForIndex(i)->sizeHint(option, i).width());
+    }
+    if (showGrid())
+        need += 1; // the grid line takes a pixel of the cell
+    if (need > columnWidth(col))
+        setColumnWidthTw(col, need * 15);
 }
 
 void ListGrid::applyWidths()

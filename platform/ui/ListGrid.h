@@ -66,6 +66,9 @@ public:
     // with the grid and are applied again after each bind(); columns beyond the list keep theirs.
     void setColumnWidthsTw(const QList<int>& twips);
     void setColumnWidthTw(int col, int twips);
+    // Widens a shown column, when needed, until every cell of the list and its header show whole
+    // (no text cut); a column wide enough keeps its width. The width stays as setColumnWidthTw keeps it.
+    void widenToContents(int col);
 
     bool hasFixedFirstColumn() const { return m_fixedFirst; }
     void setFixedFirstColumn(bool on);

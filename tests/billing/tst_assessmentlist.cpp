@@ -34,6 +34,7 @@ private slots:
     void opensOnTodaysAssessments();
     void searchFindingNothingEmptiesTheList();
     void datesAndTotalsAsTheProgramShowsThem();
+    void largestTotalShowsWhole();
     void reprintLogsThenShowsThatAssessmentsSlip();
     void revokeOfAnOpenAssessment();
     void paidAndRevokedAreRefused();
@@ -181,6 +182,37 @@ void TstAssessmentList::datesAndTotalsAsTheProgramShowsThem()
         row << w->mfgrdPatient->text(0, 1) << w->mfgrdPatient->text(0, 3) << w->mfgrdPatient->text(0, 4);
     });
     QCOMPARE(row, (QStringList{"01/15/2025", "PA8801", "2,750.00"}));
+}
+
+// An assessment of the largest amounts a save accepts (9,999 at the highest listed price and the
+// largest amount a line may have): its total shows whole in the list.
+void TstAssessmentList::largestTotalShowsWhole()
+{
+    auto& db = m_t->db();
+    const qdb::Money line = qdb::Money::fromCentavos(highestListPrice(db).centavos() * 9999);
+    const qdb::Money typed = *qdb::Money::parse("9,999,999.99");
+    const qdb::Money total = qdb::Money::fromCentavos(line.centavos() + typed.centavos());
+    QVERIFY(total.centavos() > qint64(1000000000));
+    int n = 0;
+    for (const auto& [quantity, amount] : {std::pair{9999, line}, std::pair{1, typed}})
+        db.exec("INSERT INTO BILLING..tbCashAssessment(PatientName, TransDate, RevenueID, ItemID, Quantity, Amount, UserID, "
+                "RefNum, IdNum, HospNum, LineNo) VALUES ('ZZLARGEST, ANA', '2025-02-03 09:00:00', 'PA', 'X1', ?, ?, '1002', "
+                "'PA8802', 'CASH', 'W1', ?)",
+                {quantity, amount.toDouble(), ++n});
+    QString shown;
+    int width = 0, needed = 0;
+    open([&](frmListAssessment* w) {
+        w->dtSDate->setDateTime(QDateTime(QDate(2025, 2, 3), QTime(0, 0)));
+        w->dtEDate->setDateTime(QDateTime(QDate(2025, 2, 3), QTime(0, 0)));
+        w->txtAssesNo->setText("ZZLARGEST");
+        QTest::keyClick(w->txtAssesNo, Qt::Key_Return);
+        QCOMPARE(w->mfgrdPatient->rowCountData(), 1);
+        shown = w->mfgrdPatient->text(0, 4);
+        width = w->mfgrdPatient->columnWidth(4);
+        needed = w->mfgrdPatient->sizeHintForColumn(4);
+    });
+    QCOMPARE(shown, total.toString());
+    QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
 }
 
 void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()

@@ -2,12 +2,14 @@
 // through the program's report calls, to paper (here: the PDF that stands in for a missing printer).
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
+#include "platform/db/Money.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,6 +96,69 @@ private slots:
         const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
         QVERIFY2(images.size() >= 3, qPrintable(images.join('\n'))); // two heading lines, then the logo
         QFile::remove(pdf);
+    }
+
+    // The largest amounts a save accepts print whole on every slip: a line of 9,999 at the highest
+    // price of the demo's price lists, the largest amount a line may be given, and their total (above
+    // 10,000,000.00), on the charge slip, the assessment slip, the receivable entry's slip and the
+    // request form.
+    void largestAmountsPrintWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("values");
+        const QString company = "ST. LUKE'S GENERAL HOSPITAL", address = "12 O'Brien Street, Cebu City";
+        QTest::newRow("charge slip") << "ChargeSlipNew.rpt"
+                                     << "C7001PA" << QStringList{company, address, "BELMONTE, CLARISSA D.", "C7001PA", "300001", "PA"};
+        QTest::newRow("assessment slip") << "ChargeSlipNew.rpt"
+                                         << "PA7001" << QStringList{company, address, "1002", "PA7001", "W7001", "PA"};
+        QTest::newRow("receivable slip") << "PulmoChargeSlip_New.rpt"
+                                         << "OR7001" << QStringList{"OR7001", "300001", "PA", "1002", company, address};
+        QTest::newRow("request form") << "RequestForm.rpt"
+                                      << "C7002PA" << QStringList{"PA", "H7001", "C7002PA", "BELMONTE, CLARISSA D."};
+    }
+    void largestAmountsPrintWhole()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, values);
+        TestDb t(true);
+        const QString source = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
+        QFile::copy(source + "/Reports/" + file, m_dir.filePath("program/Reports/" + file));
+        const qdb::Money price = highestListPrice(t.db());
+        QVERIFY(price.centavos() > 0);
+        const qdb::Money line = qdb::Money::fromCentavos(price.centavos() * 9999);
+        const qdb::Money typed = *qdb::Money::parse("9,999,999.99");
+        const qdb::Money total = qdb::Money::fromCentavos(line.centavos() + typed.centavos());
+        QVERIFY(total.centavos() > qint64(1000000000));
+        auto write = [&](const QString& code, const QString& text, double qty, qdb::Money amount) {
+            t.db().exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID, Description, Quantity, Amount, UserID) "
+                        "VALUES(?, ?, ?, ?, ?, '1002')",
+                        {reference, code, text, qty, amount.toDouble()});
+            t.db().exec("INSERT INTO CLINICAL_AREA..tbPulmoMaster(RequestNum, HospNum, IDNum, ItemID, Quantity, Amount, "
+                        "PatientType, RefNum, RequestStatus, transdate, SlipDescription) "
+                        "VALUES(?, 'H7001', 'A7001', ?, ?, ?, 'I', ?, 'X', '2026-12-01 09:00:00', ?)",
+                        {"R7001" + code, code, qty, amount.toDouble(), reference, text});
+        };
+        write("HIGH", "THE HIGHEST PRICE OF THE LISTS", 9999, line);
+        write("MD01", "READER'S FEE", 1, typed);
+
+        qui::MsgScript::reset();
+        QVariantList params;
+        for (const QString& v : values)
+            params << v;
+        modMain::OpenReport(m_dir.filePath("program") + "\\Reports\\" + file, "CLINICAL_AREA", params);
+        modMain::ShowReport(false, "Charge Slip Printing", true);
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QStringList pdfs = QDir(docs).entryList({QFileInfo(file).completeBaseName() + ".*.pdf"}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        const QString pdf = QDir(docs).filePath(pdfs[0]);
+        const QString text = run("pdftotext", {"-layout", pdf, "-"});
+        QFile::remove(pdf);
+        for (const qdb::Money& m : {line, typed, total})
+            QVERIFY2(text.contains(m.toString()), qPrintable(m.toString() + " in\n" + text));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut
+        QVERIFY(text.contains("9,999"));
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/DateText.h"
+#include "platform/db/Money.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ListGrid.h"
@@ -122,6 +123,7 @@ private slots:
     void reprintCopiesTheFirstPrint_data();
     void reprintCopiesTheFirstPrint();
     void listedNumberIsPrintedNotTheTypedOne();
+    void largestSlipShowsAndPrintsWhole();
     void failingBufferWriteLeavesNothing();
     void busyRefusalsSayWhatWasNotDone_data();
     void busyRefusalsSayWhatWasNotDone();
@@ -384,6 +386,42 @@ void TstReprint::listedNumberIsPrintedNotTheTypedOne()
     });
     QVERIFY(text.contains("Patient no.: AX1"));
     QVERIFY(!text.contains("AX4"));
+}
+
+// A slip of the largest amounts a save accepts (9,999 at the highest listed price and the largest
+// amount a line may have): the list shows its amount whole, and the reprint prints every amount whole.
+void TstReprint::largestSlipShowsAndPrintsWhole()
+{
+    auto& d = db();
+    const qdb::Money line = qdb::Money::fromCentavos(highestListPrice(d).centavos() * 9999);
+    const qdb::Money typed = *qdb::Money::parse("9,999,999.99");
+    const qdb::Money total = qdb::Money::fromCentavos(line.centavos() + typed.centavos());
+    QVERIFY(total.centavos() > qint64(1000000000));
+    d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName) VALUES('HX5', 'ZZREPRINT', 'EVA', 'M')");
+    d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum) "
+           "VALUES('AX5', 'HX5', '2026-03-06 09:30:00', '301', 'ZZACC')");
+    const Line big[] = {{"HIGH", "THE HIGHEST LISTED PRICE", 9999, line.toDouble(), "PA", "X"},
+                        {"MD01", "READER'S FEE", 1, typed.toDouble(), "MD", "X"}};
+    request(d, "990101", "HX5", "AX5", "I", "C9005PA", big[0], "2026-03-06 10:00:00");
+    request(d, "990102", "HX5", "AX5", "I", "C9005PA", big[1], "2026-03-06 10:00:00");
+    QString shown, printed;
+    int width = 0, needed = 0;
+    reprintWindow([&](frmRePrinting* w) {
+        list(w, "Inpatient", "AX5");
+        shown = w->grdInput->text(0, frmRePrinting::kAmountColumn);
+        width = w->grdInput->columnWidth(frmRePrinting::kAmountColumn);
+        needed = w->grdInput->sizeHintForColumn(frmRePrinting::kAmountColumn);
+        QVERIFY(w->grdInput->setCurrentRowIndex(0));
+        printed = reprint(w);
+    });
+    d.exec("DELETE FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = 'C9005PA'");
+    d.exec("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = 'AX5'");
+    d.exec("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'HX5'");
+    QCOMPARE(shown, total.toString());
+    QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
+    for (const qdb::Money& m : {line, typed, total})
+        QVERIFY2(printed.contains(m.toString()), qPrintable(m.toString() + " in\n" + printed));
+    QVERIFY2(!printed.contains(QChar(0x2026)), qPrintable(printed));
 }
 
 void TstReprint::failingBufferWriteLeavesNothing()

@@ -1,5 +1,6 @@
 #pragma once
 #include "hospitaldb/HospitalDb.h"
+#include "platform/db/Money.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -20,3 +21,7 @@ private:
     QString m_path;
     std::unique_ptr<qdb::Database> m_db;
 };
+
+// The highest price of the hospital's price lists (the exams' and other revenues' rates, the stock
+// items' selling prices): the largest line a save accepts is 9,999 of it.
+qdb::Money highestListPrice(qdb::Database& db);
