@@ -85,8 +85,7 @@ QString NextAssessmentNumber(qdb::Database& db)
         const qdb::RecordSet rs =
             db.query("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1 RETURNING AssessmentNum - 1");
         if (rs.isEmpty())
-            throw qdb::DbError(QStringLiteral("NextAssessmentNumber"),
-                               QStringLiteral("the assessment counter BILLING..tbAssessmentNum has no row"));
+            throw qdb::DbError(QStringLiteral("BILLING..tbAssessmentNum"), QStringLiteral("the assessment counter has no row"));
         const QString candidate = QStringLiteral("PA") + QString::number(rs.value(0, 0).toLongLong());
         if (db.scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?", {candidate}).toLongLong() == 0)
             return candidate;

@@ -70,8 +70,8 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
     if (!h.cashBasis) {
         const qdb::RecordSet slip = db.call(QStringLiteral("CLINICAL_AREA..sp_pulmogetrefnum"));
         if (slip.isEmpty())
-            throw qdb::DbError(QStringLiteral("receivable save"),
-                               QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has no row"));
+            throw qdb::DbError(QStringLiteral("CLINICAL_AREA..tbPulmoSlip"),
+                               QStringLiteral("the charge slip counter has no row"));
         db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoincrefnum"));
         res.refNum = QStringLiteral("C") + slip.text(0, "ChargeSlip").trimmed() + QStringLiteral("PA");
     }
@@ -86,8 +86,8 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
         const QString billKind = dept == QLatin1String("MD") ? QStringLiteral("P") : QStringLiteral("D");
         const qdb::RecordSet num = db.call(QStringLiteral("CLINICAL_AREA..sp_pulmogetrequestnum"));
         if (num.isEmpty())
-            throw qdb::DbError(QStringLiteral("receivable save"),
-                               QStringLiteral("the request counter CLINICAL_AREA..tbPulmoRequestNum has no row"));
+            throw qdb::DbError(QStringLiteral("CLINICAL_AREA..tbPulmoRequestNum"),
+                               QStringLiteral("the request counter has no row"));
         const QString number = num.text(0, "Requestnum").trimmed();
         db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoincrequestnum"));
         res.requestNumbers << number;

@@ -24,6 +24,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -1081,7 +1082,7 @@ void frmAssessment::printAfterSave(const QString& number)
             db().rollbackAll();
         qui::msgBox(QStringLiteral("The assessment was saved under %1, but its slip could not be printed: %2\n\n"
                                    "Print it from the assessment list.")
-                        .arg(number, QString::fromUtf8(e.what())),
+                        .arg(number, qui::reasonText(e)),
                     qui::vbOKOnly | qui::vbCritical, QStringLiteral("Message"));
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -531,7 +532,7 @@ void frmReceivableEntry::cmdSavePrint_Click()
         if (db().inTransaction())
             db().rollbackAll();
         qui::msgBox(QStringLiteral("The lines were saved under %1, but the charge slip could not be printed: %2")
-                        .arg(CashBasis ? CashOrNum : mstrRefNum, QString::fromUtf8(e.what())),
+                        .arg(CashBasis ? CashOrNum : mstrRefNum, qui::reasonText(e)),
                     qui::vbOKOnly | qui::vbCritical, QStringLiteral("Message"));
     }
     mblnSaved = true;

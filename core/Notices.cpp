@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -65,7 +66,7 @@ void frmMainMenu::pollFailed(bool& flag, const char* what, const std::exception&
     if (flag)
         return;
     flag = true;
-    qui::msgBox(qui::failureText(QString::fromLatin1(what), QString::fromUtf8(e.what())), qui::vbOKOnly | qui::vbCritical);
+    qui::msgBox(qui::failureText(QString::fromLatin1(what), qui::reasonText(e)), qui::vbOKOnly | qui::vbCritical);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,7 +161,7 @@ void frmMainMenu::listOpener(int which)
         body();
     } catch (const std::exception& e) {
         m_pending = {};
-        qui::msgBox(QString::fromUtf8(e.what()), qui::vbOKOnly);
+        qui::msgBox(qui::reasonText(e), qui::vbOKOnly);
     }
 }
 

@@ -36,9 +36,43 @@ bool isSupervisor(qdb::Database& db, const QString& employeeCode)
         db.scalar("SELECT CheckUserSettings FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?", {employeeCode}));
 }
 
+QString rightsChangedMeanwhileText()
+{
+    return QStringLiteral("These rights have been changed on another workstation since this window opened them. "
+                          "Nothing was saved.");
+}
+
+QString itemChangedMeanwhileText()
+{
+    return QStringLiteral("This access item has been changed on another workstation since this window opened it. "
+                          "Nothing was saved.");
+}
+
+QString storedRights(qdb::Database& db, const QString& employee)
+{
+    const qdb::RecordSet rs =
+        db.query("SELECT EmployeeRights FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ?", {employee.trimmed()});
+    return rs.isEmpty() ? QString() : rs.text(0, 0);
+}
+
+std::optional<StoredItem> storedItem(qdb::Database& db, const QString& itemId)
+{
+    const qdb::RecordSet rs =
+        db.query("SELECT Description, Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = ?", {itemId.trimmed()});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return StoredItem{rs.text(0, 0).trimmed(), rs.text(0, 1).trimmed()};
+}
+
 namespace {
 SaveOutcome refuse(const QString& message, int style) { return {false, message, style, {}}; }
 SaveOutcome accessDenied() { return refuse(QStringLiteral("Access denied"), qui::vbCritical); }
+SaveOutcome changedMeanwhile(const QString& message)
+{
+    SaveOutcome out = refuse(message, qui::vbExclamation);
+    out.changedMeanwhile = true;
+    return out;
+}
 } // namespace
 
 SaveOutcome saveUserRights(qdb::Database& db, const UserRightsSave& s)
@@ -52,6 +86,12 @@ SaveOutcome saveUserRights(qdb::Database& db, const UserRightsSave& s)
             .isEmpty())
         return refuse(QStringLiteral("%1 is not a user of this department.").arg(employee), qui::vbExclamation);
     qdb::Transaction tx(db);
+    // Read inside the (immediate) transaction: no other workstation writes between the check and the
+    // save, and a save made elsewhere since the window read the rights is never written over.
+    if (s.readRights && storedRights(db, employee) != *s.readRights) {
+        tx.rollback();
+        return changedMeanwhile(rightsChangedMeanwhileText());
+    }
     db.call("CLINICAL_AREA..spPulmo_SaveUserRights", {employee, s.rights, s.actingEmployee});
     db.call("BUILD_FILE..spBuild_LogUserUpdate", {s.actingEmployee, QStringLiteral("User Rights"),
                                                   QStringLiteral("SAVE/EDIT USER RIGHTS; EmployeeCode:") + s.typedEmployee});
@@ -69,8 +109,17 @@ SaveOutcome saveProgramSettings(qdb::Database& db, const ProgramSettingsSave& s)
     s.code.trimmed().toLongLong(&numeric);
     const QString mode = numeric ? QStringLiteral("B") : QStringLiteral("A");
     const QString code = numeric ? s.code : QStringLiteral("0");
+    qdb::Transaction tx(db);
+    if (numeric && s.readItem) {
+        const std::optional<StoredItem> now = storedItem(db, code);
+        if (!now || now->description != s.readItem->description.trimmed() || now->status != s.readItem->status.trimmed()) {
+            tx.rollback();
+            return changedMeanwhile(itemChangedMeanwhileText());
+        }
+    }
     const qdb::RecordSet rs = db.call("CLINICAL_AREA..spPulmo_SaveProgramSettings",
                                       {mode, code, s.description, s.active ? QStringLiteral("A") : QStringLiteral("I")});
+    tx.commit();
     return {true, QStringLiteral("Record Successfully Added"), qui::vbInformation, rs.isEmpty() ? QString() : rs.text(0, 0)};
 }
 

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qdb {
 class Database;
@@ -36,7 +37,25 @@ struct SaveOutcome {
     QString message;
     int style = 0; // message-box icon of a refusal
     QString itemId; // the item a settings save wrote
+    // Refused because another workstation saved what the window read since it read it: the window
+    // shows the stored values again.
+    bool changedMeanwhile = false;
 };
+
+// What a rights save is told when the stored rights are no longer as the window read them.
+QString rightsChangedMeanwhileText();
+// What an access-item save is told when the stored item is no longer as the window read it.
+QString itemChangedMeanwhileText();
+
+// A user's saved rights text as stored ("" when the user has none).
+QString storedRights(qdb::Database& db, const QString& employee);
+
+// An access item as stored: its description and status (nothing when no item has the number).
+struct StoredItem {
+    QString description;
+    QString status;
+};
+std::optional<StoredItem> storedItem(qdb::Database& db, const QString& itemId);
 
 // True when the employee's record allows editing the access rights.
 bool isSupervisor(qdb::Database& db, const QString& employeeCode);
@@ -49,6 +68,9 @@ struct UserRightsSave {
     QString employee; // the chosen user's code (trimmed by the save)
     QString typedEmployee; // the code as the box holds it, for the change log
     QString rights; // rightsText of the list
+    // The user's saved rights text as the window read them when the user was chosen: the save
+    // writes only while the stored text is still this (nothing: no such check).
+    std::optional<QString> readRights;
 };
 SaveOutcome saveUserRights(qdb::Database& db, const UserRightsSave& s);
 
@@ -58,6 +80,9 @@ struct ProgramSettingsSave {
     QString code; // txtCode as it stands
     QString description; // as typed
     bool active = true;
+    // The item as the window read it (a change of a numbered item): the save writes only while the
+    // stored item is still as read (nothing: no such check).
+    std::optional<StoredItem> readItem;
 };
 SaveOutcome saveProgramSettings(qdb::Database& db, const ProgramSettingsSave& s);
 

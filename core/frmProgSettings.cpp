@@ -128,9 +128,16 @@ void frmProgSettings::grdAccess_Click()
 {
     if (grdAccess->isEmptyList())
         return;
-    txtCode->setText(grdAccess->currentText(1).trimmed());
-    txtDescription->setText(grdAccess->currentText(2));
-    chkStatus->setChecked(grdAccess->currentText(3).trimmed() == QLatin1String("A"));
+    showItem(grdAccess->currentText(1).trimmed(), {grdAccess->currentText(2), grdAccess->currentText(3).trimmed()});
+}
+
+void frmProgSettings::showItem(const QString& code, const userrights::StoredItem& item)
+{
+    txtCode->setText(code);
+    txtDescription->setText(item.description);
+    chkStatus->setChecked(item.status == QLatin1String("A"));
+    m_readCode = code;
+    m_readItem = item;
 }
 
 void frmProgSettings::cmdAdd_Click()
@@ -162,13 +169,24 @@ void frmProgSettings::cmdSave_Click()
     s.code = txtCode->text();
     s.description = txtDescription->text();
     s.active = chkStatus->isChecked();
+    if (m_readItem && txtCode->text().trimmed() == m_readCode)
+        s.readItem = m_readItem;
     const userrights::SaveOutcome out = userrights::saveProgramSettings(connection(), s);
     if (!out.saved) {
         qui::msgBox(this, out.message, qui::vbOKOnly | out.style,
                     out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
+        if (out.changedMeanwhile) {
+            // The grid and the fields show the item as it is stored now.
+            SearchProgramAccess();
+            const QString code = txtCode->text().trimmed();
+            if (const std::optional<userrights::StoredItem> now = userrights::storedItem(connection(), code))
+                showItem(code, *now);
+        }
         return;
     }
     txtCode->setText(out.itemId);
+    m_readCode = out.itemId;
+    m_readItem = userrights::StoredItem{s.description.trimmed(), s.active ? QStringLiteral("A") : QStringLiteral("I")};
     qui::msgBox(this, out.message, qui::vbInformation);
     trail(QStringLiteral("Click Save; "));
     SearchProgramAccess();

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/RightsEditor.h"
+
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -47,5 +50,10 @@ protected:
     void done(int r) override; // the unload, by any way of closing
 
 private:
+    void showItem(const QString& code, const userrights::StoredItem& item);
     bool m_unloaded = false;
+    // The item the fields show as the window read it (from the grid, or as this window saved it): a
+    // save of a change writes only over this.
+    QString m_readCode;
+    std::optional<userrights::StoredItem> m_readItem;
 };

@@ -165,9 +165,8 @@ void frmUserRights::clearMarks()
 
 void frmUserRights::LoadUserRights()
 {
-    const qdb::RecordSet rs = connection().query(
-        "SELECT EmployeeRights FROM CLINICAL_AREA..tbPulmoUserRights WHERE EmployeeID = ?", {txtEmployeeID->text().trimmed()});
-    const QString saved = rs.isEmpty() ? QString() : rs.text(0, 0);
+    const QString saved = userrights::storedRights(connection(), txtEmployeeID->text());
+    m_readRights = saved;
     QStringList ids;
     for (int i = 0; i < lstRights->count(); ++i)
         ids << lstRights->item(i)->data(Qt::UserRole).toString();
@@ -215,10 +214,17 @@ void frmUserRights::cmdSave_Click()
     s.employee = employee;
     s.typedEmployee = txtEmployeeID->text();
     s.rights = userrights::rightsText(entries);
+    if (!employee.isEmpty())
+        s.readRights = m_readRights.value_or(QString());
     const userrights::SaveOutcome out = userrights::saveUserRights(connection(), s);
     if (!out.saved) {
         qui::msgBox(this, out.message, qui::vbOKOnly | out.style,
                     out.style == qui::vbCritical ? QString() : QStringLiteral("Message"));
+        if (out.changedMeanwhile) {
+            // The list shows the rights as they are stored now; the user marks again from there.
+            clearMarks();
+            LoadUserRights();
+        }
         return;
     }
     qui::msgBox(this, out.message, qui::vbInformation, QStringLiteral("Message"));
@@ -227,6 +233,7 @@ void frmUserRights::cmdSave_Click()
     txtEmployeeID->clear();
     txtEmployee->clear();
     m_chosen.clear();
+    m_readRights.reset();
 }
 
 void frmUserRights::cmdClose_Click()

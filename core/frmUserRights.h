@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -56,4 +57,6 @@ protected:
 private:
     void clearMarks();
     QString m_chosen;
+    // The chosen user's saved rights text as LoadUserRights read it: a save writes only over these.
+    std::optional<QString> m_readRights;
 };

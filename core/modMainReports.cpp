@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Windows.h"
 
 #include <QCoreApplication>
@@ -172,7 +173,7 @@ bool OfferExport(const QString& reportPath, const QDateTime& when)
         report.exportTo(file, qrep::ExportFormat::Excel);
     } catch (const std::exception& e) {
         // The report still opens afterwards; the user learns the file was not written, and why.
-        const QString why = QString::fromUtf8(e.what());
+        const QString why = qui::reasonText(e);
         qui::msgBox(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(file) + ".\n" + why,
                     qui::vbOKOnly | qui::vbCritical, QStringLiteral("Export Report to Disk"));
         return false;

@@ -30,8 +30,7 @@ QString NextChargeSlipNumber(qdb::Database& db)
     const qdb::RecordSet rs =
         db.query(QStringLiteral("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1"));
     if (rs.isEmpty())
-        throw qdb::DbError(QStringLiteral("charge slip number"),
-                           QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has no row"));
+        throw qdb::DbError(QStringLiteral("CLINICAL_AREA..tbPulmoSlip"), QStringLiteral("the charge slip counter has no row"));
     return sharedlookups::chargeSlipReference(rs.value(0, 0).toLongLong());
 }
 

@@ -133,8 +133,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
     // The reference.
     const qdb::RecordSet slip = db.call(QStringLiteral("CLINICAL_AREA..sp_pulmogetrefnum"));
     if (slip.isEmpty())
-        throw qdb::DbError(QStringLiteral("request save"),
-                           QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has no row"));
+        throw qdb::DbError(QStringLiteral("CLINICAL_AREA..tbPulmoSlip"), QStringLiteral("the charge slip counter has no row"));
     db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoincrefnum"));
     res.reference = saverules::requestReference(slip.value(0, "ChargeSlip").toLongLong());
     const QString billDate = qdt::saveStamp(res.serverNow);
@@ -148,8 +147,8 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
 
         const qdb::RecordSet num = db.call(QStringLiteral("CLINICAL_AREA..sp_pulmogetrequestnum"));
         if (num.isEmpty())
-            throw qdb::DbError(QStringLiteral("request save"),
-                               QStringLiteral("the request counter CLINICAL_AREA..tbPulmoRequestNum has no row"));
+            throw qdb::DbError(QStringLiteral("CLINICAL_AREA..tbPulmoRequestNum"),
+                               QStringLiteral("the request counter has no row"));
         const QString number = num.text(0, "Requestnum").remove(QLatin1Char(' '));
         db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoincrequestnum"));
         res.requestNumbers << number;

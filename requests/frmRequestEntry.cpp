@@ -6,10 +6,10 @@
 #include "requests/PriceFacts.h"
 
 #include "core/Openers.h"
-#include "core/modStoredProcs.h"
 #include "core/frmMainMenu.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
+#include "core/modStoredProcs.h"
 #include "patients/clsCashPatientSearch.h"
 #include "platform/agent/Character.h"
 #include "platform/components/PatientComponents.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 
@@ -381,8 +382,8 @@ QString RequestEntryWindow::GetPrecaution(const QString& number)
     try {
         return modStoredProcs::GetPrecaution(connection(), number);
     } catch (const std::exception& e) {
-        qui::msgBox(QString::fromUtf8(e.what()) + QStringLiteral("\n\nPlease notify the IT department."),
-                    qui::vbOKOnly | qui::vbCritical, QStringLiteral("Warning"));
+        qui::msgBox(qui::reasonText(e) + QStringLiteral("\n\nPlease notify the IT department."), qui::vbOKOnly | qui::vbCritical,
+                    QStringLiteral("Warning"));
         return QString();
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Windows.h"
 
 #include <QLineEdit>
@@ -173,7 +174,7 @@ void RequestEntryWindow::printAfterSave()
             db->rollbackAll();
         qui::msgBox(QStringLiteral("The request was saved under %1, but its charge slip could not be printed: %2\n\n"
                                    "Print it from the charge slip reprint.")
-                        .arg(mstrRefNum, QString::fromUtf8(e.what())),
+                        .arg(mstrRefNum, qui::reasonText(e)),
                     qui::vbOKOnly | qui::vbCritical, QStringLiteral("Message"));
     }
 }

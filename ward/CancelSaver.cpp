@@ -7,6 +7,7 @@
 #include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "ward/WardRules.h"
 
 namespace cancelsave {
@@ -85,7 +86,8 @@ Result cancel(qdb::Database& db, const Request& r)
                                         {r.reason, r.requestNum.trimmed()});
             if (changed == 0)
                 throw qdb::DbError(QStringLiteral("cancellation"),
-                                   QStringLiteral("request %1 is no longer charged (cancelled or resulted meanwhile)")
+                                   QStringLiteral("Request %1 is no longer charged: it was cancelled or given a result on "
+                                                  "another workstation since this window opened it.")
                                        .arg(r.requestNum.trimmed()));
             if (path != CancelPath::Cash && r.itemDept == QLatin1String("PA"))
                 revokeNurseRows(db, r, klass);
@@ -111,7 +113,7 @@ Result cancel(qdb::Database& db, const Request& r)
                     qui::vbOKOnly, QStringLiteral("Message")};
         return {Outcome::Revoked, QStringLiteral("Data Successfully Revoked."), qui::vbOKOnly, QStringLiteral("Message")};
     } catch (const std::exception& e) {
-        return {Outcome::Failed, QStringLiteral("Data Not Successfully Revoked!") + QString::fromUtf8(e.what()), qui::vbOKOnly,
+        return {Outcome::Failed, QStringLiteral("Data Not Successfully Revoked!") + qui::reasonText(e), qui::vbOKOnly,
                 QStringLiteral("Warning")};
     }
 }

@@ -84,7 +84,7 @@ SenderResult saveRequests(qdb::Database& db, const SenderInput& in)
         SenderResult f = failure();
         if (e.busy()) {
             f.busy = true;
-            f.message = e.message();
+            f.message = e.reason();
         }
         return f;
     }

@@ -43,7 +43,7 @@ SaveResult saveSlip(qdb::Database& db, const SlipHeader& header, const QList<Sli
         r.rowsWritten = 0;
         r.failed = true;
         r.busy = e.busy();
-        r.message = e.busy() ? e.message() : QStringLiteral("Error While Saving Pharmacy Requests  ") + e.message();
+        r.message = e.busy() ? e.reason() : QStringLiteral("Error While Saving Pharmacy Requests  ") + e.reason();
         return r;
     }
     r.saved = true;

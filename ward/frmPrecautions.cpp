@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
 #include "ward/WardCommon.h"
 
@@ -26,8 +27,8 @@ namespace {
 // The window's own error message: the failure's description and whom to tell.
 void warn(const std::exception& e)
 {
-    qui::msgBox(QString::fromUtf8(e.what()) + QStringLiteral("\n\nPlease notify the IT department."),
-                qui::vbOKOnly | qui::vbCritical, QStringLiteral("Warning"));
+    qui::msgBox(qui::reasonText(e) + QStringLiteral("\n\nPlease notify the IT department."), qui::vbOKOnly | qui::vbCritical,
+                QStringLiteral("Warning"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -43,15 +44,6 @@ quint64 eventPass() { return g_pass; }
 
 namespace {
 
-// A procedure name is worth telling the user; a whole statement is not.
-QString reasonOf(const qdb::DbError& e)
-{
-    const QString where = e.where().trimmed();
-    if (!where.isEmpty() && !where.contains(QLatin1Char(' ')) && where.size() <= 80)
-        return where + QLatin1String(": ") + e.reason();
-    return e.reason();
-}
-
 void recover()
 {
     if (qdb::Database* db = qdb::Database::current()) {
@@ -72,6 +64,13 @@ struct Frame {
 };
 
 } // namespace
+
+QString reasonText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const qdb::DbError*>(&e))
+        return db->reason();
+    return QString::fromUtf8(e.what());
+}
 
 QString failureText(const QString& action, const QString& reason)
 {
@@ -105,7 +104,7 @@ bool guard(QWidget* window, const QString& action, const std::function<void()>& 
             } else {
                 qWarning("guard: %s failed: %s", qPrintable(action), e.what());
             }
-            reason = reasonOf(e);
+            reason = e.reason(); // the procedure or statement went to the log above
         } catch (const std::exception& e) {
             qWarning("guard: %s failed: %s", qPrintable(action), e.what());
             reason = QString::fromUtf8(e.what());

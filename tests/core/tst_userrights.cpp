@@ -102,6 +102,9 @@ private slots:
     void settingsSaveRefusals_data();
     void settingsSaveRefusals();
 
+    void rightsSavedElsewhereSinceOpenedAreNotWrittenOver();
+    void itemChangedElsewhereSinceOpenedIsNotWrittenOver();
+
 private:
     std::unique_ptr<TestDb> m_t;
     qlonglong m_demoLog = 0;
@@ -437,6 +440,75 @@ void TstUserRights::settingsSaveRefusals()
     s->cmdSave_Click();
     QCOMPARE(MsgScript::texts(), QStringList{message});
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoUserSettings").toInt(), items);
+}
+
+// Two workstations open the same user's rights (|6|7); the first saves ASSESSMENT, then the second,
+// opened before that save, saves CHARGE ENTRY: the second is refused and writes nothing, its window
+// shows the stored rights, and a save from there keeps both changes.
+void TstUserRights::rightsSavedElsewhereSinceOpenedAreNotWrittenOver()
+{
+    auto* first = qui::instance<frmUserRights>();
+    QPointer<frmUserRights> second = qui::fresh<frmUserRights>();
+    choose(first, "1005");
+    choose(second, "1005");
+    QCOMPARE(marked(second), (QStringList{"6", "7"}));
+    mark(first, "1", true);
+    first->cmdSave_Click();
+    QCOMPARE(saved("1005"), QString("|1|6|7"));
+
+    mark(second, "2", true);
+    second->cmdSave_Click();
+    QCOMPARE(MsgScript::texts(),
+             (QStringList{"User Rights Updated", "These rights have been changed on another workstation since this window "
+                                                 "opened them. Nothing was saved."}));
+    QCOMPARE(MsgScript::shown().last().buttons, int(qui::vbOKOnly | qui::vbExclamation));
+    QCOMPARE(saved("1005"), QString("|1|6|7"));
+    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?", {m_demoLog}).toInt(), 1);
+    // The refused window shows the stored rights, still for the same user.
+    QCOMPARE(marked(second), (QStringList{"1", "6", "7"}));
+    QCOMPARE(second->txtEmployeeID->text(), QString("1005"));
+
+    mark(second, "2", true);
+    second->cmdSave_Click();
+    QCOMPARE(MsgScript::texts().last(), QString("User Rights Updated"));
+    QCOMPARE(saved("1005"), QString("|1|2|6|7"));
+    QCOMPARE(db().scalar("SELECT count(*) FROM BUILD_FILE..tbUserUpdateLog WHERE rowid > ?", {m_demoLog}).toInt(), 2);
+}
+
+// The access settings: another workstation changes item 4 after this window read it; this window's
+// change of the item is refused, and the fields show the item as stored.
+void TstUserRights::itemChangedElsewhereSinceOpenedIsNotWrittenOver()
+{
+    auto* s = qui::instance<frmProgSettings>();
+    QVERIFY(s->grdAccess->setCurrentRowIndex(3));
+    s->grdAccess_Click();
+    QCOMPARE(s->txtCode->text(), QString("4"));
+    const QString before = s->txtDescription->text();
+
+    qdb::Database other(m_t->path()); // another workstation
+    userrights::ProgramSettingsSave elsewhere;
+    elsewhere.actingEmployee = "1001";
+    elsewhere.code = "4";
+    elsewhere.description = "DISCHARGE NOTICES";
+    elsewhere.readItem = userrights::StoredItem{before, "A"};
+    QVERIFY(userrights::saveProgramSettings(other, elsewhere).saved);
+
+    s->cmdEdit_Click();
+    s->txtDescription->setText(before);
+    s->chkStatus->setChecked(false);
+    s->cmdSave_Click();
+    QCOMPARE(MsgScript::texts(), (QStringList{"This access item has been changed on another workstation since this "
+                                              "window opened it. Nothing was saved."}));
+    const QString stored = "SELECT Description || '/' || Status FROM CLINICAL_AREA..tbPulmoUserSettings WHERE ItemID = '4'";
+    QCOMPARE(db().scalar(stored).toString(), QString("DISCHARGE NOTICES/A"));
+    QCOMPARE(s->txtDescription->text(), QString("DISCHARGE NOTICES"));
+    QVERIFY(s->chkStatus->isChecked());
+
+    // From the stored item, the change is taken.
+    s->chkStatus->setChecked(false);
+    s->cmdSave_Click();
+    QCOMPARE(MsgScript::texts().last(), QString("Record Successfully Added"));
+    QCOMPARE(db().scalar(stored).toString(), QString("DISCHARGE NOTICES/I"));
 }
 
 QTEST_MAIN(TstUserRights)

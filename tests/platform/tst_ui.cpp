@@ -589,7 +589,8 @@ void TstUi::guardRollsBackAndTellsOnce_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("procedure error") << 0 << "Save failed: CLINICAL_AREA..sp_pulmoaddrequest: no such patient";
+    // The procedure (or the save's step) a failure came from goes to the log, not into the message.
+    QTest::newRow("procedure error") << 0 << "Save failed: no such patient";
     QTest::newRow("statement error") << 1 << "Save failed: UNIQUE constraint failed";
     QTest::newRow("std exception") << 2 << "Save failed: the quantity is not a number";
     QTest::newRow("anything else") << 3 << "Save failed: unexpected error";

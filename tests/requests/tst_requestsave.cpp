@@ -906,14 +906,17 @@ void TstRequestSave::missingSlipCounterFailsPlainly()
 {
     db().exec("DELETE FROM CLINICAL_AREA..tbPulmoSlip");
     const QList<qlonglong> before = {count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()};
-    QString what;
+    QString what, reason;
     try {
         saveLines(header(true), fiveLines());
     } catch (const qdb::DbError& e) {
         what = QString::fromUtf8(e.what());
+        reason = e.reason();
     }
     db().exec("INSERT INTO CLINICAL_AREA..tbPulmoSlip(SlipID, chargeslip) VALUES(1, 5000)");
-    QVERIFY2(what.contains("tbPulmoSlip has no row"), qPrintable(what));
+    // The user reads what is missing; the log also names the table.
+    QCOMPARE(reason, QString("the charge slip counter has no row"));
+    QVERIFY2(what.contains("tbPulmoSlip"), qPrintable(what));
     QCOMPARE((QList<qlonglong>{count("CLINICAL_AREA..tbPulmoMaster"), requestCounter()}), before);
 }
 

@@ -440,8 +440,8 @@ void TstCancellation::failingBillStatementLeavesEverythingUnchanged()
     const cancelsave::Result r = cancelsave::cancel(db(), request(c, "301", "1", "WRONG EXAM"));
     qdb::ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoaddbill", keep);
     QCOMPARE(int(r.outcome), int(cancelsave::Outcome::Failed));
-    QVERIFY2(r.message.startsWith("Data Not Successfully Revoked!") && r.message.contains("the bill is locked"),
-             qPrintable(r.message));
+    // The window's text, then the failure's reason alone: the procedure it came from goes to the log.
+    QCOMPARE(r.message, QString("Data Not Successfully Revoked!the bill is locked"));
     QCOMPARE(r.title, QString("Warning"));
     QCOMPARE(status("Q3"), QString("X"));
     QCOMPARE(count("STATION..tbNurseCommunicationFile", "RequestNum = 'NQ3' AND RecordStatus = 'X'"), 1);
@@ -458,7 +458,9 @@ void TstCancellation::secondCancellationIsRefused()
     const int bills = count("BILLING..tbBillTransaction");
     const cancelsave::Result again = cancelsave::cancel(db(), request(c, "OPD", "1", "DUPLICATE"));
     QCOMPARE(int(again.outcome), int(cancelsave::Outcome::Failed));
-    QVERIFY2(again.message.contains("no longer charged"), qPrintable(again.message));
+    // Told in the program's words, with no step name of the save in front of the reason.
+    QCOMPARE(again.message, QString("Data Not Successfully Revoked!Request Q4 is no longer charged: it was cancelled or given "
+                                    "a result on another workstation since this window opened it."));
     QCOMPARE(count("BILLING..tbBillTransaction"), bills);
     QCOMPARE(count("BILLING..tbCashReversal", "RefNum = 'C804PA'"), 1);
     QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "Action = 'CANCEL REQUEST C804PA'"), 1);

@@ -302,7 +302,9 @@ void TstPharmacyRequests::failureOnTheThirdRowLeavesNothing()
     const slip::SaveResult r = slip::saveSlip(t.db(), header(), rows, Twin::Pharmacy);
     QVERIFY(!r.saved);
     QVERIFY(r.failed);
-    QVERIFY2(r.message.startsWith("Error While Saving Pharmacy Requests  STATION..Nurse_AppendNurseLogBook"),
+    // The window's text and the refusal's reason, without the procedure that refused.
+    QVERIFY2(r.message.startsWith("Error While Saving Pharmacy Requests  ") && !r.message.contains("Nurse_AppendNurseLogBook") &&
+                 !r.message.contains(".."),
              qPrintable(r.message));
     QCOMPARE(count(t.db(), "SELECT count(*) FROM STATION..tbNurseLogBook"), before);
     QCOMPARE(t->scalar("SELECT LastNum FROM STATION..tbStationRequestNum").toString(), counter);

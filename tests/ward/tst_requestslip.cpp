@@ -532,8 +532,7 @@ void TstRequestSlip::failedSaveKeepsTheWindowAndItsRows()
     });
     w->cmdMedOption_0->click();
     hdb::registerProcedures(); // the real procedure again
-    QCOMPARE(MsgScript::texts(), QStringList{"Error While Saving Pharmacy Requests  STATION..Nurse_AppendNurseLogBook: the "
-                                             "station refuses the row"});
+    QCOMPARE(MsgScript::texts(), QStringList{"Error While Saving Pharmacy Requests  the station refuses the row"});
     QCOMPARE(MsgScript::shown().first().title, QCoreApplication::applicationName());
     QVERIFY(w->isVisible());
     QCOMPARE(row(w, 1), QString("1|9150|TEST NEBULE|BID|2|301.00|"));
