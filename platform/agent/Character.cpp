@@ -169,7 +169,10 @@ private:
     QPoint m_pressGlobal, m_pressPos;
 };
 
-// The speech balloon: a rounded note with a tail pointing at the character.
+// The speech balloon: a rounded note with a tail pointing at the character. It is for reading only:
+// the window system gives a click on it to whatever lies under it (the window the user works in, or
+// the character's own figure where the balloon reaches into its frame). It stays out of the window
+// manager's hands: the frame a manager puts around a window would take those clicks itself.
 class SpeechBalloon : public FloatingWindow {
 public:
     static constexpr int kTail = 14, kPad = 10, kMaxTextWidth = 220, kRadius = 10;
@@ -177,6 +180,8 @@ public:
     explicit SpeechBalloon(const QString& owner)
     {
         setObjectName(QStringLiteral("agentBalloon_") + owner);
+        setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont f = font();
         f.setPointSize(10);
         setFont(f);

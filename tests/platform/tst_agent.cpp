@@ -3,6 +3,7 @@
 #include "platform/agent/Speech.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace qagent;
@@ -64,6 +65,36 @@ bool hasDrawnPixels(const QImage& img)
         for (int x = 0; x < img.width(); ++x)
             opaque += qAlpha(img.pixel(x, y)) > 200;
     return opaque > img.width() * img.height() / 10;
+}
+
+// The widget a window system gives a click at `global` to: the control under the point in the
+// top-level window there that takes input, the characters' always-on-top windows before the others.
+// The offscreen platform routes no click by its position, so the test finds the window as X11 under
+// a window manager does: a window marked transparent for input lets a click through, unless the
+// manager has put its frame around the window (the frame takes the click then).
+QWidget* receiverAt(QPoint global)
+{
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QWindow* native = w->windowHandle();
+        if (!w->isVisible() || !w->geometry().contains(global) || !native)
+            continue;
+        if (native->flags().testFlag(Qt::WindowTransparentForInput) && native->flags().testFlag(Qt::X11BypassWindowManagerHint))
+            continue;
+        if (!top || (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+            top = w;
+    }
+    if (!top)
+        return nullptr;
+    QWidget* child = top->childAt(top->mapFromGlobal(global));
+    return child ? child : top;
+}
+
+void clickAt(QPoint global)
+{
+    QWidget* w = receiverAt(global);
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFromGlobal(global));
 }
 
 } // namespace
@@ -398,6 +429,46 @@ private slots:
         QTest::mouseRelease(w, Qt::LeftButton, {}, body + QPoint(30, 20));
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(v->position(), QPoint(130, 120));
+    }
+
+    // The balloon is for reading only: a click where it stands reaches the control under it, and
+    // a click on the character's figure beside it is still the character's click.
+    void balloonTakesNoClick()
+    {
+        QWidget form;
+        form.setGeometry(screen());
+        auto* under = new QPushButton(QStringLiteral("User Log"), &form);
+        under->setGeometry(form.rect());
+        QSignalSpy pushed(under, &QPushButton::clicked);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        AgentControl agents;
+        Character* merlin = agents.load(QStringLiteral("merlin"), QDir(besideDir()).filePath(QStringLiteral("merlin.acs")));
+        QSignalSpy clicked(merlin, &Character::clicked);
+        merlin->Show();
+        merlin->MoveTo(screen().center().x(), screen().top() + 40);
+        runToEnd(merlin);
+        merlin->Speak(QStringLiteral("You have discharge notice."));
+        merlin->onFrameTimer();
+        QWidget* balloon = merlin->balloon();
+        QVERIFY(balloon->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(balloon));
+        const QRect over = balloon->geometry();
+        QVERIFY(QRect(under->mapToGlobal(QPoint(0, 0)), under->size()).contains(over.center()));
+        const QWidget* figure = merlin->window();
+        const QPoint body = figure->mapToGlobal(QPoint(figure->width() / 2, figure->height() * 2 / 3));
+        QVERIFY(!over.contains(body));
+
+        clickAt(over.center());
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(balloon->isVisible()); // it goes on speaking
+
+        clickAt(body);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(pushed.count(), 1);
+        merlin->Stop();
     }
 
     // With a speech engine the text goes to it on standard input, literally; the balloon stays up

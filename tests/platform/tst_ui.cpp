@@ -1339,6 +1339,7 @@ void TstUi::focusInIsAMoveNotAReturn_data()
     QTest::newRow("another window of the program shown and closed") << "window" << 0;
     QTest::newRow("the user back from another program") << "program" << 0;
     QTest::newRow("its context menu closed") << "menu" << 0;
+    QTest::newRow("a popup with a focus of its own closed") << "popup" << 0;
     QTest::newRow("the activation rule placing it, the user elsewhere") << "activation rule" << 1;
 }
 
@@ -1398,12 +1399,26 @@ void TstUi::focusInIsAMoveNotAReturn()
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QVERIFY(!QApplication::activePopupWidget());
+    } else if (how == "popup") {
+        // A list or calendar that takes the focus while it is open: the focus goes into it and
+        // back to the box when it closes, with a focusChanged each way.
+        QWidget popup(w, Qt::Popup);
+        auto* inside = new QLineEdit(&popup);
+        inside->setFocus();
+        popup.setGeometry(QRect(box->mapToGlobal(QPoint(0, box->height())), QSize(120, 40)));
+        popup.show();
+        QTRY_VERIFY(inside->hasFocus());
+        popup.close();
+        QVERIFY(!QApplication::activePopupWidget());
     }
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTRY_VERIFY(box->hasFocus());
     QCOMPARE(count.filtered, runs);
-    QCOMPARE(count.changed, runs);
+    // A menu takes no focus: Qt sends the box its focus-out and focus-in but emits no focusChanged,
+    // so a focusChanged handler never sees it (the popup row covers a popup that takes the focus).
+    if (how != "menu")
+        QCOMPARE(count.changed, runs);
     if (!runs) { // what the user left in the box stays as it was
         QCOMPARE(box->text(), QString("DOE"));
         QCOMPARE(box->cursorPosition(), 1);

@@ -657,11 +657,12 @@ void TstResultWindows::doctorBoxKeepsTheUsersPlaceAfterAMessage()
         w->txtResult->setPlainText("NORMAL"); // an interpretation: closing asks first
         w->sstbResultEntry->setCurrentIndex(0);
         QLineEdit* box = w->txtDoctor;
-        QTest::mouseClick(box, Qt::LeftButton);
+        box->setText("DELA CRUZ, JUAN"); // a name in the box: the click selects it whole
+        QVERIFY(!box->hasFocus());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
         QTRY_VERIFY(box->hasFocus());
-        QTest::qWait(20); // what the focus-in handling queues has run: the click selects the name
-        QVERIFY(box->text().isEmpty() || box->selectedText() == box->text());
-        QTest::keyClicks(box, "wabc");
+        QTRY_COMPARE(box->selectedText(), QString("DELA CRUZ, JUAN")); // once the focus-in handling's queue has run
+        QTest::keyClicks(box, "wabc"); // typing replaces the name
         typed = box->text();
         QTest::keyClick(box, Qt::Key_Home);
         QTest::keyClick(box, Qt::Key_Right);
