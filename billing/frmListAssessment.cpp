@@ -10,6 +10,7 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
@@ -55,6 +56,7 @@ frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
     for (QDateTimeEdit* d : {dtSDate, dtEDate}) {
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
         d->setCalendarPopup(true);
+        qui::installCalendarKeys(d);
     }
     mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 600, 11760, 5640});
     cmdPrint = qui::button(this, "cmdPrint", QStringLiteral("&Pint Assessment"), Tw{4740, 6420, 2300, 555});

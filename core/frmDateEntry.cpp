@@ -4,6 +4,7 @@
 #include "platform/db/DateText.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Twips.h"
 
@@ -22,17 +23,7 @@ using namespace modGlobals;
 
 namespace reportdialogs {
 
-QDateEdit* datePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1900, 1, 1));
-    d->setMaximumDate(QDate(9999, 12, 31));
-    d->setMinimumWidth(120);
-    return d;
-}
+QDateEdit* datePicker(QWidget* parent, const char* name) { return qui::datePicker(parent, name); }
 
 static QPixmap picture(bool ok)
 {

@@ -97,6 +97,7 @@ QString versionText()
 frmMainMenu::frmMainMenu(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmMainMenu");
+    qui::setMainWindow(this); // the window every other window goes back to when its opener is gone
     setWindowIcon(QIcon(outlook::programIcon()));
     setWindowTitle(QStringLiteral("Quellora"));
     // A fixed single border: no maximise button; the window opens maximised.

@@ -52,6 +52,7 @@ frmResultInquiry::frmResultInquiry(QWidget* parent) : QWidget(parent)
     tlbbtnSearch = qui::toolButton(this, "tlbbtnSearch", QStringLiteral("Search Patient"), Tw{6420, 360, 540, 405});
     tlbbtnSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     mfgrdPatient = qui::grid(this, "mfgrdPatient", Tw{120, 900, 6960, 4620});
+    qui::linkSearchBox(txtTextSearch, mfgrdPatient);
     qui::label(this, "", QStringLiteral("Double click the patient's name or click Process button."), Tw{120, 5640, 6900, 255});
     cmdCashPatient = qui::button(this, "cmdCashPatient", QStringLiteral("C&ash Patients"), Tw{120, 5940, 1500, 495});
     cmdCashPatient->setVisible(false);

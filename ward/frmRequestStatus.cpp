@@ -117,6 +117,7 @@ frmRequestStatus::frmRequestStatus(slip::Twin twin, QWidget* parent) : QWidget(p
                Tw{840, 1110, 7500, 255});
 
     lvwListAssessment = qui::grid(this, "lvwListAssessment", Tw{120, 1440, 11910, 5460});
+    qui::linkSearchBox(txtSearch, lvwListAssessment);
     lvwListAssessment->keepHeaders(kHeaders);
     lvwListAssessment->setHeaders(kHeaders);
     lvwListAssessment->setColumnWidthsTw({5080, 1764, 1411, 3704, 2293, 1235, 1764, 2117, 1764, 0, 0, 1587, 1587});

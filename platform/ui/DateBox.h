@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <optional>
 
+class QDateEdit;
+class QDateTimeEdit;
+
 namespace qui {
 
 // A date picker that can hold no date. The date is typed month first into the box "__/__/____"
@@ -49,5 +52,15 @@ private:
 
 // The factory, as the other controls' (platform/ui/Controls.h).
 DateBox* dateBox(QWidget* parent, const char* name, const Tw& at = {});
+
+// A date picker with a calendar to drop down ("MM/dd/yyyy", any day from 1900 on), as the report
+// dialogs show it; it has the calendar keys (installCalendarKeys).
+QDateEdit* datePicker(QWidget* parent, const char* name);
+
+// Gives a date picker that has a calendar (calendarPopup) the date box's keys: F4 and Alt+Down open
+// the calendar on the picker's date and change no date; in the calendar, Esc closes it and the
+// picker keeps the date it had when the calendar opened, Enter or a click on a day sets that day.
+// Up and Down without Alt still step the field under the caret.
+void installCalendarKeys(QDateTimeEdit* picker);
 
 } // namespace qui

@@ -103,36 +103,140 @@ void asModalDialog(QWidget* w)
     }
 }
 
-// While a window is shown modally, the window system keeps it over the window that opened it: the
-// opener's window is its transient parent (without it, X11 window managers take a parentless
-// dialog as transient for the program's hidden leader window, and a click on the main window can
-// bury the window's own opener). Only the native windows are tied: the widget keeps no parent, and
-// so its ownership, deletion, font and palette. What was there before comes back at the end.
-class TransientFor {
+QPointer<QWidget>& theMainWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// The windows shown by showModal() and showModeless() that are still up, in the order of their
+// showings.
+QList<QPointer<QWidget>>& shownWindows()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+bool standsUp(const QWidget* over, const QWidget* w) { return over && over != w && over->isVisible() && !w->isAncestorOf(over); }
+
+// The window w stands over, shown from opener: the opener's window while it is up, else the main
+// window.
+QWidget* windowUnder(QWidget* w, QWidget* opener)
+{
+    QWidget* over = opener ? opener->window() : nullptr;
+    if (standsUp(over, w))
+        return over;
+    QWidget* main = theMainWindow();
+    return standsUp(main, w) ? main : nullptr;
+}
+
+// Every window the program shows stands over a visible window of the program: its opener, or the
+// main window once the opener is gone or hidden. The window system keeps it over that window (its
+// native window's transient parent; without it, X11 window managers take a parentless dialog as
+// transient for the program's hidden leader window, and a click on the main window can bury the
+// window's own opener). When the window closes, the activation and the keyboard go back to that
+// window, also when a message of the window's was answered just before: the window manager's own
+// choice can fall on no window of the program then. A window of the program shown after it and
+// still up, or a modal window still up, keeps the activation instead; so does another window that
+// already has it.
+//
+// Only the native windows are tied: the widget keeps no parent, and so its ownership, deletion,
+// font and palette. The transient parent the window had before comes back when it closes.
+class StandsOver : public QObject {
 public:
-    TransientFor(QWidget* w, QWidget* opener)
+    static StandsOver* of(QWidget* w)
     {
-        QWidget* over = opener ? opener->window() : nullptr;
-        if (!over || over == w || !over->windowHandle())
-            return;
-        w->winId(); // the native window, created now so that its showing reads the tie
-        m_window = w->windowHandle();
-        if (!m_window)
-            return;
-        m_before = m_window->transientParent();
-        m_window->setTransientParent(over->windowHandle());
+        if (auto* s = w->findChild<StandsOver*>(QStringLiteral("qui_standsOver"), Qt::FindDirectChildrenOnly))
+            return s;
+        return new StandsOver(w);
     }
-    ~TransientFor()
+
+    // w is being shown from opener.
+    void shown(QWidget* opener)
     {
-        if (m_window)
-            m_window->setTransientParent(m_before);
+        QList<QPointer<QWidget>>& list = shownWindows();
+        list.removeAll(QPointer<QWidget>());
+        list.removeAll(QPointer<QWidget>(m_w));
+        list.append(m_w);
+        m_w->winId(); // the native window, created now so that its showing reads the tie
+        m_window = m_w->windowHandle();
+        if (m_window && !m_tied) {
+            m_before = m_window->transientParent();
+            m_tied = true;
+        }
+        standOver(windowUnder(m_w, opener));
     }
-    TransientFor(const TransientFor&) = delete;
-    TransientFor& operator=(const TransientFor&) = delete;
+
+    QWidget* over() const { return m_over; }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Hide)
+            return false;
+        if (o == m_w && !m_w->isVisible()) // a minimised window is still open
+            closed();
+        else if (o == m_over && !m_over->isVisible() && m_w->isVisible())
+            standOver(windowUnder(m_w, nullptr)); // its opener went first: over the main window
+        return false;
+    }
 
 private:
+    explicit StandsOver(QWidget* w) : QObject(w), m_w(w)
+    {
+        setObjectName(QStringLiteral("qui_standsOver"));
+        w->installEventFilter(this);
+    }
+
+    void standOver(QWidget* over)
+    {
+        if (m_over && m_over != over)
+            m_over->removeEventFilter(this);
+        m_over = over;
+        if (over)
+            over->installEventFilter(this);
+        if (m_window)
+            m_window->setTransientParent(over && over->windowHandle() ? over->windowHandle() : m_before.data());
+    }
+
+    void closed()
+    {
+        QList<QPointer<QWidget>>& list = shownWindows();
+        list.removeAll(QPointer<QWidget>());
+        const qsizetype at = list.indexOf(QPointer<QWidget>(m_w));
+        QWidget* target = m_over && m_over->isVisible() ? m_over.data() : windowUnder(m_w, nullptr);
+        // A window shown after this one and still up is where the keyboard is going.
+        qsizetype targetAt = target ? list.indexOf(QPointer<QWidget>(target)) : -1;
+        for (qsizetype i = list.size() - 1; at >= 0 && i > at; --i)
+            if (list.at(i) && list.at(i)->isVisible()) {
+                target = list.at(i);
+                targetAt = i;
+                break;
+            }
+        // A modal window still up keeps the keyboard, unless the target came after it.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != m_w && modal->isVisible() && modal != target && targetAt <= list.indexOf(QPointer<QWidget>(modal)))
+            target = modal;
+        if (at >= 0)
+            list.removeAt(at);
+        if (m_over)
+            m_over->removeEventFilter(this);
+        m_over = nullptr;
+        if (m_window)
+            m_window->setTransientParent(m_before);
+        m_tied = false;
+
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != m_w && active->isVisible() && active != target)
+            return; // another window has the activation already
+        if (target && target != active)
+            target->activateWindow();
+    }
+
+    QWidget* m_w;
+    QPointer<QWidget> m_over;
     QPointer<QWindow> m_window;
     QPointer<QWindow> m_before;
+    bool m_tied = false;
 };
 
 int scriptedModal(QWidget* w, const QString& cls)
@@ -249,6 +353,18 @@ void resetWindows()
     }
 }
 
+void setMainWindow(QWidget* w) { theMainWindow() = w; }
+
+QWidget* mainWindow() { return theMainWindow(); }
+
+QWidget* standsOver(const QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    auto* s = w->findChild<StandsOver*>(QStringLiteral("qui_standsOver"), Qt::FindDirectChildrenOnly);
+    return s && w->isVisible() ? s->over() : nullptr;
+}
+
 QString windowClassName(const QWidget* w)
 {
     return QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1);
@@ -270,7 +386,7 @@ int showModal(QWidget* w)
     {
         detail::GuardBoundary boundary; // the window's own handlers guard their own actions
         asModalDialog(w);
-        const TransientFor over(w, opener);
+        StandsOver::of(w)->shown(opener);
         result = scriptedMode() ? scriptedModal(w, cls) : realModal(w);
     }
     if (opener && opener != w)
@@ -290,6 +406,12 @@ void showModeless(QWidget* w)
         w->activateWindow();
         return;
     }
+    // The window it stands over: the one the user was in (the active modal window, else the active
+    // window).
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    StandsOver::of(w)->shown(opener);
     w->show();
     w->raise();
     w->activateWindow();

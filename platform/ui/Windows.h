@@ -70,20 +70,33 @@ W* fresh()
 // Deletes every window of the registry and every fresh window still alive (tests, between cases).
 void resetWindows();
 
+// The program's main window: a window whose opener is gone or hidden stands over it.
+void setMainWindow(QWidget* w);
+QWidget* mainWindow();
+
+// Every window shown by showModal() or showModeless() stands over a visible window of the program:
+// the window it was opened from (the active modal window, else the active window), or the main window
+// when that one is gone or hidden, also when it hides later while w is up. The window system keeps w
+// over it (its transient parent), and when w closes the activation and the keyboard go back to it,
+// unless a window of the program shown after w and still up, a modal window still up, or another
+// window that has the activation already, keeps it. standsOver() tells that window while w is shown
+// (nullptr when none).
+QWidget* standsOver(const QWidget* w);
+
 // Shows w modally and returns when it has closed (hidden). A QDialog runs its exec() and the
 // result is returned; any other window is made application-modal and a local event loop runs until
 // it hides; 0 is returned. A window shown modally is a dialog to the window manager: a plain window
 // gets the dialog window type without a minimise button, and a window that declares its title-bar
 // buttons (Qt::CustomizeWindowHint) without a maximise button keeps the size it opens at. While it
-// is shown, the window system keeps it over the window that opened it (the active modal window, else
-// the active window): that window is its transient parent. Asking for a modal showing of a window
-// that is already open (modeless) throws std::runtime_error: it is brought to the front instead.
+// is shown, it stands over the window that opened it (standsOver()). Asking for a modal showing of
+// a window that is already open (modeless) throws std::runtime_error: it is brought to the front
+// instead.
 //
 // In scripted mode no event loop runs: see ModalScript.
 int showModal(QWidget* w);
 
-// Shows w modeless; when it is already open it is raised and activated instead, never shown twice.
-// A minimised window is restored.
+// Shows w modeless, standing over the window it was opened from (standsOver()); when it is already
+// open it is raised and activated instead, never shown twice. A minimised window is restored.
 void showModeless(QWidget* w);
 
 // The class name by which scripts know a window: its metaObject()->className() without namespace.
