@@ -342,10 +342,8 @@ void frmAddWalkIn::focusAfter(QWidget* w)
 bool frmAddWalkIn::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && watched == txtTown) {
-        auto* fe = static_cast<QFocusEvent*>(e);
-        QWidget* next = QApplication::focusWidget();
-        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason && next &&
-            next->window() == this && leaveChecksRun(next))
+        QWidget* next = qui::focusLeftTo(txtTown, e);
+        if (next && leaveChecksRun(next))
             QMetaObject::invokeMethod(
                 this, [this] { qui::guard(this, tr("Town"), [this] { txtTown_LostFocus(); }); }, Qt::QueuedConnection);
         return false;

@@ -252,13 +252,11 @@ void frmPatients::mskBdate_LostFocus()
 
 bool frmPatients::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::FocusOut)
+    if (e->type() != QEvent::FocusOut || !watched->isWidgetType())
         return false;
-    auto* fe = static_cast<QFocusEvent*>(e);
-    QWidget* next = QApplication::focusWidget();
-    // None of the buttons runs the leave-checks; nor does a move to another window.
-    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason || !next || next->window() != this ||
-        qobject_cast<QAbstractButton*>(next) || !isVisible())
+    QWidget* next = qui::focusLeftTo(static_cast<QWidget*>(watched), e);
+    // None of the buttons runs the leave-checks.
+    if (!next || qobject_cast<QAbstractButton*>(next) || !isVisible())
         return false;
     if (watched == mskBdate)
         mskBdate_LostFocus();

@@ -223,7 +223,7 @@ bool frmCancel::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtQuantity) {
         if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
             qui::guard(this, tr("Quantity"), [this] { txtQuantity_KeyPress(); });
-        else if (e->type() == QEvent::FocusOut && isVisible())
+        else if (e->type() == QEvent::FocusOut && isVisible() && qui::focusLeft(txtQuantity, e))
             qui::guard(this, tr("Quantity"), [this] { txtQuantity_LostFocus(); });
     }
     return QDialog::eventFilter(watched, e);

@@ -1,5 +1,6 @@
 #include "platform/ui/DateBox.h"
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -168,10 +169,9 @@ void DateBox::keyPressEvent(QKeyEvent* e)
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return; // the calendar, a menu or another window: the user has not left the box
-    QWidget* next = QApplication::focusWidget();
-    if (!next || next == m_calendar || next->window() != window())
+    // The calendar, a menu or another window: the user has not left the box.
+    QWidget* next = focusLeftTo(this, e);
+    if (!next)
         return;
     QPointer<QWidget> to(next);
     QTimer::singleShot(0, this, [this, to] { emit left(to.data()); });

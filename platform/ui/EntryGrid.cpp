@@ -221,6 +221,27 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusOut) {
+            QWidget* to = focusLeftTo(static_cast<QWidget*>(object), event);
+            // The window losing the activation (a message, another window, another program), or a
+            // popup or menu opening: the edit stays open as it is, text, caret and selection.
+            if (!to)
+                return false;
+            // Store-on-Enter-only: the typed text waits in its editor while another control of the
+            // window has the focus (a click on another cell still leaves it).
+            if (m_g->m_enterOnly && to != m_g && !m_g->isAncestorOf(to))
+                return false;
+            // Otherwise Qt's own handling: the edit is stored (dropped under store-on-Enter-only) and closed.
+        }
+        if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(object)) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+                // Back into an edit kept open: typing goes on after its text, which a Tab would select.
+                QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+                QApplication::sendEvent(object, &in);
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             const bool list = qobject_cast<QComboBox*>(object) != nullptr;
@@ -1060,6 +1081,14 @@ void EntryGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+void EntryGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    // An edit kept open while the focus was on another control of the window: typing goes on in it.
+    if (m_editor && m_editor->isVisible() && m_editor->isEnabled())
+        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryGrid::mousePressEvent(QMouseEvent* e)

@@ -68,6 +68,10 @@ class EntryGridDelegate;
 //   next control when none is set; Shift+Tab from the first leaves to the previous control.
 // - Arrows, Page Up/Down, Home/End and clicks move the cursor (an open edit is stored first); the
 //   cursor never stops in a fixed or hidden column.
+// - The focus moving to another control of the window (a click, Tab, an access key) stores an open
+//   edit (qui::focusLeftTo). While the window is not the active window (a message box, another window,
+//   another program) and while a list's popup or a menu is open, the edit stays open with its text,
+//   caret and selection; nothing is stored, and typing goes on when the window is back.
 // - F3 deletes the current line with its hidden values, locks and editors (never the empty last row
 //   while appending; without appending, any line but the only one) and raises CellChange(row, -1);
 //   the cursor stays at the same row and column, now on the line that followed. An open edit is
@@ -115,8 +119,10 @@ class EntryGridDelegate;
 // - SetUpperCase(true): letters typed into the editor become capitals as they are typed.
 // - SetEditorLook(name, back, font): the editor's objectName, back colour and font.
 // - SetStoreOnEnterOnly(true): a typed text reaches its cell only through Enter; any other way of
-//   leaving the edit (a click on another cell, an arrow, Tab, a move by code, the focus leaving the
-//   grid) drops it. Row/Col set by code drop an open edit instead of storing it.
+//   leaving the edit (a click on another cell, an arrow, Tab, a move by code) drops it. The focus
+//   moving to another control of the window keeps the text in the open editor: when the focus comes
+//   back into the grid (a click on the editor, Tab, Shift+Tab) typing goes on after it. Row/Col set by
+//   code drop an open edit instead of storing it.
 // - SetHomeEndToUnlocked(true): Home and End (also inside an edit) move to the nearest column to
 //   the left / right that is visible and not locked in the current row, staying put when there is
 //   none; an open edit is left as the switch above says (at the edge the editor opens again with the
@@ -241,6 +247,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHash>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -276,6 +277,30 @@ bool focusMovedTo(const QWidget* now)
     const FocusMoves* moves = FocusMoves::instance();
     return now && (!moves || moves->movedTo(now));
 }
+
+bool focusMovedFrom(const QWidget* old, const QWidget* now)
+{
+    // Another window (a message box, a popup's own window, a window of the program), or none (another
+    // program, a window closing): the control has not been left.
+    // The menu bar takes the focus only while its menus are worked from the keyboard, and gives it back.
+    return old && now && now != old && !old->isAncestorOf(now) && now->window() == old->window() &&
+           !qobject_cast<const QMenuBar*>(now);
+}
+
+QWidget* focusLeftTo(const QWidget* control, const QEvent* e)
+{
+    if (!control || !e || e->type() != QEvent::FocusOut)
+        return nullptr;
+    // A menu opening keeps the focus widget where it was; a list's or picker's popup takes it.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        return nullptr;
+    // Qt names the control that takes the focus before it tells the one that loses it.
+    QWidget* now = QApplication::focusWidget();
+    return focusMovedFrom(control, now) ? now : nullptr;
+}
+
+bool focusLeft(const QWidget* control, const QEvent* e) { return focusLeftTo(control, e) != nullptr; }
 
 namespace detail {
 

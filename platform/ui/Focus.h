@@ -72,6 +72,22 @@ private:
 bool focusMovedIn(const QWidget* control, const QEvent* e);
 bool focusMovedTo(const QWidget* now);
 
+// Whether a focus-out is the focus leaving the control: the focus moves to another control of the
+// same window (a Tab, a click, an access key, a setFocus() of the program, the activation rule placing
+// it). A message box, another window of the program or another program taking the activation is no
+// leave, nor is a popup or menu opening over the control, the focus going nowhere (a window closing)
+// or a move to a part of the control itself. Handlers the windows run "when the focus leaves the
+// control" (LostFocus) run on a leave only; a window's own exceptions (moves to a button that runs
+// no leave check) come on top.
+//
+// focusLeftTo() is asked from an event filter or focusOutEvent(), with the QEvent::FocusOut the
+// control receives: the control the focus went to, or nullptr when the focus-out is no leave (or the
+// event no focus-out). focusLeft() says the same as a yes or no. focusMovedFrom() is asked from a
+// handler of QApplication::focusChanged(old, now).
+QWidget* focusLeftTo(const QWidget* control, const QEvent* e);
+bool focusLeft(const QWidget* control, const QEvent* e);
+bool focusMovedFrom(const QWidget* old, const QWidget* now);
+
 namespace detail {
 // A modal window has closed and the program goes back to `opener` (any widget of the window that
 // was active when it opened): that window's activation rule applies now when the window lost the

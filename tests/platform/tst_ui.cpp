@@ -146,6 +146,8 @@ private slots:
     void focusInIsAMoveNotAReturn();
     void altWithALetterTypesNothing_data();
     void altWithALetterTypesNothing();
+    void focusOutIsALeaveOnlyToAnotherControl_data();
+    void focusOutIsALeaveOnlyToAnotherControl();
 };
 
 void TstUi::initTestCase()
@@ -1557,6 +1559,105 @@ void TstUi::altWithALetterTypesNothing()
         QVERIFY(seen.contains(key));
     }
     QCOMPARE(shownText(box), before + typed);
+}
+
+// Counts a box's leaves as its "when the focus leaves" handling sees them: from the focus-outs it
+// receives, and from QApplication::focusChanged.
+class LeaveCount : public QObject {
+public:
+    explicit LeaveCount(QWidget* box) : m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old == m_box && focusMovedFrom(old, now))
+                ++changed;
+        });
+    }
+    int filtered = 0;
+    int changed = 0;
+    QPointer<QWidget> to;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_box)
+            return false;
+        if (QWidget* next = focusLeftTo(m_box, e)) {
+            ++filtered;
+            to = next;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+};
+
+// A box's "when the focus leaves" handling runs when the focus moves to another control of its
+// window, not when a message, another window or another program takes the activation, nor when a
+// menu opens over it.
+void TstUi::focusOutIsALeaveOnlyToAnotherControl_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("Tab out of the box") << "tab" << 1;
+    QTest::newRow("a click on a button") << "click" << 1;
+    QTest::newRow("a real message box shown and answered") << "message" << 0;
+    QTest::newRow("another window of the program activated") << "window" << 0;
+    QTest::newRow("another program activated") << "program" << 0;
+    QTest::newRow("its context menu opened and closed") << "menu" << 0;
+}
+
+void TstUi::focusOutIsALeaveOnlyToAnotherControl()
+{
+    QFETCH(QString, how);
+    QFETCH(int, runs);
+    frmFocusProbe* w = instance<frmFocusProbe>();
+    QLineEdit* box = w->txtSearch;
+    showModeless(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "DOE");
+    LeaveCount count(box);
+
+    QWidget other;
+    other.resize(100, 100);
+    QWindow foreign;
+    if (how == "tab") {
+        QTest::keyClick(box, Qt::Key_Tab);
+    } else if (how == "click") {
+        QTest::mouseClick(w->cmdGo, Qt::LeftButton);
+    } else if (how == "message") {
+        QVERIFY(!answerRealMessage(Qt::Key_Escape, [w] { msgBox(w, "No patient data.", vbOKOnly, "Message"); }).isEmpty());
+    } else if (how == "window") {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+    } else if (how == "program") {
+        foreign.resize(100, 100);
+        foreign.show();
+        foreign.requestActivate();
+        QTRY_VERIFY(!w->isActiveWindow());
+    } else if (how == "menu") {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(box, &menu); // the box's own menu
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+    if (runs) {
+        QTRY_COMPARE(QApplication::focusWidget(), w->cmdGo);
+        QCOMPARE(count.to.data(), w->cmdGo);
+    } else {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), QString("DOE"));
+    }
+    QCOMPARE(count.filtered, runs);
+    if (how != "menu") // Qt emits no focusChanged for a menu: the focus widget stays the box
+        QCOMPARE(count.changed, runs);
 }
 
 QTEST_MAIN(TstUi)

@@ -147,6 +147,8 @@ private slots:
     void writtenValuesAsText_data();
     void writtenValuesAsText();
     void slipSettings();
+    void editStaysOpenWhileTheWindowIsAway_data();
+    void editStaysOpenWhileTheWindowIsAway();
 };
 
 void TstUiEntryGrid::shapeAfterSetUp()
@@ -668,6 +670,96 @@ void TstUiEntryGrid::slipSettings()
     QCOMPARE(f.grid->Rows(), 3);
     QCOMPARE(f.grid->CellText(2, 1), QString("CS"));
     QVERIFY(f.events.contains("Change 2,-1"));
+}
+
+void TstUiEntryGrid::editStaysOpenWhileTheWindowIsAway_data()
+{
+    QTest::addColumn<bool>("slip");
+    QTest::addColumn<QString>("away");
+    QTest::newRow("default grid, a message from a timer") << false << "message";
+    QTest::newRow("default grid, another window") << false << "window";
+    QTest::newRow("slip grid, a message from a timer") << true << "message";
+    QTest::newRow("slip grid, another window") << true << "window";
+}
+
+// An open edit outlives its window's absence (a message box, another window): same text, caret and
+// selection, typing goes on, nothing stored. A move to another control of the window stores it (the
+// default grid) or keeps it in the editor for the focus's return (store on Enter only).
+void TstUiEntryGrid::editStaysOpenWhileTheWindowIsAway()
+{
+    QFETCH(bool, slip);
+    QFETCH(QString, away);
+    Fixture f;
+    if (slip) {
+        f.grid->SetAppendRows(false);
+        f.grid->SetStoreOnEnterOnly(true);
+        f.grid->SetUpperCase(true);
+    }
+    const auto typed = [slip](const QString& t) { return slip ? t.toUpper() : t; };
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.go(1, 1);
+    f.type("pax");
+    f.key(Qt::Key_Left, Qt::ShiftModifier); // "x" selected, the caret before it
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(f.grid->Editor());
+    QVERIFY(editor && editor->hasFocus());
+
+    QWidget other;
+    other.resize(100, 100);
+    if (away == "message") {
+        const QString text = answerRealMessage(Qt::Key_Return, [&f] {
+            bool answered = false;
+            QTimer::singleShot(0, &f.window, [&] {
+                qui::msgBox(&f.window, "Enter a code.", qui::vbOKOnly, "Message");
+                answered = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        });
+        QCOMPARE(text, QString("Enter a code."));
+    } else {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+    QCOMPARE(f.grid->Editor(), editor.data());
+    QCOMPARE(editor->text(), typed("pax"));
+    QCOMPARE(editor->selectedText(), typed("x"));
+    QCOMPARE(editor->cursorPosition(), 2);
+    f.type("c");
+    QCOMPARE(editor->text(), typed("pac"));
+    QCOMPARE(f.grid->CellText(1, 1), QString());
+    QCOMPARE(f.grid->Rows(), 2); // no row appended
+    QVERIFY(!f.events.contains("Change 1,1"));
+
+    // The focus moves on to a button of the window.
+    QTest::mouseClick(f.save, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), f.save);
+    if (!slip) {
+        QCOMPARE(f.grid->CellText(1, 1), QString("pac"));
+        QCOMPARE(f.events.count("Change 1,1"), 1);
+        QVERIFY(!f.grid->IsEditing());
+        return;
+    }
+    QCOMPARE(f.grid->Editor(), editor.data());
+    QCOMPARE(f.grid->CellText(1, 1), QString());
+    // Back into the edit, from the control after the grid and from the one before it.
+    f.key(Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+    f.type("d");
+    QCOMPARE(editor->text(), QString("PACD"));
+    f.before->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), f.before);
+    f.key(Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+    f.type("e");
+    QCOMPARE(editor->text(), QString("PACDE"));
+    QCOMPARE(f.grid->CellText(1, 1), QString());
+    QVERIFY(!f.events.contains("Change 1,1"));
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->CellText(1, 1), QString("PACDE"));
+    QCOMPARE(f.events.count("Change 1,1"), 1);
 }
 
 QTEST_MAIN(TstUiEntryGrid)

@@ -18,6 +18,9 @@
 #include "ward/frmCancel.h"
 
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -61,6 +64,7 @@ private slots:
     void windowHeaderSources_data();
     void windowHeaderSources();
     void windowLowersTheQuantityAndCancels();
+    void overLimitKeyShowsOneMessage();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -570,6 +574,57 @@ void TstCancellation::windowLowersTheQuantityAndCancels()
     QCOMPARE(db().scalar("SELECT Amount FROM BILLING..tbBillTransaction WHERE RefNum = 'C990PA'").toDouble(), -400.0);
     QVERIFY(gblnCancellationMode);
     QVERIFY(trail().endsWith("Click Cancel Request; Exit Request Cancellation Form; "));
+}
+
+// The over-limit key's message, shown as a person sees it, is the only one: the message box taking
+// the activation is no leaving of the quantity box.
+void TstCancellation::overLimitKeyShowsOneMessage()
+{
+    Charge c{"W8", "H1", "E1", "I", "C980PA", m_exam, "PA", 1, 1000, ""};
+    charge(c);
+    QStringList shown;
+    qui::ModalScript::once<frmCancel>([&](frmCancel* w) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->txtReason->setPlainText("wrong item");
+        QTest::mouseClick(w->txtQuantity, Qt::LeftButton);
+        QTRY_VERIFY(w->txtQuantity->hasFocus());
+        w->txtQuantity->selectAll();
+        QTest::keyClick(w->txtQuantity, Qt::Key_3);
+        QCOMPARE(w->txtQuantity->text(), QString("3"));
+        // Every box that comes up is answered with Enter once it is the active window, as a person
+        // would (one left inactive for long is answered all the same, so that no run hangs).
+        qui::MsgScript::disable();
+        QTimer person;
+        person.setInterval(10);
+        QPointer<QMessageBox> up;
+        QElapsedTimer since;
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box != up) {
+                up = box;
+                since.start();
+            }
+            if (box->isActiveWindow() || since.elapsed() > 3000) {
+                shown << box->text();
+                up = nullptr;
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        person.start();
+        QTest::keyClick(w->txtQuantity, Qt::Key_4);
+        person.stop();
+        qui::MsgScript::enable();
+        w->close();
+    });
+    openers::CancelRequest h;
+    h.PatHospNum = "H1";
+    h.PatIdNum = "E1";
+    h.PatRequestNum = c.request;
+    QVERIFY(openers::open("frmCancel", h));
+    QCOMPARE(shown, QStringList({"You cannot post a quantity higher than what is originally charged."}));
 }
 
 QTEST_MAIN(TstCancellation)
