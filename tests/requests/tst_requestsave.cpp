@@ -1067,16 +1067,19 @@ void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge_data()
     QTest::addColumn<QString>("box"); // "stat" or "holiday"
     QTest::addColumn<QList<Typed>>("lines"); // the Price in Typed::amount, Quantity 1
     QTest::addColumn<QString>("typed"); // line 1's Quantity, typed over without Enter
+    // The grid stores the cell as the click on Print leaves it (false: the editor is still open when
+    // Print is pressed, as from the keyboard).
+    QTest::addColumn<bool>("storedByTheClick");
     QTest::addColumn<QStringList>("want"); // each line's amount as shown, stored, billed and printed
     QTest::addColumn<QString>("total");
     QTest::newRow("out-patient, Stat: ABG 2,128.00 x 2 and NEB 288.00")
         << false << "stat" << QList<Typed>{{"PA", "ABG", "", "1", "2128.00", {}, {}}, {"PA", "NEB", "", "1", "288.00", {}, {}}}
-        << "2" << QStringList{"5532.80", "374.40"} << "5,907.20";
+        << "2" << true << QStringList{"5532.80", "374.40"} << "5,907.20";
     QTest::newRow("out-patient, Holiday: PH 10105 110.00 x 2")
-        << false << "holiday" << QList<Typed>{{"PH", "10105", "", "1", "110.00", {}, {}}} << "2" << QStringList{"286.00"}
+        << false << "holiday" << QList<Typed>{{"PH", "10105", "", "1", "110.00", {}, {}}} << "2" << true << QStringList{"286.00"}
         << "286.00";
     QTest::newRow("in-patient, Stat: POX 180.00 x 3")
-        << true << "stat" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << QStringList{"702.00"} << "702.00";
+        << true << "stat" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << false << QStringList{"702.00"} << "702.00";
 }
 
 // A line priced with a surcharge box ticked gets another Quantity typed over its own, and Print is
@@ -1088,6 +1091,7 @@ void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge()
     QFETCH(QString, box);
     QFETCH(QList<Typed>, lines);
     QFETCH(QString, typed);
+    QFETCH(bool, storedByTheClick);
     QFETCH(QStringList, want);
     QFETCH(QString, total);
     gblnIsMarkup = true;
@@ -1111,6 +1115,10 @@ void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge()
         w->grdInput->EditCurrentCell(typed);
         QVERIFY(w->grdInput->IsEditing());
         QCOMPARE(w->grdInput->CellText(1, 6), QString("1"));
+        if (storedByTheClick) {
+            w->grdInput->CommitEdit(); // the editor's focus leaving for the button
+            QCOMPARE(w->grdInput->CellText(1, 6), typed);
+        }
         QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
         for (int r = 1; r <= lines.size(); ++r)
             shown << w->grdInput->CellText(r, 7);
