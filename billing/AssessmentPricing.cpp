@@ -73,9 +73,29 @@ QString priceEditableFlag(const QString& fixrate)
     return fixrate == QLatin1String("N") ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString lineAmount(const QString& price, const QString& quantity)
+QString lineAmount(const QString& price, const QString& quantity, int pct)
 {
-    return pricing::amountOf(pricing::leadingNumber(quantity), pricing::leadingAmount(price)).value_or(Money{}).plain();
+    return pricing::amountOf(pricing::leadingNumber(quantity), pricing::leadingAmount(price), Decimal::whole(pct))
+        .value_or(Money{})
+        .plain();
+}
+
+int surchargeNow(bool boxesInUse, bool stat, bool holiday) { return boxesInUse ? pricing::surchargePercent(stat, holiday) : 0; }
+
+std::optional<QString> computedAmount(const PriceRow& row, int pct)
+{
+    if (pricing::isBlank(row.price) && !pricing::isBlank(row.amount))
+        return std::nullopt;
+    return lineAmount(row.price, row.quantity, pct);
+}
+
+bool quantityAccepted(const QString& quantity)
+{
+    const QString q = quantity.trimmed();
+    if (q.isEmpty())
+        return true;
+    const std::optional<Decimal> d = Decimal::parse(q);
+    return d && d->units > 0 && d->scale <= 4 && d->units <= 9999 * qdb::kPow10[d->scale];
 }
 
 QString grossText(const QList<PriceRow>& rows) { return pricing::gross(rows).toString(); }

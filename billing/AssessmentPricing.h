@@ -46,8 +46,18 @@ QString priceEditableFlag(const QString& fixrate);
 
 // ---- Lines ----
 
-// ComputeLineAmount: Price x Quantity, each the number at the start of its text, in "0.00".
-QString lineAmount(const QString& price, const QString& quantity);
+// Price x Quantity, each the number at the start of its text, with the surcharge `pct`, in "0.00".
+QString lineAmount(const QString& price, const QString& quantity, int pct = 0);
+// The surcharge a line takes at this moment: with the boxes in use (IsMarkup) both boxes 50, one 30,
+// neither 0, as the repricing timer keeps it; without them 0.
+int surchargeNow(bool boxesInUse, bool stat, bool holiday);
+// ComputeLineAmount, after any change of the line's Quantity: Price x Quantity with the surcharge
+// `pct`, in "0.00". A line without a Price but with an Amount (a doctor's fee) keeps its Amount
+// (nullopt).
+std::optional<QString> computedAmount(const PriceRow& row, int pct);
+// A Quantity as the line takes it: empty (the amount counts it 0 and the save asks for it) or a
+// number from 1 to 9,999 with at most four decimals. Anything else is refused.
+bool quantityAccepted(const QString& quantity);
 // RefreshGross: the exact sum of the Amount cells, with grouping ("1,234.50").
 QString grossText(const QList<PriceRow>& rows);
 

@@ -179,7 +179,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     qui::connectGuarded(grdTable, &QAbstractItemView::clicked, this, tr("Enter a cell"), &frmAssessment::grdTable_Click);
     qui::connectGuarded(txtEntry, &QLineEdit::textChanged, this, tr("Edit a cell"), [this](const QString& t) {
         if (!m_laying && !txtEntry->isHidden())
-            setCell(grdTable->Row(), grdTable->Col(), t);
+            cellTyped(grdTable->Row(), grdTable->Col(), t);
     });
     qui::connectGuarded(cboEntry, &QComboBox::activated, this, tr("Type"),
                         [this](int i) { cboEntry_Choose(cboEntry->itemText(i), false); });
@@ -295,13 +295,41 @@ void frmAssessment::writePriceRows(const QList<pricing::PriceRow>& rows)
     }
 }
 
+int frmAssessment::surchargeNow() const
+{
+    return assessmentpricing::surchargeNow(gblnIsMarkup, chkStat->isChecked(), chkHoliday->isChecked());
+}
+
 void frmAssessment::ComputeLineAmount()
 {
     const int r = grdTable->Row();
-    // A doctor's fee is typed without a price: it keeps its fee.
-    if (pricing::isBlank(cell(r, colPrice)) && !pricing::isBlank(cell(r, colAmount)))
+    const QList<pricing::PriceRow> rows = priceRows();
+    if (r < 1 || r > rows.size())
         return;
-    setCell(r, colAmount, assessmentpricing::lineAmount(cell(r, colPrice), cell(r, colQuantity)));
+    // A doctor's fee is typed without a price: it keeps its fee.
+    if (const std::optional<QString> amount = assessmentpricing::computedAmount(rows[r - 1], surchargeNow()))
+        setCell(r, colAmount, *amount);
+}
+
+void frmAssessment::cellTyped(int row, int col, const QString& text)
+{
+    setCell(row, col, text);
+    // The line follows its quantity at once, however the cell is left afterwards (Enter, a click,
+    // Save or Print): a quantity that Enter would refuse leaves the amount until it is mended.
+    if (col == colQuantity && assessmentpricing::quantityAccepted(text)) {
+        ComputeLineAmount();
+        RefreshGross();
+    } else if (col == colAmount) {
+        RefreshGross();
+    }
+}
+
+void frmAssessment::settleLines()
+{
+    // The cell being typed is left: the surcharges the boxes give are on every priced line now,
+    // not a tick later.
+    leaveCurrentCell();
+    repriceLines(false);
 }
 
 void frmAssessment::RefreshGross()
@@ -466,8 +494,15 @@ void frmAssessment::cboEntry_Choose(const QString& text, bool typed)
         const QScopedValueRollback<bool> laying(m_laying, true);
         cboEntry->setCurrentIndex(i);
     }
-    if (const std::optional<QString> price = assessmentpricing::priceForType(cell(r, colDept), text, cell(r, colRoutinePrice)))
+    if (const std::optional<QString> price = assessmentpricing::priceForType(cell(r, colDept), text, cell(r, colRoutinePrice))) {
+        const bool changed = cell(r, colPrice) != *price;
         setCell(r, colPrice, *price);
+        // A priced line follows its new price at once.
+        if (changed && !pricing::isBlank(cell(r, colAmount))) {
+            ComputeLineAmount();
+            RefreshGross();
+        }
+    }
 }
 
 void frmAssessment::keyArrow(int step)
@@ -551,9 +586,7 @@ void frmAssessment::txtEntry_Enter()
     }
     case colCode: LookupItemCode(cell(r, colCode), cell(r, colDept)); return;
     case colQuantity: {
-        const QString q = cell(r, colQuantity).trimmed();
-        const std::optional<qdb::Decimal> d = qdb::Decimal::parse(q);
-        if (!q.isEmpty() && (!d || d->units <= 0 || d->units > 9999 * qdb::kPow10[d->scale] || d->scale > 4)) {
+        if (!assessmentpricing::quantityAccepted(cell(r, colQuantity))) {
             qui::msgBox(QStringLiteral("Enter a quantity from 1 to 9,999."), qui::vbOKOnly | qui::vbExclamation,
                         QStringLiteral("Assessment"));
             return;
@@ -808,9 +841,16 @@ void frmAssessment::Timer3_Timer()
 {
     if (!gblnIsMarkup || repricingHeld())
         return;
+    repriceLines(true);
+}
+
+void frmAssessment::repriceLines(bool keepTyped)
+{
+    if (!gblnIsMarkup)
+        return;
     QList<pricing::PriceRow> rows = priceRows();
     // An Amount being typed is left as typed until its cell is left.
-    const int editing = !txtEntry->isHidden() && grdTable->Col() == colAmount ? grdTable->Row() - 1 : -1;
+    const int editing = keepTyped && !txtEntry->isHidden() && grdTable->Col() == colAmount ? grdTable->Row() - 1 : -1;
     const QString typed = editing >= 0 && editing < rows.size() ? rows[editing].amount : QString();
     const std::optional<pricing::PassResult> res =
         assessmentpricing::timerPass(rows, chkStat->isChecked(), chkHoliday->isChecked());
@@ -1058,6 +1098,7 @@ void frmAssessment::PrintAssessmentSlip(const QString& assessmentNumber)
 
 void frmAssessment::cmdSave_Click()
 {
+    settleLines();
     if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
         return;
     QString number;
@@ -1089,6 +1130,7 @@ void frmAssessment::printAfterSave(const QString& number)
 
 void frmAssessment::cmdPrint_Click()
 {
+    settleLines();
     if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
         return;
     QString number;

@@ -173,6 +173,16 @@ private:
 
     // Whether the surcharge tick waits: a dialog stands in front of the window.
     bool repricingHeld() const;
+    // The surcharge the boxes give a line now (0 without the boxes in use).
+    int surchargeNow() const;
+    // What the cell editor types into its cell: a Quantity reprices its line and the total, an
+    // Amount the total.
+    void cellTyped(int row, int col, const QString& text);
+    // The timer's repricing with the boxes as they stand (an Amount being typed is kept when asked).
+    void repriceLines(bool keepTyped);
+    // Before Save and Print: the open cell is left and every line priced as the boxes give it, so
+    // the save stores what the screen shows.
+    void settleLines();
 
     QList<assessmentsave::Line> m_savedLines; // the lines the last save stored, for its slip
     bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own

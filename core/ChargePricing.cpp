@@ -99,6 +99,20 @@ Money gross(const QList<PriceRow>& rows)
     return sum;
 }
 
+int surchargePercent(bool stat, bool holiday)
+{
+    if (stat && holiday)
+        return 50;
+    return (stat || holiday) ? 30 : 0;
+}
+
+std::optional<Money> lineAmount(const PriceRow& row, int pct)
+{
+    if (isBlank(row.price))
+        return std::nullopt;
+    return rowAmount(row, Decimal::whole(pct));
+}
+
 PassResult surchargePass(QList<PriceRow>& rows, int pct)
 {
     PassResult res;
@@ -108,7 +122,7 @@ PassResult surchargePass(QList<PriceRow>& rows, int pct)
         if (isBlank(row.amount) || isBlank(row.price))
             continue;
         const Money price = leadingAmount(row.price);
-        const std::optional<Money> amount = rowAmount(row, p);
+        const std::optional<Money> amount = lineAmount(row, pct);
         if (!amount)
             continue; // no amount fits: the line keeps what it has
         row.amount = amount->plain();

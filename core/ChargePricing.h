@@ -98,6 +98,16 @@ bool isExamRow(const PriceRow& row);
 
 // ---- Stat and holiday surcharges ----
 
+// The surcharge of the Stat and Holiday boxes as they stand: both 50, one 30, neither 0.
+int surchargePercent(bool stat, bool holiday);
+
+// A line's amount as its Price, Quantity and the surcharge `pct` give it at this moment: Quantity x
+// Price x (100 + pct) / 100 (a line with a base amount: base x (100 + pct) / 100), rounded once.
+// The one rule behind a change of Quantity or Price, the surcharge passes and what a save stores.
+// nullopt for a line without a Price (a doctor's fee typed into Amount keeps its Amount) and when
+// no amount fits.
+std::optional<Money> lineAmount(const PriceRow& row, int pct);
+
 struct PassResult {
     QList<int> priced; // indexes of the rows the pass set
     Money gross; // exact sum of every row's Amount afterwards

@@ -1,4 +1,6 @@
 #include "requests/EditRules.h"
+
+#include "core/ChargePricing.h"
 #include "requests/SaveRules.h"
 
 namespace editrules {
@@ -40,12 +42,15 @@ Verdict checkPrice(const QString& price) { return checkAmount(price); }
 
 QString priceMessage() { return QStringLiteral("Please enter a price from 0.00 to 9,999,999.99."); }
 
-std::optional<qdb::Money> amountOf(const QString& price, qint64 factor)
+std::optional<qdb::Money> amountOf(const QString& price, qint64 factor, int pct)
 {
     const std::optional<qdb::Money> p = qdb::Money::parse(price.trimmed());
     if (!p)
         return std::nullopt;
-    return p->times(factor);
+    pricing::PriceRow line;
+    line.price = p->plain();
+    line.quantity = QString::number(factor);
+    return pricing::lineAmount(line, pct);
 }
 
 AmountCheck amountAgainstPrice(const QString& price, const QString& amount, bool writeZero)

@@ -40,8 +40,9 @@ QString amountMessage();
 Verdict checkPrice(const QString& price);
 QString priceMessage();
 
-// The line amount of a Price and a factor; nullopt when the line has no Price.
-std::optional<qdb::Money> amountOf(const QString& price, qint64 factor);
+// The line amount of a Price and a factor with the surcharge `pct` the boxes give (the pricing
+// rule of every line, pricing::lineAmount); nullopt when the line has no Price.
+std::optional<qdb::Money> amountOf(const QString& price, qint64 factor, int pct = 0);
 
 // Step D: the Amount of a line against its Price. An empty or unreadable Amount counts 0 and an
 // empty Price counts 0. `amount` is the text the cell is to hold afterwards; `belowPrice` asks for

@@ -151,13 +151,4 @@ Money supplyPrice(const SupplyFacts& f)
     return f.sellingPrice;
 }
 
-// ---- Surcharges ----
-
-int surchargePercent(bool stat, bool holiday)
-{
-    if (stat && holiday)
-        return 50;
-    return (stat || holiday) ? 30 : 0;
-}
-
 } // namespace pricing

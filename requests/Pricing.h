@@ -85,9 +85,4 @@ struct SupplyFacts {
 bool supplyNeedsCompanyPrice(const QString& clientName);
 Money supplyPrice(const SupplyFacts& f);
 
-// ---- Stat and holiday surcharges ----
-
-// Both boxes 50, one 30, neither 0.
-int surchargePercent(bool stat, bool holiday);
-
 } // namespace pricing

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
+#include <utility>
 
 using namespace modGlobals;
 using qui::Tw;
@@ -741,6 +742,26 @@ bool RequestEntryWindow::surcharge(bool markStat, bool tick)
     mdblGross = res.gross;
     txtGross->setText(mdblGross.plain());
     return changed;
+}
+
+int RequestEntryWindow::surchargeNow() const
+{
+    return gblnIsMarkup ? pricing::surchargePercent(chkStat->isChecked(), chkHoliday->isChecked()) : 0;
+}
+
+bool RequestEntryWindow::settleLines()
+{
+    // A cell still being typed is stored and checked as leaving it would.
+    if (grdInput->IsEditing()) {
+        m_refusedCol = -1;
+        grdInput->CommitEdit();
+        if (std::exchange(m_refusedCol, -1) != -1)
+            return false; // refused and told: nothing is saved
+    }
+    // The tick's repricing now, not a second later.
+    if (surchargeNow() != 0)
+        surcharge(false, true);
+    return true;
 }
 
 void RequestEntryWindow::chkStat_Click()

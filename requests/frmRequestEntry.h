@@ -132,6 +132,12 @@ public:
     // The surcharge pass of the boxes' states (Type marked after a Stat click); true when a cell
     // changed. A tick moves the cursor only when it changed a cell.
     bool surcharge(bool markStat, bool tick);
+    // The surcharge the boxes give a line now: both 50, one 30, neither (or the boxes not in use) 0.
+    int surchargeNow() const;
+    // Before Save and Print: the cell being typed is stored and checked, and every priced line
+    // takes the boxes' surcharge at once, so the save stores what the screen shows. False when the
+    // typed cell was refused (told).
+    bool settleLines();
     // The key of a line's applied mark-up (hidden row value, a decimal text; none when absent).
     static constexpr const char* kMarkupKey = "MarkupPct";
     // The key of a preloaded line's base amount (hidden row value, the nurse's amount as "0.00"):

@@ -154,7 +154,7 @@ bool RequestEntryWindow::quantityCommitted(bool keyEvent)
     if (q.verdict == editrules::Verdict::Accepted && !nurseAmount) {
         if (q.text != qty)
             grdInput->SetCellText(r, kQuantity, q.text);
-        if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(r, kPrice), q.factor)) {
+        if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(r, kPrice), q.factor, surchargeNow())) {
             // Enter writes the plain number (300), the cell button "0.00" (300.00).
             grdInput->SetCellText(r, kAmount, keyEvent ? plainNumber(*a) : a->plain());
         }
@@ -250,7 +250,8 @@ void RequestEntryWindow::grdInput_KeyPress(int keyAscii)
 void RequestEntryWindow::grdInput_GotFocus() {}
 
 // A change of a line: a Quantity or Amount the user typed is checked; a Price or Quantity that
-// changed gives the line its amount, as the grid computes it.
+// changed gives the line its amount with the surcharge the boxes give now, whichever way the cell
+// was left.
 void RequestEntryWindow::lineChanged(int row, int col)
 {
     if (row < 1 || col < 0 || m_writingPrices || mblnSaving || m_checking)
@@ -285,7 +286,7 @@ void RequestEntryWindow::lineChanged(int row, int col)
     if (col == kPrice || col == kQuantity) {
         const editrules::QuantityCheck q = editrules::checkQuantity(grdInput->CellText(row, kQuantity), true);
         if (q.verdict == editrules::Verdict::Accepted)
-            if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(row, kPrice), q.factor))
+            if (const std::optional<qdb::Money> a = editrules::amountOf(grdInput->CellText(row, kPrice), q.factor, surchargeNow()))
                 grdInput->SetCellText(row, kAmount, a->plain());
     }
 }

@@ -181,7 +181,7 @@ void RequestEntryWindow::printAfterSave()
 
 void RequestEntryWindow::cmdSave_Click()
 {
-    if (!saveChecksPass())
+    if (!settleLines() || !saveChecksPass())
         return;
     if (isInPatient()) {
         // The main window's poll runs again whatever the save's outcome.
@@ -202,7 +202,7 @@ void RequestEntryWindow::cmdSave_Click()
 
 void RequestEntryWindow::cmdSavePrint_Click()
 {
-    if (!saveChecksPass())
+    if (!settleLines() || !saveChecksPass())
         return;
     {
         const AtExit after{[this] {

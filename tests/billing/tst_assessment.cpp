@@ -11,6 +11,7 @@
 #include "core/modMainReports.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/PatientComponents.h"
+#include "platform/db/Money.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ListGrid.h"
@@ -96,6 +97,8 @@ private slots:
     void doctorsNameIsTypedOnlyAfterCodeZero();
     void enterFromTheDoctorsNameOpensTheGridsEditor();
     void walkInChooserTakesItsFirstRowByAltS();
+    void quantityLeftWithoutEnterIsStoredWithItsAmount_data();
+    void quantityLeftWithoutEnterIsStoredWithItsAmount();
 
 private:
     QTemporaryDir m_dir;
@@ -146,7 +149,7 @@ private:
     }
     qint64 nextNumber() { return db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(); }
     // Stat is ticked; line 1 was surcharged already (3,700.00 + 30 %), line 2 (400.00) has just got its
-    // quantity 12 and Enter: 4,800.00, to be surcharged at the next tick.
+    // quantity 12 and Enter: 4,800.00 with its surcharge at once, 6,240.00.
     void statLinesJustTyped(W* w)
     {
         gblnIsMarkup = true;
@@ -166,11 +169,11 @@ private:
         w->grdTable->SetRowCol(2, W::colQuantity);
         type(w, "12");
         enter(w->txtEntry);
-        QCOMPARE(w->cell(2, W::colAmount), QString("4800.00"));
-        QCOMPARE(w->txtGross->text(), QString("9,610.00"));
+        QCOMPARE(w->cell(2, W::colAmount), QString("6240.00"));
+        QCOMPARE(w->txtGross->text(), QString("11,050.00"));
     }
     // The slip's rows are the rows the save stored: item, quantity and amount, in order; the line
-    // just typed at 4,800.00.
+    // just typed at 6,240.00.
     void slipIsWhatWasStored(const QString& number)
     {
         const qdb::RecordSet stored = db().query("SELECT RevenueID || ItemID, Quantity, Amount FROM BILLING..tbCashAssessment "
@@ -185,7 +188,7 @@ private:
             QCOMPARE(slip.value(i, 1).toDouble(), stored.value(i, 1).toDouble());
             QCOMPARE(slip.value(i, 2).toDouble(), stored.value(i, 2).toDouble());
         }
-        QCOMPARE(stored.value(1, 2).toDouble(), 4800.0);
+        QCOMPARE(stored.value(1, 2).toDouble(), 6240.0);
     }
     // Types an exam line from its Department cell to the next row.
     void examLine(W* w, const QString& quantity)
@@ -541,7 +544,7 @@ void TstAssessment::aTickWhileTheCoSignerAsksLeavesTheLines()
     const QString number = QString("PA%1").arg(nextNumber());
     w->show();
     w->cmdPrint_Click();
-    QCOMPARE(underTheDialog, QString("4800.00"));
+    QCOMPARE(underTheDialog, QString("6240.00"));
     QVERIFY(!w->isVisible());
     slipIsWhatWasStored(number);
     QCOMPARE(db().scalar("SELECT UserID FROM BILLING..tbCashAssessment WHERE RefNum = ? AND LineNo = 1", {number}).toString(),
@@ -586,7 +589,7 @@ void TstAssessment::aTickUnderTheSavedMessageLeavesTheSlip()
     qui::MsgScript::enable();
     QCOMPARE(message, QString("Data Successfully Saved!"));
     QVERIFY(viewed);
-    QCOMPARE(underTheMessage, QString("4800.00"));
+    QCOMPARE(underTheMessage, QString("6240.00"));
     slipIsWhatWasStored(number);
 }
 
@@ -697,6 +700,71 @@ void TstAssessment::walkInChooserTakesItsFirstRowByAltS()
     QCOMPARE(w->txtHospNum->text(), first);
     QCOMPARE(w->txtIDNum->text(), QString("CASH"));
     QVERIFY(w->cmdSave->isEnabled());
+}
+
+
+void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount_data()
+{
+    QTest::addColumn<bool>("stat");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("shownAtThree"); // the line after Quantity 3 and Enter
+    QTest::addColumn<QString>("stored"); // after Quantity 5 typed over it, left by Save or Print
+    QTest::newRow("walk-in NEB 250.00, 3 then 5, Save") << false << false << "750.00" << "1250.00";
+    QTest::newRow("walk-in NEB 250.00 with Stat, 3 then 5, Print") << true << true << "975.00" << "1625.00";
+}
+
+// A walk-in's NEB line (250.00) takes Quantity 3 with Enter; the clerk clicks the Quantity cell, types
+// 5 over it and clicks Save (or Print) without Enter: the line shows, stores and prints Quantity 5
+// with its amount, the Stat surcharge included when the box is ticked.
+void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount()
+{
+    QFETCH(bool, stat);
+    QFETCH(bool, print);
+    QFETCH(QString, shownAtThree);
+    QFETCH(QString, stored);
+    gblnIsMarkup = true;
+    W* w = window();
+    w->txtSname->setText("OCAMPO");
+    w->txtFname->setText("LIGAYA");
+    w->txtMname->setText("ELENA");
+    if (stat) {
+        w->chkStat->setChecked(true);
+        w->chkStat_Click();
+    }
+    w->grdTable->SetRowCol(1, W::colDept);
+    type(w, "pa");
+    enter(w->txtEntry);
+    type(w, "NEB");
+    enter(w->txtEntry);
+    QCOMPARE(w->cell(1, W::colPrice).toDouble(), 250.0);
+    enter(w->cboEntry);
+    type(w, "3");
+    enter(w->txtEntry);
+    QCOMPARE(w->cell(1, W::colAmount), shownAtThree);
+    w->grdTable->SetRowCol(1, W::colQuantity);
+    type(w, "5");
+    QCOMPARE(w->cell(1, W::colAmount), stored); // at once, before the cell is left
+    QCOMPARE(w->txtGross->text(), qdb::Money::parse(stored)->toString());
+    QString slipText;
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { slipText = v->report()->toText(); });
+    const QString number = QString("PA%1").arg(nextNumber());
+    w->show();
+    QTest::mouseClick(print ? w->cmdPrint : w->cmdSave, Qt::LeftButton);
+    QVERIFY2(qui::MsgScript::texts().contains("Data Successfully Saved!"), qPrintable(qui::MsgScript::texts().join('|')));
+    const qdb::RecordSet line =
+        db().query("SELECT Quantity, Amount FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY LineNo", {number});
+    QCOMPARE(line.rowCount(), 1);
+    QCOMPARE(line.value(0, 0).toDouble(), 5.0);
+    QCOMPARE(line.value(0, 1).toDouble(), stored.toDouble());
+    if (print) {
+        const qdb::RecordSet slip =
+            db().query("SELECT Quantity, Amount FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number});
+        QCOMPARE(slip.rowCount(), 1);
+        QCOMPARE(slip.value(0, 0).toDouble(), 5.0);
+        QCOMPARE(slip.value(0, 1).toDouble(), stored.toDouble());
+        QVERIFY2(slipText.contains(qdb::Money::parse(stored)->toString()), qPrintable(slipText));
+    }
 }
 
 QTEST_MAIN(TstAssessment)

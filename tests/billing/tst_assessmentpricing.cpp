@@ -138,6 +138,25 @@ private slots:
         QCOMPARE(grossText({row("PA", "1", "1", "1234.5"), row("MD", "", "", "500"), row("", "", "", "")}), QString("1,734.50"));
     }
 
+    // A line's amount after its Quantity changes: Price x Quantity with the surcharge the boxes give
+    // now (none without the boxes in use); a doctor's fee keeps its fee; an unpriced empty line 0.00.
+    void computedAmounts()
+    {
+        QCOMPARE(surchargeNow(true, true, false), 30);
+        QCOMPARE(surchargeNow(true, false, true), 30);
+        QCOMPARE(surchargeNow(true, true, true), 50);
+        QCOMPARE(surchargeNow(false, true, true), 0);
+        QCOMPARE(computedAmount(row("PA", "250", "5", "975.00"), 0).value_or("kept"), QString("1250.00"));
+        QCOMPARE(computedAmount(row("PA", "250", "5", "975.00"), 30).value_or("kept"), QString("1625.00"));
+        QCOMPARE(computedAmount(row("PA", "250", "5", ""), 50).value_or("kept"), QString("1875.00"));
+        QCOMPARE(computedAmount(row("MD", "", "", "700.00"), 30).value_or("kept"), QString("kept"));
+        QCOMPARE(computedAmount(row("PA", "", "", ""), 30).value_or("kept"), QString("0.00"));
+        for (const char* ok : {"", "1", "5", "2.5", "9999"})
+            QVERIFY2(quantityAccepted(QString::fromLatin1(ok)), ok);
+        for (const char* refused : {"0", "-1", "abc", "10000", "1.00001"})
+            QVERIFY2(!quantityAccepted(QString::fromLatin1(refused)), refused);
+    }
+
     // Holiday 10 % on 500: Price 550.00, Amount Quantity x 550 (an empty Quantity counts 1), Type ROUTINE.
     void holiday()
     {

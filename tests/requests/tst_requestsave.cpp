@@ -122,6 +122,8 @@ private slots:
     void busyDatabaseRefusesTheSaveWhole_data();
     void busyDatabaseRefusesTheSaveWhole();
     void fourProcessesNeverShareANumber();
+    void quantityLeftWithoutEnterKeepsItsSurcharge_data();
+    void quantityLeftWithoutEnterKeepsItsSurcharge();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -761,7 +763,7 @@ void TstRequestSave::tickWhileTheCoSignerAsks_data()
     QTest::newRow("frmOutRequest") << false;
 }
 
-// Stat is ticked and a quantity was just changed (its amount not yet surcharged) when Print is
+// Stat is ticked and a quantity was just changed (its amount surcharged with it) when Print is
 // pressed: the surcharge tick that comes while the co-signer asks leaves the lines alone, and the slip
 // holds exactly the rows the save stored.
 void TstRequestSave::tickWhileTheCoSignerAsks()
@@ -791,12 +793,12 @@ void TstRequestSave::tickWhileTheCoSignerAsks()
         w->grdInput->SetCellText(2, 5, "150.00");
         w->chkStat->setChecked(true);
         QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("4810.00"));
-        w->grdInput->SetCellText(1, 6, "3"); // the line's amount: 3 x 1,850, surcharged at the next tick
-        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("5550.00"));
+        w->grdInput->SetCellText(1, 6, "3"); // the line's amount: 3 x 1,850 + 30 %, at once
+        QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("7215.00"));
         QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
     });
     modMain::SetAppPath(QString());
-    QCOMPARE(amountUnderTheDialog, QStringLiteral("5550.00"));
+    QCOMPARE(amountUnderTheDialog, QStringLiteral("7215.00"));
     const qdb::RecordSet stored = db().query("SELECT ItemID, SlipDescription, Quantity, Amount FROM CLINICAL_AREA..tbPulmoMaster "
                                              "WHERE RefNum = ? ORDER BY CAST(RequestNum AS INTEGER)",
                                              {ref});
@@ -808,7 +810,7 @@ void TstRequestSave::tickWhileTheCoSignerAsks()
     for (int i = 0; i < 2; ++i)
         for (int c = 0; c < 4; ++c)
             QCOMPARE(slip.value(i, c).toString(), stored.value(i, c).toString());
-    QCOMPARE(stored.value(0, 3).toDouble(), 5550.0);
+    QCOMPARE(stored.value(0, 3).toDouble(), 7215.0);
 }
 
 void TstRequestSave::reprintGivesTheSlipSaveAndPrintGave_data()
@@ -1060,6 +1062,96 @@ void TstRequestSave::fourProcessesNeverShareANumber()
     QCOMPARE(lines.value(0, 1).toInt(), 400);
     QCOMPARE(d->scalar("SELECT count(*) - count(DISTINCT ChargeSlip) FROM CLINICAL_AREA..tbPulmoIssuedSlip").toInt(), 0);
     QCOMPARE(d->scalar("PRAGMA integrity_check").toString(), QString("ok"));
+}
+
+void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::addColumn<QString>("box"); // "stat" or "holiday"
+    QTest::addColumn<QList<Typed>>("lines"); // the Price in Typed::amount, Quantity 1
+    QTest::addColumn<QString>("typed"); // line 1's Quantity, typed over without Enter
+    // The grid stores the cell as the click on Print leaves it (false: the editor is still open when
+    // Print is pressed, as from the keyboard).
+    QTest::addColumn<bool>("storedByTheClick");
+    QTest::addColumn<QStringList>("want"); // each line's amount as shown, stored, billed and printed
+    QTest::addColumn<QString>("total");
+    QTest::newRow("out-patient, Stat: ABG 2,128.00 x 2 and NEB 288.00")
+        << false << "stat" << QList<Typed>{{"PA", "ABG", "", "1", "2128.00", {}, {}}, {"PA", "NEB", "", "1", "288.00", {}, {}}}
+        << "2" << true << QStringList{"5532.80", "374.40"} << "5,907.20";
+    QTest::newRow("out-patient, Holiday: PH 10105 110.00 x 2")
+        << false << "holiday" << QList<Typed>{{"PH", "10105", "", "1", "110.00", {}, {}}} << "2" << true << QStringList{"286.00"}
+        << "286.00";
+    QTest::newRow("in-patient, Stat: POX 180.00 x 3")
+        << true << "stat" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << false << QStringList{"702.00"} << "702.00";
+}
+
+// A line priced with a surcharge box ticked gets another Quantity typed over its own, and Print is
+// clicked without Enter: the line is priced as the box gives it (Quantity x Price + the surcharge)
+// on the screen, in its stored request row, its bill row or stock-card movement, and on the slip.
+void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge()
+{
+    QFETCH(bool, inPatient);
+    QFETCH(QString, box);
+    QFETCH(QList<Typed>, lines);
+    QFETCH(QString, typed);
+    QFETCH(bool, storedByTheClick);
+    QFETCH(QStringList, want);
+    QFETCH(QString, total);
+    gblnIsMarkup = true;
+    QString slipText;
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { slipText = v->report()->toText(); });
+    QTemporaryDir program;
+    makeProgramFolder(program);
+    const QString ref = QStringLiteral("C%1PA").arg(slipCounter());
+    QStringList shown;
+    QString shownTotal;
+    open(inPatient, [&](RequestEntryWindow* w) {
+        QList<Typed> priced = lines;
+        for (Typed& t : priced)
+            t.amount.clear();
+        type(w, priced);
+        for (int r = 1; r <= lines.size(); ++r)
+            w->grdInput->SetCellText(r, 5, lines[r - 1].amount); // the looked-up price: Amount = Price
+        (box == "stat" ? w->chkStat : w->chkHoliday)->setChecked(true);
+        // Quantity clicked, the new one typed over it; no Enter.
+        w->grdInput->SetRowCol(1, 6);
+        w->grdInput->EditCurrentCell(typed);
+        QVERIFY(w->grdInput->IsEditing());
+        QCOMPARE(w->grdInput->CellText(1, 6), QString("1"));
+        if (storedByTheClick) {
+            w->grdInput->CommitEdit(); // the editor's focus leaving for the button
+            QCOMPARE(w->grdInput->CellText(1, 6), typed);
+        }
+        QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
+        for (int r = 1; r <= lines.size(); ++r)
+            shown << w->grdInput->CellText(r, 7);
+        shownTotal = w->txtGross->text();
+    });
+    modMain::SetAppPath(QString());
+    QCOMPARE(qui::MsgScript::texts().join("|"), saverules::successText(inPatient, ref));
+    QCOMPARE(shown, want);
+    QCOMPARE(qdb::Money::parse(shownTotal), qdb::Money::parse(total));
+    const qdb::RecordSet stored = db().query("SELECT ItemID, Quantity, Amount FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = ? "
+                                             "ORDER BY CAST(RequestNum AS INTEGER)",
+                                             {ref});
+    const qdb::RecordSet slip = db().query(
+        "SELECT ItemID, Quantity, Amount FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? ORDER BY LineID", {ref});
+    QCOMPARE(stored.rowCount(), int(lines.size()));
+    QCOMPARE(slip.rowCount(), int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool exam = lines[i].dept == "PA";
+        const double quantity = i == 0 ? typed.toDouble() : 1.0;
+        QCOMPARE(stored.value(i, "Quantity").toDouble(), quantity);
+        QCOMPARE(stored.value(i, "Amount").toDouble(), want[i].toDouble());
+        QCOMPARE(slip.value(i, "Amount").toDouble(), want[i].toDouble());
+        QCOMPARE(slip.value(i, "Quantity").toDouble(), quantity);
+        const QVariant posted =
+            exam ? db().scalar("SELECT Amount FROM BILLING..tbBillTransaction WHERE RefNum = ? AND ItemID = ?", {ref, lines[i].code})
+                 : db().scalar("SELECT Amount FROM INVENTORY..tbInvStockCard WHERE RefNum = ? AND ItemID = ?", {ref, lines[i].code});
+        QCOMPARE(posted.toDouble(), want[i].toDouble());
+        QVERIFY2(slipText.contains(qdb::Money::parse(want[i])->toString()), qPrintable(want[i] + " in " + slipText));
+    }
+    QVERIFY2(slipText.contains(total), qPrintable(slipText));
 }
 
 QTEST_MAIN(TstRequestSave)
