@@ -88,8 +88,7 @@ void registerRequestSaveProcedures()
         const RecordSet rs =
             db.query("UPDATE CLINICAL_AREA..tbPulmoSlip SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1");
         if (rs.isEmpty())
-            throw DbError(QStringLiteral("sp_pulmoincrefnum"),
-                          QStringLiteral("the charge slip counter CLINICAL_AREA..tbPulmoSlip has no row"));
+            throw DbError(QStringLiteral("CLINICAL_AREA..tbPulmoSlip"), QStringLiteral("the charge slip counter has no row"));
         const qlonglong n = rs.value(0, 0).toLongLong();
         db.exec("INSERT INTO CLINICAL_AREA..tbPulmoIssuedSlip(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)",
                 {n, QStringLiteral("C%1PA").arg(n), qdt::storage(db.now())});
@@ -102,8 +101,7 @@ void registerRequestSaveProcedures()
                            });
     ProcedureRegistry::add("CLINICAL_AREA..sp_pulmoincrequestnum", {{}, {}, {}}, [](qdb::Database& db, const QStringList&) {
         if (db.exec("UPDATE CLINICAL_AREA..tbPulmoRequestNum SET Requestnum = Requestnum + 1") != 1)
-            throw DbError(QStringLiteral("sp_pulmoincrequestnum"),
-                          QStringLiteral("the request counter CLINICAL_AREA..tbPulmoRequestNum has no row"));
+            throw DbError(QStringLiteral("CLINICAL_AREA..tbPulmoRequestNum"), QStringLiteral("the request counter has no row"));
         return RecordSet();
     });
     // The result form of an exam (no row for an unknown exam).
