@@ -185,6 +185,9 @@ void ShowMainWindow() { qui::showModeless(qui::instance<frmMainMenu>()); }
 StartupOutcome Main()
 {
     try {
+        // Trail texts an earlier run could not write (the database was busy when it ended) go first.
+        if (qdb::Database* db = qdb::Database::current())
+            ActivityTrail::TakeKeptFromEarlierRuns(*db);
         // 1. The department.
         QString department = QStringLiteral("8");
         modGlobals::SetDepartment(department);
