@@ -1,5 +1,6 @@
 #include "core/modGlobals.h"
 
+#include "core/ActivityTrail.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
 
@@ -141,6 +142,8 @@ Connection::operator bool() const { return qdb::Database::current() != nullptr; 
 
 void ReleaseAll()
 {
+    // Trail texts the database has not taken yet: a last try, the rest kept for the next start.
+    ActivityTrail::KeepUntilNextStart(qdb::Database::current());
     // Components first: they may own windows, which must go while the window system is up.
     gobjDrugList.reset();
     gobjDrug.reset();

@@ -9,6 +9,7 @@
 #include "platform/components/KeyPress.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
@@ -184,6 +185,9 @@ void ShowMainWindow() { qui::showModeless(qui::instance<frmMainMenu>()); }
 StartupOutcome Main()
 {
     try {
+        // Trail texts an earlier run could not write (the database was busy when it ended) go first.
+        if (qdb::Database* db = qdb::Database::current())
+            ActivityTrail::TakeKeptFromEarlierRuns(*db);
         // 1. The department.
         QString department = QStringLiteral("8");
         modGlobals::SetDepartment(department);
@@ -232,7 +236,11 @@ StartupOutcome Main()
         ShowMainWindow();
         return StartupOutcome::Started;
     } catch (const std::exception& e) {
-        qui::msgBox(QStringLiteral("The program cannot start: %1").arg(QString::fromUtf8(e.what())),
+        // The session row is the start's own write: a database held by another workstation past
+        // the wait is told as a start that must wait, not as a failed save.
+        const auto* dbError = dynamic_cast<const qdb::DbError*>(&e);
+        qui::msgBox(dbError && dbError->busy() ? qdb::startBusyText()
+                                               : QStringLiteral("The program cannot start: %1").arg(QString::fromUtf8(e.what())),
                     qui::vbOKOnly | qui::vbCritical);
         return StartupOutcome::Failed;
     }

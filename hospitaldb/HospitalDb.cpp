@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 #include "DemoDay.h"
+#include "platform/db/BusyWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,52 @@ void registerProcedures()
     });
 }
 
+// Refuses a file written by a newer program: a part of it at a version this program does not know.
+static void refuseNewer(qdb::Database& db, const qdb::RecordSet& stored)
+{
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        const QString name = stored.text(r, 0);
+        const int version = int(stored.value(r, 1).toLongLong());
+        for (const Module& m : modules()) {
+            if (m.name.compare(name, Qt::CaseInsensitive) == 0 && version > int(m.steps.size()))
+                throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be opened: %1 was written by a newer "
+                                                             "version of the program (its part \"%2\" is at version %3; this "
+                                                             "program knows version %4). The file was left unchanged.")
+                                                  .arg(db.path(), name)
+                                                  .arg(version)
+                                                  .arg(m.steps.size()));
+        }
+    }
+}
+
+// Whether every part of the schema is installed at this program's version, read without taking the
+// write lock (another workstation may hold it for a while). A file written by a newer program is
+// refused here already.
+static bool schemaIsCurrent(qdb::Database& db)
+{
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'quellora_schema'").toLongLong() == 0)
+        return false;
+    const qdb::RecordSet stored = db.query("SELECT module, version FROM quellora_schema");
+    refuseNewer(db, stored);
+    for (const Module& m : modules()) {
+        bool current = false;
+        for (int r = 0; r < stored.rowCount() && !current; ++r)
+            current = m.name.compare(stored.text(r, 0), Qt::CaseInsensitive) == 0 &&
+                      int(stored.value(r, 1).toLongLong()) == int(m.steps.size());
+        if (!current)
+            return false;
+    }
+    return true;
+}
+
 void install(qdb::Database& db, bool demo, bool work)
 {
     registerProcedures();
+    // An installed, current file is left as it is: no write transaction, so a start never waits on
+    // another workstation's save. Only a new file or an older schema is written (and checked again
+    // under the write lock, as another workstation may have brought it up to date meanwhile).
+    if (schemaIsCurrent(db))
+        return;
     qdb::Transaction tx(db);
     db.execScript("CREATE TABLE IF NOT EXISTS quellora_schema(module TEXT PRIMARY KEY COLLATE NOCASE, version INTEGER NOT NULL);"
                   "CREATE TABLE IF NOT EXISTS quellora_meta(key TEXT PRIMARY KEY, value TEXT);");
@@ -40,20 +84,7 @@ void install(qdb::Database& db, bool demo, bool work)
         demoDay.emplace(db);
 
     // Refuse a file written by a newer program before changing anything.
-    const qdb::RecordSet stored = db.query("SELECT module, version FROM quellora_schema");
-    for (int r = 0; r < stored.rowCount(); ++r) {
-        const QString name = stored.text(r, 0);
-        const int version = int(stored.value(r, 1).toLongLong());
-        for (const Module& m : modules()) {
-            if (m.name.compare(name, Qt::CaseInsensitive) == 0 && version > int(m.steps.size()))
-                throw qdb::DbError(QString(), QStringLiteral("The hospital database cannot be opened: %1 was written by a newer "
-                                                             "version of the program (its part \"%2\" is at version %3; this "
-                                                             "program knows version %4). The file was left unchanged.")
-                                                  .arg(db.path(), name)
-                                                  .arg(version)
-                                                  .arg(m.steps.size()));
-        }
-    }
+    refuseNewer(db, db.query("SELECT module, version FROM quellora_schema"));
     for (const Module& m : modules()) {
         const QVariant v = db.scalar("SELECT version FROM quellora_schema WHERE module = ?", {m.name});
         const int have = v.isNull() ? 0 : int(v.toLongLong());
@@ -100,6 +131,9 @@ std::unique_ptr<qdb::Database> open(const QString& path)
     makePrivateFolders(fi.absolutePath());
     const bool existed = fi.exists() && fi.size() > 0;
     auto db = std::make_unique<qdb::Database>(path);
+    // A start that must write (a new file, a schema to add) and finds the database held by another
+    // workstation past the wait says so as a start, not as a failed save.
+    const qdb::BusyWords words(*db, qdb::startBusyText());
     install(*db, !existed, true);
     return db;
 }

@@ -28,15 +28,19 @@ const std::vector<Module>& modules();
 // Registers every stored procedure (once per process).
 void registerProcedures();
 
-// Creates or upgrades the schema of an open file (in one transaction). demo: fill demo rows for
-// modules newly installed. Throws qdb::DbError when the file was written by a newer program.
-// work: a demo file also gets the work demo rows of modules newly installed (open() asks for them).
+// Creates or upgrades the schema of an open file (in one transaction); a file already at this
+// program's schema is only read. demo: fill demo rows for modules newly installed. Throws
+// qdb::DbError when the file was written by a newer program. work: a demo file also gets the work
+// demo rows of modules newly installed (open() asks for them).
 void install(qdb::Database& db, bool demo, bool work = false);
 
 // Writes every module's work demo rows into an installed demo hospital (tests of the reports).
 void fillWorkDemo(qdb::Database& db);
 
 // Opens the hospital database at path, creating it with the demo hospital when it does not exist.
+// An installed file at this program's schema is opened without a write, so another workstation's
+// save does not hold the start. Where the start must write and the database stays busy past the
+// wait, the DbError says qdb::startBusyText().
 std::unique_ptr<qdb::Database> open(const QString& path);
 
 // $QUELLORA_DATABASE, or $XDG_DATA_HOME/quellora/hospital.db (~/.local/share/quellora/hospital.db).

@@ -67,18 +67,21 @@ void registerSessionProcedures()
             return RecordSet();
         });
 
-    // (employee code, text, session number): appends the text to the Remarks of that session row
-    // while it is open and belongs to the employee. Otherwise (no such open row, no number) nothing
-    // changes: the text is lost.
-    ProcedureRegistry::add("CLINICAL_AREA..sp_QEL_UpdateLogRemarks", {{"EmployeeID", "Remarks", "LogSequence"}, {}, {}},
+    // (employee code, text, session number[, made at]): appends the text to the Remarks of that
+    // session row while it is open and belongs to the employee. Otherwise (no such open row, no
+    // number) nothing changes: the text is lost. A text the database could not take when it was made
+    // is written later with the moment it was made ("yyyy-MM-dd HH:mm:ss", server time): it still
+    // goes to its row when the row was closed since, no earlier than that moment.
+    ProcedureRegistry::add("CLINICAL_AREA..sp_QEL_UpdateLogRemarks", {{"EmployeeID", "Remarks", "LogSequence", "MadeAt"}, {3, 4}, {}},
                            [](Database& db, const QStringList& a) {
                                const qlonglong n = sessionNumber(arg(a, 2));
                                const QString text = arg(a, 1);
+                               const QString made = arg(a, 3).trimmed();
                                if (!n || text.isEmpty())
                                    return RecordSet();
                                db.exec("UPDATE CLINICAL_AREA..tbQEL_UserLogin SET Remarks = coalesce(Remarks, '') || ? "
-                                       "WHERE logsequence = ? AND EmployeeID = ? AND LogoutDate IS NULL",
-                                       {text, n, arg(a, 0)});
+                                       "WHERE logsequence = ? AND EmployeeID = ? AND (LogoutDate IS NULL OR LogoutDate >= ?)",
+                                       {text, n, arg(a, 0), made.isEmpty() ? QVariant() : QVariant(made)});
                                return RecordSet();
                            });
 

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "BusyWait.h"
 #include "DateText.h"
 
 #include <QDir>
@@ -322,6 +323,12 @@ QString busyText(const QString& notDone)
 {
     return QStringLiteral("The hospital database is busy (another workstation is saving). %1; try again.")
         .arg(notDone.isEmpty() ? QStringLiteral("Nothing was saved") : notDone);
+}
+
+QString startBusyText()
+{
+    return QStringLiteral("The hospital database is busy (another workstation is saving to it). The program cannot start "
+                          "until it is free; please try again in a moment.");
 }
 
 void Database::setBusyTimeout(int ms)

@@ -8,6 +8,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DeptSearch.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <sodium.h>
 
@@ -85,6 +87,8 @@ private slots:
     void passwordsAreHashed();
     void weakHashIsRenewedAtLogin();
     void unlockKeepsTheConnectionAndSwitchesTheSession();
+    void startsWhileAnotherWorkstationSaves_data();
+    void startsWhileAnotherWorkstationSaves();
     void lookAtTheWindows();
 
 private:
@@ -441,6 +445,62 @@ void TstStartup::weakHashIsRenewedAtLogin()
 
 // An unlock by another user: a new login component on the same connection, then the session moves
 // to the new user.
+void TstStartup::startsWhileAnotherWorkstationSaves_data()
+{
+    QTest::addColumn<bool>("letGoAtLogin");
+    QTest::addColumn<StartupOutcome>("outcome");
+    QTest::newRow("let go while the login window is open") << true << StartupOutcome::Started;
+    QTest::newRow("held past the session row's wait") << false << StartupOutcome::Failed;
+}
+
+// Another workstation holds the write lock while this one starts, as app/main.cpp starts: the
+// installed file opens without a write and the login window comes at once. The session row is the
+// start's first write: it waits for the lock like a save, and a lock held past the wait is told as a
+// start to try again, not as a failed save.
+void TstStartup::startsWhileAnotherWorkstationSaves()
+{
+    QFETCH(bool, letGoAtLogin);
+    QFETCH(StartupOutcome, outcome);
+    qdb::Database other(m_t->path());
+    other.execScript("BEGIN IMMEDIATE");
+    bool held = true;
+
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<qdb::Database> opened;
+    try {
+        opened = hdb::open(m_t->path());
+    } catch (const std::exception& e) {
+        QFAIL(qPrintable(QString("the start was stopped after %1 ms: %2").arg(waited.elapsed()).arg(e.what())));
+    }
+    QVERIFY2(waited.elapsed() < 3000, qPrintable(QString("opening waited %1 ms").arg(waited.elapsed())));
+    QVERIFY(opened->busyTimeout() >= 3000);
+    opened->setBusyTimeout(300); // the session row's wait, short here
+    qdb::Database::setCurrent(opened.get());
+
+    bool loginWhileHeld = false;
+    qui::ModalScript::once<frmLogin>([&](frmLogin* d) {
+        loginWhileHeld = held;
+        if (letGoAtLogin) {
+            other.execScript("COMMIT");
+            held = false;
+        }
+        d->txtUserID->setText("1002");
+        d->txtPassword->setText("therapy1002");
+        d->cmdOK->click();
+    });
+    QCOMPARE(modMain::Main(), outcome);
+    QVERIFY(loginWhileHeld);
+    if (held)
+        other.execScript("ROLLBACK");
+    QCOMPARE(qui::MsgScript::texts(), letGoAtLogin ? QStringList() : QStringList{qdb::startBusyText()});
+    QCOMPARE(sessionRows(*opened), letGoAtLogin ? 1 : 0);
+
+    qui::resetWindows();
+    modGlobals::ReleaseAll();
+    qdb::Database::setCurrent(&db());
+}
+
 void TstStartup::unlockKeepsTheConnectionAndSwitchesTheSession()
 {
     scriptLogin("1002", "therapy1002");

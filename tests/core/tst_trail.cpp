@@ -5,6 +5,8 @@
 #include "platform/db/DateText.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -29,6 +31,9 @@ private slots:
     void sessionNumbersAreUniqueAcrossWorkstations();
     void closingNeedsTheNumber();
     void changeLogRowCarriesItsOwnSaveTime();
+    void busyDatabaseKeepsTextsInOrder_data();
+    void busyDatabaseKeepsTextsInOrder();
+    void keptTextsAreWrittenAtTheNextStart();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -36,6 +41,10 @@ private:
     QString remarks(qlonglong n)
     {
         return db().scalar("SELECT Remarks FROM CLINICAL_AREA..tbQEL_UserLogin WHERE logsequence = ?", {n}).toString();
+    }
+    QStringList filesBeside(const QString& pattern) const
+    {
+        return QDir(m_t->dir()).entryList({"hospital.db." + pattern}, QDir::Files);
     }
     void startSession(const QString& employee)
     {
@@ -177,6 +186,86 @@ void TstTrail::changeLogRowCarriesItsOwnSaveTime()
     QCOMPARE(rs.text(0, "LogDate"), QString("2024-02-03 09:00:00"));
     QCOMPARE(rs.text(1, "Module"), QString("User Rights"));
     QCOMPARE(rs.text(1, "LogDate"), QString("2024-02-03 09:01:15"));
+}
+
+// How long a window may take over its trail while another workstation holds the write lock: far
+// below the connection's busy wait, which the trail must not sit through.
+constexpr qint64 kNoWaitMs = 3000;
+
+void TstTrail::busyDatabaseKeepsTextsInOrder_data()
+{
+    QTest::addColumn<bool>("closedMeanwhile");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("row still open") << false << "LogIn:Open List of Patient Form; Click Save; Click Close; Exit Form; ";
+    // Texts made while the row was open still go to it; the one made after it closed is lost.
+    QTest::newRow("row closed before they are written") << true << "LogIn:Open List of Patient Form; Click Save; Click Close; ";
+}
+
+// Another workstation holds the write lock: the texts made meanwhile cost no wait, and go to the
+// session's trail in the order they were made once the lock is let go.
+void TstTrail::busyDatabaseKeepsTextsInOrder()
+{
+    QFETCH(bool, closedMeanwhile);
+    QFETCH(QString, expected);
+    QDateTime now(QDate(2024, 2, 3), QTime(9, 0));
+    db().setClock([&now] { return now; });
+    startSession("1002");
+    QVERIFY(db().busyTimeout() > 2 * kNoWaitMs);
+
+    qdb::Database other(m_t->path());
+    other.execScript("BEGIN IMMEDIATE");
+    QElapsedTimer waited;
+    waited.start();
+    for (const char* text : {"Open List of Patient Form; ", "Click Save; ", "Click Close; "})
+        gobjCashPatientSearch->Update_LogFile("1002", text);
+    QVERIFY2(waited.elapsed() < kNoWaitMs, qPrintable(QString("the trail held the window %1 ms").arg(waited.elapsed())));
+    QCOMPARE(remarks(1), QString("LogIn:"));
+    QCOMPARE(ActivityTrail::Kept(), QStringList({"Open List of Patient Form; ", "Click Save; ", "Click Close; "}));
+    other.execScript("COMMIT");
+
+    // Before the kept texts are retried: the session may close, and a new text may be made; the
+    // new one never goes ahead of them.
+    now = now.addSecs(5);
+    if (closedMeanwhile)
+        ActivityTrail::CloseSession(db(), "1002", glngLogSequence);
+    now = now.addSecs(5);
+    gobjCashPatientSearch->Update_LogFile("1002", "Exit Form; ");
+    QTRY_COMPARE_WITH_TIMEOUT(remarks(1), expected, 20000);
+    QTRY_VERIFY(ActivityTrail::Kept().isEmpty());
+}
+
+// The program ends while the database is busy: the kept texts wait in a file beside the database
+// file, and the next start writes them ahead of its own.
+void TstTrail::keptTextsAreWrittenAtTheNextStart()
+{
+    startSession("1002");
+    qdb::Database other(m_t->path());
+    other.execScript("BEGIN IMMEDIATE");
+    ActivityTrail::Write("1002", "Open User Logs;");
+    ActivityTrail::Write("1002", "Exit program;");
+    modGlobals::ReleaseAll(); // the program ends
+    QVERIFY(ActivityTrail::Kept().isEmpty());
+    const QStringList files = filesBeside("kept-trail-*");
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(QFile(QDir(m_t->dir()).filePath(files.first())).permissions() & 0x0077, QFileDevice::Permissions());
+
+    // A start while the database is still busy takes the file and ends again: the texts are kept
+    // once, in a new file, not twice.
+    ActivityTrail::TakeKeptFromEarlierRuns(db());
+    QCOMPARE(ActivityTrail::Kept(), QStringList({"Open User Logs;", "Exit program;"}));
+    modGlobals::ReleaseAll();
+    QCOMPARE(filesBeside("*-trail-*").size(), 1);
+    QCOMPARE(filesBeside("kept-trail-*").size(), 1);
+    QCOMPARE(remarks(1), QString("LogIn:"));
+
+    other.execScript("COMMIT");
+    glngLogSequence = 1;
+    gstrEmployeeCode = "1002";
+    // the next start
+    ActivityTrail::TakeKeptFromEarlierRuns(db());
+    ActivityTrail::Write("1002", "Open Request Entry Form; ");
+    QTRY_COMPARE_WITH_TIMEOUT(remarks(1), QString("LogIn:Open User Logs;Exit program;Open Request Entry Form; "), 20000);
+    QTRY_VERIFY(filesBeside("*-trail-*").isEmpty());
 }
 
 QTEST_MAIN(TstTrail)
