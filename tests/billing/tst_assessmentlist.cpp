@@ -209,7 +209,7 @@ void TstAssessmentList::largestTotalShowsWhole()
         QCOMPARE(w->mfgrdPatient->rowCountData(), 1);
         shown = w->mfgrdPatient->text(0, 4);
         width = w->mfgrdPatient->columnWidth(4);
-        needed = w->mfgrdPatient->sizeHintForColumn(4);
+        needed = static_cast<QAbstractItemView*>(w->mfgrdPatient)->sizeHintForColumn(4);
     });
     QCOMPARE(shown, total.toString());
     QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));

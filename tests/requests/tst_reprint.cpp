@@ -410,7 +410,7 @@ void TstReprint::largestSlipShowsAndPrintsWhole()
         list(w, "Inpatient", "AX5");
         shown = w->grdInput->text(0, frmRePrinting::kAmountColumn);
         width = w->grdInput->columnWidth(frmRePrinting::kAmountColumn);
-        needed = w->grdInput->sizeHintForColumn(frmRePrinting::kAmountColumn);
+        needed = static_cast<QAbstractItemView*>(w->grdInput)->sizeHintForColumn(frmRePrinting::kAmountColumn);
         QVERIFY(w->grdInput->setCurrentRowIndex(0));
         printed = reprint(w);
     });
