@@ -14,6 +14,7 @@
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ private slots:
     void revokeOfAnOpenAssessment();
     void paidAndRevokedAreRefused();
     void noOnTheDoubleClickQuestionCloses();
+    void datePickersOpenTheirCalendarFromTheKeyboard();
 
 private:
     // Opens the list as the main window does; act runs while it is shown.
@@ -302,6 +304,26 @@ void TstAssessmentList::noOnTheDoubleClickQuestionCloses()
     QVERIFY(closed);
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Are you sure to cancel the selected request?"});
     QCOMPARE(statusOf("PA3006"), QString("OPEN"));
+}
+
+// Start and End Date open their calendar with F4 and Alt+Down and keep their date and time.
+void TstAssessmentList::datePickersOpenTheirCalendarFromTheKeyboard()
+{
+    open([&](frmListAssessment* w) {
+        for (QDateTimeEdit* picker : {w->dtSDate, w->dtEDate})
+            for (const auto& [key, modifiers] :
+                 {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()}, std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+                const QDateTime before = picker->dateTime();
+                picker->setFocus();
+                QTest::keyClick(picker, key, modifiers);
+                QWidget* popup = picker->calendarWidget()->window();
+                QTRY_VERIFY2(popup->isVisible(), qPrintable(picker->objectName()));
+                QCOMPARE(picker->calendarWidget()->selectedDate(), before.date());
+                QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+                QTRY_VERIFY(!popup->isVisible());
+                QCOMPARE(picker->dateTime(), before);
+            }
+    });
 }
 
 QTEST_MAIN(TstAssessmentList)
