@@ -68,7 +68,7 @@ class EntryGridDelegate;
 //   next control when none is set; Shift+Tab from the first leaves to the previous control.
 // - Arrows, Page Up/Down, Home/End and clicks move the cursor (an open edit is stored first); the
 //   cursor never stops in a fixed or hidden column.
-// - The focus moving to another control of the window (a click, Tab, an access key) stores an open
+// - The focus moving to another control of the window (a click, Tab, a setFocus()) stores an open
 //   edit (qui::focusLeftTo). While the window is not the active window (a message box, another window,
 //   another program) and while a list's popup or a menu is open, the edit stays open with its text,
 //   caret and selection; nothing is stored, and typing goes on when the window is back.

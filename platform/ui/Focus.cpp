@@ -281,8 +281,8 @@ bool focusMovedTo(const QWidget* now)
 bool focusMovedFrom(const QWidget* old, const QWidget* now)
 {
     // Another window (a message box, a popup's own window, a window of the program), or none (another
-    // program, a window closing): the control has not been left.
-    // The menu bar takes the focus only while its menus are worked from the keyboard, and gives it back.
+    // program, a window closing): the control has not been left. Nor by the menu bar, which takes the
+    // focus only while its menus are worked from the keyboard and then gives it back.
     return old && now && now != old && !old->isAncestorOf(now) && now->window() == old->window() &&
            !qobject_cast<const QMenuBar*>(now);
 }
