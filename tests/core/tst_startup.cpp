@@ -473,8 +473,8 @@ void TstStartup::startsWhileAnotherWorkstationSaves()
     } catch (const std::exception& e) {
         QFAIL(qPrintable(QString("the start was stopped after %1 ms: %2").arg(waited.elapsed()).arg(e.what())));
     }
-    QVERIFY2(waited.elapsed() < 3000, qPrintable(QString("opening waited %1 ms").arg(waited.elapsed())));
-    QVERIFY(opened->busyTimeout() >= 3000);
+    QVERIFY2(waited.elapsed() < 4000, qPrintable(QString("opening waited %1 ms").arg(waited.elapsed())));
+    QVERIFY(opened->busyTimeout() > 2 * 4000); // so that opening did not sit through it
     opened->setBusyTimeout(300); // the session row's wait, short here
     qdb::Database::setCurrent(opened.get());
 

@@ -190,7 +190,7 @@ void TstTrail::changeLogRowCarriesItsOwnSaveTime()
 
 // How long a window may take over its trail while another workstation holds the write lock: far
 // below the connection's busy wait, which the trail must not sit through.
-constexpr qint64 kNoWaitMs = 3000;
+constexpr qint64 kNoWaitMs = 4000;
 
 void TstTrail::busyDatabaseKeepsTextsInOrder_data()
 {

@@ -28,6 +28,7 @@ const QHash<QString, QString>& samples()
         {"Criteria", ""},
         {"EmployeeID", "1001"},
         {"LogSequence", "1"},
+        {"MadeAt", "2024-01-02 08:00:00"},
         {"Remarks", "LogIn:"},
         {"LoginDate", "03/05/2026 09:05:12 AM"},
         {"Workstation", ""},
