@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Reason.h"
 #include "platform/ui/Windows.h"
 
 #include <QLocale>
@@ -238,9 +239,12 @@ StartupOutcome Main()
     } catch (const std::exception& e) {
         // The session row is the start's own write: a database held by another workstation past
         // the wait is told as a start that must wait, not as a failed save.
+        // Any other failure is told by its reason alone; the statement or procedure goes to the log.
         const auto* dbError = dynamic_cast<const qdb::DbError*>(&e);
+        if (!dbError || !dbError->busy())
+            qWarning("start-up failed: %s", e.what());
         qui::msgBox(dbError && dbError->busy() ? qdb::startBusyText()
-                                               : QStringLiteral("The program cannot start: %1").arg(QString::fromUtf8(e.what())),
+                                               : QStringLiteral("The program cannot start: %1").arg(qui::reasonText(e)),
                     qui::vbOKOnly | qui::vbCritical);
         return StartupOutcome::Failed;
     }

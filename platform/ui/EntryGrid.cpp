@@ -4,6 +4,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,39 @@
 namespace qui {
 
 namespace {
+
+// A button's access key clicks it without moving the focus, so the open edit of a grid of the same
+// window would not be stored before the button's action runs, as a click on the button stores it. This
+// filter stores it first (a store-on-Enter-only grid keeps its text in the editor, as on a click).
+class AccessKeyStore : public QObject {
+public:
+    static void install()
+    {
+        static AccessKeyStore* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new AccessKeyStore(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut || !object->isWidgetType())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        if (!button || !button->isEnabled())
+            return false;
+        for (EntryGrid* grid : button->window()->findChildren<EntryGrid*>()) {
+            if (grid->IsEditing() && !grid->StoreOnEnterOnly() && !grid->isAncestorOf(button))
+                grid->CommitEdit();
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
 
 bool isEnter(const QKeyEvent* k)
 {
@@ -303,6 +337,7 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent)
     m_selBack = m_fixedBack;
     m_selFore = m_fixedFore;
 
+    AccessKeyStore::install();
     m_model = new EntryGridModel(this);
     m_delegate = new EntryGridDelegate(this);
     setModel(m_model);

@@ -149,6 +149,8 @@ private slots:
     void slipSettings();
     void editStaysOpenWhileTheWindowIsAway_data();
     void editStaysOpenWhileTheWindowIsAway();
+    void accessKeyStoresTheEditFirst_data();
+    void accessKeyStoresTheEditFirst();
 };
 
 void TstUiEntryGrid::shapeAfterSetUp()
@@ -760,6 +762,42 @@ void TstUiEntryGrid::editStaysOpenWhileTheWindowIsAway()
     f.key(Qt::Key_Return);
     QCOMPARE(f.grid->CellText(1, 1), QString("PACDE"));
     QCOMPARE(f.events.count("Change 1,1"), 1);
+}
+
+void TstUiEntryGrid::accessKeyStoresTheEditFirst_data()
+{
+    QTest::addColumn<bool>("slip");
+    QTest::newRow("default grid: stored before the button acts") << false;
+    QTest::newRow("slip grid: the text waits in its editor") << true;
+}
+
+// A button's access key runs the button without moving the focus: the open edit is stored first, as a
+// click on the button stores it, so the button's action sees what the user typed.
+void TstUiEntryGrid::accessKeyStoresTheEditFirst()
+{
+    QFETCH(bool, slip);
+    Fixture f;
+    if (slip)
+        f.grid->SetStoreOnEnterOnly(true);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QString seenByTheButton = "(not clicked)";
+    QObject::connect(f.save, &QPushButton::clicked, f.save, [&] { seenByTheButton = f.grid->CellText(1, 1); });
+    f.go(1, 1);
+    f.type("pa");
+    const QPointer<QWidget> editor = f.grid->Editor();
+    QVERIFY(editor);
+    QTest::keyClick(f.window.windowHandle(), Qt::Key_S, Qt::AltModifier); // as the window system delivers it
+    // The button shows itself pressed for a moment, then clicks.
+    if (!slip) {
+        QTRY_COMPARE(seenByTheButton, QString("pa"));
+        QCOMPARE(f.events.count("Change 1,1"), 1);
+        QVERIFY(!f.grid->IsEditing());
+        return;
+    }
+    QTRY_COMPARE(seenByTheButton, QString());
+    QCOMPARE(f.grid->Editor(), editor.data());
+    QCOMPARE(qobject_cast<QLineEdit*>(editor.data())->text(), QString("pa"));
+    QVERIFY(!f.events.contains("Change 1,1"));
 }
 
 QTEST_MAIN(TstUiEntryGrid)
