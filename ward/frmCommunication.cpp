@@ -15,6 +15,7 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "ward/CommRequests.h"
 #include "ward/WardCommon.h"
 #include "ward/WardRules.h"
 
@@ -29,6 +30,12 @@ using namespace modGlobals;
 namespace {
 
 const QColor kPrinted(255, 192, 255);
+
+const char* kGone = "The request you chose is no longer waiting: it was taken or revoked on another workstation. "
+                    "Choose a request from the list.";
+const char* kRevokedElsewhere = "This request was already taken or revoked on another workstation. Nothing was revoked.";
+
+commfile::RequestKey keyOf(const wardrules::CommRow& row) { return {row.number, row.reference, row.code}; }
 
 wardrules::CommRow rowOf(const qui::ListGrid* g, int r)
 {
@@ -107,21 +114,23 @@ void frmCommunication::changeEvent(QEvent* e)
         qui::guard(this, tr("List the pending requests"), [this] { Form_Activate(); });
 }
 
-bool frmCommunication::Form_Activate()
+bool frmCommunication::Form_Activate(bool afresh)
 {
     cmdRecognize->setVisible(modMain::IsClient(QStringLiteral("JAT")));
-    return LoadCommunicationFile();
+    return LoadCommunicationFile(afresh);
 }
 
-bool frmCommunication::LoadCommunicationFile()
+bool frmCommunication::LoadCommunicationFile(bool afresh)
 {
     m_loading = true;
     struct Done {
         bool& f;
         ~Done() { f = false; }
     } done{m_loading};
-    // The user's row stays current across reloads; a new list starts on its last row.
-    const int before = mfgrdPatient->isEmptyList() ? -1 : mfgrdPatient->currentRowIndex();
+    // The user's row stays current across reloads while it is listed; once it is gone no row is
+    // current (and none stays so) until the user picks one. A new list starts on its last row.
+    const bool fresh = afresh || mfgrdPatient->isEmptyList();
+    const int before = fresh ? -1 : mfgrdPatient->currentRowIndex();
     const QString key = before < 0 ? QString() : mfgrdPatient->text(before, 0) + QChar(1) + mfgrdPatient->text(before, 10);
     qdb::RecordSet rs = connection().call(QStringLiteral("Clinical_Area..sp_pulmoCommunication"));
     if (rs.isEmpty()) {
@@ -131,21 +140,42 @@ bool frmCommunication::LoadCommunicationFile()
     }
     mfgrdPatient->bind(std::move(rs));
     mfgrdPatient->setColumnWidthsTw({1000, 3000, 0, 600, 3000, 2000, 3000, 1500, 0, 0, 0, 0, 0});
-    int current = mfgrdPatient->rowCountData() - 1;
+    int current = fresh ? mfgrdPatient->rowCountData() - 1 : -1;
     if (!key.isEmpty())
         for (int r = 0; r < mfgrdPatient->rowCountData(); ++r)
             if (mfgrdPatient->text(r, 0) + QChar(1) + mfgrdPatient->text(r, 10) == key) {
                 current = r;
                 break;
             }
-    mfgrdPatient->setCurrentRowIndex(current);
+    if (current >= 0)
+        mfgrdPatient->setCurrentRowIndex(current);
+    else
+        mfgrdPatient->clearCurrentRow();
     return true;
 }
 
 wardrules::CommRow frmCommunication::currentRow() const { return rowOf(mfgrdPatient, mfgrdPatient->currentRowIndex()); }
 
+void frmCommunication::tellGone() { qui::msgBox(this, QString::fromLatin1(kGone), qui::vbOKOnly | qui::vbExclamation); }
+
+bool frmCommunication::chosenStillWaits()
+{
+    if (mfgrdPatient->isEmptyList() || mfgrdPatient->currentRowIndex() < 0) {
+        tellGone();
+        return false;
+    }
+    if (commfile::stillWaiting(connection(), keyOf(currentRow())))
+        return true;
+    tellGone();
+    if (isVisible())
+        LoadCommunicationFile();
+    return false;
+}
+
 void frmCommunication::cmdChoose_Click()
 {
+    if (!chosenStillWaits())
+        return;
     const wardrules::CommRow row = currentRow();
     const bool jat = modMain::IsClient(QStringLiteral("JAT"));
     if (wardrules::chooseRefused(row, jat)) {
@@ -228,11 +258,15 @@ void frmCommunication::printForm(const QString& markProcedure, const QString& re
 
 void frmCommunication::cmdPrint_Click()
 {
+    if (!chosenStillWaits())
+        return;
     printForm(QStringLiteral("CLINICAL_AREA..sp_PulmoSavePrinted"), QStringLiteral("PulmoNurseRequestForm.rpt"));
 }
 
 void frmCommunication::cmdRecognize_Click()
 {
+    if (!chosenStillWaits())
+        return;
     if (currentRow().code.trimmed() != QLatin1String("00")) {
         qui::msgBox(this, QStringLiteral("You Are Not Allowed To Use This Option"), qui::vbOKOnly | qui::vbExclamation);
         return;
@@ -243,22 +277,24 @@ void frmCommunication::cmdRecognize_Click()
 
 void frmCommunication::cmdRevoke_Click()
 {
+    if (mfgrdPatient->isEmptyList() || mfgrdPatient->currentRowIndex() < 0) {
+        tellGone();
+        return;
+    }
     const wardrules::CommRow row = currentRow();
     if (qui::msgBox(this, QStringLiteral("Are you sure to revoke?"), qui::vbYesNo | qui::vbQuestion, QStringLiteral("Message")) !=
         qui::vbYes)
         return;
-    {
-        qdb::Database& db = ward::loginConnection();
-        qdb::Transaction tx(db);
-        db.call(QStringLiteral("CLINICAL_AREA..spPulmo_RevokeNurseRequest"),
-                {row.code.trimmed(), row.number.trimmed(), row.reference.trimmed()});
-        db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-                {ward::loginUser(), gstrRevenueID, QStringLiteral("REVOKE COMM.REQUEST FORM ") + row.number.trimmed()});
-        tx.commit();
+    // The revoke itself checks, inside its transaction, that the request still waits.
+    if (!commfile::revoke(ward::loginConnection(), keyOf(row), ward::loginUser(), gstrRevenueID)) {
+        qui::msgBox(this, QString::fromLatin1(kRevokedElsewhere), qui::vbOKOnly | qui::vbExclamation);
+        if (isVisible())
+            Form_Activate();
+        return;
     }
     trail(QStringLiteral("Click Revoke; "));
     qui::msgBox(this, QStringLiteral("Nurse Request Successfully Revoked"), qui::vbOKOnly | qui::vbInformation);
-    Form_Activate();
+    Form_Activate(true); // the list shown afresh: its last row is current
 }
 
 void frmCommunication::cmdCancel_Click()

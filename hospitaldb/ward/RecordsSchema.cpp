@@ -113,8 +113,10 @@ void registerRecordsProcedures()
 
     // One waiting request of the patient is revoked: its lines of the code under its reference, and
     // their log book rows still waiting. Another request of the patient with the same code stays.
+    // Returns one row: how many lines of the request it revoked (0 when the request no longer
+    // waited: taken or revoked meanwhile on another workstation).
     ProcedureRegistry::add(
-        "CLINICAL_AREA..spPulmo_RevokeNurseRequest", {{"RequestCode", "IdNum", "RefNurseReq"}, {}, {}},
+        "CLINICAL_AREA..spPulmo_RevokeNurseRequest", {{"RequestCode", "IdNum", "RefNurseReq"}, {}, {"Revoked"}},
         [](Database& db, const QStringList& a) {
             const QVariantList key{arg(a, 1).trimmed(), arg(a, 0).trimmed(), arg(a, 2).trimmed()};
             const QString lines =
@@ -124,10 +126,11 @@ void registerRecordsProcedures()
                                    "AND coalesce(RecordStatus, '') = '' AND RequestNum IN (%1)")
                         .arg(lines),
                     QVariantList{key[0]} + key);
-            db.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE IdNum = ? AND RevenueID = 'PA' "
-                    "AND RequestCode = ? AND RefNurseReq = ? AND coalesce(RecordStatus, '') = ''",
-                    key);
-            return RecordSet();
+            const int revoked =
+                db.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE IdNum = ? AND RevenueID = 'PA' "
+                        "AND RequestCode = ? AND RefNurseReq = ? AND coalesce(RecordStatus, '') = ''",
+                        key);
+            return RecordSet(QStringList{"Revoked"}, {QVariantList{revoked}});
         });
 
     // One row per admission with a notice, its earliest notice, cleared ones too; oldest first.

@@ -552,6 +552,12 @@ bool ListGrid::setCurrentRowIndex(int row)
     return true;
 }
 
+void ListGrid::clearCurrentRow()
+{
+    if (selectionModel())
+        selectionModel()->clear();
+}
+
 void ListGrid::setCellColors(int row, int col, const QColor& back, const QColor& fore)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())

@@ -83,6 +83,9 @@ public:
     int currentRowIndex() const { return currentRow(); }
     // Makes a row current (whole row selected) and scrolls it into view; false when out of range.
     bool setCurrentRowIndex(int row);
+    // Leaves no row current nor selected (currentRowIndex() is -1) until the user or the window
+    // picks one: for a list whose chosen row went away on a reload.
+    void clearCurrentRow();
 
     // Colours of one cell, or of every cell of a row (an invalid colour leaves that colour as is).
     void setCellColors(int row, int col, const QColor& back, const QColor& fore = QColor());

@@ -1,7 +1,8 @@
 // The communication list: its colours, the empty list, client JAT's "00" requests on Choose and
 // Recognize, the reference Choose hands on (and the lines the request window preloads with it), an
 // open request window, the print with its mark and change log, a revoke of one request, and the
-// list read again when the window comes back from another window.
+// list read again when the window comes back from another window, and the buttons acting only on
+// the request the user chose when another workstation took or revoked it.
 #include "core/ActivityTrail.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
@@ -48,6 +49,9 @@ private slots:
     void printMarksTheRowsAndLogsTheChange();
     void revokeOfOneRequestLeavesTheOther();
     void listIsReadAgainOnReturnNotAfterItsMessage();
+    void actsOnlyOnTheChosenRequest_data();
+    void actsOnlyOnTheChosenRequest();
+    void aRequestPickedAfterTheChosenOneWentIsRevoked();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -361,6 +365,104 @@ void TstCommunication::listIsReadAgainOnReturnNotAfterItsMessage()
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTRY_COMPARE(w->mfgrdPatient->rowCountData(), 5);
     QVERIFY(rowOf(w, "NR5") >= 0);
+}
+
+void TstCommunication::actsOnlyOnTheChosenRequest_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("status"); // what the other workstation did: "R" revoked, "X" charged
+    QTest::addColumn<bool>("reload"); // the window was activated again before the click
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("messages");
+    const QString gone = "The request you chose is no longer waiting: it was taken or revoked on another workstation. "
+                         "Choose a request from the list.";
+    const QString revokedElsewhere = "This request was already taken or revoked on another workstation. Nothing was revoked.";
+    QTest::newRow("revoke, list as it was") << "" << "R" << false << "cmdRevoke"
+                                            << QStringList{"Are you sure to revoke?", revokedElsewhere};
+    QTest::newRow("revoke of a charged request, list as it was")
+        << "" << "X" << false << "cmdRevoke" << QStringList{"Are you sure to revoke?", revokedElsewhere};
+    QTest::newRow("choose, list as it was") << "" << "X" << false << "cmdChoose" << QStringList{gone};
+    QTest::newRow("print, list as it was") << "" << "R" << false << "cmdPrint" << QStringList{gone};
+    QTest::newRow("revoke after the reload") << "" << "R" << true << "cmdRevoke" << QStringList{gone};
+    QTest::newRow("choose after the reload") << "" << "X" << true << "cmdChoose" << QStringList{gone};
+    QTest::newRow("print after the reload") << "" << "R" << true << "cmdPrint" << QStringList{gone};
+    QTest::newRow("recognize after the reload") << "JAT" << "R" << true << "cmdRecognize" << QStringList{gone};
+}
+
+// The user chose the second request of the list; another workstation then revokes or charges it.
+// Whether the list still shows it or was read again, no button acts on it or on any other
+// request: nothing is revoked, opened, printed or logged, and the user is told.
+void TstCommunication::actsOnlyOnTheChosenRequest()
+{
+    QFETCH(QString, client);
+    QFETCH(QString, status);
+    QFETCH(bool, reload);
+    QFETCH(QString, button);
+    QFETCH(QStringList, messages);
+    gstrClientName = client;
+    const int logged = count("BUILD_FILE..tbUserUpdateLog", "Action LIKE '%COMM.REQUEST FORM%'");
+    frmCommunication* w = openList();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->mfgrdPatient->setCurrentRowIndex(rowOf(w, "NR2"));
+    {
+        qdb::Database other(m_t->path()); // the other workstation
+        QCOMPARE(other.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = ? WHERE RefNurseReq = 'NR2'", {status}), 1);
+    }
+    if (reload) {
+        QWidget elsewhere;
+        elsewhere.resize(100, 100);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(w->mfgrdPatient->rowCountData(), 3);
+        // The chosen request is gone: no other becomes current, also once the list takes the focus
+        // (checked below, after the click).
+        w->mfgrdPatient->setFocus(Qt::TabFocusReason);
+    }
+    bool printed = false;
+    qui::ModalScript::once<frmReportViewer>([&](frmReportViewer*) { printed = true; });
+    if (messages.first() == "Are you sure to revoke?")
+        qui::MsgScript::push(qui::vbYes);
+    QPushButton* b = w->findChild<QPushButton*>(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(qui::MsgScript::texts(), messages);
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "RecordStatus = 'R'"), status == "R" ? 1 : 0);
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "coalesce(RecordStatus, '') = ''"), 3);
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "PrintStatus = 'P'"), 2); // as the fixture has them
+    QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "Action LIKE '%COMM.REQUEST FORM%'"), logged);
+    QVERIFY(!printed);
+    QVERIFY(!qui::ModalScript::shownModeless().contains("frmRequest"));
+    // The list was read again: the request is gone from it and no other took its place.
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mfgrdPatient->rowCountData(), 3);
+    QCOMPARE(rowOf(w, "NR2"), -1);
+    QCOMPARE(w->mfgrdPatient->currentRowIndex(), -1);
+}
+
+// Once the user picks another request, the buttons act on it; after the user's own revoke the list
+// starts on its last row again.
+void TstCommunication::aRequestPickedAfterTheChosenOneWentIsRevoked()
+{
+    const int logged = count("BUILD_FILE..tbUserUpdateLog", "Action = 'REVOKE COMM.REQUEST FORM E1'");
+    frmCommunication* w = openList();
+    QVERIFY(w);
+    w->mfgrdPatient->setCurrentRowIndex(rowOf(w, "NR2"));
+    db().exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE RefNurseReq = 'NR2'");
+    w->Form_Activate();
+    QCOMPARE(w->mfgrdPatient->currentRowIndex(), -1);
+    QTest::keyClick(w->mfgrdPatient, Qt::Key_Down); // the user picks the first row
+    QCOMPARE(w->mfgrdPatient->currentText(10), QString("NR1"));
+    qui::MsgScript::push(qui::vbYes);
+    w->cmdRevoke->click();
+    QCOMPARE(qui::MsgScript::texts(), (QStringList{"Are you sure to revoke?", "Nurse Request Successfully Revoked"}));
+    QCOMPARE(count("STATION..tbNurseCommunicationFile", "RecordStatus = 'R' AND RefNurseReq = 'NR1'"), 1);
+    QCOMPARE(count("BUILD_FILE..tbUserUpdateLog", "Action = 'REVOKE COMM.REQUEST FORM E1'"), logged + 1);
+    QCOMPARE(w->mfgrdPatient->rowCountData(), 2);
+    QCOMPARE(w->mfgrdPatient->currentText(10), QString("NR4"));
 }
 
 QTEST_MAIN(TstCommunication)
