@@ -152,7 +152,8 @@ void TstUiWindows::closingGivesTheKeyboardBack()
         QTRY_VERIFY(activeIs(list));
         list->choose();
         frmRequestProbe* w = instance<frmRequestProbe>();
-        shown = true;
+        shown = w->isVisible();
+        QVERIFY2(shown, "choosing opens the request window");
         QTRY_VERIFY(activeIs(w)); // the list closing leaves the request window the keyboard
         QVERIFY(!list->isVisible());
         overMain = standsOver(w) == main;
