@@ -9,11 +9,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QQueue>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -117,6 +119,45 @@ QList<QPointer<QWidget>>& shownWindows()
     return list;
 }
 
+// Whether the program has the keyboard: the window the window system activated last is one of the
+// program's windows (a message box, a menu included). Qt forgets its active window as soon as that
+// window hides, before the window system names the next one (if it names any), so Qt's active window
+// cannot tell a message box just answered from another program that took the keyboard; the window
+// system's last word can. Watched from the first window the program shows.
+class KeyboardOwner : public QObject {
+public:
+    static void watch() { instance(); }
+    static bool program() { return instance()->m_program || QApplication::activeWindow(); }
+
+private:
+    static KeyboardOwner* instance()
+    {
+        static QPointer<KeyboardOwner> owner;
+        if (!owner)
+            owner = new KeyboardOwner;
+        return owner;
+    }
+
+    KeyboardOwner() : QObject(QCoreApplication::instance())
+    {
+        m_program = ours(QGuiApplication::focusWindow()) || QApplication::activeWindow();
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { m_program = ours(w); });
+    }
+
+    // A window of the program's widgets; none when another program has the keyboard.
+    static bool ours(const QWindow* w)
+    {
+        while (w && w->parent())
+            w = w->parent();
+        if (!w)
+            return false;
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        return std::any_of(tops.cbegin(), tops.cend(), [w](const QWidget* t) { return t->windowHandle() == w; });
+    }
+
+    bool m_program = false;
+};
+
 bool standsUp(const QWidget* over, const QWidget* w) { return over && over != w && over->isVisible() && !w->isAncestorOf(over); }
 
 // The window w stands over, shown from opener: the opener's window while it is up, else the main
@@ -138,7 +179,9 @@ QWidget* windowUnder(QWidget* w, QWidget* opener)
 // window, also when a message of the window's was answered just before: the window manager's own
 // choice can fall on no window of the program then. A window of the program shown after it and
 // still up, or a modal window still up, keeps the activation instead; so does another window that
-// already has it.
+// already has it. All this only while the program has the keyboard: a window closed from outside
+// (a task bar's close, a key sent to it) while another program is active activates nothing, and
+// that program keeps the keyboard.
 //
 // Only the native windows are tied: the widget keeps no parent, and so its ownership, deletion,
 // font and palette. The transient parent the window had before comes back when it closes.
@@ -154,6 +197,7 @@ public:
     // w is being shown from opener.
     void shown(QWidget* opener)
     {
+        KeyboardOwner::watch();
         QList<QPointer<QWidget>>& list = shownWindows();
         list.removeAll(QPointer<QWidget>());
         list.removeAll(QPointer<QWidget>(m_w));
@@ -225,6 +269,8 @@ private:
             m_window->setTransientParent(m_before);
         m_tied = false;
 
+        if (!KeyboardOwner::program())
+            return; // another program has the keyboard: it keeps it
         QWidget* active = QApplication::activeWindow();
         if (active && active != m_w && active->isVisible() && active != target)
             return; // another window has the activation already

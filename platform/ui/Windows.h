@@ -79,8 +79,9 @@ QWidget* mainWindow();
 // when that one is gone or hidden, also when it hides later while w is up. The window system keeps w
 // over it (its transient parent), and when w closes the activation and the keyboard go back to it,
 // unless a window of the program shown after w and still up, a modal window still up, or another
-// window that has the activation already, keeps it. standsOver() tells that window while w is shown
-// (nullptr when none).
+// window that has the activation already, keeps it. Only the program's own keyboard goes back: w
+// closed while another program is active (from a task bar) activates no window. standsOver() tells
+// that window while w is shown (nullptr when none).
 QWidget* standsOver(const QWidget* w);
 
 // Shows w modally and returns when it has closed (hidden). A QDialog runs its exec() and the

@@ -3,7 +3,8 @@
 // goes back to that window when it closes. The windows here are made and opened as the program's
 // are: a notice list (a tool dialog shown modally) that closes right after a message it showed; a
 // log viewer shown modally by a password gate that has just closed itself; a request window opened
-// modeless by a modeless list that closes as soon as it has opened it.
+// modeless by a modeless list that closes as soon as it has opened it. A window closed from outside
+// (the window manager's close) while another program has the keyboard leaves it to that program.
 #include "support/RealMessage.h"
 
 #include "platform/ui/MsgBox.h"
@@ -108,14 +109,18 @@ QWindow* transientOf(QWidget* w) { return w->windowHandle() ? w->windowHandle()-
 void TstUiWindows::closingGivesTheKeyboardBack_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a list closing after its message") << "notice";
-    QTest::newRow("a viewer opened by a gate that closed") << "logs";
-    QTest::newRow("a modeless window whose opener closed") << "request";
+    QTest::addColumn<bool>("elsewhere"); // another program has the keyboard when the window closes
+    QTest::newRow("a list closing after its message") << "notice" << false;
+    QTest::newRow("a viewer opened by a gate that closed") << "logs" << false;
+    QTest::newRow("a modeless window whose opener closed") << "request" << false;
+    QTest::newRow("a viewer closed from outside, another program active") << "logs" << true;
+    QTest::newRow("a modeless window closed from outside, another program active") << "request" << true;
 }
 
 void TstUiWindows::closingGivesTheKeyboardBack()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, elsewhere);
     frmMainProbe* main = instance<frmMainProbe>();
     showModeless(main);
     QVERIFY(QTest::qWaitForWindowActive(main));
@@ -123,6 +128,15 @@ void TstUiWindows::closingGivesTheKeyboardBack()
     bool shown = false;
     QWindow* tie = nullptr;
     bool overMain = false;
+    // A window that is none of the program's widgets takes the activation, as another program's would.
+    QWindow foreign;
+    foreign.resize(100, 100);
+    auto goElsewhere = [&foreign] {
+        foreign.show();
+        foreign.requestActivate();
+        return QTest::qWaitFor([&foreign] { return QGuiApplication::focusWindow() == &foreign; }) &&
+               !QApplication::activeWindow();
+    };
     if (kind == "notice") {
         frmNoticeProbe* w = instance<frmNoticeProbe>();
         QTimer::singleShot(0, w, [&, w] {
@@ -142,7 +156,9 @@ void TstUiWindows::closingGivesTheKeyboardBack()
             tie = transientOf(logs);
             overMain = standsOver(logs) == main;
             QTRY_VERIFY(activeIs(logs));
-            logs->close();
+            const bool away = !elsewhere || goElsewhere();
+            logs->close(); // as the window manager's close
+            QVERIFY(away);
         };
         QTimer::singleShot(0, gate, [gate] { gate->ok(); });
         showModal(gate);
@@ -152,16 +168,26 @@ void TstUiWindows::closingGivesTheKeyboardBack()
         QTRY_VERIFY(activeIs(list));
         list->choose();
         frmRequestProbe* w = instance<frmRequestProbe>();
-        shown = true;
+        shown = w->isVisible();
+        QVERIFY2(shown, "choosing opens the request window");
         QTRY_VERIFY(activeIs(w)); // the list closing leaves the request window the keyboard
         QVERIFY(!list->isVisible());
         overMain = standsOver(w) == main;
         tie = transientOf(w);
+        if (elsewhere)
+            QVERIFY(goElsewhere());
         w->close();
     }
     QVERIFY(shown);
     QVERIFY2(overMain, "the window stands over the main window");
     QCOMPARE(tie, main->windowHandle());
+    if (elsewhere) {
+        // An activation asked for is queued in the window system: let it be delivered.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        QCOMPARE(QGuiApplication::focusWindow(), &foreign);
+        return;
+    }
     QTRY_VERIFY2(activeIs(main), qPrintable(QString("active: %1").arg(QApplication::activeWindow()
                                                                          ? QApplication::activeWindow()->metaObject()->className()
                                                                          : "none")));
