@@ -6,7 +6,6 @@
 #include "patients/Openers.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "results/Openers.h"
@@ -22,12 +21,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUELLORA_VERSION));
     qdt::fixWorkstationLocale();
 
-    // The hospital database: the program's one connection, handed to every layer above.
+    // The hospital database: the program's one connection, handed to every layer above. A file that
+    // cannot be opened is told by its reason; the statement behind it goes to the log.
     std::unique_ptr<qdb::Database> database;
     try {
         database = hdb::open(hdb::defaultPath());
     } catch (const std::exception& e) {
-        qui::msgBox(QString::fromUtf8(e.what()), qui::vbOKOnly | qui::vbCritical);
+        modMain::TellDatabaseNotOpened(e);
         return 1;
     }
     qdb::Database::setCurrent(database.get());

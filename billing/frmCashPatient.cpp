@@ -70,6 +70,7 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
                         &frmCashPatient::cboSearchBy_Click);
     qui::connectGuarded(cmdSearch, &QToolButton::clicked, this, tr("Search"), &frmCashPatient::cmdSearch_Click);
     qui::connectGuarded(txtName, &QLineEdit::returnPressed, this, tr("Search"), &frmCashPatient::cmdSearch_Click);
+    qui::linkSearchBox(txtName, grdOutPatient); // Down arrow: into the list
     qui::connectGuarded(grdOutPatient, &qui::ListGrid::cellDoubleClicked, this, tr("Display"), &frmCashPatient::cmdDisplay_Click);
     qui::onClick(cmdAddNew, this, &frmCashPatient::cmdAddNew_Click);
     qui::onClick(cmdDisplay, this, &frmCashPatient::cmdDisplay_Click);

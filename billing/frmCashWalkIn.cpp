@@ -44,6 +44,7 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
         b->setFont(qui::designFont(QStringLiteral("Verdana"), 8.25, true));
     txtCash->installEventFilter(this);
     MSHflexCash->installEventFilter(this);
+    qui::linkSearchBox(txtCash, MSHflexCash); // Down arrow: into the list
     qui::onClick(cmdSearch, this, &frmCashWalkIn::cmdSearch_Click);
     qui::onClick(cmdOK, this, &frmCashWalkIn::Pick);
     qui::onClick(cmdCancel, this, &frmCashWalkIn::cmdCancel_Click);

@@ -67,6 +67,7 @@ frmListAssessment::frmListAssessment(QWidget* parent) : QDialog(parent)
     cashpictures::put(cmdCancel, cashpictures::Picture::Close);
 
     qui::connectGuarded(txtAssesNo, &QLineEdit::returnPressed, this, tr("Search"), &frmListAssessment::LoadAssessments);
+    qui::linkSearchBox(txtAssesNo, mfgrdPatient); // Down arrow: into the list
     qui::connectGuarded(cmdSearch, &QPushButton::clicked, this, tr("Search"), &frmListAssessment::LoadAssessments);
     qui::connectGuarded(mfgrdPatient, &qui::ListGrid::cellDoubleClicked, this, tr("Revoke Assessment"),
                         &frmListAssessment::mfgrdPatient_DblClick);

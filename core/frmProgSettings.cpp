@@ -78,6 +78,7 @@ frmProgSettings::frmProgSettings(QWidget* parent) : QDialog(parent)
     box->addLayout(buttons);
     setMinimumWidth(480);
 
+    qui::linkSearchBox(txtSearchText, grdAccess); // Down arrow: into the list
     qui::onClick(cmdSearch, this, &frmProgSettings::cmdSearch_Click);
     qui::connectGuarded(txtSearchText, &QLineEdit::returnPressed, this, QStringLiteral("Search"),
                         &frmProgSettings::cmdSearch_Click);

@@ -94,6 +94,7 @@ frmPulmoUserLogs::frmPulmoUserLogs(QWidget* parent) : QDialog(parent)
 
     qui::onClick(cmdDate, this, &frmPulmoUserLogs::LoadUserLogs);
     qui::connectGuarded(txtSearch, &QLineEdit::returnPressed, this, QStringLiteral("SEARCH"), &frmPulmoUserLogs::LoadUserLogs);
+    qui::linkSearchBox(txtSearch, gridLog); // Down arrow: into the list
     qui::onClick(cmdNo, this, &frmPulmoUserLogs::cmdNo_Click);
 
     Form_Load();

@@ -121,6 +121,9 @@ frmUserLogs::frmUserLogs(QWidget* parent) : QDialog(parent)
     box->addLayout(middle, 1);
     resize(qui::tw(15000), qui::tw(8000));
 
+    // Down arrow: into the list, after the key's own search (the window's filter, installed last, sees
+    // every key first).
+    qui::linkSearchBox(txtSearch, gridLog);
     txtSearch->installEventFilter(this);
     qui::onClick(cmdSearch, this, &frmUserLogs::Search_Log);
     qui::onClick(cmdNo, this, &frmUserLogs::cmdNo_Click);

@@ -90,6 +90,7 @@ frmUserRights::frmUserRights(QWidget* parent) : QDialog(parent)
     setMinimumWidth(520);
 
     txtEmployeeID->installEventFilter(this);
+    qui::linkSearchBox(txtEmployeeID, grdUsers); // Down arrow: into the list, once a search shows it
     qui::connectGuarded(txtEmployeeID, &QLineEdit::returnPressed, this, QStringLiteral("Search User"),
                         &frmUserRights::cmdSearch_Click);
     qui::onClick(cmdSearch, this, &frmUserRights::cmdSearch_Click);

@@ -183,6 +183,14 @@ void ShowMainWindow() { qui::showModeless(qui::instance<frmMainMenu>()); }
 
 } // namespace
 
+void TellDatabaseNotOpened(const std::exception& e)
+{
+    const auto* dbError = dynamic_cast<const qdb::DbError*>(&e);
+    if (!dbError || !dbError->busy())
+        qWarning("start-up failed: %s", e.what());
+    qui::msgBox(qui::reasonText(e), qui::vbOKOnly | qui::vbCritical);
+}
+
 StartupOutcome Main()
 {
     try {

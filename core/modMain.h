@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <exception>
 
 #include "platform/db/Money.h"
 
@@ -25,6 +26,11 @@ enum class StartupOutcome {
 // The program's entry procedure: logs the user in, reads the hospital settings, creates the
 // components, writes the session row and shows the main window.
 StartupOutcome Main();
+
+// The hospital database could not be opened at start (before Main): one message with the reason in
+// the program's words, as the database layer gives it; the statement or step behind it goes to the
+// log (a database held by another workstation past the wait is only told).
+void TellDatabaseNotOpened(const std::exception& e);
 
 // One more than the largest session number; null when there is no session row yet.
 QVariant GetNextLogSequence();

@@ -42,6 +42,16 @@ static void refuseNewer(qdb::Database& db, const qdb::RecordSet& stored)
     }
 }
 
+// A step of bringing a part of the file up to date failed (the transaction is rolled back): what the
+// user is told, in the words of the other refusals of a file.
+static QString upgradeFailure(const QString& path, const QString& part, int from, int to)
+{
+    return QStringLiteral("The hospital database cannot be opened: %1 cannot be brought up to date for this version of "
+                          "the program (its part \"%2\" could not be taken from version %3 to version %4). The file was "
+                          "left unchanged.")
+        .arg(path, part, QString::number(from), QString::number(to));
+}
+
 // Whether every part of the schema is installed at this program's version, read without taking the
 // write lock (another workstation may hold it for a while). A file written by a newer program is
 // refused here already.
@@ -88,8 +98,17 @@ void install(qdb::Database& db, bool demo, bool work)
     for (const Module& m : modules()) {
         const QVariant v = db.scalar("SELECT version FROM quellora_schema WHERE module = ?", {m.name});
         const int have = v.isNull() ? 0 : int(v.toLongLong());
-        for (int s = have; s < int(m.steps.size()); ++s)
-            m.steps[size_t(s)](db);
+        for (int s = have; s < int(m.steps.size()); ++s) {
+            try {
+                m.steps[size_t(s)](db);
+            } catch (const qdb::DbError& e) {
+                if (e.busy())
+                    throw; // told as a start that must wait
+                // The user reads what could not be done; the step's statement and its failure stay in
+                // the error for the log.
+                throw qdb::DbError(e.message(), upgradeFailure(db.path(), m.name, have, int(m.steps.size())), e.code());
+            }
+        }
         if (have < int(m.steps.size()))
             db.exec("INSERT OR REPLACE INTO quellora_schema(module, version) VALUES(?, ?)", {m.name, qlonglong(m.steps.size())});
         if (have == 0 && demoFile && m.demo)

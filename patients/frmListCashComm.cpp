@@ -65,6 +65,7 @@ frmListCashComm::frmListCashComm(QWidget* parent) : QDialog(parent)
     inner->addLayout(bottom);
     top->addLayout(inner, 1);
 
+    qui::linkSearchBox(txtTextSearch, grdPatient); // Down arrow: into the list
     qui::connectGuarded(cmdSearch, &QPushButton::clicked, this, tr("Search"), &frmListCashComm::cmdSearch_Click);
     qui::connectGuarded(txtTextSearch, &QLineEdit::returnPressed, this, tr("Search"), &frmListCashComm::cmdSearch_Click);
     qui::connectGuarded(grdPatient, &qui::ListGrid::activated, this, tr("Choose Patient"), &frmListCashComm::cmdChoose_Click);

@@ -119,6 +119,8 @@ frmSearchPatient::frmSearchPatient(QWidget* parent) : QWidget(parent)
     MSHFlexList = qui::grid(this, "MSHFlexList");
     MSHFlexList->setContextMenuPolicy(Qt::NoContextMenu); // a right click shows nothing
     MSHFlexList->setItemDelegateForColumn(0, new MarkerDelegate(this, MSHFlexList));
+    for (QLineEdit* box : txtSearch)
+        qui::linkSearchBox(box, MSHFlexList); // Down arrow: into the list
 
     tmrBlink = new QTimer(this);
     tmrBlink->setObjectName("tmrBlink");

@@ -17,7 +17,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <tuple>
 
 using namespace modGlobals;
@@ -74,6 +78,7 @@ private slots:
     void paidExamsCountedOnce();
     void everyTemplateRendersRowsOnTheDemo_data();
     void everyTemplateRendersRowsOnTheDemo();
+    void incomeSummaryPrintsItsTotalLinesWhole();
 
 private:
     MainWindowFixture f;
@@ -727,6 +732,48 @@ void TstReportCatalogue::everyTemplateRendersRowsOnTheDemo()
     if (file == "ABGMonthlyReport.rpt") // the values by their layout's labels
         QVERIFY(text.contains("7.41") && text.contains("24.6") && text.contains("Normal acid-base balance."));
     gobjReport.reset();
+}
+
+// The Income Report (Summary) as printed (its PDF read back with pdftotext): each revenue's total
+// line shows "Total" and the revenue's whole name, a name longer than the line's room on further
+// lines, and nothing on the pages is cut.
+void TstReportCatalogue::incomeSummaryPrintsItsTotalLinesWhole()
+{
+    const QString longName = "LABORATORY AND BLOOD GAS ANALYSIS OF THE RESPIRATORY CARE AND PULMONARY FUNCTION SERVICES";
+    const QString laboratory = f.db().scalar("SELECT Revenue FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = 'LB'").toString();
+    f.db().exec("UPDATE BUILD_FILE..tbCoRevenueCode SET Revenue = ? WHERE RevenueID = 'LB'", {longName});
+    const auto restore = qScopeGuard(
+        [&] { f.db().exec("UPDATE BUILD_FILE..tbCoRevenueCode SET Revenue = ? WHERE RevenueID = 'LB'", {laboratory}); });
+    const QDate to = QDate::currentDate(), from = QDate(to.year(), to.month(), 1).addMonths(-1);
+    modMain::OpenReport(modMain::ReportPath("IncomeReport_Summary.RPT"), "CLINICAL_AREA",
+                        {qdt::shortDate(from), qdt::shortDate(to), "PA", gstrCompany, gstrAddress});
+    QVERIFY(gobjReport);
+    const qdb::RecordSet& rows = gobjReport->tableData(0);
+    QStringList revenues;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (!revenues.contains(rows.text(r, "Revenue")))
+            revenues << rows.text(r, "Revenue");
+    QVERIFY(revenues.size() > 2);
+    QVERIFY(revenues.contains(longName));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("IncomeReport_Summary.pdf");
+    gobjReport->exportPdf(pdf);
+    gobjReport.reset();
+
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& revenue : std::as_const(revenues)) {
+        // "Total" and the name on the total line; a name wrapped goes on under the line's totals.
+        const QStringList words = revenue.split(' ', Qt::SkipEmptyParts);
+        QString pattern = "\\bTotal " + QRegularExpression::escape(words[0]);
+        for (qsizetype k = 1; k < words.size(); ++k)
+            pattern += "[\\s\\d.,-]+" + QRegularExpression::escape(words[k]);
+        QVERIFY2(text.contains(QRegularExpression(pattern + "(\\s|$)")), qPrintable("Total " + revenue + " in\n" + text));
+    }
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut
 }
 
 QTEST_MAIN(TstReportCatalogue)

@@ -2,7 +2,16 @@
 // the list takes the focus, in every window that has a search box over a result list.
 #include "support/TestDb.h"
 
+#include "billing/frmCashPatient.h"
+#include "billing/frmCashWalkIn.h"
+#include "billing/frmListAssessment.h"
+#include "core/frmProgSettings.h"
+#include "core/frmPulmoUserLogs.h"
+#include "core/frmUserLogs.h"
+#include "core/frmUserRights.h"
 #include "core/modGlobals.h"
+#include "patients/frmListCashComm.h"
+#include "patients/frmSearchPatient.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -11,6 +20,7 @@
 #include "ward/frmRequestStatus.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QtTest>
 #include <functional>
@@ -18,11 +28,12 @@
 
 namespace {
 
-// A window with its search box and the list of what the box finds.
+// A window with its search box and the list of what the box finds, and what the clerk types.
 struct SearchWindow {
     QWidget* window = nullptr;
     QLineEdit* box = nullptr;
     qui::ListGrid* list = nullptr;
+    QString typed = QStringLiteral("SISON");
 };
 using MakeWindow = std::function<SearchWindow()>;
 
@@ -74,6 +85,51 @@ void TstSearchDown::downMovesIntoTheList_data()
         frmRequestStatus* w = qui::instance<frmCSRStatus>();
         return SearchWindow{w, w->txtSearch, w->lvwListAssessment};
     });
+    QTest::newRow("Cash Assessment's PATIENT'S LIST") << MakeWindow([] {
+        modGlobals::gstrCashSearchName = QStringLiteral("ROSALES");
+        frmCashWalkIn* w = qui::instance<frmCashWalkIn>();
+        w->Form_Load();
+        return SearchWindow{w, w->txtCash, w->MSHflexCash};
+    });
+    QTest::newRow("Cash Patient listing") << MakeWindow([] {
+        frmCashPatient* w = qui::instance<frmCashPatient>();
+        return SearchWindow{w, w->txtName, w->grdOutPatient};
+    });
+    QTest::newRow("List of Cash Patients") << MakeWindow([] {
+        frmListCashComm* w = qui::instance<frmListCashComm>();
+        return SearchWindow{w, w->txtTextSearch, w->grdPatient};
+    });
+    QTest::newRow("List of Assessment Entries") << MakeWindow([] {
+        frmListAssessment* w = qui::instance<frmListAssessment>();
+        return SearchWindow{w, w->txtAssesNo, w->mfgrdPatient};
+    });
+    QTest::newRow("Patient List, by last name") << MakeWindow([] {
+        frmSearchPatient* w = qui::instance<frmSearchPatient>();
+        return SearchWindow{w, w->txtSearch[0], w->MSHFlexList};
+    });
+    QTest::newRow("User Logs") << MakeWindow([] {
+        frmPulmoUserLogs* w = qui::instance<frmPulmoUserLogs>();
+        return SearchWindow{w, w->txtSearch, w->gridLog};
+    });
+    QTest::newRow("User Logs Viewer") << MakeWindow([] {
+        // Every key in its box searches the sessions of the user ID typed, Down too: three of 1002's.
+        qdb::Database::current()->exec(
+            "INSERT INTO CLINICAL_AREA..tbQEL_UserLogin(logsequence, EmployeeID, LoginDate, LogoutDate, Remarks) VALUES"
+            "(1, '1002', '2024-01-02 08:00:00', '2024-01-02 17:00:00', 'LogIn:'),"
+            "(2, '1002', '2024-01-03 08:00:00', '2024-01-03 17:00:00', 'LogIn:'),"
+            "(3, '1002', '2024-01-04 08:00:00', NULL, 'LogIn:')");
+        frmUserLogs* w = qui::instance<frmUserLogs>();
+        return SearchWindow{w, w->txtSearch, w->gridLog, QStringLiteral("1002")};
+    });
+    QTest::newRow("User Rights, once a search shows its list") << MakeWindow([] {
+        frmUserRights* w = qui::instance<frmUserRights>();
+        w->fmeUsers->show();
+        return SearchWindow{w, w->txtEmployeeID, w->grdUsers};
+    });
+    QTest::newRow("Access Settings") << MakeWindow([] {
+        frmProgSettings* w = qui::instance<frmProgSettings>();
+        return SearchWindow{w, w->txtSearchText, w->grdAccess};
+    });
 }
 
 void TstSearchDown::downMovesIntoTheList()
@@ -84,7 +140,10 @@ void TstSearchDown::downMovesIntoTheList()
     s.window->show();
     QApplication::setActiveWindow(s.window);
     QTRY_VERIFY(s.window->isActiveWindow());
-    // What a search found: three rows, as many columns as the list shows.
+    s.box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(s.box->hasFocus());
+    QTest::keyClicks(s.box, s.typed); // a window may search as the keys come
+    // What the search found: three rows, as many columns as the list shows, the last one current.
     const int columns = qMax(1, s.list->columnCount());
     QStringList names;
     for (int c = 0; c < columns; ++c)
@@ -98,14 +157,13 @@ void TstSearchDown::downMovesIntoTheList()
     }
     s.list->bind(qdb::RecordSet(names, std::move(rows)));
     s.list->setCurrentRowIndex(2);
-    s.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(s.box->hasFocus());
-    QTest::keyClicks(s.box, "SISON");
+    QVERIFY(s.box->hasFocus());
 
     QTest::keyClick(s.box, Qt::Key_Down);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.list));
+    QVERIFY(s.list->rowCountData() > 0);
     QCOMPARE(s.list->currentRowIndex(), 0);
-    QCOMPARE(s.box->text(), QString("SISON")); // the search is as it was
+    QCOMPARE(s.box->text(), s.typed); // the search is as it was
 }
 
 QTEST_MAIN(TstSearchDown)

@@ -4,6 +4,7 @@
 #include "core/frmshow.h"
 #include "core/modGlobals.h"
 #include "core/modMain.h"
+#include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Passwords.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DeptSearch.h"
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sodium.h>
 
@@ -72,6 +76,8 @@ private slots:
 
     void startupOutcomes_data();
     void startupOutcomes();
+    void databaseThatCannotBeBroughtUpToDate_data();
+    void databaseThatCannotBeBroughtUpToDate();
     void wrongPasswordKeepsTheDialog();
     void normalStartWritesTheSessionAndExitClosesIt();
     void settingsMapEveryColumnToItsGlobal();
@@ -156,6 +162,62 @@ void TstStartup::startupOutcomes()
         QCOMPARE(r.text(0, "Remarks"), QString("LogIn:"));
         QVERIFY(qAbs(qdt::parse(r.text(0, "LoginDate")).secsTo(QDateTime::currentDateTime())) < 60);
     }
+}
+
+// A file whose record of a part's version was lowered by hand: opening it runs that part's later
+// steps again on tables that already have them, and the start stops. The user reads why in the
+// program's words, as the other refusals of a file; the statement that failed goes to the log; the
+// file stays as it was.
+void TstStartup::databaseThatCannotBeBroughtUpToDate_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("lowered");
+    QTest::addColumn<QString>("statement"); // in the log
+    QTest::newRow("an index made again") << "billing" << 6 << "CREATE INDEX ix_tbBillTransaction_TransDate ON";
+    QTest::newRow("a column added again") << "requests" << 3 << "ALTER TABLE .*tbPulmoMaster ADD COLUMN SlipDescription";
+}
+
+void TstStartup::databaseThatCannotBeBroughtUpToDate()
+{
+    QFETCH(QString, part);
+    QFETCH(int, lowered);
+    QFETCH(QString, statement);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hospital.db");
+    db().execScript("PRAGMA wal_checkpoint(TRUNCATE)");
+    QVERIFY(QFile::copy(m_t->path(), path));
+    {
+        qdb::Database file(path);
+        const int current = file.scalar("SELECT version FROM quellora_schema WHERE module = ?", {part}).toInt();
+        QVERIFY2(current > lowered, qPrintable(QString("%1 is at version %2").arg(part).arg(current)));
+        file.exec("UPDATE quellora_schema SET version = ? WHERE module = ?", {lowered, part});
+        file.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    auto contents = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents(path);
+    QVERIFY(!before.isEmpty());
+
+    // As app/main.cpp starts.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^start-up failed: .*" + statement));
+    try {
+        auto opened = hdb::open(path);
+        QFAIL("the file must be refused");
+    } catch (const std::exception& e) {
+        modMain::TellDatabaseNotOpened(e);
+    }
+    const QStringList told = qui::MsgScript::texts();
+    QCOMPARE(told.size(), 1);
+    const QString msg = told.first();
+    QVERIFY2(msg.startsWith("The hospital database cannot be opened: " + path + " cannot be brought up to date"), qPrintable(msg));
+    QVERIFY2(msg.contains(QString("its part \"%1\"").arg(part)), qPrintable(msg));
+    QVERIFY2(msg.endsWith("The file was left unchanged."), qPrintable(msg));
+    for (const char* sql : {"CREATE", "ALTER", "INDEX", "COLUMN", "already exists", "duplicate", "tbPulmoMaster",
+                            "tbBillTransaction", "quellora_"})
+        QVERIFY2(!msg.contains(sql, Qt::CaseInsensitive), qPrintable(msg));
+    QVERIFY(contents(path) == before);
 }
 
 void TstStartup::wrongPasswordKeepsTheDialog()
