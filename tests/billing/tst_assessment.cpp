@@ -705,24 +705,53 @@ void TstAssessment::walkInChooserTakesItsFirstRowByAltS()
 
 void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount_data()
 {
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<QString>("routine"); // the walk-in's routine price of the exam
     QTest::addColumn<bool>("stat");
+    QTest::addColumn<bool>("holidayToday"); // a holiday rate of 10 %
+    // After Quantity 5 is typed: "" nothing; "ROUTINE" picked in the Type cell; the "Holiday" box
+    // ticked; an "Amount" typed over the line's and Save refused (no doctor), the doctor then given.
+    QTest::addColumn<QString>("then");
     QTest::addColumn<bool>("print");
     QTest::addColumn<QString>("shownAtThree"); // the line after Quantity 3 and Enter
-    QTest::addColumn<QString>("stored"); // after Quantity 5 typed over it, left by Save or Print
-    QTest::newRow("walk-in NEB 250.00, 3 then 5, Save") << false << false << "750.00" << "1250.00";
-    QTest::newRow("walk-in NEB 250.00 with Stat, 3 then 5, Print") << true << true << "975.00" << "1625.00";
+    QTest::addColumn<QString>("shownAtFive"); // the line as Quantity 5 is typed over it
+    QTest::addColumn<QString>("stored"); // the line left by Save or Print
+    QTest::newRow("walk-in NEB 250.00, 3 then 5, Save")
+        << "NEB" << "250.00" << false << false << "" << false << "750.00" << "1250.00" << "1250.00";
+    QTest::newRow("walk-in NEB 250.00 with Stat, 3 then 5, Print")
+        << "NEB" << "250.00" << true << false << "" << true << "975.00" << "1625.00" << "1625.00";
+    // The routine price the pick gives (250.00) prices the line: 5 x 250.00, not 5 x 275.00.
+    QTest::newRow("walk-in NEB 275.00 on a holiday, 3 then 5, ROUTINE picked, Save")
+        << "NEB" << "250.00" << false << true << "ROUTINE" << false << "825.00" << "1375.00" << "1250.00";
+    // Stat and Holiday give 50 %; the Holiday click gives 30 % until the next tick, which Print
+    // does not wait for.
+    QTest::newRow("walk-in NEB 250.00 with Stat, 3 then 5, Holiday ticked, Print")
+        << "NEB" << "250.00" << true << false << "Holiday" << true << "975.00" << "1625.00" << "1875.00";
+    // MV's Amount is open to typing; the Stat box prices the line over what is typed there, and the
+    // refused Save leaves no editor showing 9000 over a line of 22,750.00.
+    QTest::newRow("walk-in MV 3,500.00 with Stat, 3 then 5, 9000 typed as its Amount, Save refused, Print")
+        << "MV" << "3500.00" << true << false << "Amount" << true << "13650.00" << "22750.00" << "22750.00";
 }
 
-// A walk-in's NEB line (250.00) takes Quantity 3 with Enter; the clerk clicks the Quantity cell, types
-// 5 over it and clicks Save (or Print) without Enter: the line shows, stores and prints Quantity 5
-// with its amount, the Stat surcharge included when the box is ticked.
+// A walk-in's line takes Quantity 3 with Enter; the clerk clicks the Quantity cell, types 5 over it
+// (perhaps picks a Type, ticks a box or types an Amount then) and clicks Save (or Print) without
+// Enter: the line shows, stores and prints Quantity 5 with its amount, priced at the line's Price
+// with the surcharge the boxes give.
 void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount()
 {
+    QFETCH(QString, exam);
+    QFETCH(QString, routine);
     QFETCH(bool, stat);
+    QFETCH(bool, holidayToday);
+    QFETCH(QString, then);
     QFETCH(bool, print);
     QFETCH(QString, shownAtThree);
+    QFETCH(QString, shownAtFive);
     QFETCH(QString, stored);
     gblnIsMarkup = true;
+    gblnHolidayToday = holidayToday;
+    gdblHolidayRate = 10;
+    gstrHolidayGreeting = "HAPPY";
     W* w = window();
     w->txtSname->setText("OCAMPO");
     w->txtFname->setText("LIGAYA");
@@ -734,17 +763,43 @@ void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount()
     w->grdTable->SetRowCol(1, W::colDept);
     type(w, "pa");
     enter(w->txtEntry);
-    type(w, "NEB");
+    type(w, exam);
     enter(w->txtEntry);
-    QCOMPARE(w->cell(1, W::colPrice).toDouble(), 250.0);
-    enter(w->cboEntry);
+    const qdb::Money base = *qdb::Money::parse(routine);
+    QCOMPARE(w->cell(1, W::colRoutinePrice), routine);
+    QCOMPARE(w->cell(1, W::colPrice), holidayToday ? pricing::holidayPrice(base, qdb::Decimal::whole(10))->plain() : routine);
+    if (!holidayToday) // the holiday step takes the cursor past the Type cell
+        enter(w->cboEntry);
     type(w, "3");
     enter(w->txtEntry);
     QCOMPARE(w->cell(1, W::colAmount), shownAtThree);
     w->grdTable->SetRowCol(1, W::colQuantity);
     type(w, "5");
-    QCOMPARE(w->cell(1, W::colAmount), stored); // at once, before the cell is left
-    QCOMPARE(w->txtGross->text(), qdb::Money::parse(stored)->toString());
+    QCOMPARE(w->cell(1, W::colAmount), shownAtFive); // at once, before the cell is left
+    QCOMPARE(w->txtGross->text(), qdb::Money::parse(shownAtFive)->toString());
+    if (then == "ROUTINE") {
+        w->grdTable->SetRowCol(1, W::colType);
+        QTest::keyClick(w->cboEntry, Qt::Key_R);
+        QCOMPARE(qdb::Money::parse(w->cell(1, W::colPrice)), base);
+        QCOMPARE(w->cell(1, W::colAmount), stored); // at once
+    } else if (then == "Holiday") {
+        w->chkHoliday->setChecked(true);
+        w->chkHoliday_Click();
+    } else if (then == "Amount") {
+        w->grdTable->SetRowCol(1, W::colAmount);
+        type(w, "9000");
+        w->txtDoctorID->clear();
+        w->txtDoctor->clear();
+        w->show();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(qui::MsgScript::texts(), QStringList{"Incomplete Data. Enter requesting doctor."});
+        QCOMPARE(w->cell(1, W::colAmount), stored);
+        // An editor left open shows the line's amount, not the one typed before the Save.
+        if (!w->txtEntry->isHidden())
+            QCOMPARE(qdb::Money::parse(w->txtEntry->text())->plain(), stored);
+        w->txtDoctorID->setText("0");
+        w->txtDoctor->setText("DR. LUNA");
+    }
     QString slipText;
     if (print)
         qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { slipText = v->report()->toText(); });

@@ -28,6 +28,18 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// On the printed line of item `code`, the word just before `amount`; empty when no line holds both.
+QString wordBefore(const QString& text, const QString& code, const QString& amount)
+{
+    for (const QString& row : text.split('\n')) {
+        const QStringList words = row.split(' ', Qt::SkipEmptyParts);
+        const qsizetype at = words.indexOf(amount);
+        if (words.contains(code) && at > 0)
+            return words[at - 1];
+    }
+    return QString();
+}
+
 const QString kLongParticular =
     QStringLiteral("MECHANICAL VENTILATOR CARE INCLUDING CIRCUIT CHANGE, HUMIDIFIER WATER, BACTERIAL FILTERS AND "
                    "CLOSED SUCTION CATHETER FOR THE FIRST TWENTY FOUR HOURS OF CARE IN THE INTENSIVE CARE UNIT");
@@ -158,7 +170,9 @@ private slots:
         for (const qdb::Money& m : {line, typed, total})
             QVERIFY2(text.contains(m.toString()), qPrintable(m.toString() + " in\n" + text));
         QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut
-        QVERIFY(text.contains("9,999"));
+        // Each line's quantity in its own column, whole: the word just before the line's amount.
+        QCOMPARE(wordBefore(text, "HIGH", line.toString()), QString("9,999"));
+        QCOMPARE(wordBefore(text, "MD01", typed.toString()), QString("1"));
     }
 
 private:

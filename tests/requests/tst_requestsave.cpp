@@ -122,8 +122,8 @@ private slots:
     void busyDatabaseRefusesTheSaveWhole_data();
     void busyDatabaseRefusesTheSaveWhole();
     void fourProcessesNeverShareANumber();
-    void quantityLeftWithoutEnterKeepsItsSurcharge_data();
-    void quantityLeftWithoutEnterKeepsItsSurcharge();
+    void typedQuantityKeepsItsSurcharge_data();
+    void typedQuantityKeepsItsSurcharge();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -1064,37 +1064,45 @@ void TstRequestSave::fourProcessesNeverShareANumber()
     QCOMPARE(d->scalar("PRAGMA integrity_check").toString(), QString("ok"));
 }
 
-void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge_data()
+void TstRequestSave::typedQuantityKeepsItsSurcharge_data()
 {
     QTest::addColumn<bool>("inPatient");
     QTest::addColumn<QString>("box"); // "stat" or "holiday"
     QTest::addColumn<QList<Typed>>("lines"); // the Price in Typed::amount, Quantity 1
-    QTest::addColumn<QString>("typed"); // line 1's Quantity, typed over without Enter
-    // The grid stores the cell as the click on Print leaves it (false: the editor is still open when
-    // Print is pressed, as from the keyboard).
-    QTest::addColumn<bool>("storedByTheClick");
+    QTest::addColumn<QString>("typed"); // line 1's Quantity, typed over its own
+    // How the typed cell is left: "click", the grid stores it as the click on Print leaves it;
+    // "keyboard", the editor is still open when Print is pressed; "Enter", Enter, then Print.
+    QTest::addColumn<QString>("leftBy");
     QTest::addColumn<QStringList>("want"); // each line's amount as shown, stored, billed and printed
     QTest::addColumn<QString>("total");
     QTest::newRow("out-patient, Stat: ABG 2,128.00 x 2 and NEB 288.00")
         << false << "stat" << QList<Typed>{{"PA", "ABG", "", "1", "2128.00", {}, {}}, {"PA", "NEB", "", "1", "288.00", {}, {}}}
-        << "2" << true << QStringList{"5532.80", "374.40"} << "5,907.20";
+        << "2" << "click" << QStringList{"5532.80", "374.40"} << "5,907.20";
     QTest::newRow("out-patient, Holiday: PH 10105 110.00 x 2")
-        << false << "holiday" << QList<Typed>{{"PH", "10105", "", "1", "110.00", {}, {}}} << "2" << true << QStringList{"286.00"}
-        << "286.00";
+        << false << "holiday" << QList<Typed>{{"PH", "10105", "", "1", "110.00", {}, {}}} << "2" << "click"
+        << QStringList{"286.00"} << "286.00";
     QTest::newRow("in-patient, Stat: POX 180.00 x 3")
-        << true << "stat" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << false << QStringList{"702.00"} << "702.00";
+        << true << "stat" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << "keyboard" << QStringList{"702.00"}
+        << "702.00";
+    QTest::newRow("out-patient, Stat: ABG 2,128.00 x 2 and NEB 288.00, Enter")
+        << false << "stat" << QList<Typed>{{"PA", "ABG", "", "1", "2128.00", {}, {}}, {"PA", "NEB", "", "1", "288.00", {}, {}}}
+        << "2" << "Enter" << QStringList{"5532.80", "374.40"} << "5,907.20";
+    QTest::newRow("in-patient, Holiday: POX 180.00 x 3, Enter")
+        << true << "holiday" << QList<Typed>{{"PA", "POX", "", "1", "180.00", {}, {}}} << "3" << "Enter" << QStringList{"702.00"}
+        << "702.00";
 }
 
-// A line priced with a surcharge box ticked gets another Quantity typed over its own, and Print is
-// clicked without Enter: the line is priced as the box gives it (Quantity x Price + the surcharge)
-// on the screen, in its stored request row, its bill row or stock-card movement, and on the slip.
-void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge()
+// A line priced with a surcharge box ticked gets another Quantity typed over its own, and the cell
+// is left by Print or by Enter: the line is priced as the box gives it (Quantity x Price + the
+// surcharge) on the screen (after Enter at once, not a tick later), in its stored request row, its
+// bill row or stock-card movement, and on the slip.
+void TstRequestSave::typedQuantityKeepsItsSurcharge()
 {
     QFETCH(bool, inPatient);
     QFETCH(QString, box);
     QFETCH(QList<Typed>, lines);
     QFETCH(QString, typed);
-    QFETCH(bool, storedByTheClick);
+    QFETCH(QString, leftBy);
     QFETCH(QStringList, want);
     QFETCH(QString, total);
     gblnIsMarkup = true;
@@ -1113,14 +1121,19 @@ void TstRequestSave::quantityLeftWithoutEnterKeepsItsSurcharge()
         for (int r = 1; r <= lines.size(); ++r)
             w->grdInput->SetCellText(r, 5, lines[r - 1].amount); // the looked-up price: Amount = Price
         (box == "stat" ? w->chkStat : w->chkHoliday)->setChecked(true);
-        // Quantity clicked, the new one typed over it; no Enter.
+        // Quantity clicked, the new one typed over it.
         w->grdInput->SetRowCol(1, 6);
         w->grdInput->EditCurrentCell(typed);
         QVERIFY(w->grdInput->IsEditing());
         QCOMPARE(w->grdInput->CellText(1, 6), QString("1"));
-        if (storedByTheClick) {
+        if (leftBy == "click") {
             w->grdInput->CommitEdit(); // the editor's focus leaving for the button
             QCOMPARE(w->grdInput->CellText(1, 6), typed);
+        } else if (leftBy == "Enter") {
+            QTest::keyClick(w->grdInput->Editor(), Qt::Key_Return);
+            QCOMPARE(w->grdInput->CellText(1, 6), typed);
+            const QString shownNow = w->grdInput->CellText(1, 7);
+            QVERIFY2(qdb::Money::parse(shownNow) == qdb::Money::parse(want[0]), qPrintable(shownNow + " shown for " + want[0]));
         }
         QTest::mouseClick(w->cmdSavePrint, Qt::LeftButton);
         for (int r = 1; r <= lines.size(); ++r)
