@@ -15,6 +15,7 @@
 #include "platform/components/DrugList.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EntryGrid.h"
@@ -130,6 +131,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     txtGross->setReadOnly(true);
     txtGross->setAlignment(Qt::AlignRight);
     txtGross->setStyleSheet(QStringLiteral("color: red;"));
+    qui::keepTextWhole(txtGross); // a total too large for the box is shown in a smaller type
 
     pctMarkup = new QFrame(fraExams);
     pctMarkup->setObjectName(QStringLiteral("pctMarkup"));
@@ -265,7 +267,12 @@ void frmAssessment::InitGrid()
                                  QStringLiteral("RoutinePrice")};
     for (int c = 0; c < colCount; ++c)
         grdTable->SetCellText(0, c, headers[c]);
-    grdTable->SetColumnWidths({200, 1200, 800, 4000, 1500, 1000, 1000, 1000, 0, 0, 0, 0, 0, 0});
+    // Amount holds 999999999.99 whole (the largest typed fee, 99,999,999.00, and 9,999 at a price of
+    // 66,000.00 with both surcharges), Particular and Type giving it the room, so that every column
+    // stays in view beside the vertical scroll bar; a larger price or amount widens its column.
+    grdTable->SetColumnWidths({200, 1200, 800, 3400, 1200, 1000, 1000, 1500, 0, 0, 0, 0, 0, 0});
+    grdTable->SetColumnFitsContents(colPrice, true);
+    grdTable->SetColumnFitsContents(colAmount, true);
     for (int c = 1; c < colCount; ++c) {
         mblnColLocked[c] = !(c == colDept || c == colCode || c == colType || c == colQuantity);
         mblnColLookup[c] = c == colCode;

@@ -14,6 +14,7 @@
 #include "platform/agent/Character.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/Database.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EntryGrid.h"
@@ -193,8 +194,10 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     lblPH = qui::label(this, "lblPH", QStringLiteral("PH - Pulmo Meds"), Tw{5820, band + 240, 1700, 225});
     lblCS->setFont(small);
     lblPH->setFont(small);
-    qui::label(this, "", QStringLiteral("Total Charges:"), Tw{w - 3100, band + 60, 1300, 255});
-    txtGross = qui::textBox(this, "txtGross", Tw{w - 1740, band, 1860, 375});
+    // The total takes the band's room right of the stock labels, so that a large total shows whole in
+    // the design's type; one too large even for that is shown in a smaller size of it.
+    qui::label(this, "", QStringLiteral("Total Charges:"), Tw{7560, band + 60, 1320, 255});
+    txtGross = qui::textBox(this, "txtGross", Tw{8880, band, w + 120 - 8880, 375});
     txtGross->setReadOnly(true);
     txtGross->setAlignment(Qt::AlignRight);
     QFont gross(QStringLiteral("Verdana"));
@@ -202,6 +205,7 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     gross.setBold(true);
     txtGross->setFont(gross);
     qui::setForeColor(txtGross, qui::rgb(255, 0, 0));
+    qui::keepTextWhole(txtGross);
     txtGross->setText(QStringLiteral("0.00"));
     lblHoliday = qui::label(this, "lblHoliday", QString(), Tw{120, band + 600, 5400, 255});
     cmdSavePrint = qui::button(this, "cmdSavePrint", QStringLiteral("P&rint"), Tw{w - 4080, band + 480, 1300, 420});
@@ -320,7 +324,12 @@ void RequestEntryWindow::Initialize_TableInput(int& rows)
     grdInput->SetRows(isInPatient() ? rows : 2);
     grdInput->Relayout();
     const int r = m_kind.readerWidthTw;
-    grdInput->SetColumnWidths({100, 1000, 1000, 4000, 1500, 1000, 1000, 1000, r, r, r, 10, 10, 10, 10});
+    // Price and Amount hold the largest amount a line may have (9999999.99) whole, Dept., Type and the
+    // description giving them the room, so that every column stays in view beside the vertical scroll
+    // bar; a larger amount (a line the save refuses) widens its column.
+    grdInput->SetColumnWidths({100, 800, 1000, 3640, 1260, 1260, 1000, 1260, r, r, r, 10, 10, 10, 10});
+    grdInput->SetColumnFitsContents(5, true);
+    grdInput->SetColumnFitsContents(7, true);
     const QStringList headers = {"",
                                  "Dept.",
                                  "Code",

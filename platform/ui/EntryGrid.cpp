@@ -428,7 +428,47 @@ void EntryGrid::applyWidths()
         if (w > 0)
             setColumnWidth(c, qMax(1, tw(w)));
     }
+    for (int c = 0; c < m_cols && size_t(c) < m_colFits.size(); ++c)
+        fitColumn(c);
 }
+
+int EntryGrid::neededWidth(int row, int col) const
+{
+    // What the cells' delegate needs to draw the text without cutting it (its margins included),
+    // and the pixel of the grid line.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex i = m_model->cell(row, col);
+    return itemDelegateForIndex(i)->sizeHint(option, i).width() + (showGrid() ? 1 : 0);
+}
+
+int EntryGrid::setWidth(int col) const
+{
+    return col < m_widthsTw.size() ? qMax(1, tw(m_widthsTw.at(col))) : horizontalHeader()->defaultSectionSize();
+}
+
+void EntryGrid::fitColumn(int col)
+{
+    if (!ColumnFitsContents(col) || col >= m_cols || isHiddenColumn(col))
+        return;
+    int width = setWidth(col);
+    for (int r = m_fixedRows; r < m_rows; ++r)
+        if (!m_lines[size_t(r)].cells[size_t(col)].text.isEmpty())
+            width = qMax(width, neededWidth(r, col));
+    setColumnWidth(col, width);
+}
+
+void EntryGrid::SetColumnFitsContents(int col, bool on)
+{
+    if (col < 0)
+        return;
+    if (size_t(col) >= m_colFits.size())
+        m_colFits.resize(size_t(col) + 1, 0);
+    m_colFits[size_t(col)] = on;
+    applyWidths();
+}
+
+bool EntryGrid::ColumnFitsContents(int col) const { return col >= 0 && size_t(col) < m_colFits.size() && m_colFits[size_t(col)]; }
 
 bool EntryGrid::isHiddenColumn(int col) const { return isColumnHidden(col); }
 
@@ -626,6 +666,15 @@ void EntryGrid::store(int row, int col, const QString& text)
     m_model->cellChanged(row, col);
     if (row < m_fixedRows)
         return;
+    if (ColumnFitsContents(col) && !isHiddenColumn(col)) {
+        // Wider at once for a text that needs it; back towards the set width when a text that widened
+        // the column may have gone.
+        const int need = neededWidth(row, col);
+        if (need > columnWidth(col))
+            setColumnWidth(col, need);
+        else if (columnWidth(col) > setWidth(col))
+            fitColumn(col);
+    }
     if (!text.isEmpty()) {
         if (m_append && row == m_rows - 1 && col >= m_fixedCols)
             appendRow();
@@ -977,6 +1026,8 @@ void EntryGrid::removeLine(int row)
     m_lines.erase(m_lines.begin() + row);
     --m_rows;
     m_model->endRemove();
+    for (int c = 0; c < m_cols && size_t(c) < m_colFits.size(); ++c)
+        fitColumn(c);
 }
 
 void EntryGrid::DeleteRow(int row)

@@ -112,6 +112,10 @@ class EntryGridDelegate;
 // - CellRect(row, col): the cell's rectangle in the grid's own coordinates (an empty rectangle for a
 //   cell out of range or in a hidden column), for laying an editor over it.
 // Columns of width 0 keep their texts and hidden values; only the cursor and painting skip them.
+// Amount columns (off by default): SetColumnFitsContents(col, true) makes the column as wide as
+// SetColumnWidths sets it, and wider where a cell's text would be cut, so that every cell shows whole
+// (an amount, however large). A text stored widens it at once, or lets it back towards its set width
+// when the widest text is gone; a line deleted and SetColumnWidths/Relayout fit it again.
 // Request slip settings (each off by default; the request windows' grids use none of them):
 // - SetColumnMaxLength(col, n): the editor of the column takes at most n characters (0: no limit).
 // - SetColumnCharacters(col, chars): the editor of the column takes only these characters (typed or
@@ -231,6 +235,10 @@ public:
     void SetRowCol(int row, int col);
     QRect CellRect(int row, int col) const;
 
+    // ---- amount columns (see above; off by default)
+    void SetColumnFitsContents(int col, bool on);
+    bool ColumnFitsContents(int col) const;
+
     // ---- editing
     bool IsEditing() const;
     // Stores an open edit (CellChange when its text changed); nothing when none is open.
@@ -299,6 +307,9 @@ private:
     void flushEnterCell();
     void scheduleFlush();
     void applyWidths();
+    int neededWidth(int row, int col) const; // pixels that show the cell's text whole
+    int setWidth(int col) const; // pixels SetColumnWidths gives the column
+    void fitColumn(int col); // a column that fits its contents, to its widest cell
     void applyStyle();
     QRect buttonRect(const QRect& cell) const;
     static QString textOf(const QVariant& v);
@@ -321,6 +332,7 @@ private:
 
     std::vector<int> m_colMaxLength;
     std::vector<QString> m_colChars;
+    std::vector<qint8> m_colFits;
     bool m_upperCase = false;
     QString m_editorName;
     QColor m_editorBack;

@@ -1,7 +1,8 @@
 // The cash billing windows at the default font: every caption of a label, option button, check box,
 // button and frame fits its box and overlaps no other control beside it; every picture button and
-// banner picture of the design shows a picture.
+// banner picture of the design shows a picture; the cash assessment shows its amounts whole.
 #include "billing/Openers.h"
+#include "billing/frmAssessment.h"
 #include "billing/frmCashPatient.h"
 #include "billing/frmCdfViewing.h"
 #include "billing/frmLedger.h"
@@ -13,6 +14,7 @@
 #include "platform/components/DeptSearch.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
 #include "support/TestDb.h"
@@ -26,10 +28,13 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
 using namespace modGlobals;
+using W = frmAssessment;
 
 namespace {
 
@@ -116,10 +121,16 @@ class TstCashWindows : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { qui::resetWindows(); }
+    void cleanup()
+    {
+        qui::resetWindows();
+        gblnIsMarkup = false;
+    }
 
     void captionsFitAndPicturesShow_data();
     void captionsFitAndPicturesShow();
+    void assessmentAmountsShowWhole_data();
+    void assessmentAmountsShowWhole();
 
 private:
     QWidget* make(const QString& window);
@@ -208,6 +219,108 @@ void TstCashWindows::captionsFitAndPicturesShow()
         else
             QVERIFY2(!qobject_cast<QLabel*>(c)->pixmap().isNull(), qPrintable(name));
     }
+    w->close();
+}
+
+// The cash assessment's largest lines and totals show whole, in the window's own format: each line's
+// Price and Amount in its cell, in view beside the vertical scroll bar, and the total in "Total
+// Amount", each measured through the control's own font and size. A line is 9,999 (the largest
+// quantity) at its list price with both surcharges (50 %), or a fee typed up to 99,999,999.00; an
+// assessment has any number of lines. 8,580.00 is the highest price of the demo's lists; a price no
+// list should hold still shows whole, in columns widened past the view and a total in a smaller type.
+void TstCashWindows::assessmentAmountsShowWhole_data()
+{
+    QTest::addColumn<QStringList>("lines"); // "Dept Price Quantity", or "MD Amount" for a typed fee
+    QTest::addColumn<int>("copies"); // how many times the lines are entered
+    QTest::addColumn<bool>("surcharges"); // Stat and Holiday ticked
+    QTest::addColumn<QStringList>("amounts"); // of the lines, as the window shows them
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("inView"); // the Price and Amount columns stay inside the grid's view
+    QTest::newRow("seven-figure lines") << QStringList{"PA 416.00 9999", "PA 250.00 9999", "PA 600.00 9999"} << 1 << false
+                                        << QStringList{"4159584.00", "2499750.00", "5999400.00"} << "12,658,734.00" << true;
+    QTest::newRow("9,999 at the highest price with both surcharges, and the largest fee")
+        << QStringList{"PA 8580.00 9999", "MD 99999999.00"} << 1 << true << QStringList{"128687130.00", "99999999.00"}
+        << "228,687,129.00" << true;
+    QTest::newRow("one hundred of them") << QStringList{"PA 8580.00 9999", "MD 99999999.00"} << 100 << true
+                                         << QStringList{"128687130.00", "99999999.00"} << "22,868,712,900.00" << true;
+    QTest::newRow("a price of 999,999,999.99") << QStringList{"PA 999999999.99 9999"} << 1 << true
+                                               << QStringList{"14998499999850.02"} << "14,998,499,999,850.02" << false;
+}
+
+void TstCashWindows::assessmentAmountsShowWhole()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, copies);
+    QFETCH(bool, surcharges);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, total);
+    QFETCH(bool, inView);
+    gblnIsMarkup = surcharges;
+    auto* w = qui::fresh<frmAssessment>();
+    w->Form_Load();
+    w->txtSname->setText("DELA CRUZ");
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->Timer3.stop(); // the lines are priced below, as the window's repricing prices them
+    w->chkStat->setChecked(surcharges);
+    w->chkHoliday->setChecked(surcharges);
+    qui::EntryGrid* g = w->grdTable;
+    int r = 1;
+    for (int n = 0; n < copies; ++n)
+        for (const QString& line : lines) {
+            const QStringList f = line.split(' ');
+            if (g->Rows() <= r)
+                g->SetRows(r + 1);
+            w->setCell(r, W::colDept, f[0]);
+            w->setCell(r, W::colCode, f[0] == "MD" ? "D1" : "X1");
+            if (f.size() == 2) {
+                w->setCell(r, W::colAmount, f[1]);
+            } else {
+                w->setCell(r, W::colPrice, f[1]);
+                w->setCell(r, W::colQuantity, f[2]);
+            }
+            ++r;
+        }
+    // The window's own pricing: each line's amount with the surcharges the boxes give, then the total.
+    for (int row = 1; row < r; ++row) {
+        g->SetRow(row);
+        w->ComputeLineAmount();
+    }
+    w->RefreshGross();
+    for (int row = 1; row < r; ++row)
+        QCOMPARE(w->cell(row, W::colAmount), amounts[(row - 1) % amounts.size()]);
+    g->doItemsLayout();
+    if (copies > 1) // the vertical scroll bar takes its room from the view
+        QTRY_VERIFY(g->verticalScrollBar()->isVisible());
+    // A cell draws its text between margins of the focus frame's and a pixel, and the grid line takes
+    // a pixel of it.
+    const QFontMetrics cells(g->font());
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+    for (int row = 1; row < r; ++row)
+        for (int c : {int(W::colPrice), int(W::colAmount)}) {
+            const QString text = w->cell(row, c);
+            QVERIFY2(cells.horizontalAdvance(text) <= g->columnWidth(c) - margins,
+                     qPrintable(QString("line %1, column %2: \"%3\" needs %4 px, has %5")
+                                    .arg(row)
+                                    .arg(c)
+                                    .arg(text)
+                                    .arg(cells.horizontalAdvance(text))
+                                    .arg(g->columnWidth(c) - margins)));
+        }
+    for (int c : {int(W::colPrice), int(W::colAmount)})
+        QVERIFY2(!inView || g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c) <= g->viewport()->width(),
+                 qPrintable(QString("column %1 ends at %2 of %3")
+                                .arg(c)
+                                .arg(g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c))
+                                .arg(g->viewport()->width())));
+    // A line edit draws its text inside its frame, with two pixels either side and the caret's.
+    QLineEdit* box = w->txtGross;
+    QCOMPARE(box->text(), total);
+    const int room = box->contentsRect().width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) - 4 -
+                     1 - box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+    const int need = QFontMetrics(box->font()).horizontalAdvance(total);
+    QVERIFY2(need <= room, qPrintable(QString("\"%1\" needs %2 px, has %3").arg(total).arg(need).arg(room)));
+    w->txtSname->clear(); // closes without asking
     w->close();
 }
 

@@ -12,9 +12,12 @@
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 using namespace modGlobals;
@@ -59,6 +62,10 @@ private slots:
     void failingPrecautionQueryWarnsOnce();
     void settingsShowAndHideTheBoxes_data();
     void settingsShowAndHideTheBoxes();
+    void amountsShowWhole_data();
+    void amountsShowWhole();
+    void amountColumnNarrowsWhenTheLargeLineGoes_data();
+    void amountColumnNarrowsWhenTheLargeLineGoes();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -373,6 +380,129 @@ void TstRequestEntry::settingsShowAndHideTheBoxes()
         w->cmdClose_Click();
     }));
     gblnIsMarkup = gblnAllowMarkup = gblnIsWexmora = false;
+}
+
+// The largest lines and totals the windows save show whole, in the windows' own format: each line's
+// Price and Amount in its cell, in view beside the vertical scroll bar, and the total in "Total
+// Charges:", each measured through the control's own font and size. A line takes at most 9,999,999.99
+// (the save refuses more), a request any number of lines. A line the save refuses (PFT 9,999 at
+// 6,240.00) shows whole too, for the clerk to see what to mend.
+void TstRequestEntry::amountsShowWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("lines"); // "Dept Code Price Quantity": the window computes the Amount
+    QTest::addColumn<int>("copies"); // how many times the lines are entered
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("inView"); // every Price and Amount column stays inside the grid's view
+    for (const QString kind : {"I", "O"}) {
+        const QString w = kind == "I" ? "in-patient: " : "out-patient: ";
+        QTest::newRow(qPrintable(w + "MV and POXC, 9,999 each"))
+            << kind << QStringList{"EQ MV 1000.00 9999", "OX POXC 720.00 9999"} << 1 << "17,198,280.00" << true;
+        QTest::newRow(qPrintable(w + "the largest line"))
+            << kind << QStringList{"MD D1 9999999.99 1"} << 1 << "9,999,999.99" << true;
+        QTest::newRow(qPrintable(w + "one hundred of the largest lines"))
+            << kind << QStringList{"MD D1 9999999.99 1"} << 100 << "999,999,999.00" << true;
+        QTest::newRow(qPrintable(w + "a line the save refuses"))
+            << kind << QStringList{"PA PFT 6240.00 9999"} << 1 << "62,393,760.00" << false;
+    }
+}
+
+void TstRequestEntry::amountsShowWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, lines);
+    QFETCH(int, copies);
+    QFETCH(QString, total);
+    QFETCH(bool, inView);
+    bool ran = false;
+    QVERIFY(open(kind, kind == "I" ? "E1" : "E5B", false, [&](RequestEntryWindow* w) {
+        ran = true;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        qui::EntryGrid* g = w->grdInput;
+        int r = 1;
+        for (int n = 0; n < copies; ++n)
+            for (const QString& line : lines) {
+                const QStringList f = line.split(' ');
+                g->SetCellText(r, 1, f[0]);
+                g->SetCellText(r, 2, f[1]);
+                g->SetCellText(r, 5, f[2]);
+                g->SetCellText(r, 6, f[3]); // the window prices the line
+                QCOMPARE(g->CellText(r, 7), qdb::Money::parse(f[2])->times(f[3].toLongLong()).plain());
+                ++r;
+            }
+        g->doItemsLayout();
+        if (copies > 1) // the vertical scroll bar takes its room from the view
+            QTRY_VERIFY(g->verticalScrollBar()->isVisible());
+        // A cell draws its text between margins of the focus frame's and a pixel, and the grid line
+        // takes a pixel of it.
+        const QFontMetrics cells(g->font());
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        for (int row = 1; row < r; ++row)
+            for (int c : {5, 7}) {
+                const QString text = g->CellText(row, c);
+                QVERIFY2(cells.horizontalAdvance(text) <= g->columnWidth(c) - margins,
+                         qPrintable(QString("line %1, column %2: \"%3\" needs %4 px, has %5")
+                                        .arg(row)
+                                        .arg(c)
+                                        .arg(text)
+                                        .arg(cells.horizontalAdvance(text))
+                                        .arg(g->columnWidth(c) - margins)));
+            }
+        if (inView)
+            for (int c : {5, 7})
+                QVERIFY2(g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c) <= g->viewport()->width(),
+                         qPrintable(QString("column %1 ends at %2 of %3")
+                                        .arg(c)
+                                        .arg(g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c))
+                                        .arg(g->viewport()->width())));
+        // A line edit draws its text inside its frame, with two pixels either side and the caret's.
+        QLineEdit* box = w->txtGross;
+        QCOMPARE(box->text(), total);
+        const int room = box->contentsRect().width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) -
+                         4 - 1 - box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+        const int need = QFontMetrics(box->font()).horizontalAdvance(total);
+        QVERIFY2(need <= room, qPrintable(QString("\"%1\" needs %2 px, has %3").arg(total).arg(need).arg(room)));
+        QVERIFY(box->font().bold() && box->font().family() == QStringLiteral("Verdana"));
+        w->cmdClose_Click();
+    }));
+    QVERIFY(ran);
+}
+
+// A line the save refuses widens the Amount column past the view; once the clerk mends or deletes it,
+// the column has the width the window lays out again, in view.
+void TstRequestEntry::amountColumnNarrowsWhenTheLargeLineGoes_data()
+{
+    QTest::addColumn<bool>("deleted"); // the line deleted by F3, else its quantity mended
+    QTest::newRow("quantity mended") << false;
+    QTest::newRow("line deleted") << true;
+}
+
+void TstRequestEntry::amountColumnNarrowsWhenTheLargeLineGoes()
+{
+    QFETCH(bool, deleted);
+    QVERIFY(open("O", "E5B", false, [&](RequestEntryWindow* w) {
+        qui::EntryGrid* g = w->grdInput;
+        const int laidOut = g->columnWidth(7);
+        for (int r : {1, 2}) {
+            g->SetCellText(r, 1, "PA");
+            g->SetCellText(r, 2, r == 1 ? "PFT" : "SPIRO");
+            g->SetCellText(r, 5, r == 1 ? "6240.00" : "9999999.99");
+            g->SetCellText(r, 6, r == 1 ? "1" : "9999");
+        }
+        QVERIFY(g->columnWidth(7) > laidOut);
+        if (deleted) {
+            g->setFocus();
+            g->SetRow(2);
+            QTest::keyClick(g, Qt::Key_F3);
+            QCOMPARE(g->CellText(2, 2), QString());
+        } else {
+            g->SetCellText(2, 6, "1");
+            QCOMPARE(g->CellText(2, 7), QStringLiteral("9999999.99"));
+        }
+        QCOMPARE(g->columnWidth(7), laidOut);
+        w->cmdClose_Click();
+    }));
 }
 
 QTEST_MAIN(TstRequestEntry)
