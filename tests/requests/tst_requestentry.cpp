@@ -9,6 +9,7 @@
 #include "platform/ui/Windows.h"
 #include "requests/Openers.h"
 #include "requests/frmRequestEntry.h"
+#include "support/ShowsWhole.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -434,35 +435,12 @@ void TstRequestEntry::amountsShowWhole()
         g->doItemsLayout();
         if (copies > 1) // the vertical scroll bar takes its room from the view
             QTRY_VERIFY(g->verticalScrollBar()->isVisible());
-        // A cell draws its text between margins of the focus frame's and a pixel, and the grid line
-        // takes a pixel of it.
-        const QFontMetrics cells(g->font());
-        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
-        for (int row = 1; row < r; ++row)
-            for (int c : {5, 7}) {
-                const QString text = g->CellText(row, c);
-                QVERIFY2(cells.horizontalAdvance(text) <= g->columnWidth(c) - margins,
-                         qPrintable(QString("line %1, column %2: \"%3\" needs %4 px, has %5")
-                                        .arg(row)
-                                        .arg(c)
-                                        .arg(text)
-                                        .arg(cells.horizontalAdvance(text))
-                                        .arg(g->columnWidth(c) - margins)));
-            }
-        if (inView)
-            for (int c : {5, 7})
-                QVERIFY2(g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c) <= g->viewport()->width(),
-                         qPrintable(QString("column %1 ends at %2 of %3")
-                                        .arg(c)
-                                        .arg(g->horizontalHeader()->sectionPosition(c) + g->columnWidth(c))
-                                        .arg(g->viewport()->width())));
-        // A line edit draws its text inside its frame, with two pixels either side and the caret's.
+        const QString cut = cutCells(g, 1, r - 1, {5, 7}, inView);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QLineEdit* box = w->txtGross;
         QCOMPARE(box->text(), total);
-        const int room = box->contentsRect().width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) -
-                         4 - 1 - box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
-        const int need = QFontMetrics(box->font()).horizontalAdvance(total);
-        QVERIFY2(need <= room, qPrintable(QString("\"%1\" needs %2 px, has %3").arg(total).arg(need).arg(room)));
+        const QString boxCut = cutBoxText(box);
+        QVERIFY2(boxCut.isEmpty(), qPrintable(boxCut));
         QVERIFY(box->font().bold() && box->font().family() == QStringLiteral("Verdana"));
         w->cmdClose_Click();
     }));
