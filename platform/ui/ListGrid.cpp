@@ -51,7 +51,8 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Down || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (!m_grid->isVisibleTo(m_grid->window()) || m_grid->rowCount() == 0)
+        // A list that found nothing has only its blank row: the focus stays in the box.
+        if (!m_grid->isVisibleTo(m_grid->window()) || m_grid->rowCountData() == 0)
             return false;
         m_grid->setCurrentRowIndex(0);
         m_grid->setFocus(Qt::OtherFocusReason);

@@ -156,7 +156,7 @@ private:
 };
 
 // Down arrow in the search box moves into the list: its first row becomes current and the list takes
-// the focus (when the list is visible in its window).
+// the focus (when the list is visible in its window and holds a row; else the box keeps the focus).
 void linkSearchBox(QLineEdit* box, ListGrid* grid);
 
 } // namespace qui

@@ -1,5 +1,6 @@
 // Down in a search box moves into the result list under it: the list's first row becomes current and
-// the list takes the focus, in every window that has a search box over a result list.
+// the list takes the focus, in every window that has a search box over a result list. A list that
+// found nothing keeps the focus in the box.
 #include "support/TestDb.h"
 
 #include "billing/frmCashPatient.h"
@@ -34,6 +35,8 @@ struct SearchWindow {
     QLineEdit* box = nullptr;
     qui::ListGrid* list = nullptr;
     QString typed = QStringLiteral("SISON");
+    // The window's own search, run on what was typed; without one the list is given three rows.
+    std::function<void()> search = {};
 };
 using MakeWindow = std::function<SearchWindow()>;
 
@@ -103,6 +106,11 @@ void TstSearchDown::downMovesIntoTheList_data()
         frmListAssessment* w = qui::instance<frmListAssessment>();
         return SearchWindow{w, w->txtAssesNo, w->mfgrdPatient};
     });
+    QTest::newRow("List of Assessment Entries, nothing found") << MakeWindow([] {
+        frmListAssessment* w = qui::instance<frmListAssessment>();
+        return SearchWindow{w, w->txtAssesNo, w->mfgrdPatient, QStringLiteral("ZZQX"),
+                            [w] { QTest::keyClick(w->txtAssesNo, Qt::Key_Return); }};
+    });
     QTest::newRow("Patient List, by last name") << MakeWindow([] {
         frmSearchPatient* w = qui::instance<frmSearchPatient>();
         return SearchWindow{w, w->txtSearch[0], w->MSHFlexList};
@@ -143,6 +151,20 @@ void TstSearchDown::downMovesIntoTheList()
     s.box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(s.box->hasFocus());
     QTest::keyClicks(s.box, s.typed); // a window may search as the keys come
+    if (s.search) {
+        s.search();
+        QCOMPARE(qui::MsgScript::texts(), QStringList{QStringLiteral("No Patient/s Found!")});
+        QCOMPARE(s.list->rowCountData(), 0);
+        QTRY_VERIFY(s.box->hasFocus());
+
+        // Nothing to move into: the focus stays in the box and the next key reaches it.
+        QTest::keyClick(s.box, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.box));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(s.box->text(), s.typed + QStringLiteral("A"));
+        return;
+    }
     // What the search found: three rows, as many columns as the list shows, the last one current.
     const int columns = qMax(1, s.list->columnCount());
     QStringList names;
