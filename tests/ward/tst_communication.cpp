@@ -370,6 +370,7 @@ void TstCommunication::listIsReadAgainOnReturnNotAfterItsMessage()
 void TstCommunication::actsOnlyOnTheChosenRequest_data()
 {
     QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("chosen"); // the request the user chose; Recognize is for another doctor's order
     QTest::addColumn<QString>("status"); // what the other workstation did: "R" revoked, "X" charged
     QTest::addColumn<bool>("reload"); // the window was activated again before the click
     QTest::addColumn<QString>("button");
@@ -377,24 +378,26 @@ void TstCommunication::actsOnlyOnTheChosenRequest_data()
     const QString gone = "The request you chose is no longer waiting: it was taken or revoked on another workstation. "
                          "Choose a request from the list.";
     const QString revokedElsewhere = "This request was already taken or revoked on another workstation. Nothing was revoked.";
-    QTest::newRow("revoke, list as it was") << "" << "R" << false << "cmdRevoke"
+    QTest::newRow("revoke, list as it was") << "" << "NR2" << "R" << false << "cmdRevoke"
                                             << QStringList{"Are you sure to revoke?", revokedElsewhere};
     QTest::newRow("revoke of a charged request, list as it was")
-        << "" << "X" << false << "cmdRevoke" << QStringList{"Are you sure to revoke?", revokedElsewhere};
-    QTest::newRow("choose, list as it was") << "" << "X" << false << "cmdChoose" << QStringList{gone};
-    QTest::newRow("print, list as it was") << "" << "R" << false << "cmdPrint" << QStringList{gone};
-    QTest::newRow("revoke after the reload") << "" << "R" << true << "cmdRevoke" << QStringList{gone};
-    QTest::newRow("choose after the reload") << "" << "X" << true << "cmdChoose" << QStringList{gone};
-    QTest::newRow("print after the reload") << "" << "R" << true << "cmdPrint" << QStringList{gone};
-    QTest::newRow("recognize after the reload") << "JAT" << "R" << true << "cmdRecognize" << QStringList{gone};
+        << "" << "NR2" << "X" << false << "cmdRevoke" << QStringList{"Are you sure to revoke?", revokedElsewhere};
+    QTest::newRow("choose, list as it was") << "" << "NR2" << "X" << false << "cmdChoose" << QStringList{gone};
+    QTest::newRow("print, list as it was") << "" << "NR2" << "R" << false << "cmdPrint" << QStringList{gone};
+    QTest::newRow("recognize, list as it was") << "JAT" << "NR4" << "X" << false << "cmdRecognize" << QStringList{gone};
+    QTest::newRow("revoke after the reload") << "" << "NR2" << "R" << true << "cmdRevoke" << QStringList{gone};
+    QTest::newRow("choose after the reload") << "" << "NR2" << "X" << true << "cmdChoose" << QStringList{gone};
+    QTest::newRow("print after the reload") << "" << "NR2" << "R" << true << "cmdPrint" << QStringList{gone};
+    QTest::newRow("recognize after the reload") << "JAT" << "NR4" << "R" << true << "cmdRecognize" << QStringList{gone};
 }
 
-// The user chose the second request of the list; another workstation then revokes or charges it.
+// The user chose a request of the list; another workstation then revokes or charges it.
 // Whether the list still shows it or was read again, no button acts on it or on any other
 // request: nothing is revoked, opened, printed or logged, and the user is told.
 void TstCommunication::actsOnlyOnTheChosenRequest()
 {
     QFETCH(QString, client);
+    QFETCH(QString, chosen);
     QFETCH(QString, status);
     QFETCH(bool, reload);
     QFETCH(QString, button);
@@ -404,10 +407,10 @@ void TstCommunication::actsOnlyOnTheChosenRequest()
     frmCommunication* w = openList();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->mfgrdPatient->setCurrentRowIndex(rowOf(w, "NR2"));
+    QVERIFY(w->mfgrdPatient->setCurrentRowIndex(rowOf(w, chosen)));
     {
         qdb::Database other(m_t->path()); // the other workstation
-        QCOMPARE(other.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = ? WHERE RefNurseReq = 'NR2'", {status}), 1);
+        QCOMPARE(other.exec("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = ? WHERE RefNurseReq = ?", {status, chosen}), 1);
     }
     if (reload) {
         QWidget elsewhere;
@@ -439,7 +442,7 @@ void TstCommunication::actsOnlyOnTheChosenRequest()
     // The list was read again: the request is gone from it and no other took its place.
     QVERIFY(w->isVisible());
     QCOMPARE(w->mfgrdPatient->rowCountData(), 3);
-    QCOMPARE(rowOf(w, "NR2"), -1);
+    QCOMPARE(rowOf(w, chosen), -1);
     QCOMPARE(w->mfgrdPatient->currentRowIndex(), -1);
 }
 
