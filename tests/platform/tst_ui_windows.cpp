@@ -149,6 +149,7 @@ void TstUiWindows::closingGivesTheKeyboardBack()
                 w->close(); // the test goes on as it should have
         });
         showModal(w);
+        QVERIFY2(shown, "the notice was shown");
     } else if (kind == "logs") {
         frmGateProbe* gate = fresh<frmGateProbe>();
         gate->whileShown = [&](frmLogsProbe* logs) {
@@ -162,14 +163,14 @@ void TstUiWindows::closingGivesTheKeyboardBack()
         };
         QTimer::singleShot(0, gate, [gate] { gate->ok(); });
         showModal(gate);
+        QVERIFY2(shown, "the logs window was shown");
     } else {
         frmListProbe* list = instance<frmListProbe>();
         showModeless(list);
         QTRY_VERIFY(activeIs(list));
         list->choose();
         frmRequestProbe* w = instance<frmRequestProbe>();
-        shown = w->isVisible();
-        QVERIFY2(shown, "choosing opens the request window");
+        QVERIFY2(w->isVisible(), "choosing opens the request window");
         QTRY_VERIFY(activeIs(w)); // the list closing leaves the request window the keyboard
         QVERIFY(!list->isVisible());
         overMain = standsOver(w) == main;
@@ -178,7 +179,6 @@ void TstUiWindows::closingGivesTheKeyboardBack()
             QVERIFY(goElsewhere());
         w->close();
     }
-    QVERIFY(shown);
     QVERIFY2(overMain, "the window stands over the main window");
     QCOMPARE(tie, main->windowHandle());
     if (elsewhere) {
