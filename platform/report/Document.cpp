@@ -105,6 +105,141 @@ QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
     return m.elidedText(text, Qt::ElideRight, width * kMeasureScale);
 }
 
+namespace {
+
+// A word of a text, by where it stands and what it is.
+struct Word {
+    qsizetype begin = 0, end = 0;
+    enum Kind { Number, TimeMark, Month, Other } kind = Other;
+};
+
+bool isNumberWord(QStringView w)
+{
+    static const QString marks = QStringLiteral(".,:/-+()%#$\u20B1");
+    bool digit = false;
+    for (QChar c : w) {
+        if (c.isDigit())
+            digit = true;
+        else if (!marks.contains(c))
+            return false;
+    }
+    return digit;
+}
+
+bool isTimeMark(QStringView w)
+{
+    for (const char* m : {"AM", "PM", "A.M.", "P.M."})
+        if (w.compare(QLatin1String(m), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isMonthWord(QStringView w)
+{
+    while (!w.isEmpty() && (w.back() == '.' || w.back() == ','))
+        w.chop(1);
+    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+    for (const char* m : months) {
+        const QLatin1String name(m);
+        if (w.compare(name, Qt::CaseInsensitive) == 0 || w.compare(name.left(3), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Word> wordsOf(const QString& text)
+{
+    std::vector<Word> out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        Word w;
+        w.begin = i;
+        while (i < n && !text[i].isSpace())
+            ++i;
+        w.end = i;
+        const QStringView v = QStringView(text).mid(w.begin, w.end - w.begin);
+        if (isNumberWord(v))
+            w.kind = Word::Number;
+        else if (isTimeMark(v) && !out.empty() && out.back().kind == Word::Number)
+            w.kind = Word::TimeMark; // "PM" after "03:27:56" belongs to the time
+        else if (isMonthWord(v))
+            w.kind = Word::Month;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Whether keeping only the first `kept` characters of the text takes away a figure or part of one.
+bool cutsFigure(const QString& text, qsizetype kept)
+{
+    for (const Word& w : wordsOf(text))
+        if (w.end > kept && (w.kind == Word::Number || w.kind == Word::TimeMark))
+            return true;
+    return false;
+}
+
+// A name or description shortened to its first `kept` characters and "…": a number in it ("2.5MG",
+// "ROOM 301") is never printed in part, nor with the ellipsis against it, so the cut goes before it.
+QString shortenedBeforeNumber(const QString& text, qsizetype kept)
+{
+    auto blanksOff = [&text](qsizetype end) {
+        while (end > 0 && text[end - 1].isSpace())
+            --end;
+        return end;
+    };
+    qsizetype end = blanksOff(kept);
+    for (const Word& w : wordsOf(text)) {
+        if (w.end < end)
+            continue;
+        if (w.begin < end && std::any_of(text.begin() + w.begin, text.begin() + w.end, [](QChar c) { return c.isDigit(); }))
+            end = blanksOff(w.begin);
+        break;
+    }
+    return text.left(end) + QChar(0x2026);
+}
+
+} // namespace
+
+bool isFigure(const QString& text)
+{
+    const std::vector<Word> words = wordsOf(text);
+    bool number = false;
+    for (const Word& w : words) {
+        if (w.kind == Word::Other)
+            return false;
+        number = number || w.kind == Word::Number;
+    }
+    return number;
+}
+
+TextMeasure::Fitted TextMeasure::fit(const DocFont& f, const QString& text, qreal room, Kind kind)
+{
+    const QString shortened = elide(f, text, room);
+    if (shortened == text || room < 1)
+        return Fitted{shortened, f.size};
+    const qsizetype kept = shortened.size() - 1;
+    const bool whole = kind == Kind::Figure || (kind == Kind::Name && isFigure(text)) ||
+                       (kind == Kind::Line && cutsFigure(text, kept));
+    if (!whole)
+        return Fitted{shortenedBeforeNumber(text, kept), f.size};
+    // The largest size, in tenths of a point, that holds it: the width goes with the size.
+    DocFont smaller = f;
+    const qreal full = width(f, text);
+    int tenths = int(std::floor(f.size * 10 * (full > room ? room / full : 1)));
+    for (; tenths > 5; --tenths) {
+        smaller.size = tenths / 10.0;
+        if (width(smaller, text) <= room)
+            break;
+    }
+    return Fitted{text, std::max(tenths, 5) / 10.0};
+}
+
 QStringList TextMeasure::wrap(const DocFont& f, const QString& text, qreal width)
 {
     QStringList out;
@@ -203,7 +338,9 @@ void Document::paint(QPainter& p, int pageNo, qreal scale, QPointF origin) const
             p.setFont(qfonts.at(size_t(t.font)));
         }
         const QRectF r(origin + t.rect.topLeft() * scale, t.rect.size() * scale);
-        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        // Never clipped to its box: a screen rounds the glyphs' advances to its pixels, so a text
+        // laid out to fill its room exactly may come out a pixel or two wider there.
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         p.drawText(r, flags, t.text);
     }

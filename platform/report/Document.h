@@ -31,7 +31,7 @@ struct DocFont {
 };
 
 struct TextItem {
-    QRectF rect; // the text is drawn inside it (vertically centred), clipped to it
+    QRectF rect; // the text is drawn inside it (vertically centred): the layout made it fit
     QString text;
     Align align = Align::Left;
     int font = 0; // index into Document::fonts()
@@ -111,6 +111,10 @@ public:
     QStringList pageLines(int page) const;
 };
 
+// True when the whole text is a figure: every word of it a number, an amount, a date or a time
+// ("1,234.50", "(12.00)", "11/01/2026", "03:27:56 PM", "Nov 1, 2026"), with at least one digit.
+bool isFigure(const QString& text);
+
 // Where a picture of `size` lands scaled into `box` (proportions kept, centred).
 QRectF fitInto(const QSizeF& size, const QRectF& box);
 
@@ -122,6 +126,23 @@ class TextMeasure {
 public:
     qreal width(const DocFont& f, const QString& text);
     QString elide(const DocFont& f, const QString& text, qreal width);
+
+    // What a text is, for setting it into a room too narrow for it.
+    enum class Kind {
+        Figure, // an amount, quantity, count, number, date or time
+        Line, // a line of a band: labels and the fields' values
+        Name, // a name, a description, a heading: a figure only when its whole text is one
+    };
+    struct Fitted {
+        QString text; // the text as printed: whole, or shortened with "…"
+        qreal size = 0; // the size it is printed in: the font's own, or a smaller one of its face
+    };
+    // A text set into a room `room` points wide: whole in its own size where it fits. A figure is
+    // never cut: it is set in the largest smaller size of its face that holds it whole, and so is a
+    // name whose whole text is a figure and a line whose cut would take a figure or part of one.
+    // Any other text is shortened with "…", the cut going before a word that holds a digit, so that
+    // no number is printed in part.
+    Fitted fit(const DocFont& f, const QString& text, qreal room, Kind kind);
     // The text broken into lines no wider than `width`: at blanks where it can, inside a word
     // longer than a line where it must, and at every line break of the text. At least one line.
     QStringList wrap(const DocFont& f, const QString& text, qreal width);

@@ -41,6 +41,7 @@ namespace {
 constexpr qreal kPtPerMm = 72.0 / 25.4;
 constexpr qreal kPad = 2.0; // points of room either side of a cell's text
 constexpr qreal kRuleHeight = 6.0; // a rule line's band height
+constexpr QRgb kBlack = 0xFF000000;
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
 
@@ -265,12 +266,10 @@ public:
     void flowHeadings()
     {
         const qreal h = lineHeight(m_base.size);
-        DocFont bold = m_base;
-        bold.bold = true;
         for (int c = 0; c < m_s->tp->columns.size(); ++c) {
             const QRectF r(m_s->colX[size_t(c)] + kPad, m_y, m_s->colW[size_t(c)] - 2 * kPad, h);
-            page().texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
-                                            m_s->tp->columns[c].align, m_boldFont});
+            page().texts.push_back(fitted(r, m_s->tp->columns[c].heading, m_s->tp->columns[c].align, m_boldFont, kBlack,
+                                          TextMeasure::Kind::Name));
         }
         page().rules.push_back(RuleItem{QLineF(m_left, m_y + h + 1.5, m_right, m_y + h + 1.5), 0.75});
         m_y += h + 3;
@@ -409,20 +408,17 @@ public:
         const qreal headW = std::min(width * 0.6, ct->rowWidthMm > 0 ? ct->rowWidthMm * kPtPerMm : width / 4);
         const qreal cellW = (width - headW) / qreal(nc + 1);
         const qreal h = detailHeight();
-        DocFont bold = m_base;
-        bold.bold = true;
         auto line = [&](const QString& head, const std::vector<QString>& cells, bool isBold) {
             const int font = isBold ? m_boldFont : m_baseFont;
-            const DocFont& df = isBold ? m_doc.fonts[size_t(m_boldFont)] : m_base;
             std::vector<std::vector<TextItem>> lines(1);
             QRectF r(m_left + kPad, 0, headW - 2 * kPad, h);
             if (!head.isEmpty())
-                lines[0].push_back(TextItem{r, m_measure.elide(df, head, r.width()), Align::Left, font});
+                lines[0].push_back(fitted(r, head, Align::Left, font, kBlack, TextMeasure::Kind::Name));
             for (size_t i = 0; i < cells.size(); ++i) {
                 if (cells[i].isEmpty())
                     continue;
                 const QRectF c(m_left + headW + cellW * qreal(i) + kPad, 0, cellW - 2 * kPad, h);
-                lines[0].push_back(TextItem{c, m_measure.elide(df, cells[i], c.width()), Align::Right, font});
+                lines[0].push_back(fitted(c, cells[i], Align::Right, font, kBlack, TextMeasure::Kind::Figure));
             }
             placeLines(lines, h, -1);
         };
@@ -1215,16 +1211,32 @@ private:
     Page& page() { return m_doc.pages.back(); }
     int pageNo() const { return int(m_doc.pages.size()) - 1; }
 
-    void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record, const DocFont& df,
-                 QRgb color)
+    // A text in its room, by the one rule for texts longer than their room: a figure (an amount,
+    // quantity, count, number, date or time) is printed whole, in a smaller size of its own face
+    // where it must be; names and descriptions are shortened with "…" (see TextMeasure::fit).
+    TextItem fitted(const QRectF& r, const QString& text, Align a, int font, QRgb color, TextMeasure::Kind kind)
+    {
+        const DocFont df = m_doc.fonts[size_t(font)];
+        const TextMeasure::Fitted f = m_measure.fit(df, text, r.width(), kind);
+        int index = font;
+        if (!qFuzzyCompare(f.size, df.size)) {
+            DocFont smaller = df;
+            smaller.size = f.size;
+            index = m_doc.fontIndex(smaller);
+        }
+        return TextItem{r, f.text, a, index, color};
+    }
+
+    void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record, QRgb color)
     {
         bool deferred = false;
         const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
         if (text.isEmpty())
             return;
         const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
-        // A text waiting for the number of pages keeps its mark and is cut to its room later.
-        pg.texts.push_back(TextItem{inner, deferred ? text : m_measure.elide(df, text, inner.width()), a, font, color});
+        // A text waiting for the number of pages keeps its mark and is set into its room later.
+        pg.texts.push_back(deferred ? TextItem{inner, text, a, font, color}
+                                    : fitted(inner, text, a, font, color, TextMeasure::Kind::Line));
         if (deferred)
             m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
     }
@@ -1315,17 +1327,17 @@ private:
                 const QRectF r = QRectF(m_s->colX[size_t(c)], y, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
                 const QString text = totalText(int(t), *totals);
                 if (!text.isEmpty())
-                    pg.texts.push_back(TextItem{r, m_measure.elide(df, text, r.width()), m_s->tp->columns[c].align, font, color});
+                    pg.texts.push_back(fitted(r, text, m_s->tp->columns[c].align, font, color, TextMeasure::Kind::Figure));
             }
             if (leftEnd <= m_left)
                 leftEnd = m_right;
         }
         if (!b.left.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, df, color);
+            addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, color);
         if (!b.center.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, df, color);
+            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, color);
         if (!b.right.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, df, color);
+            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, color);
     }
 
     // Places lines of items (each line's items at y = 0) from the current position: all on this page
@@ -1362,8 +1374,8 @@ private:
                 const int c = m_s->totalCol[t];
                 leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
                 const QRectF r = QRectF(m_s->colX[size_t(c)], 0, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                lines[0].push_back(TextItem{r, m_measure.elide(df, totalText(int(t), *totals), r.width()),
-                                            m_s->tp->columns[c].align, font, color});
+                lines[0].push_back(fitted(r, totalText(int(t), *totals), m_s->tp->columns[c].align, font, color,
+                                          TextMeasure::Kind::Figure));
             }
             if (leftEnd <= m_left)
                 leftEnd = m_right;
@@ -1461,7 +1473,7 @@ private:
         bool bold = false;
         styleOf(m_s->tp->detailStyle, rec, &color, &bold);
         const int font = bold ? m_boldFont : m_baseFont;
-        const DocFont& df = m_doc.fonts[size_t(font)];
+        const DocFont df = m_doc.fonts[size_t(font)]; // a copy: a figure set smaller adds a font
         const qreal h = detailHeight();
         std::vector<std::vector<TextItem>> lines(1);
         std::vector<Cell> row(size_t(std::max(1, int(m_s->tp->columns.size()))));
@@ -1485,7 +1497,8 @@ private:
                         if (!parts[k].isEmpty())
                             lines[size_t(k)].push_back(TextItem{r, parts[k], col.align, font, color});
                 } else {
-                    lines[0].push_back(TextItem{r, m_measure.elide(df, text, r.width()), col.align, font, color});
+                    lines[0].push_back(fitted(r, text, col.align, font, color,
+                                              col.type == ValueType::Text ? TextMeasure::Kind::Name : TextMeasure::Kind::Figure));
                 }
             }
             Cell& cell = row[size_t(c)];
@@ -1592,13 +1605,11 @@ private:
             y += bandHeight(b);
         }
         if (pageHeadings()) {
-            DocFont bold = m_base;
-            bold.bold = true;
             const qreal h = lineHeight(m_base.size);
             for (int c = 0; c < m_s->tp->columns.size(); ++c) {
                 const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
-                pg.texts.push_back(TextItem{r, m_measure.elide(bold, m_s->tp->columns[c].heading, r.width()),
-                                            m_s->tp->columns[c].align, m_boldFont});
+                pg.texts.push_back(fitted(r, m_s->tp->columns[c].heading, m_s->tp->columns[c].align, m_boldFont, kBlack,
+                                          TextMeasure::Kind::Name));
             }
             pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
         }
@@ -1625,8 +1636,7 @@ private:
         for (const Fixup& f : m_fixups) {
             TextItem& t = m_doc.pages[size_t(f.page)].texts[f.item];
             const QString text = QString(t.text).replace(kPagesMark, QString::number(pages));
-            DocFont df = m_doc.fonts[size_t(t.font)];
-            t.text = m_measure.elide(df, text, t.rect.width());
+            t = fitted(t.rect, text, t.align, t.font, t.color, TextMeasure::Kind::Line);
         }
     }
 

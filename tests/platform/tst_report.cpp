@@ -195,6 +195,9 @@ private slots:
     void goldenFeatures_data();
     void goldenFeatures();
     void wrappedTextInEveryOutput();
+    void figuresPrintWholeInNarrowRooms();
+    void textsTooLongForTheirRoom_data();
+    void textsTooLongForTheirRoom();
     void picturesScaledIntoTheirBox();
     void conditionsColourAndBoldEveryOutput();
     void subreportFailuresAreTold();
@@ -635,6 +638,95 @@ void TstReport::wrappedTextInEveryOutput()
         if (row.size() > 2 && row[2].value.toString() == interp)
             wrapped = row[2].wrap;
     QVERIFY(wrapped);
+}
+
+// Figures in rooms too narrow for them print whole, in a smaller size of their face, in the PDF
+// (read back with pdftotext) as in the viewer's pages: the amounts, the twelve-figure total, the
+// quantities, the login times kept as text, the date-times and the date that ends the footer's
+// label. Only the names are still shortened with "…".
+void TstReport::figuresPrintWholeInNarrowRooms()
+{
+    auto r = openFeature(m_fx->db(), QStringLiteral("Figures"));
+    r->fillParameters({QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026")});
+    const qrep::Document& d = r->document();
+    const QString pdf = m_fx->dir() + "/figures.pdf";
+    r->exportPdf(pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+    const QString shown = d.toText();
+
+    const QRegularExpression cutFigure(QStringLiteral("[\\d,.:/]\u2026"));
+    for (const QString& text : {printed, shown}) {
+        QCOMPARE(text.count(QStringLiteral("99,999,999.99")), 12);
+        QCOMPARE(text.count(QStringLiteral("11/01/2026 03:27:56 PM")), 24); // the login, the charge
+        for (const char* whole : {"1,199,999,999.88", "119,988", "as of 11/30/2026", "9,999"})
+            QVERIFY2(text.contains(QLatin1String(whole)), qPrintable(QString(whole) + " in\n" + text));
+        QVERIFY2(!text.contains(cutFigure), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("DELA CRUZ")), 12);
+        QVERIFY2(!text.contains(QStringLiteral("CONCEPCION")), qPrintable(text)); // a name may be shortened
+    }
+    // In the pages, every figure's item in a size of its own face, smaller than the report's.
+    int smaller = 0;
+    for (const qrep::TextItem& t : d.pages.at(0).texts) {
+        const qrep::DocFont& f = d.fonts.at(size_t(t.font));
+        QCOMPARE(f.family, QStringLiteral("DejaVu Sans"));
+        if (f.size < 8) {
+            QVERIFY2(qrep::isFigure(t.text) || t.text.endsWith(QStringLiteral("11/30/2026")), qPrintable(t.text));
+            QVERIFY2(f.size >= 5, qPrintable(QString::number(f.size)));
+            ++smaller;
+        }
+    }
+    QVERIFY(smaller >= 12 * 3 + 3);
+}
+
+// The rule for a text longer than its room, the room measured from what should still fit: a figure
+// (or a line whose cut would take one) is set whole in a smaller size that holds it; a name is
+// shortened, but never inside or against a number it holds.
+void TstReport::textsTooLongForTheirRoom_data()
+{
+    using Kind = qrep::TextMeasure::Kind;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fits"); // what the room holds at the font's own size
+    QTest::addColumn<QString>("printed"); // "" for the whole text set smaller
+    const QString e(QChar(0x2026));
+    QTest::newRow("an amount") << int(Kind::Figure) << "1,199,999,999.88" << "1,199,999,999" << "";
+    QTest::newRow("a date and time kept as text") << int(Kind::Name) << "11/01/2026 03:27:56 PM" << "11/01/2026 03:27" << "";
+    QTest::newRow("a line cut in its date") << int(Kind::Line) << "Total unpaid as of 11/30/2026" << "Total unpaid as of 11/3" + e << "";
+    QTest::newRow("a line cut before its date") << int(Kind::Line) << "Total unpaid as of 11/30/2026" << "Total unpaid" + e << "";
+    QTest::newRow("a line of names") << int(Kind::Line) << "Printed by: DELA CRUZ, MARIA" << "Printed by: DELA" + e
+                                     << "Printed by: DELA" + e;
+    QTest::newRow("a name") << int(Kind::Name) << "DELA CRUZ-SANTIAGO, MARIA" << "DELA CRUZ" + e << "DELA CRUZ" + e;
+    QTest::newRow("a dose in a description") << int(Kind::Name) << "SALINE 0.9% 500 ML" << "SALINE 0.9" + e << "SALINE" + e;
+    QTest::newRow("a number against the cut") << int(Kind::Name) << "ROOM 301 EAST WING" << "ROOM 301 " + e << "ROOM" + e;
+}
+
+void TstReport::textsTooLongForTheirRoom()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, fits);
+    QFETCH(QString, printed);
+    qrep::TextMeasure m;
+    qrep::DocFont f{QStringLiteral("DejaVu Sans"), 8, true};
+    const qreal room = m.width(f, fits) + 0.01;
+    QVERIFY(m.width(f, text) > room);
+    const qrep::TextMeasure::Fitted out = m.fit(f, text, room, qrep::TextMeasure::Kind(kind));
+    if (printed.isEmpty()) {
+        QCOMPARE(out.text, text);
+        QVERIFY2(out.size < 8, qPrintable(QString::number(out.size)));
+        qrep::DocFont smaller = f;
+        smaller.size = out.size;
+        QVERIFY(m.width(smaller, text) <= room);
+        smaller.size = out.size + 0.1; // the largest size that holds it
+        QVERIFY(m.width(smaller, text) > room);
+    } else {
+        QCOMPARE(out.text, printed);
+        QCOMPARE(out.size, 8.0);
+    }
 }
 
 // The 40 x 20 logo drawn into its 30 x 30 mm box: full width, half height, centred; the missing
