@@ -155,6 +155,16 @@ std::vector<std::vector<QVariant>> expectedCells(const qrep::Sheet& s)
     return out;
 }
 
+// The text of a PDF as pdftotext reads it, keeping the layout ("" when it cannot be read).
+QString textOfPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 QString describe(const std::vector<std::vector<QVariant>>& cells, size_t r)
 {
     QStringList parts;
@@ -608,12 +618,10 @@ void TstReport::wrappedTextInEveryOutput()
 
     const QString pdf = m_fx->dir() + "/wrap.pdf";
     r->exportPdf(pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
+    const QString pdfText = textOfPdf(pdf);
+    QVERIFY(!pdfText.isEmpty());
     QVERIFY2(wordsMissing(pdfText).isEmpty(), qPrintable(wordsMissing(pdfText).join(' ') + "\n" + pdfText));
+    QProcess p;
 
     const QString rtf = m_fx->dir() + "/wrap.rtf";
     r->exportTo(rtf, qrep::ExportFormat::RichText);
@@ -651,14 +659,11 @@ void TstReport::figuresPrintWholeInNarrowRooms()
     const qrep::Document& d = r->document();
     const QString pdf = m_fx->dir() + "/figures.pdf";
     r->exportPdf(pdf);
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+    const QString printed = textOfPdf(pdf);
+    QVERIFY(!printed.isEmpty());
     const QString shown = d.toText();
 
-    const QRegularExpression cutFigure(QStringLiteral("[\\d,.:/]\u2026"));
+    const QRegularExpression cutFigure(QStringLiteral("\\d[,.:/-]?\u2026"));
     for (const QString& text : {printed, shown}) {
         QCOMPARE(text.count(QStringLiteral("99,999,999.99")), 12);
         QCOMPARE(text.count(QStringLiteral("11/01/2026 03:27:56 PM")), 24); // the login, the charge
