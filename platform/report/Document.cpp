@@ -138,6 +138,8 @@ bool isMonthWord(QStringView w)
 {
     while (!w.isEmpty() && (w.back() == '.' || w.back() == ','))
         w.chop(1);
+    if (w.size() < 3 || w.size() > 9)
+        return false;
     static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
     for (const char* m : months) {
@@ -148,12 +150,13 @@ bool isMonthWord(QStringView w)
     return false;
 }
 
-std::vector<Word> wordsOf(const QString& text)
+// Calls f(word) for the words of the text (runs between blanks) in order, until f returns false.
+template <class F>
+void forEachWord(const QString& text, F f)
 {
-    std::vector<Word> out;
-    qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n) {
+    Word::Kind previous = Word::Other;
+    for (qsizetype i = 0; i < n;) {
         while (i < n && text[i].isSpace())
             ++i;
         if (i >= n)
@@ -166,56 +169,61 @@ std::vector<Word> wordsOf(const QString& text)
         const QStringView v = QStringView(text).mid(w.begin, w.end - w.begin);
         if (isNumberWord(v))
             w.kind = Word::Number;
-        else if (isTimeMark(v) && !out.empty() && out.back().kind == Word::Number)
+        else if (previous == Word::Number && isTimeMark(v))
             w.kind = Word::TimeMark; // "PM" after "03:27:56" belongs to the time
         else if (isMonthWord(v))
             w.kind = Word::Month;
-        out.push_back(w);
+        previous = w.kind;
+        if (!f(w))
+            break;
     }
-    return out;
 }
 
 // Whether keeping only the first `kept` characters of the text takes away a figure or part of one.
 bool cutsFigure(const QString& text, qsizetype kept)
 {
-    for (const Word& w : wordsOf(text))
-        if (w.end > kept && (w.kind == Word::Number || w.kind == Word::TimeMark))
-            return true;
-    return false;
+    bool cuts = false;
+    forEachWord(text, [&](const Word& w) {
+        cuts = w.end > kept && (w.kind == Word::Number || w.kind == Word::TimeMark);
+        return !cuts;
+    });
+    return cuts;
 }
 
-// A name or description shortened to its first `kept` characters and "…": a number in it ("2.5MG",
-// "ROOM 301") is never printed in part, nor with the ellipsis against it, so the cut goes before it.
-QString shortenedBeforeNumber(const QString& text, qsizetype kept)
+// A name or description shortened to its first `kept` characters and "…" (`shortened`): a number
+// in it ("2.5MG", "ROOM 301") is never printed in part, nor with the ellipsis against it, so the cut
+// then goes before the word that holds it.
+QString shortenedBeforeNumber(const QString& text, const QString& shortened, qsizetype kept)
 {
     auto blanksOff = [&text](qsizetype end) {
         while (end > 0 && text[end - 1].isSpace())
             --end;
         return end;
     };
-    qsizetype end = blanksOff(kept);
-    for (const Word& w : wordsOf(text)) {
-        if (w.end < end)
-            continue;
-        if (w.begin < end && std::any_of(text.begin() + w.begin, text.begin() + w.end, [](QChar c) { return c.isDigit(); }))
-            end = blanksOff(w.begin);
-        break;
-    }
-    return text.left(end) + QChar(0x2026);
+    // The word the cut touches: the one it goes through, or the one it follows.
+    const qsizetype end = blanksOff(kept);
+    qsizetype begin = end, after = end;
+    while (begin > 0 && !text[begin - 1].isSpace())
+        --begin;
+    while (after < text.size() && !text[after].isSpace())
+        ++after;
+    for (qsizetype i = begin; i < after; ++i)
+        if (text[i].isDigit())
+            return text.left(blanksOff(begin)) + QChar(0x2026);
+    return shortened;
 }
 
 } // namespace
 
 bool isFigure(const QString& text)
 {
-    const std::vector<Word> words = wordsOf(text);
-    bool number = false;
-    for (const Word& w : words) {
-        if (w.kind == Word::Other)
-            return false;
+    bool number = false, other = false;
+    forEachWord(text, [&](const Word& w) {
+        other = w.kind == Word::Other;
         number = number || w.kind == Word::Number;
-    }
-    return number;
+        return !other;
+    });
+    return number && !other;
 }
 
 TextMeasure::Fitted TextMeasure::fit(const DocFont& f, const QString& text, qreal room, Kind kind)
@@ -227,7 +235,7 @@ TextMeasure::Fitted TextMeasure::fit(const DocFont& f, const QString& text, qrea
     const bool whole = kind == Kind::Figure || (kind == Kind::Name && isFigure(text)) ||
                        (kind == Kind::Line && cutsFigure(text, kept));
     if (!whole)
-        return Fitted{shortenedBeforeNumber(text, kept), f.size};
+        return Fitted{shortenedBeforeNumber(text, shortened, kept), f.size};
     // The largest size, in tenths of a point, that holds it: the width goes with the size.
     DocFont smaller = f;
     const qreal full = width(f, text);
