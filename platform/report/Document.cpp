@@ -107,9 +107,9 @@ QString TextMeasure::elide(const DocFont& f, const QString& text, qreal width)
 
 namespace {
 
-// A word of a text, by where it stands and what it is.
+// A word of a text: where it ends and what it is.
 struct Word {
-    qsizetype begin = 0, end = 0;
+    qsizetype end = 0;
     enum Kind { Number, TimeMark, Month, Other } kind = Other;
 };
 
@@ -161,12 +161,12 @@ void forEachWord(const QString& text, F f)
             ++i;
         if (i >= n)
             break;
-        Word w;
-        w.begin = i;
+        const qsizetype begin = i;
         while (i < n && !text[i].isSpace())
             ++i;
+        Word w;
         w.end = i;
-        const QStringView v = QStringView(text).mid(w.begin, w.end - w.begin);
+        const QStringView v = QStringView(text).mid(begin, i - begin);
         if (isNumberWord(v))
             w.kind = Word::Number;
         else if (previous == Word::Number && isTimeMark(v))
