@@ -38,7 +38,6 @@ Fixture fixture(qdb::Database& db)
     f.header.idNum = f.header.patIdNum = opd.text(0, 0);
     f.header.hospNum = opd.text(0, 1);
     f.header.room = "OPD";
-    f.header.doctorID = "D1";
     f.header.doctorName = "DR. STRESS";
     f.header.revenueID = "PA";
     f.header.csRevenueID = "CS";
@@ -48,6 +47,7 @@ Fixture fixture(qdb::Database& db)
     const QString supply =
         db.scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '21' ORDER BY ItemID LIMIT 1").toString();
     const QString doctor = db.scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1").toString();
+    f.header.doctorID = doctor; // the requesting doctor: a doctor of the list
     const QList<QStringList> lines = {{"PA", exam, "1", "1850"},
                                       {"MD", doctor, "1", "500"},
                                       {"EQ", "EQ001", "2", "300"},

@@ -1,6 +1,7 @@
 #include "billing/AssessmentSaver.h"
 
 #include "billing/AssessmentPricing.h"
+#include "core/DoctorCode.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -23,6 +24,9 @@ std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines)
     if (h.doctorName.isEmpty() && h.doctorID.isEmpty())
         return Refusal{QStringLiteral("Incomplete Data. Enter requesting doctor."), qui::vbInformation, QStringLiteral("Message"),
                        Focus::DoctorID};
+    if (const QString unknown = doctorcode::refusal({h.doctorID, h.doctorName, QString(), h.doctorListed, QString()});
+        !unknown.isEmpty())
+        return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::DoctorID};
     for (const Line& l : lines) {
         const bool dept = !t(l.dept).isEmpty(), code = !t(l.code).isEmpty(), particular = !t(l.particular).isEmpty();
         if (particular && !dept && !code)
@@ -94,6 +98,7 @@ QString NextAssessmentNumber(qdb::Database& db)
 
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user)
 {
+    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
     qdb::Transaction tx(db);
     const QString number = NextAssessmentNumber(db);
     const QString date = db.now().toString(QStringLiteral("MM/dd/yyyy"));

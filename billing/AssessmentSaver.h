@@ -22,6 +22,7 @@ struct Header {
     QString hospNum; // txtHospNum
     QString doctorID; // txtDoctorID
     QString doctorName; // txtDoctor
+    bool doctorListed = false; // the doctor list's answer: doctorID, trimmed, names a doctor
     QString revenueID = QStringLiteral("PA"); // gstrRevenueID, the change log's module
 };
 
@@ -51,8 +52,8 @@ struct Refusal {
     Focus focus = Focus::None;
 };
 
-// The checks of the Save and Print buttons, in order: the requesting doctor, then each row's
-// Department and Code.
+// The checks of the Save and Print buttons, in order: the requesting doctor (a code or a name; a
+// code other than "0" names a doctor of the list), then each row's Department and Code.
 std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines);
 // The patient's name "LAST, FIRST MIDDLE" as saved.
 QString patientName(const Header& h);
@@ -67,8 +68,9 @@ std::optional<Refusal> lineChecks(const QList<Line>& lines);
 QString NextAssessmentNumber(qdb::Database& db);
 
 // Writes the assessment in one transaction: its number, one line per row with a Code (numbered from 1),
-// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. Throws on
-// any failure with nothing written and the counter unchanged.
+// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. A doctor's
+// code that names no doctor of the list is refused before BEGIN. Throws on any failure with nothing
+// written and the counter unchanged.
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 
 // The slip's buffer rows: the rows of the number are replaced by one per row with a Department, in

@@ -1,5 +1,6 @@
 #include "billing/CashPosting.h"
 
+#include "core/DoctorCode.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -46,12 +47,16 @@ Check validate(const Header& header, const QList<Line>& lines)
                         QStringLiteral("Please indicate the quantity for the exam '") + lines[i].exam.trimmed() + "'.",
                         QStringLiteral("Outpatient Charges")};
     }
+    if (const QString unknown = doctorcode::refusal({header.doctorID, QString(), QString(), header.doctorListed, QString()});
+        !unknown.isEmpty())
+        return {Check::UnknownDoctor, -1, unknown, QStringLiteral("Message")};
     return {};
 }
 
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
 {
     const bool orNumber = isOrNumber(header.orNo);
+    doctorcode::requireListed(db, header.doctorID); // a charge never carries a code that names no doctor
     Result result;
     qdb::Transaction tx(db);
     result.reference = orNumber ? header.orNo.trimmed() : modStoredProcs::NextChargeSlipNumber(db);

@@ -26,6 +26,7 @@ struct Header {
     QString opdNo; // OPD No. (the patient's IdNum)
     QString orNo; // O.R. Number: the Cash Link key
     QString doctorID; // the attending doctor's code, posted with every request
+    bool doctorListed = false; // the doctor list's answer: doctorID, trimmed, names a doctor
     bool nursingRequest = false;
     QString revenueID; // the department's code
     QString userID; // the login component's EmployeeCode at the moment of the save
@@ -36,13 +37,14 @@ bool isOrNumber(const QString& orNo);
 
 // Why a posting is refused before anything is written.
 struct Check {
-    enum Outcome { Post, NoEntries, ZeroAmount } outcome = Post;
+    enum Outcome { Post, NoEntries, ZeroAmount, UnknownDoctor } outcome = Post;
     int row = -1; // ZeroAmount: the index of the first coded line whose amount is 0
     QString message;
     QString title;
 };
 // No row with an exam: "There are no entries to be saved."; without an OR number, the first coded
-// line whose amount is 0 (an empty or unreadable amount reads as 0).
+// line whose amount is 0 (an empty or unreadable amount reads as 0); then an attending doctor's code
+// that names no doctor of the list (an empty code is posted empty).
 Check validate(const Header& header, const QList<Line>& lines);
 
 struct Result {
@@ -62,8 +64,9 @@ QString notWaitingText(const QString& exam, const QString& orNo);
 // the doctor's charge. Under an OR number the cash update reads each department line's paid line
 // again inside the transaction and marks it (one paid line per grid line); when it finds none to
 // mark (posted or changed on another workstation meanwhile, or no line of the department at all)
-// the whole posting is refused (Result::refusal) and nothing is written. A failure anywhere rolls
-// everything back and throws. Call validate first.
+// the whole posting is refused (Result::refusal) and nothing is written. A doctor's code that names
+// no doctor of the list is refused before BEGIN. A failure anywhere rolls everything back and throws.
+// Call validate first.
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines);
 
 } // namespace cashposting

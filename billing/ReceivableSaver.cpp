@@ -1,6 +1,7 @@
 #include "billing/ReceivableSaver.h"
 
 #include "billing/AssessmentPricing.h"
+#include "core/DoctorCode.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -33,6 +34,9 @@ std::optional<Refusal> check(const Header& h, const QList<Line>& lines)
 {
     if (h.doctorName.isEmpty() || h.doctorID.isEmpty())
         return Refusal{QStringLiteral("Pls. supply requesting doctor."), qui::vbInformation, QStringLiteral("Message"), true};
+    if (const QString unknown = doctorcode::refusal({h.doctorID, h.doctorName, QString(), h.doctorListed, QString()});
+        !unknown.isEmpty())
+        return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), true};
     bool any = false;
     for (const Line& l : lines) {
         if (isBlank(l))
@@ -61,6 +65,7 @@ std::optional<Refusal> check(const Header& h, const QList<Line>& lines)
 
 Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user)
 {
+    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
     Result res;
     const QString kind = patientKind(h.idNum);
     const QString doctorID = h.doctorID.trimmed();

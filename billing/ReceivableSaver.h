@@ -21,6 +21,7 @@ struct Header {
     QString room; // txtRoom
     QString doctorID; // txtDoctorID
     QString doctorName; // txtDoctor
+    bool doctorListed = false; // the doctor list's answer: doctorID, trimmed, names a doctor
     bool cashBasis = false;
     bool nurseMode = false;
     QString cashOrNum;
@@ -50,7 +51,7 @@ struct Refusal {
     QString title;
     bool focusDoctor = false;
 };
-// The doctor first, then the lines (blank rows skipped): at least one, each of a posted Dept.ID,
+// The doctor first (both boxes; a code other than "0" names a doctor of the list), then the lines (blank rows skipped): at least one, each of a posted Dept.ID,
 // with a quantity from 1 to 9,999 and an amount.
 std::optional<Refusal> check(const Header& h, const QList<Line>& lines);
 
@@ -58,8 +59,9 @@ struct Result {
     QString refNum; // mstrRefNum: "C<n>PA"; empty in cash-basis mode
     QStringList requestNumbers;
 };
-// Writes the lines in one transaction on `db`; `user` is the login's EmployeeCode. Throws on any
-// failure with nothing written.
+// Writes the lines in one transaction on `db`; `user` is the login's EmployeeCode. A doctor's code
+// that names no doctor of the list is refused before BEGIN. Throws on any failure with nothing
+// written.
 Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 
 // The slip's buffer rows under `key` (the reference, or the OR number in cash-basis mode): replaced

@@ -2,6 +2,7 @@
 
 #include "billing/frmCashWalkIn.h"
 #include "core/ChargePricing.h"
+#include "core/DoctorCode.h"
 #include "core/clsRevenueCode.h"
 #include "core/frmTransaction_UserValidation.h"
 #include "core/modGlobals.h"
@@ -207,6 +208,7 @@ void frmAssessment::Form_Load()
     InitGrid();
     fraExams->setEnabled(!txtSname->text().isEmpty());
     txtDoctor->setEnabled(false); // a name is typed only after the code "0"
+    m_doctorNameCode.clear();
     // 2.
     cmdSave->setEnabled(false);
     cmdPrint->setEnabled(false);
@@ -1009,14 +1011,26 @@ void frmAssessment::txtDoctorID_Enter()
     if (txtDoctorID->text() == QLatin1String("0")) {
         txtDoctor->setEnabled(true);
         txtDoctor->setFocus();
+        m_doctorNameCode = txtDoctorID->text();
         return;
     }
     gobjCodeSearch->setSearchMode(true);
-    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors))
+    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors)) {
+        if (gobjCodeSearch->Cancelled())
+            return; // the list closed without a choice: nothing changes
+        // Nothing in the list answers the code: the name box no longer shows a doctor of it.
+        txtDoctor->clear();
+        m_doctorNameCode.clear();
+        qui::msgBox(doctorcode::unknownText(txtDoctorID->text()), qui::vbOKOnly | qui::vbInformation,
+                    QStringLiteral("Message"));
+        txtDoctorID->setFocus();
+        txtDoctorID->selectAll();
         return;
+    }
     const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
     txtDoctor->setText(QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
     txtDoctorID->setText(d.ResultCode);
+    m_doctorNameCode = d.ResultCode;
     focusNextChild();
 }
 
@@ -1028,6 +1042,19 @@ void frmAssessment::cmdDoctor_Click()
     const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
     txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
     txtDoctorID->setText(d.ResultCode);
+    m_doctorNameCode = d.ResultCode;
+}
+
+void frmAssessment::settleDoctorName()
+{
+    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(db(), txtDoctorID->text());
+    doctorcode::Boxes boxes{txtDoctorID->text(), txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
+    if (doctor) // as Enter in the code box shows it
+        boxes.listedName = QStringLiteral("DR. ") + doctor->first + QLatin1Char(' ') + doctor->last;
+    if (const QString name = doctorcode::nameToSave(boxes); name != txtDoctor->text()) {
+        txtDoctor->setText(name);
+        m_doctorNameCode = txtDoctorID->text();
+    }
 }
 
 // ---- Save and print -----------------------------------------------------------------------------
@@ -1042,6 +1069,7 @@ assessmentsave::Header frmAssessment::saveHeader() const
     h.hospNum = txtHospNum->text();
     h.doctorID = txtDoctorID->text();
     h.doctorName = txtDoctor->text();
+    h.doctorListed = doctorcode::isListed(db(), h.doctorID);
     h.revenueID = gstrRevenueID.isEmpty() ? QStringLiteral("PA") : gstrRevenueID;
     return h;
 }
@@ -1061,8 +1089,10 @@ bool frmAssessment::tellRefusal(const std::optional<assessmentsave::Refusal>& r)
         return false;
     grdTable->SetRedraw(true);
     qui::msgBox(r->text, qui::vbOKOnly | r->buttons, r->title);
-    if (r->focus == assessmentsave::Focus::DoctorID)
+    if (r->focus == assessmentsave::Focus::DoctorID) {
         txtDoctorID->setFocus();
+        txtDoctorID->selectAll();
+    }
     return true;
 }
 
@@ -1108,6 +1138,7 @@ void frmAssessment::cmdSave_Click()
     settleLines();
     if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
         return;
+    settleDoctorName();
     QString number;
     if (!SaveAssessment(number))
         return; // the window stays with its entries
@@ -1140,6 +1171,7 @@ void frmAssessment::cmdPrint_Click()
     settleLines();
     if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
         return;
+    settleDoctorName();
     QString number;
     if (!SaveAssessment(number))
         return; // a refused or failed save keeps the window as it was

@@ -187,4 +187,9 @@ private:
     QList<assessmentsave::Line> m_savedLines; // the lines the last save stored, for its slip
     bool m_laying = false; // an editor is being laid over its cell: its text is the cell's own
     bool m_closing = false; // a completed save closes without the question
+    // The code the doctor's name box was last filled for (a search, the code "0"): the name box
+    // holds that doctor's name, and no other code's.
+    QString m_doctorNameCode;
+    // After the buttons' checks: a code typed without Enter saves its own doctor's name.
+    void settleDoctorName();
 };

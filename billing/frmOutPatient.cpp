@@ -3,6 +3,7 @@
 #include "billing/CashPatientRules.h"
 #include "billing/CashPictures.h"
 #include "core/ActivityTrail.h"
+#include "core/DoctorCode.h"
 #include "core/clsLoadExam.h"
 #include "core/modGlobals.h"
 #include "platform/components/clsCurrentUser.h"
@@ -228,6 +229,7 @@ cashposting::Header frmOutPatient::header() const
     h.opdNo = txtOPDNo->text();
     h.orNo = txtOrNo->text();
     h.doctorID = txtDoctorID->text();
+    h.doctorListed = doctorcode::isListed(connection(), h.doctorID);
     h.nursingRequest = m_nursingRequest;
     h.revenueID = gstrRevenueID;
     h.userID = gobjCurrentUser->EmployeeCode(); // the user logged in at the moment of the save
@@ -249,6 +251,12 @@ bool frmOutPatient::SaveCashRequests(QString& reference)
         grdTable->SetRow(check.row + 1);
         grdTable->SetCol(5);
         grdTable_EnterCell();
+        return false;
+    }
+    if (check.outcome == cashposting::Check::UnknownDoctor) {
+        qui::msgBox(check.message, qui::vbInformation | qui::vbOKOnly, check.title);
+        txtDoctorID->setFocus();
+        txtDoctorID->selectAll();
         return false;
     }
     const cashposting::Result posted = cashposting::post(connection(), h, rows);

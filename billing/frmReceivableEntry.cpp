@@ -2,6 +2,7 @@
 
 #include "core/ActivityTrail.h"
 #include "core/ChargePricing.h"
+#include "core/DoctorCode.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "core/modStoredProcs.h"
@@ -273,12 +274,23 @@ void frmReceivableEntry::Form_Load()
 void frmReceivableEntry::cmdDoctor_Click()
 {
     gobjCodeSearch->setSearchMode(true);
-    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors))
+    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors)) {
+        if (gobjCodeSearch->Cancelled())
+            return; // the list closed without a choice: nothing changes
+        // Nothing in the list answers the code: the name box no longer shows a doctor of it.
+        txtDoctor->clear();
+        m_doctorNameCode.clear();
+        qui::msgBox(doctorcode::unknownText(txtDoctorID->text()), qui::vbOKOnly | qui::vbInformation,
+                    QStringLiteral("Message"));
+        txtDoctorID->setFocus();
+        txtDoctorID->selectAll();
         return;
+    }
     const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
     txtDoctor->setText(d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
     txtDoctorID->setText(d.ResultCode);
     mstrDoctorID = d.ResultCode;
+    m_doctorNameCode = d.ResultCode;
 }
 
 void frmReceivableEntry::txtDoctorID_Enter()
@@ -291,6 +303,7 @@ void frmReceivableEntry::txtDoctorID_Enter()
     txtDoctor->setReadOnly(false);
     txtDoctor->clear();
     txtDoctor->setFocus();
+    m_doctorNameCode = txtDoctorID->text();
 }
 
 // ---- Lines ----------------------------------------------------------------------------------------
@@ -476,6 +489,8 @@ bool frmReceivableEntry::Save_Data()
     h.room = txtRoom->text();
     h.doctorID = txtDoctorID->text();
     h.doctorName = txtDoctor->text();
+    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(db(), h.doctorID);
+    h.doctorListed = doctor.has_value();
     h.cashBasis = CashBasis;
     h.nurseMode = NurseCommnunication;
     h.cashOrNum = CashOrNum;
@@ -484,9 +499,20 @@ bool frmReceivableEntry::Save_Data()
     const QList<receivablesave::Line> lines = saveLines();
     if (const std::optional<receivablesave::Refusal> r = receivablesave::check(h, lines)) {
         qui::msgBox(r->text, qui::vbOKOnly | r->buttons, r->title);
-        if (r->focusDoctor)
+        if (r->focusDoctor) {
             txtDoctorID->setFocus();
+            txtDoctorID->selectAll();
+        }
         return false;
+    }
+    // A code typed without Enter saves its own doctor's name, as the search shows it.
+    doctorcode::Boxes boxes{h.doctorID, h.doctorName, m_doctorNameCode, doctor.has_value(), QString()};
+    if (doctor)
+        boxes.listedName = doctor->last + QLatin1Char(',') + doctor->first + QLatin1Char(' ') + doctor->middle;
+    if (const QString name = doctorcode::nameToSave(boxes); name != h.doctorName) {
+        txtDoctor->setText(name);
+        h.doctorName = name;
+        m_doctorNameCode = h.doctorID;
     }
     mstrDoctorID = txtDoctorID->text().trimmed();
     const QString user = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrEmployeeCode;

@@ -59,6 +59,9 @@ public:
     qui::EntryGrid* grdInput = nullptr;
 
     QString mstrDoctorID;
+    // The code the doctor's name box was last filled for (a search, the code "0"): the name box
+    // holds that doctor's name, and no other code's.
+    QString m_doctorNameCode;
     QStringList mstrNurseReqNums;
     QString mstrRefNum;
     bool mblnSaving = false;

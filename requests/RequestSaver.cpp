@@ -1,5 +1,6 @@
 #include "requests/RequestSaver.h"
 
+#include "core/DoctorCode.h"
 #include "core/modMain.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
@@ -123,6 +124,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
         throw std::logic_error("the request save runs on the program's connection");
     if (lines.isEmpty())
         throw qdb::DbError(QStringLiteral("request save"), saverules::emptyRequestText());
+    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
     Result res;
     qdb::Transaction tx(db);
     res.serverNow = db.now();

@@ -62,7 +62,8 @@ struct Result {
 // connection (the stock-card posting runs on it): the reference, and for each line its request
 // number and row, the ward side, the bill or stock-card movement; then the change log entry; then
 // the commit. Every row carries the server time read at its start. `user` is the saving user (the
-// co-signer, or the current login). Throws on any failure, with nothing written.
+// co-signer, or the current login). A doctor's code that names no doctor of the list is refused
+// before BEGIN. Throws on any failure, with nothing written.
 Result save(qdb::Database& db, const Header& header, const QList<Line>& lines, const QString& user);
 
 // The print buffer's lines of a saved slip: the rows of `reference` are replaced by the lines the

@@ -1,5 +1,6 @@
 #include "requests/SaveRules.h"
 
+#include "core/DoctorCode.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/Pricing.h"
 
@@ -23,11 +24,12 @@ Refusal lineRefusal(const QString& text, const QString& title, int row)
 
 bool isBlank(const Row& r) { return blank(r.dept) && blank(r.code) && blank(r.description) && blank(r.amount); }
 
-Refusal checkCommand(const QString& doctorName, const QString& doctorID, const QList<Row>& rows)
+Refusal checkCommand(const QString& doctorName, const QString& doctorID, bool doctorListed, const QList<Row>& rows)
 {
-    if (doctorName.isEmpty() && doctorID.isEmpty()) {
+    const QString unknownDoctor = doctorcode::refusal({doctorID, doctorName, QString(), doctorListed, QString()});
+    if ((doctorName.isEmpty() && doctorID.isEmpty()) || !unknownDoctor.isEmpty()) {
         Refusal r;
-        r.text = QStringLiteral("Incomplete Data. Enter requesting doctor.");
+        r.text = unknownDoctor.isEmpty() ? QStringLiteral("Incomplete Data. Enter requesting doctor.") : unknownDoctor;
         r.title = QStringLiteral("Message");
         r.icon = qui::vbInformation;
         r.focusDoctor = true;

@@ -39,9 +39,10 @@ struct Refusal {
 // print alike (it never ends them).
 bool isBlank(const Row& r);
 
-// The commands' checks, in their order: the requesting doctor (one of the two boxes is enough),
-// then each line (blank lines pass), then at least one line to save.
-Refusal checkCommand(const QString& doctorName, const QString& doctorID, const QList<Row>& rows);
+// The commands' checks, in their order: the requesting doctor (one of the two boxes is enough; a
+// code other than "0" must name a doctor: `doctorListed` is the doctor list's answer for it), then
+// each line (blank lines pass), then at least one line to save.
+Refusal checkCommand(const QString& doctorName, const QString& doctorID, bool doctorListed, const QList<Row>& rows);
 
 // The billed quantity of a Quantity cell: its number, 0 or less counting 1, rounded to a whole
 // number with halves to the even neighbour. nullopt when the cell is no number or the factor is 0

@@ -245,6 +245,7 @@ void RequestEntryWindow::Form_Load()
     // 1.-3.
     mblnLookupFailed = false;
     mblnSaving = false;
+    m_doctorNameCode.clear();
     move(0, 0);
     lblHoliday->setText(QString());
     // 4. The patient header.
@@ -276,6 +277,7 @@ void RequestEntryWindow::Form_Load()
         mstrDoctorID = h.doctorID;
         txtDoctorID->setText(mstrDoctorID);
         txtDoctor->setText(h.doctor);
+        m_doctorNameCode = mstrDoctorID;
         txtCompany->setText(h.company);
         mstrRoomClass = h.roomClass;
         mstrIsHmo = h.isHmo;

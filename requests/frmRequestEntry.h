@@ -220,6 +220,9 @@ private:
     void wireEditing();
     void lineChanged(int row, int col);
     void doctorChosen(const QString& name);
+    // The code the name box was last filled for (the load, a search, the code "0"): the name box
+    // holds that doctor's name, and no other code's.
+    QString m_doctorNameCode;
     // The cell the cursor entered last and its text then (what a refused typed value goes back to).
     struct EnteredCell {
         int row = -1, col = -1;

@@ -5,6 +5,7 @@
 #include "core/clsRevenueCode.h"
 #include "requests/frmRequestEntry.h"
 
+#include "core/DoctorCode.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Database.h"
@@ -297,6 +298,7 @@ void RequestEntryWindow::doctorChosen(const QString& name)
 {
     txtDoctor->setText(name);
     txtDoctorID->setText(gobjCodeSearch->DoctorRecord().ResultCode);
+    m_doctorNameCode = txtDoctorID->text();
     if (grdInput->isVisible())
         grdInput->setFocus(Qt::OtherFocusReason);
     // One Tab keystroke, as a user's: it arrives once the handler has returned.
@@ -310,6 +312,7 @@ void RequestEntryWindow::txtDoctorID_KeyPress()
     if (txtDoctorID->text() == QLatin1String("0")) {
         txtDoctor->setEnabled(true);
         txtDoctor->setFocus(Qt::OtherFocusReason);
+        m_doctorNameCode = txtDoctorID->text();
         return;
     }
     gobjCodeSearch->setSearchMode(true);
@@ -319,6 +322,14 @@ void RequestEntryWindow::txtDoctorID_KeyPress()
     } else if (gobjCodeSearch->Cancelled()) {
         qui::msgBox(QStringLiteral("You must fill in the Requesting Doctor First!"), qui::vbOKOnly | qui::vbCritical,
                     QStringLiteral("DoctorId"));
+    } else {
+        // Nothing in the list answers the code: the name box no longer shows a doctor of it.
+        txtDoctor->clear();
+        m_doctorNameCode.clear();
+        qui::msgBox(doctorcode::unknownText(txtDoctorID->text()), qui::vbOKOnly | qui::vbCritical,
+                    QStringLiteral("DoctorId"));
+        txtDoctorID->setFocus(Qt::OtherFocusReason);
+        txtDoctorID->selectAll();
     }
 }
 
@@ -364,6 +375,7 @@ void RequestEntryWindow::PreloadNurseRequest()
         mstrNurseReqNums = QStringList(n + 1, QString());
         txtDoctorID->setText(rs.text(0, QStringLiteral("DoctorID")));
         txtDoctor->setText(rs.text(0, QStringLiteral("DoctorName")));
+        m_doctorNameCode = txtDoctorID->text();
         for (int i = 1; i <= n; ++i) {
             const int k = i - 1;
             grdInput->SetRow(i);

@@ -1,6 +1,7 @@
 // The request windows' Save and Print commands, the request save and the charge slip print.
 #include "requests/frmRequestEntry.h"
 
+#include "core/DoctorCode.h"
 #include "core/frmMainMenu.h"
 #include "core/frmTransaction_UserValidation.h"
 #include "core/modGlobals.h"
@@ -89,13 +90,27 @@ requestsave::Header RequestEntryWindow::saveHeader() const
 
 bool RequestEntryWindow::saveChecksPass()
 {
-    const saverules::Refusal r = saverules::checkCommand(txtDoctor->text(), txtDoctorID->text(), saveRows());
-    if (!r)
-        return true;
-    qui::msgBox(r.text, qui::vbOKOnly | r.icon, r.title);
-    if (r.focusDoctor)
-        txtDoctorID->setFocus();
-    return false;
+    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(connection(), txtDoctorID->text());
+    const saverules::Refusal r =
+        saverules::checkCommand(txtDoctor->text(), txtDoctorID->text(), doctor.has_value(), saveRows());
+    if (r) {
+        qui::msgBox(r.text, qui::vbOKOnly | r.icon, r.title);
+        if (r.focusDoctor) {
+            txtDoctorID->setFocus();
+            txtDoctorID->selectAll();
+        }
+        return false;
+    }
+    // A code typed without Enter saves its own doctor's name, as Enter would have shown it, not the
+    // name an earlier code left in the name box.
+    doctorcode::Boxes boxes{txtDoctorID->text(), txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
+    if (doctor)
+        boxes.listedName = QStringLiteral("DR. ") + doctor->first + QLatin1Char(' ') + doctor->last;
+    if (const QString name = doctorcode::nameToSave(boxes); name != txtDoctor->text()) {
+        txtDoctor->setText(name);
+        m_doctorNameCode = txtDoctorID->text();
+    }
+    return true;
 }
 
 void RequestEntryWindow::SaveRequest()

@@ -5,6 +5,7 @@
 #include "billing/Openers.h"
 #include "billing/frmAssessment.h"
 #include "billing/frmCashWalkIn.h"
+#include "core/DoctorCode.h"
 #include "core/Openers.h"
 #include "core/frmTransaction_UserValidation.h"
 #include "core/modGlobals.h"
@@ -95,6 +96,7 @@ private slots:
     void slipIsWrittenFromTheStoredLines();
     void theEditorStandsOverTheCellItEdits();
     void doctorsNameIsTypedOnlyAfterCodeZero();
+    void aDoctorsCodeNamesADoctorOrIsRefused();
     void enterFromTheDoctorsNameOpensTheGridsEditor();
     void walkInChooserTakesItsFirstRowByAltS();
     void quantityLeftWithoutEnterIsStoredWithItsAmount_data();
@@ -652,6 +654,41 @@ void TstAssessment::doctorsNameIsTypedOnlyAfterCodeZero()
     QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
     QVERIFY(w->txtDoctor->isEnabled());
     QCOMPARE(QApplication::focusWidget(), w->txtDoctor);
+}
+
+// A code that names no doctor: Enter tells it, leaves the name box empty and the cursor in the code
+// box; Save tells it again and writes nothing. A code of the list typed without Enter is saved with
+// its own doctor's name, not the one the name box showed.
+void TstAssessment::aDoctorsCodeNamesADoctorOrIsRefused()
+{
+    W* w = window(); // the code "0" and "DR. LUNA"
+    examLine(w, "1");
+    const qint64 next = nextNumber();
+    w->show();
+    w->txtDoctorID->setText("9999");
+    w->txtDoctorID_Enter();
+    QCOMPARE(qui::MsgScript::texts(), QStringList{doctorcode::unknownText("9999")});
+    QCOMPARE(w->txtDoctor->text(), QString());
+    QCOMPARE(w->focusWidget(), w->txtDoctorID);
+    qui::MsgScript::reset();
+    w->txtDoctor->setText("DR. LUNA");
+    w->txtDoctor->setFocus();
+    w->cmdSave_Click();
+    QCOMPARE(qui::MsgScript::texts(), QStringList{doctorcode::unknownText("9999")});
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->focusWidget(), w->txtDoctorID);
+    QCOMPARE(nextNumber(), next);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE DoctorID = '9999'").toInt(), 0);
+
+    qui::MsgScript::reset();
+    w->txtDoctorID->setText(m_doctor);
+    w->cmdSave_Click();
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
+    const qdb::RecordSet d = db().query("SELECT FirstName, LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?", {m_doctor});
+    const qdb::RecordSet saved = db().query("SELECT DoctorID, DoctorName FROM BILLING..tbCashAssessment WHERE RefNum = ?",
+                                            {QString("PA%1").arg(next)});
+    QCOMPARE(saved.text(0, "DoctorID"), m_doctor);
+    QCOMPARE(saved.text(0, "DoctorName"), "DR. " + d.text(0, "FirstName") + " " + d.text(0, "LastName"));
 }
 
 // Enter in the doctor's name takes the cursor into the grid with the current cell's editor open:

@@ -2,6 +2,7 @@
 // the transaction (skipping numbers taken), the 14 values of each line, a failure leaving nothing,
 // and the slip's buffer rows under the number.
 #include "billing/AssessmentSaver.h"
+#include "core/DoctorCode.h"
 #include "support/TestDb.h"
 #include "support/Workers.h"
 
@@ -75,9 +76,18 @@ private slots:
         nameOnly.doctorName = "DR. X";
         Header noName = header();
         noName.lastName = noName.firstName = noName.middleName = "  ";
+        Header unknownCode = header();
+        unknownCode.doctorID = "9999";
+        unknownCode.doctorName.clear();
+        Header listedCode = unknownCode;
+        listedCode.doctorID = "1001";
+        listedCode.doctorListed = true;
         QTest::newRow("no doctor, before the rows")
             << noDoctor << QList<Line>{line("", "X", "", "", "")} << "Incomplete Data. Enter requesting doctor.";
         QTest::newRow("a doctor's name alone is enough") << nameOnly << QList<Line>{exam} << "";
+        QTest::newRow("a code that names no doctor, before the rows")
+            << unknownCode << QList<Line>{line("", "X", "", "", "")} << doctorcode::unknownText("9999");
+        QTest::newRow("a code of the list is enough") << listedCode << QList<Line>{exam} << "";
         QTest::newRow("particular alone") << header() << QList<Line>{line(" ", " ", "SOMETHING", "", "")}
                                           << "Please check your entry for Department Code and Item Code.";
         QTest::newRow("code without department") << header() << QList<Line>{exam, line("", "ABG", "", "", "")}

@@ -4,6 +4,7 @@
 // the posting window (surname, opening state, Display, Add Walk-In, the out- and in-patient picks).
 #include "billing/CashPatientRules.h"
 #include "billing/CashPosting.h"
+#include "core/DoctorCode.h"
 #include "billing/Openers.h"
 #include "billing/frmCashPatient.h"
 #include "billing/frmOutPatient.h"
@@ -168,18 +169,24 @@ void TstCashPosting::refusals_data()
     QTest::addColumn<QStringList>("rows"); // "department|code|exam|quantity|amount"
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("doctorID"); // the attending doctor's code box; the list of the table: 1001
     QTest::newRow("no row") << "OR1" << QStringList{} << int(cashposting::Check::NoEntries)
-                            << "There are no entries to be saved.";
+                            << "There are no entries to be saved." << "";
     QTest::newRow("rows without exam") << "OR1" << QStringList{"PA|X1||1|5.00", "PA|||1|"} << int(cashposting::Check::NoEntries)
-                                       << "There are no entries to be saved.";
-    QTest::newRow("OR number accepts 0.00") << "OR1" << QStringList{"PA|X1|ABG|1|0.00"} << int(cashposting::Check::Post) << "";
+                                       << "There are no entries to be saved." << "";
+    QTest::newRow("OR number accepts 0.00") << "OR1" << QStringList{"PA|X1|ABG|1|0.00"} << int(cashposting::Check::Post) << "" << "";
     QTest::newRow("other key refuses 0.00") << "PA3006" << QStringList{"PA||NOTE|1|0", "PA|X1| ABG |1|0.00"}
                                             << int(cashposting::Check::ZeroAmount)
-                                            << "Please indicate the quantity for the exam 'ABG'.";
+                                            << "Please indicate the quantity for the exam 'ABG'." << "";
     QTest::newRow("lower-case or is no OR number") << "or55" << QStringList{"PA|X1|ABG|1|"} << int(cashposting::Check::ZeroAmount)
-                                                   << "Please indicate the quantity for the exam 'ABG'.";
+                                                   << "Please indicate the quantity for the exam 'ABG'." << "";
     QTest::newRow("other key with amounts") << "PA3006" << QStringList{"PA|X1|ABG|1|150.00"} << int(cashposting::Check::Post)
-                                            << "";
+                                            << "" << "";
+    QTest::newRow("a code that names no doctor") << "OR1" << QStringList{"PA|X1|ABG|1|150.00"}
+                                                 << int(cashposting::Check::UnknownDoctor) << doctorcode::unknownText("9999")
+                                                 << "9999";
+    QTest::newRow("a code of the list") << "OR1" << QStringList{"PA|X1|ABG|1|150.00"} << int(cashposting::Check::Post) << ""
+                                        << "1001";
 }
 
 void TstCashPosting::refusals()
@@ -188,12 +195,16 @@ void TstCashPosting::refusals()
     QFETCH(QStringList, rows);
     QFETCH(int, outcome);
     QFETCH(QString, message);
+    QFETCH(QString, doctorID);
     QList<Line> lines;
     for (const QString& r : rows) {
         const QStringList f = r.split('|');
         lines.append({f[0], f[1], f[2], f[3], f[4]});
     }
-    const cashposting::Check c = cashposting::validate(header(key), lines);
+    Header h = header(key);
+    h.doctorID = doctorID;
+    h.doctorListed = doctorID == "1001";
+    const cashposting::Check c = cashposting::validate(h, lines);
     QCOMPARE(int(c.outcome), outcome);
     QCOMPARE(c.message, message);
     if (outcome == cashposting::Check::ZeroAmount)

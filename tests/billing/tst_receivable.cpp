@@ -4,6 +4,7 @@
 #include "billing/Openers.h"
 #include "billing/ReceivableSaver.h"
 #include "billing/frmReceivableEntry.h"
+#include "core/DoctorCode.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
@@ -85,6 +86,14 @@ private slots:
         Header noDoctor = header();
         noDoctor.doctorName.clear();
         QTest::newRow("doctor first") << noDoctor << QList<Line>{} << "Pls. supply requesting doctor.";
+        Header unknownCode = header();
+        unknownCode.doctorID = "9999";
+        QTest::newRow("a code that names no doctor, before the lines")
+            << unknownCode << QList<Line>{} << doctorcode::unknownText("9999");
+        Header listedCode = unknownCode;
+        listedCode.doctorID = "1001";
+        listedCode.doctorListed = true;
+        QTest::newRow("a code of the list") << listedCode << QList<Line>{line(1, "PA", "A1")} << "";
         QTest::newRow("nothing to write") << header() << QList<Line>{line(1, "", "")}
                                           << "There is nothing to save: enter at least one line.";
         QTest::newRow("a Dept.ID not charged here")

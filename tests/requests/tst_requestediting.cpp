@@ -2,6 +2,7 @@
 // line, quantities and amounts, cursor steering), the requesting doctor's boxes, and the lines
 // preloaded from a nurse's request.
 #include "core/ActivityTrail.h"
+#include "core/DoctorCode.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
@@ -720,11 +721,12 @@ void TstRequestEditing::doctorBoxes_data()
                                        << ""
                                        << ""
                                        << "DR. MANUEL ESTRADA CORDERO" << refused << false;
+    // A code that names no doctor is told; the name box keeps no other doctor's name for it.
     QTest::newRow("code: nothing matches") << "code"
                                            << "ZZZ9"
                                            << "-"
                                            << "ZZZ9"
-                                           << "DR. MANUEL ESTRADA CORDERO" << QStringList{} << false;
+                                           << "" << QStringList{doctorcode::unknownText("ZZZ9")} << false;
     QTest::newRow("button: names joined by single blanks") << "button"
                                                            << ""
                                                            << "1002"
@@ -783,6 +785,8 @@ void TstRequestEditing::doctorBoxes()
             QCOMPARE(qui::msgIcon(qui::MsgScript::shown().first().buttons), int(qui::vbCritical));
         }
         QCOMPARE(::cursor(w), tabbed ? QStringLiteral("1,2") : QStringLiteral("1,1"));
+        if (how == "code" && !messages.isEmpty() && !pick.isEmpty())
+            QCOMPARE(w->focusWidget(), w->txtDoctorID); // told: the code box again, for the code
         QCOMPARE(w->mstrDoctorID, QStringLiteral("1003")); // the boxes change, not the loaded code
     }));
 }

@@ -2,6 +2,7 @@
 // leaves nothing, the co-signer, the ward rows it closes, the charge slip prints, and saves from
 // several processes at once.
 #include "core/ActivityTrail.h"
+#include "core/DoctorCode.h"
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/frmTransaction_UserValidation.h"
@@ -74,6 +75,13 @@ saverules::Row row(const QString& dept, const QString& code, const QString& desc
 }
 
 // The program's folder with the charge slip template and its logo.
+// The requesting doctor the fixture's requests name: a doctor of the list.
+void addFixtureDoctor(qdb::Database& db)
+{
+    db.exec("INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES ('D77', 'REYES', 'ANA', "
+            "'MARIA')");
+}
+
 void makeProgramFolder(const QTemporaryDir& program)
 {
     const QString source = qEnvironmentVariable("QUELLORA_SOURCE_DIR");
@@ -254,6 +262,7 @@ void TstRequestSave::initTestCase()
     QVERIFY(!m_exam.isEmpty() && !m_formType.isEmpty() && !m_doctor.isEmpty() && !m_supply.isEmpty());
     if (!worker.isEmpty())
         return;
+    addFixtureDoctor(d);
     d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) VALUES "
            "('H1', 'O''BRIEN', 'ANNA', 'CRUZ', 'F', '1990-03-15')");
     d.exec(
@@ -312,6 +321,13 @@ void TstRequestSave::commandChecks_data()
     QTest::newRow("doctor code alone passes") << ""
                                               << "D77" << QList<saverules::Row>{at(good, 1)} << ""
                                               << "" << 0;
+    QTest::newRow("a code that names no doctor, before the lines")
+        << "DR. ANA MARIA REYES"
+        << " 9999 " << QList<saverules::Row>{at(row("PA", "", "", "1"), 1)} << doctorcode::unknownText("9999") << "Message"
+        << 0;
+    QTest::newRow("code 0 with a name typed freely passes") << "DR. JUAN DELA CRUZ"
+                                                           << "0" << QList<saverules::Row>{at(good, 1)} << ""
+                                                           << "" << 0;
     QTest::newRow("description alone") << "DR. X"
                                        << "" << QList<saverules::Row>{at(good, 1), at(row("", "", "ITEM", "100"), 2)}
                                        << "Please check your entry for RevenueID and Code."
@@ -352,10 +368,12 @@ void TstRequestSave::commandChecks()
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(int, refusedRow);
-    const saverules::Refusal r = saverules::checkCommand(doctor, doctorID, rows);
+    // The doctor list of the table: D77 alone.
+    const saverules::Refusal r = saverules::checkCommand(doctor, doctorID, doctorID.trimmed() == "D77", rows);
     QCOMPARE(r.text, message);
     QCOMPARE(r.title, title);
     QCOMPARE(r.row, refusedRow);
+    QCOMPARE(r.focusDoctor, r.row == 0 && r.text != saverules::emptyRequestText() && !r.text.isEmpty());
 }
 
 void TstRequestSave::quantityFactor_data()
@@ -587,6 +605,7 @@ void TstRequestSave::windowSaveAndPrint_data()
     QTest::addColumn<bool>("print");
     QTest::addColumn<int>("cosigner"); // 0 off, 1 accepted, 2 refused
     QTest::addColumn<QString>("trailText");
+    QTest::addColumn<QString>("doctorID"); // typed in the code box without Enter
     for (bool in : {true, false})
         for (bool print : {false, true})
             for (int cosigner : {0, 1, 2}) {
@@ -595,9 +614,13 @@ void TstRequestSave::windowSaveAndPrint_data()
                                               cosigner == 0   ? "no co-signer"
                                               : cosigner == 1 ? "co-signed"
                                                               : "co-signer refused");
-                QTest::newRow(qPrintable(name))
-                    << in << print << cosigner << (print ? QString("Click Save and Print; ") : QString("Click Save; "));
+                QTest::newRow(qPrintable(name)) << in << print << cosigner
+                                                << (print ? QString("Click Save and Print; ") : QString("Click Save; "))
+                                                << "D77";
             }
+    // A code that names no doctor is told before anything else; the window keeps its lines.
+    QTest::newRow("in-patient, Save, code 9999") << true << false << 1 << QString() << "9999";
+    QTest::newRow("out-patient, Print, code 9999") << false << true << 0 << QString() << "9999";
 }
 
 // A completed save tells its reference, disables both commands and closes the window last; with
@@ -609,6 +632,8 @@ void TstRequestSave::windowSaveAndPrint()
     QFETCH(bool, print);
     QFETCH(int, cosigner);
     QFETCH(QString, trailText);
+    QFETCH(QString, doctorID);
+    const bool doctorKnown = doctorID == "D77";
     gblnAllowValidate = cosigner != 0;
     if (cosigner)
         qui::ModalScript::once<frmTransaction_UserValidation>([cosigner](frmTransaction_UserValidation* v) {
@@ -628,23 +653,36 @@ void TstRequestSave::windowSaveAndPrint()
     const qlonglong slip = slipCounter();
     const QList<qlonglong> before = state();
     const QString ref = QStringLiteral("C%1PA").arg(slip);
-    bool openAfter = false;
+    bool openAfter = false, focusOnCode = false;
     QStringList cellsAfter;
     open(inPatient, [&](RequestEntryWindow* w) {
         type(w, fiveLines());
+        w->txtDoctorID->setText(doctorID);
         QPointer<RequestEntryWindow> alive(w);
         QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
         openAfter = alive && alive->isVisible();
+        focusOnCode = alive && alive->focusWidget() == alive->txtDoctorID;
         if (alive)
             for (int r = 1; r <= 5; ++r)
                 cellsAfter << alive->grdInput->CellText(r, 1) + "|" + alive->grdInput->CellText(r, 3);
     });
     modMain::SetAppPath(QString());
-    const bool saved = cosigner != 2;
+    const bool saved = cosigner != 2 && doctorKnown;
     QCOMPARE(openAfter, !saved);
+    if (!doctorKnown) {
+        QVERIFY(focusOnCode);
+        QVERIFY(!qui::ModalScript::shownClasses().contains("frmTransaction_UserValidation"));
+        // Nor does the saver write it, whoever calls it.
+        requestsave::Header h = header(inPatient);
+        h.doctorID = doctorID;
+        const requestsave::Prepared p = requestsave::prepare(db(), rowsOf(fiveLines()));
+        QVERIFY(!p.refusal);
+        QVERIFY_THROWS_EXCEPTION(qdb::DbError, requestsave::save(db(), h, p.lines, QStringLiteral("1002")));
+        QVERIFY(!db().inTransaction());
+    }
     if (!saved) {
         QCOMPARE(state(), before);
-        QCOMPARE(qui::MsgScript::texts(), QStringList{});
+        QCOMPARE(qui::MsgScript::texts(), doctorKnown ? QStringList{} : QStringList{doctorcode::unknownText(doctorID)});
         QCOMPARE(cellsAfter.first(), QString("EQ|ITEM EQ001")); // as typed, not refreshed
         QCOMPARE(cellsAfter.value(1), QString("pa|ITEM ") + m_exam);
     } else {
@@ -1031,6 +1069,7 @@ void TstRequestSave::fourProcessesNeverShareANumber()
     const QString path = dir.filePath("shared.db");
     {
         const std::unique_ptr<qdb::Database> made = hdb::open(path);
+        addFixtureDoctor(*made);
     }
     QList<QProcess*> children;
     for (int i = 0; i < 4; ++i) {

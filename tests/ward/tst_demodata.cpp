@@ -49,6 +49,8 @@ private slots:
 
     void codesFitTheirEditors_data();
     void codesFitTheirEditors();
+    void doctorCodesNameADoctor_data();
+    void doctorCodesNameADoctor();
     void wardSlipTakesADemoCode_data();
     void wardSlipTakesADemoCode();
     void chargesStandAsTheSaveWritesThem_data();
@@ -162,6 +164,43 @@ void TstDemoData::codesFitTheirEditors()
             misfits << c;
     }
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(", ")));
+}
+
+// Every doctor's code the demo holds names a doctor of the list the doctor search reads: the codes an
+// admission or a ward request brings into a charge, and those the charges, bills, assessments and
+// results already carry ("0" is a doctor typed by name, "" none).
+void TstDemoData::doctorCodesNameADoctor_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("some"); // the demo has codes there
+    QTest::newRow("admissions") << "PATIENT_DATA..tbPatient" << "DoctorID1" << true;
+    QTest::newRow("out-patient registrations") << "PATIENT_DATA..tbOutPatient" << "DoctorID1" << true;
+    QTest::newRow("ward requests") << "STATION..tbNurseCommunicationFile" << "DoctorID" << true;
+    QTest::newRow("ward log book") << "STATION..tbNurseLogBook" << "DoctorID" << false;
+    QTest::newRow("charged requests") << "CLINICAL_AREA..tbPulmoMaster" << "DoctorID" << true;
+    QTest::newRow("bills") << "BILLING..tbBillTransaction" << "DoctorID" << false;
+    QTest::newRow("cash assessments") << "BILLING..tbCashAssessment" << "DoctorID" << false;
+    QTest::newRow("results: requesting doctor") << "CLINICAL_AREA..tbPulmoResult" << "DoctorID" << false;
+    QTest::newRow("results: pulmonologist") << "CLINICAL_AREA..tbPulmoResult" << "pulmonologist" << false;
+    QTest::newRow("heart station requests") << "CARDIO..tbHrtMaster" << "DoctorID" << false;
+    QTest::newRow("heart station bills") << "CARDIO..tbHrtBill" << "DoctorID" << false;
+}
+
+void TstDemoData::doctorCodesNameADoctor()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(bool, some);
+    const QString code = QStringLiteral("trim(coalesce(%1, ''))").arg(field);
+    const QStringList codes = column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0')").arg(code, table));
+    if (some)
+        QVERIFY(!codes.isEmpty());
+    const QStringList unknown =
+        column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0') AND NOT EXISTS (SELECT 1 FROM "
+                              "BUILD_FILE..tbCoDoctor d WHERE d.DoctorID = %1)")
+                   .arg(code, table));
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
 }
 
 // A real demo medicine and supply typed by their codes in the ward slips of a demo in-patient: the
