@@ -41,6 +41,7 @@ namespace {
 constexpr qreal kPtPerMm = 72.0 / 25.4;
 constexpr qreal kPad = 2.0; // points of room either side of a cell's text
 constexpr qreal kRuleHeight = 6.0; // a rule line's band height
+constexpr qreal kGap = 4.0; // points between the rooms of two texts of one band line
 constexpr QRgb kBlack = 0xFF000000;
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
@@ -51,6 +52,51 @@ bool looksNumeric(const QString& pattern)
         if (c.isLetter())
             return false;
     return pattern.contains('#') || pattern.contains('0');
+}
+
+// The rooms of a band line's left, centre and right texts, from x to x.
+struct LineRooms {
+    std::pair<qreal, qreal> left, center, right;
+};
+
+// Shares the room [x0, x1] between a line's left, centre and right texts, which need the widths
+// wl, wc and wr (negative: no such text). Where all fit, each has at least what it needs; else a
+// text that needs less than its share keeps what it needs and the others share the rest, a gap
+// apart. The centre text stays centred, between rooms of one width for the left and the right.
+LineRooms shareLine(qreal x0, qreal x1, qreal wl, qreal wc, qreal wr)
+{
+    const bool hasLeft = wl >= 0, hasCenter = wc >= 0, hasRight = wr >= 0;
+    LineRooms rooms{{x0, x1}, {x0, x1}, {x0, x1}};
+    const qreal width = x1 - x0;
+    if (hasCenter && (hasLeft || hasRight)) {
+        const qreal side = std::max(hasLeft ? wl : 0, hasRight ? wr : 0);
+        const qreal avail = std::max<qreal>(width - 2 * kGap, 0);
+        qreal center = avail / 3, sides = avail / 3;
+        if (wc + 2 * side <= avail) {
+            sides = side;
+            center = avail - 2 * sides;
+        } else if (wc <= avail / 3) {
+            center = wc;
+            sides = (avail - center) / 2;
+        } else if (side <= avail / 3) {
+            sides = side;
+            center = avail - 2 * sides;
+        }
+        const qreal mid = (x0 + x1) / 2;
+        rooms.left = {x0, x0 + sides};
+        rooms.right = {x1 - sides, x1};
+        rooms.center = {mid - center / 2, mid + center / 2};
+    } else if (hasLeft && hasRight) {
+        const qreal avail = std::max<qreal>(width - kGap, 0);
+        qreal left = avail / 2;
+        if (wl <= avail / 2)
+            left = wl;
+        else if (wr <= avail / 2)
+            left = avail - wr;
+        rooms.left = {x0, x0 + left};
+        rooms.right = {x0 + left + kGap, x1};
+    }
+    return rooms;
 }
 
 // A scope of aggregates: positions [begin, end) of the sorted rows.
@@ -1182,6 +1228,21 @@ private:
             finishPage(m_doc.pageCount() - 1);
         m_doc.pages.emplace_back();
         m_pageFirstRecord.push_back(m_s == &m_mainSec ? record : m_lastMainRecord);
+        // The page's own header and footer: a hidden line takes no room, a wrapped one more.
+        const int p = pageNo();
+        const int rec = m_pageFirstRecord.back();
+        inMainSection([&] {
+            qreal header = 0, footer = 0;
+            for (const BandLine& b : m_main.pageHeader)
+                header += pageBandHeight(b, rec, p);
+            if (pageHeadings())
+                header += lineHeight(m_base.size) + 3;
+            for (const BandLine& b : m_main.pageFooter)
+                footer += pageBandHeight(b, rec, p);
+            m_bodyTop = m_top + header;
+            m_bodyBottom = std::max(m_bottom - footer, m_bodyTop + lineHeight(m_base.size));
+        });
+        m_pageBody.emplace_back(m_bodyTop, m_bodyBottom);
         m_y = m_bodyTop;
         // Groups that go on over the break show their header again.
         if (m_repeating)
@@ -1225,20 +1286,6 @@ private:
             index = m_doc.fontIndex(smaller);
         }
         return TextItem{r, f.text, a, index, color};
-    }
-
-    void addText(Page& pg, int pageIndex, const QRectF& r, const QString& raw, Align a, int font, int record, QRgb color)
-    {
-        bool deferred = false;
-        const QString text = resolve(raw, record, pageIndex, m_pagesKnown, &deferred);
-        if (text.isEmpty())
-            return;
-        const QRectF inner = r.adjusted(kPad, 0, -kPad, 0);
-        // A text waiting for the number of pages keeps its mark and is set into its room later.
-        pg.texts.push_back(deferred ? TextItem{inner, text, a, font, color}
-                                    : fitted(inner, text, a, font, color, TextMeasure::Kind::Line));
-        if (deferred)
-            m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
     }
 
     Value totalValue(int t, const Scope& sc)
@@ -1288,16 +1335,127 @@ private:
         return df;
     }
 
-    // Places one band line at the current position of page `pageIndex` (or of the flow).
-    void placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Scope* totals)
+    // The texts of a text band line laid out across the line, each line's items at y = 0: the totals
+    // in their columns, and the left, centre and right texts each in the room the others and the
+    // totals leave it, so that nothing is drawn over anything else. A `wrap` line's texts continue
+    // on further lines; on other lines a text is set into its room (a figure smaller, a name
+    // shortened). A text that waits for the number of pages holds pagesMark() and is set into its
+    // room once that is known (finishPages); it stays on the first line.
+    std::vector<std::vector<TextItem>> bandTexts(const BandLine& b, int record, int pageIndex, const Scope* totals)
+    {
+        const qreal h = bandHeight(b);
+        QRgb color = 0xFF000000;
+        bool bold = false;
+        styleOf(b.cond, record, &color, &bold);
+        const DocFont df = fontOf(b, bold);
+        const int font = m_doc.fontIndex(df);
+        std::vector<std::vector<TextItem>> lines(1);
+        qreal x0 = m_left, x1 = m_right;
+        if (b.totals && totals && !m_s->totalCol.empty()) {
+            std::vector<std::pair<qreal, qreal>> taken;
+            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
+                const int c = m_s->totalCol[t];
+                const qreal cx = m_s->colX[size_t(c)], cw = m_s->colW[size_t(c)];
+                taken.emplace_back(cx, cx + cw);
+                const QString text = totalText(int(t), *totals);
+                if (!text.isEmpty())
+                    lines[0].push_back(fitted(QRectF(cx, 0, cw, h).adjusted(kPad, 0, -kPad, 0), text, m_s->tp->columns[c].align,
+                                              font, color, TextMeasure::Kind::Figure));
+            }
+            std::sort(taken.begin(), taken.end());
+            const std::pair<qreal, qreal> free = freeRoom(taken);
+            x0 = free.first;
+            x1 = free.second;
+        }
+
+        const QString* raws[3] = {&b.left, &b.center, &b.right};
+        const Align aligns[3] = {Align::Left, Align::Center, Align::Right};
+        QString texts[3];
+        bool deferred[3] = {false, false, false};
+        qreal widths[3] = {-1, -1, -1};
+        int present = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (raws[k]->isEmpty())
+                continue;
+            texts[k] = resolve(*raws[k], record, pageIndex, m_pagesKnown, &deferred[k]);
+            if (!texts[k].isEmpty())
+                ++present;
+        }
+        // A text alone on the line has the whole room; else the rooms go by the texts' widths.
+        if (present > 1) {
+            qreal sum = 0;
+            for (int k = 0; k < 3; ++k)
+                if (!texts[k].isEmpty()) {
+                    // No glyph is wider than 1.1 em: most lines are told apart without measuring.
+                    widths[k] = texts[k].size() * df.size * 1.1 + 2 * kPad;
+                    sum += widths[k];
+                }
+            if (sum + 2 * kGap > x1 - x0)
+                for (int k = 0; k < 3; ++k)
+                    if (!texts[k].isEmpty())
+                        widths[k] = m_measure.width(df, QString(texts[k]).replace(kPagesMark, QStringLiteral("9999"))) + 2 * kPad;
+        }
+        const LineRooms rooms = shareLine(x0, x1, widths[0], widths[1], widths[2]);
+        const std::pair<qreal, qreal>* spans[3] = {&rooms.left, &rooms.center, &rooms.right};
+        for (int k = 0; k < 3; ++k) {
+            if (texts[k].isEmpty())
+                continue;
+            const QRectF r = QRectF(spans[k]->first, 0, spans[k]->second - spans[k]->first, h).adjusted(kPad, 0, -kPad, 0);
+            if (deferred[k]) {
+                lines[0].push_back(TextItem{r, texts[k], aligns[k], font, color});
+            } else if (b.wrap) {
+                const QStringList parts = m_measure.wrap(df, texts[k], r.width());
+                if (lines.size() < size_t(parts.size()))
+                    lines.resize(size_t(parts.size()));
+                for (int n = 0; n < parts.size(); ++n)
+                    if (!parts[n].isEmpty())
+                        lines[size_t(n)].push_back(TextItem{r, parts[n], aligns[k], font, color});
+            } else {
+                lines[0].push_back(fitted(r, texts[k], aligns[k], font, color, TextMeasure::Kind::Line));
+            }
+        }
+        return lines;
+    }
+
+    // The room a band line's texts have beside its totals (`taken`: the totals' columns, sorted):
+    // before the first total; where a total stands in the first column, the widest room the totals
+    // leave.
+    std::pair<qreal, qreal> freeRoom(const std::vector<std::pair<qreal, qreal>>& taken) const
+    {
+        if (taken.front().first > m_left + 0.01)
+            return {m_left, taken.front().first};
+        std::pair<qreal, qreal> best{m_left, m_left};
+        qreal from = m_left;
+        for (const auto& [a, z] : taken) {
+            if (a - from > best.second - best.first)
+                best = {from, a};
+            from = std::max(from, z);
+        }
+        if (m_right - from > best.second - best.first)
+            best = {from, m_right};
+        return best;
+    }
+
+    // A text that waits for the number of pages is set into its room once that is known.
+    void pushText(Page& pg, int pageIndex, TextItem t, int record)
+    {
+        const bool waits = t.text.contains(kPagesMark);
+        pg.texts.push_back(std::move(t));
+        if (waits)
+            m_fixups.push_back(Fixup{pageIndex, pg.texts.size() - 1, QString(), record});
+    }
+
+    // Places one band line at `y` on page `pageIndex` (a page header's or footer's line, all on
+    // that page) and gives the height it took.
+    qreal placeBand(Page& pg, int pageIndex, qreal y, const BandLine& b, int record, const Scope* totals)
     {
         const qreal h = bandHeight(b);
         if (b.kind == BandLine::Rule) {
             pg.rules.push_back(RuleItem{QLineF(m_left, y + h / 2, m_right, y + h / 2), 0.5});
-            return;
+            return h;
         }
         if (b.kind == BandLine::Blank)
-            return;
+            return h;
         if (b.kind == BandLine::Picture) {
             const qreal w = std::min(b.pictureWidthMm * kPtPerMm, m_right - m_left);
             qreal x = m_left;
@@ -1312,32 +1470,26 @@ private:
             if (!source.isEmpty() && m_in.picture)
                 pic.image = m_in.picture(source);
             pg.pictures.push_back(std::move(pic));
-            return;
+            return h;
         }
-        QRgb color = 0xFF000000;
-        bool bold = false;
-        styleOf(b.cond, record, &color, &bold);
-        const DocFont df = fontOf(b, bold);
-        const int font = m_doc.fontIndex(df);
-        qreal leftEnd = m_right;
-        if (b.totals && totals) {
-            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
-                const int c = m_s->totalCol[t];
-                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
-                const QRectF r = QRectF(m_s->colX[size_t(c)], y, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                const QString text = totalText(int(t), *totals);
-                if (!text.isEmpty())
-                    pg.texts.push_back(fitted(r, text, m_s->tp->columns[c].align, font, color, TextMeasure::Kind::Figure));
+        std::vector<std::vector<TextItem>> lines = bandTexts(b, record, pageIndex, totals);
+        for (size_t k = 0; k < lines.size(); ++k)
+            for (TextItem& t : lines[k]) {
+                t.rect.moveTop(y + h * qreal(k));
+                pushText(pg, pageIndex, std::move(t), record);
             }
-            if (leftEnd <= m_left)
-                leftEnd = m_right;
-        }
-        if (!b.left.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, leftEnd - m_left, h), b.left, Align::Left, font, record, color);
-        if (!b.center.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.center, Align::Center, font, record, color);
-        if (!b.right.isEmpty())
-            addText(pg, pageIndex, QRectF(m_left, y, m_right - m_left, h), b.right, Align::Right, font, record, color);
+        return h * qreal(lines.size());
+    }
+
+    // The height a page header's or footer's line takes on page `pageIndex`: none when hidden,
+    // more than one line when its texts wrap.
+    qreal pageBandHeight(const BandLine& b, int record, int pageIndex)
+    {
+        if (hidden(b.cond, record))
+            return 0;
+        if (b.kind == BandLine::Text && b.wrap)
+            return bandHeight(b) * qreal(bandTexts(b, record, pageIndex, nullptr).size());
+        return bandHeight(b);
     }
 
     // Places lines of items (each line's items at y = 0) from the current position: all on this page
@@ -1351,58 +1503,10 @@ private:
                 newPage(record);
             for (TextItem& t : line) {
                 t.rect.moveTop(m_y);
-                page().texts.push_back(std::move(t));
+                pushText(page(), pageNo(), std::move(t), record);
             }
             m_y += lh;
         }
-    }
-
-    // A band line whose texts wrap: each text broken into lines in its room; the totals, if any,
-    // on the first line. False (nothing placed) when a text needs the number of pages.
-    bool wrappedBand(const BandLine& b, int record, const Scope* totals)
-    {
-        const qreal h = bandHeight(b);
-        QRgb color = 0xFF000000;
-        bool bold = false;
-        styleOf(b.cond, record, &color, &bold);
-        const DocFont df = fontOf(b, bold);
-        const int font = m_doc.fontIndex(df);
-        std::vector<std::vector<TextItem>> lines(1);
-        qreal leftEnd = m_right;
-        if (b.totals && totals) {
-            for (size_t t = 0; t < m_s->totalCol.size(); ++t) {
-                const int c = m_s->totalCol[t];
-                leftEnd = std::min(leftEnd, m_s->colX[size_t(c)]);
-                const QRectF r = QRectF(m_s->colX[size_t(c)], 0, m_s->colW[size_t(c)], h).adjusted(kPad, 0, -kPad, 0);
-                lines[0].push_back(fitted(r, totalText(int(t), *totals), m_s->tp->columns[c].align, font, color,
-                                          TextMeasure::Kind::Figure));
-            }
-            if (leftEnd <= m_left)
-                leftEnd = m_right;
-        }
-        auto put = [&](const QString& raw, qreal x0, qreal x1, Align a) -> bool {
-            if (raw.isEmpty())
-                return true;
-            bool deferred = false;
-            const QString text = resolve(raw, record, pageNo(), m_pagesKnown, &deferred);
-            if (deferred)
-                return false;
-            if (text.isEmpty())
-                return true;
-            const QRectF r = QRectF(x0, 0, x1 - x0, h).adjusted(kPad, 0, -kPad, 0);
-            const QStringList parts = m_measure.wrap(df, text, r.width());
-            if (lines.size() < size_t(parts.size()))
-                lines.resize(size_t(parts.size()));
-            for (int k = 0; k < parts.size(); ++k)
-                if (!parts[k].isEmpty())
-                    lines[size_t(k)].push_back(TextItem{r, parts[k], a, font, color});
-            return true;
-        };
-        if (!put(b.left, m_left, leftEnd, Align::Left) || !put(b.center, m_left, m_right, Align::Center) ||
-            !put(b.right, m_left, m_right, Align::Right))
-            return false;
-        placeLines(lines, h, record);
-        return true;
     }
 
     void band(const BandLine& b, int record, const Scope* totals, bool toSheet = true)
@@ -1419,15 +1523,23 @@ private:
                 crossTab(b.crossTab);
             return;
         }
-        if (b.wrap && b.kind == BandLine::Text && wrappedBand(b, record, totals)) {
-            if (toSheet)
-                sheetBand(b, record, totals, false);
-            return;
-        }
         const qreal h = bandHeight(b);
         ensure(h, record);
-        placeBand(page(), pageNo(), m_y, b, record, totals);
-        m_y += h;
+        if (b.kind == BandLine::Text) {
+            const int at = pageNo();
+            std::vector<std::vector<TextItem>> lines = bandTexts(b, record, at, totals);
+            if (lines.size() > 1) {
+                // A wrapped line keeps together where it can: on the next page it is laid out again
+                // with that page's number.
+                ensure(h * qreal(lines.size()), record);
+                if (pageNo() != at)
+                    lines = bandTexts(b, record, pageNo(), totals);
+            }
+            placeLines(lines, h, record);
+        } else {
+            placeBand(page(), pageNo(), m_y, b, record, totals);
+            m_y += h;
+        }
         if (toSheet)
             sheetBand(b, record, totals, false);
     }
@@ -1590,41 +1702,55 @@ private:
     // page is full (the number of pages comes later); the page is then handed to whoever watches.
     void finishPage(int p)
     {
+        Page& pg = m_doc.pages[size_t(p)];
+        const int rec = m_pageFirstRecord[size_t(p)];
+        inMainSection([&] {
+            qreal y = m_top;
+            for (const BandLine& b : m_main.pageHeader)
+                if (!hidden(b.cond, rec))
+                    y += placeBand(pg, p, y, b, rec, nullptr);
+            if (pageHeadings()) {
+                const qreal h = lineHeight(m_base.size);
+                for (int c = 0; c < m_s->tp->columns.size(); ++c) {
+                    const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
+                    pg.texts.push_back(fitted(r, m_s->tp->columns[c].heading, m_s->tp->columns[c].align, m_boldFont, kBlack,
+                                              TextMeasure::Kind::Name));
+                }
+                pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
+            }
+            y = m_pageBody[size_t(p)].second;
+            for (const BandLine& b : m_main.pageFooter)
+                if (!hidden(b.cond, rec))
+                    y += placeBand(pg, p, y, b, rec, nullptr);
+        });
+        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts))
+            throw LayoutCancelled();
+    }
+
+    // Runs f with the report's own detail as the current section, over all its rows (page headers
+    // and footers read it so), then returns to where the layout was.
+    template<class F>
+    void inMainSection(F f)
+    {
         Sec* before = m_s;
         m_s = &m_mainSec;
         const Scope scope = m_s->scope;
         const int pos = m_s->curPos, cur = m_s->cur;
         m_s->scope = Scope{0, int(m_s->order.size())};
         m_s->curPos = -1;
-        Page& pg = m_doc.pages[size_t(p)];
-        const int rec = m_pageFirstRecord[size_t(p)];
-        qreal y = m_top;
-        for (const BandLine& b : m_main.pageHeader) {
-            if (!hidden(b.cond, rec))
-                placeBand(pg, p, y, b, rec, nullptr);
-            y += bandHeight(b);
+        auto restore = [&] {
+            m_s->scope = scope;
+            m_s->curPos = pos;
+            m_s->cur = cur;
+            m_s = before;
+        };
+        try {
+            f();
+        } catch (...) {
+            restore();
+            throw;
         }
-        if (pageHeadings()) {
-            const qreal h = lineHeight(m_base.size);
-            for (int c = 0; c < m_s->tp->columns.size(); ++c) {
-                const QRectF r(m_s->colX[size_t(c)] + kPad, y, m_s->colW[size_t(c)] - 2 * kPad, h);
-                pg.texts.push_back(fitted(r, m_s->tp->columns[c].heading, m_s->tp->columns[c].align, m_boldFont, kBlack,
-                                          TextMeasure::Kind::Name));
-            }
-            pg.rules.push_back(RuleItem{QLineF(m_left, y + h + 1.5, m_right, y + h + 1.5), 0.75});
-        }
-        y = m_bodyBottom;
-        for (const BandLine& b : m_main.pageFooter) {
-            if (!hidden(b.cond, rec))
-                placeBand(pg, p, y, b, rec, nullptr);
-            y += bandHeight(b);
-        }
-        m_s->scope = scope;
-        m_s->curPos = pos;
-        m_s->cur = cur;
-        m_s = before;
-        if (m_in.pageDone && !m_in.pageDone(pg, m_doc.fonts))
-            throw LayoutCancelled();
+        restore();
     }
 
     void finishPages()
@@ -1651,6 +1777,7 @@ private:
     int m_baseFont = 0, m_boldFont = 0;
     qreal m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_bodyTop = 0, m_bodyBottom = 0, m_y = 0;
     std::vector<int> m_pageFirstRecord;
+    std::vector<std::pair<qreal, qreal>> m_pageBody; // each page's body: from its header to its footer
     int m_lastMainRecord = -1;
     std::vector<Fixup> m_fixups;
     int m_pagesKnown = -1;

@@ -208,6 +208,8 @@ private slots:
     void figuresPrintWholeInNarrowRooms();
     void textsTooLongForTheirRoom_data();
     void textsTooLongForTheirRoom();
+    void bandLineTextsShareTheLine_data();
+    void bandLineTextsShareTheLine();
     void picturesScaledIntoTheirBox();
     void conditionsColourAndBoldEveryOutput();
     void subreportFailuresAreTold();
@@ -731,6 +733,124 @@ void TstReport::textsTooLongForTheirRoom()
     } else {
         QCOMPARE(out.text, printed);
         QCOMPARE(out.size, 8.0);
+    }
+}
+
+// The texts of a band line share it: each has the room the line's other texts and totals leave it,
+// none is drawn over another (boxes of what is drawn, as measured), and on a `wrap` line each prints
+// whole on as many lines as it needs. A page header grows with its wrapped lines, and a hidden one
+// takes no room.
+void TstReport::bandLineTextsShareTheLine_data()
+{
+    QTest::addColumn<QString>("lines"); // band lines of the template under test
+    QTest::addColumn<QStringList>("whole"); // texts printed whole (a wrapped text's lines joined)
+    QTest::addColumn<QStringList>("shortened"); // texts printed shortened with "…", by their start
+    QTest::addColumn<QStringList>("below"); // "A|B": B's line directly under A's, no blank between
+    const QString tech = QStringLiteral("Technician: CUNANAN-PANGILINAN, JOEL ANTHONY PANGAN");
+    const QString pulmo = QStringLiteral("Pulmonologist: SANTOS-VILLAREAL, MARIA CONCEPCION DE LOS REYES");
+    const QString diagnosis = QStringLiteral("Diagnosis: COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK; CHRONIC OBSTRUCTIVE "
+                                             "PULMONARY DISEASE IN ACUTE EXACERBATION");
+    const QString hospital = QStringLiteral("OUR LADY OF THE HOLY ROSARY AND SAINT VINCENT MEMORIAL MEDICAL CENTER, INC.");
+    QTest::newRow("a long left and a long right text")
+        << QStringLiteral("reportfooter left=\"%1\" right=\"%2\"").arg(tech, pulmo) << QStringList()
+        << QStringList{"Technician:", "Pulmonologist:"} << QStringList();
+    QTest::newRow("the same, wrapped") << QStringLiteral("reportfooter left=\"%1\" right=\"%2\" wrap").arg(tech, pulmo)
+                                       << QStringList{tech, pulmo} << QStringList() << QStringList();
+    QTest::newRow("a short left beside a long wrapped right")
+        << QStringLiteral("reportfooter left=\"Case No.: 2026-0001\" right=\"%1\" wrap").arg(diagnosis)
+        << QStringList{"Case No.: 2026-0001", diagnosis} << QStringList() << QStringList();
+    QTest::newRow("a centre text between left and right")
+        << QStringLiteral("reportfooter left=\"%1\" center=\"CHARGE SLIP\" right=\"%2\" wrap").arg(tech, pulmo)
+        << QStringList{tech, "CHARGE SLIP", pulmo} << QStringList() << QStringList();
+    QTest::newRow("a total in the first column beside a label")
+        << QStringLiteral("reportfooter left=\"Grand total of the period\" totals bold")
+        << QStringList{"Grand total of the period", "625.00"} << QStringList() << QStringList();
+    QTest::newRow("a page header: the hospital's name wrapped, a hidden line")
+        << QStringLiteral("pageheader center=\"%1\" size=12 bold wrap\n"
+                          "pageheader left=\"Charge slip no.: 1\" hide=\"1 = 1\"\n"
+                          "pageheader left=\"Assessment no.: PA1\" right=\"Patient no.: 2026\"")
+               .arg(hospital)
+        << QStringList{hospital, "Assessment no.: PA1"} << QStringList() << QStringList{"INC.|Assessment no.: PA1"};
+}
+
+void TstReport::bandLineTextsShareTheLine()
+{
+    QFETCH(QString, lines);
+    QFETCH(QStringList, whole);
+    QFETCH(QStringList, shortened);
+    QFETCH(QStringList, below);
+    Report r;
+    r.loadText(QStringLiteral("report paper=A5 font=\"DejaVu Sans\" size=8 margins=10\n"
+                              "table T location=CLINICAL_AREA..tbRptExam\n"
+                              "query T\nSELECT Patient, Amount FROM {T} WHERE Amount IS NOT NULL ORDER BY Amount LIMIT 5\nend\n"
+                              "column Amount type=money align=right width=30\ncolumn Patient\ntotal Amount sum\n") +
+                   lines + '\n',
+               "Shared.rpt");
+    r.logOnAll(QStringLiteral("CLINICAL_AREA"));
+    const qrep::Document& d = r.document();
+    QCOMPARE(d.pageCount(), 1);
+    const std::vector<qrep::TextItem>& items = d.pages[0].texts;
+
+    // What is drawn: the text's measured width placed in its room by its alignment.
+    qrep::TextMeasure m;
+    auto drawn = [&](const qrep::TextItem& t) {
+        const qreal w = m.width(d.fonts.at(size_t(t.font)), t.text);
+        qreal x = t.rect.left();
+        if (t.align == qrep::Align::Right)
+            x = t.rect.right() - w;
+        else if (t.align == qrep::Align::Center)
+            x = t.rect.center().x() - w / 2;
+        return QRectF(x, t.rect.top(), w, t.rect.height());
+    };
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const QRectF o = drawn(items[i]).intersected(drawn(items[j]));
+            QVERIFY2(o.width() <= 0.1 || o.height() <= 0.1,
+                     qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(items[i].text, items[j].text)));
+        }
+
+    // A text's lines share its room, one under the other: every item with the lines that follow it.
+    QStringList texts;
+    for (const qrep::TextItem& first : items) {
+        QString text = first.text;
+        QRectF last = first.rect;
+        texts << text;
+        for (bool more = true; more;) {
+            more = false;
+            for (const qrep::TextItem& t : items)
+                if (qAbs(t.rect.left() - last.left()) < 0.01 && qAbs(t.rect.width() - last.width()) < 0.01 &&
+                    qAbs(t.rect.top() - last.bottom()) < 0.01) {
+                    text += ' ' + t.text;
+                    texts << text;
+                    last = t.rect;
+                    more = true;
+                    break;
+                }
+        }
+    }
+    for (const QString& w : whole)
+        QVERIFY2(texts.contains(w), qPrintable(w + " not whole in:\n" + texts.join('\n')));
+    for (const QString& s : shortened) {
+        bool found = false;
+        for (const qrep::TextItem& t : items)
+            found = found || (t.text.startsWith(s) && t.text.endsWith(QChar(0x2026)));
+        QVERIFY2(found, qPrintable(s + " not shortened"));
+    }
+    for (const QString& pair : below) {
+        const QString above = pair.section('|', 0, 0), under = pair.section('|', 1);
+        const qrep::TextItem* a = nullptr;
+        const qrep::TextItem* b = nullptr;
+        for (const qrep::TextItem& t : items) {
+            if (t.text.contains(above))
+                a = &t;
+            if (t.text.startsWith(under))
+                b = &t;
+        }
+        QVERIFY2(a && b, qPrintable(pair));
+        QVERIFY2(
+            qAbs(b->rect.top() - a->rect.bottom()) < 0.01,
+            qPrintable(
+                QStringLiteral("%1 ends at %2, %3 starts at %4").arg(above).arg(a->rect.bottom()).arg(under).arg(b->rect.top())));
     }
 }
 
