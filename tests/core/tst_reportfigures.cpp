@@ -1,7 +1,10 @@
-// Every template of Reports/ printed from a hospital at its largest figures: the demo hospital at
-// work (this and last month, every moment with its time) with every charge, fee and bill line at
-// 9,999,999.99 for a quantity of 9,999, so that the reports' totals run to twelve figures and more.
-// No figure on a page ends in "…", and none is set in a size too small to be read easily.
+// Every template of Reports/ printed from a hospital at its largest figures and longest names: the
+// demo hospital at work (this and last month, every moment with its time) with every charge, fee and
+// bill line at 9,999,999.99 for a quantity of 9,999, so that the reports' totals run to twelve figures
+// and more, and with the long names of a hospital whose people have compound family names. No figure
+// on a page ends in "…" or is set in a size too small to be read easily; no two texts of a page are
+// drawn over each other; outside the detail columns no text is shortened, and every long name prints
+// whole wherever a band line carries it.
 #include "support/TestDb.h"
 
 #include "core/modGlobals.h"
@@ -16,7 +19,10 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace modGlobals;
@@ -36,6 +42,131 @@ struct Printing {
 // 8 points.
 constexpr qreal kSmallestReadable = 6.0;
 
+// Two drawn texts may touch; overlapping by more than this is drawing one over the other.
+constexpr qreal kOverlap = 0.1;
+
+struct Person {
+    QString last, first, middle;
+    QString name() const { return last + ", " + first + " " + middle; }
+};
+
+// Long real names in every text field the reports print.
+const Person kPatient{"MONTEMAYOR-VILLAFUERTE-ZALDIVAR", "MARIA CONCEPCION", "BUENCAMINO"};
+const Person kDoctor{"SANTOS-VILLAREAL", "MARIA CONCEPCION", "DE LOS REYES"};
+const Person kUser{"CUNANAN-PANGILINAN", "JOEL ANTHONY", "PANGAN"};
+const QString kNurse = QStringLiteral("DE GUZMAN-MACARAEG, ROSARIO THERESA VILLANUEVA, RN");
+const QString kTherapist = QStringLiteral("BUENAVENTURA-CASTILLO, MARIA LOURDES SANTIAGO, RTRP");
+const QString kDiagnosis = QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK; CHRONIC OBSTRUCTIVE PULMONARY "
+                                          "DISEASE IN ACUTE EXACERBATION; GERD");
+const QString kHospital = QStringLiteral("DON EMILIANO ZALDIVAR-VILLAFUERTE, SR. MEMORIAL MEDICAL CENTER, INC.");
+const QString kAddress = QStringLiteral("GENERAL EMILIO AGUINALDO HIGHWAY CORNER DON PLACIDO CAMPOS AVENUE, "
+                                        "BARANGAY SAN AGUSTIN III, DASMARINAS CITY, CAVITE");
+const QString kCompany = QStringLiteral("PHILIPPINE HEALTH MAINTENANCE ORGANIZATION AND INSURANCE COOPERATIVE, INC.");
+
+QStringList longValues()
+{
+    return {kPatient.name(), kDoctor.name(), kUser.name(), kNurse, kTherapist, kDiagnosis, kHospital, kAddress, kCompany};
+}
+
+// Where a text item is drawn: its measured width placed in its room by its alignment.
+QRectF drawnBox(const qrep::TextItem& t, const qrep::Document& d, qrep::TextMeasure& measure)
+{
+    const qreal w = measure.width(d.fonts[size_t(t.font)], t.text);
+    qreal x = t.rect.left();
+    if (t.align == qrep::Align::Right)
+        x = t.rect.right() - w;
+    else if (t.align == qrep::Align::Center)
+        x = t.rect.center().x() - w / 2;
+    return QRectF(x, t.rect.top(), w, t.rect.height());
+}
+
+bool same(qreal a, qreal b) { return std::abs(a - b) < 0.01; }
+
+// A text as printed is `whole`, or its start shortened with "…".
+bool startsAs(const QString& shown, const QString& whole)
+{
+    static const QString ellipsis(QChar(0x2026));
+    return shown == whole || (shown.endsWith(ellipsis) && whole.startsWith(shown.chopped(1).trimmed()));
+}
+
+// The detail columns of a printing: each column's heading and the values of its field.
+struct DetailColumn {
+    QString heading;
+    QSet<QString> values;
+};
+
+std::vector<DetailColumn> detailColumns(qrep::Report& report)
+{
+    const qrep::Template& tp = report.layout();
+    const qdb::RecordSet& rows =
+        report.tableData(report.tableIndex(tp.detailTable.isEmpty() ? tp.tables.value(0).name : tp.detailTable));
+    std::vector<DetailColumn> columns;
+    for (const qrep::ColumnDef& c : tp.columns) {
+        DetailColumn column{c.heading, {}};
+        const int field = rows.columnIndex(c.source.isEmpty() ? c.heading : c.source);
+        for (int r = 0; r < rows.rowCount() && field >= 0; ++r)
+            column.values.insert(rows.text(r, field));
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// The texts of a page's detail columns: a column's heading, and its cells, each in the heading's room
+// and showing one of the column's values, or the start of one shortened with "…".
+std::vector<bool> detailCells(const qrep::Page& page, const std::vector<DetailColumn>& columns)
+{
+    std::vector<bool> cell(page.texts.size(), false);
+    for (const DetailColumn& c : columns) {
+        // The heading: the topmost text that shows it (the column headings print above the rows).
+        const qrep::TextItem* heading = nullptr;
+        for (const qrep::TextItem& t : page.texts)
+            if (startsAs(t.text, c.heading) && (!heading || t.rect.top() < heading->rect.top()))
+                heading = &t;
+        if (!heading)
+            continue;
+        cell[size_t(heading - page.texts.data())] = true;
+        for (size_t i = 0; i < page.texts.size(); ++i) {
+            const qrep::TextItem& t = page.texts[i];
+            if (cell[i] || !same(t.rect.left(), heading->rect.left()) || !same(t.rect.width(), heading->rect.width()))
+                continue;
+            cell[i] = c.values.contains(t.text) ||
+                      std::any_of(c.values.begin(), c.values.end(), [&](const QString& v) { return startsAs(t.text, v); });
+        }
+    }
+    return cell;
+}
+
+// The texts of a page outside the detail columns, each wrapped text's lines joined: a line that goes on
+// on the next line is continued there in the same room (left, width and alignment).
+QStringList bandTexts(const qrep::Page& page, const std::vector<bool>& cell)
+{
+    std::vector<const qrep::TextItem*> items;
+    for (size_t i = 0; i < page.texts.size(); ++i)
+        if (!cell[i])
+            items.push_back(&page.texts[i]);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const qrep::TextItem* a, const qrep::TextItem* b) { return a->rect.top() < b->rect.top(); });
+    QStringList texts;
+    std::vector<bool> used(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (used[i])
+            continue;
+        QString text = items[i]->text;
+        const qrep::TextItem* last = items[i];
+        for (size_t k = i + 1; k < items.size(); ++k) {
+            const qrep::TextItem* t = items[k];
+            if (!used[k] && t->align == last->align && same(t->rect.left(), last->rect.left()) &&
+                same(t->rect.width(), last->rect.width()) && std::abs(t->rect.top() - last->rect.bottom()) < 0.5) {
+                text += ' ' + t->text;
+                used[k] = true;
+                last = t;
+            }
+        }
+        texts << text;
+    }
+    return texts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Printing)
@@ -50,13 +181,14 @@ private slots:
         m_t.reset();
     }
 
-    void noFigureIsCut_data();
-    void noFigureIsCut();
+    void printsWhole_data();
+    void printsWhole();
     void everyTemplateIsSwept();
 
 private:
     std::unique_ptr<TestDb> m_t;
     QList<Printing> m_printings;
+    QSet<QString> m_printedWhole; // the long values some band line printed whole
     qdb::Database& db() { return m_t->db(); }
     QString first(const QString& sql) { return db().scalar(sql).toString(); }
     void plan();
@@ -67,7 +199,36 @@ void TstReportFigures::initTestCase()
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     hdb::fillWorkDemo(db());
+
+    // Every name the reports print at its longest: the people's own records, the names copied onto
+    // the department's rows, the result's diagnosis, the hospital itself.
+    const QString person = QStringLiteral("LastName = ?, FirstName = ?, MiddleName = ?");
+    const std::pair<QString, std::pair<QString, qdb::Params>> named[] = {
+        {"PATIENT_DATA..tbMaster", {person, {kPatient.last, kPatient.first, kPatient.middle}}},
+        {"PATIENT_DATA..tbCashPatient", {person, {kPatient.last, kPatient.first, kPatient.middle}}},
+        {"BUILD_FILE..tbCoDoctor", {person, {kDoctor.last, kDoctor.first, kDoctor.middle}}},
+        {"PASSWORD..tbPasswordMaster", {person, {kUser.last, kUser.first, kUser.middle}}},
+        {"CLINICAL_AREA..tbPulmoTherapist",
+         {"PulmoTherapist1 = ?, PulmoTherapist2 = ?, PulmoTherapist3 = ?", {kTherapist, kTherapist, kTherapist}}},
+        {"CLINICAL_AREA..tbPulmoResult", {"Diagnosis = ?", {kDiagnosis}}},
+        {"BUILD_FILE..tbCoCompany", {"Company = ?", {kCompany}}},
+        {"PATIENT_DATA..tbHospitalInfo", {"Company = ?, Address1 = ?", {kHospital, kAddress}}},
+    };
+    for (const auto& [table, update] : named)
+        QVERIFY2(db().exec(QStringLiteral("UPDATE %1 SET %2").arg(table, update.first), update.second) > 0, qPrintable(table));
+    int copies = 0;
+    for (const auto& [column, value] : {std::pair{"PatientName", kPatient.name()}, std::pair{"DoctorName", kDoctor.name()},
+                                        std::pair{"RequestingNurse", kNurse}, std::pair{"DischargeNurse", kNurse}}) {
+        const qdb::RecordSet tables = db().query(
+            "SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name = ?",
+            {column});
+        for (int t = 0; t < tables.rowCount(); ++t)
+            copies += db().exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" <> ''").arg(tables.text(t, 0), column),
+                                {value});
+    }
+    QVERIFY(copies > 100);
     QVERIFY(modMain::ReadHospitalSettings(db()));
+    QCOMPARE(gstrCompany, kHospital);
     gobjCurrentUser.reset(new clsCurrentUser);
     gobjCurrentUser->setPasswordDeptcode("PA");
     QVERIFY(gobjCurrentUser->login("1001", "chief1001"));
@@ -161,7 +322,7 @@ void TstReportFigures::plan()
                 .arg(QString(code).isEmpty() ? QString() : QStringLiteral("AND RequestCode = '00'")));
         QVERIFY2(!r.isEmpty(), file);
         add(file, file,
-            {r.text(0, "IdNum"), gstrCompany, gstrAddress, "DELA CRUZ-SANTIAGO, MARIA CONCEPCION", r.text(0, "ControlNum"), "ICU-301",
+            {r.text(0, "IdNum"), gstrCompany, gstrAddress, kPatient.name(), r.text(0, "ControlNum"), "ICU-301",
              r.text(0, "RequestDate"), r.text(0, "RequestingNurse"), user});
     }
 
@@ -183,20 +344,23 @@ void TstReportFigures::plan()
     add("soa_departmental.rpt", "soa_departmental.rpt", {billed, gstrAddress, "PA", billed});
     db().call("Clinical_Area..spPulmo_Ledger", {"I", billed, "PA", gstrEmployeeCode});
     add("QELLedger.rpt", "QELLedger.rpt",
-        {gstrCompany, gstrAddress, "", "Patient's QEL Ledger", gstrEmployeeCode, "DELA CRUZ-SANTIAGO, MARIA CONCEPCION",
-         gstrAddress, "", billed, gstrCompany, billed, "", "ICU-301", qdt::usDate(from), "12:59 PM", qdt::usDate(to), "12:59 PM"},
+        {gstrCompany, gstrAddress, "", "Patient's QEL Ledger", gstrEmployeeCode, kPatient.name(), kAddress,
+         "DASMARINAS CITY, CAVITE", billed, kCompany, billed, "", "ICU-301", qdt::usDate(from), "12:59 PM", qdt::usDate(to),
+         "12:59 PM"},
         true);
 }
 
-void TstReportFigures::noFigureIsCut_data()
+void TstReportFigures::printsWhole_data()
 {
     QTest::addColumn<Printing>("printing");
     for (const Printing& p : std::as_const(m_printings))
         QTest::newRow(qPrintable(p.name)) << p;
 }
 
-// Each template printed on the largest figures: rows to print, the figures whole, none too small.
-void TstReportFigures::noFigureIsCut()
+// Each template printed on the largest figures and the longest names: rows to print, the figures
+// whole and none too small, no text drawn over another, nothing but a detail cell shortened, and
+// every long value whole wherever a band line prints it.
+void TstReportFigures::printsWhole()
 {
     QFETCH(Printing, printing);
     if (printing.relocated)
@@ -214,21 +378,47 @@ void TstReportFigures::noFigureIsCut()
     // A figure cut: an ellipsis right after a digit, or after a digit and its mark ("139,000,000.…",
     // "03:27:…").
     static const QRegularExpression cut(QStringLiteral("\\d[,.:/-]?\\x{2026}"));
+    static const QString ellipsis(QChar(0x2026));
+    const std::vector<DetailColumn> columns = detailColumns(report);
+    qrep::TextMeasure measure;
     QStringList faults;
     for (int p = 0; p < d.pageCount(); ++p) {
-        for (const qrep::TextItem& t : d.pages[size_t(p)].texts) {
+        const qrep::Page& page = d.pages[size_t(p)];
+        const std::vector<bool> cell = detailCells(page, columns);
+        std::vector<QRectF> boxes;
+        for (size_t i = 0; i < page.texts.size(); ++i) {
+            const qrep::TextItem& t = page.texts[i];
             if (t.text.contains(cut))
                 faults << QStringLiteral("page %1: cut \"%2\"").arg(p + 1).arg(t.text);
+            else if (t.text.endsWith(ellipsis) && !cell[i]) // a band line's text
+                faults << QStringLiteral("page %1: shortened \"%2\"").arg(p + 1).arg(t.text);
             const qreal size = d.fonts[size_t(t.font)].size;
             if (size < kSmallestReadable)
                 faults << QStringLiteral("page %1: \"%2\" in %3 points").arg(p + 1).arg(t.text).arg(size);
+            boxes.push_back(drawnBox(t, d, measure));
+            for (size_t k = 0; k < i; ++k) {
+                const QRectF both = boxes[i].intersected(boxes[k]);
+                if (both.width() > kOverlap && both.height() > kOverlap)
+                    faults << QStringLiteral("page %1: \"%2\" over \"%3\" by %4 pt")
+                                  .arg(p + 1)
+                                  .arg(page.texts[k].text, t.text)
+                                  .arg(both.width(), 0, 'f', 1);
+            }
         }
+        for (const QString& text : bandTexts(page, cell))
+            for (const QString& value : longValues()) {
+                if (text.contains(value))
+                    m_printedWhole.insert(value);
+                else if (text.contains(value.left(12)))
+                    faults << QStringLiteral("page %1: \"%2\" not whole in \"%3\"").arg(p + 1).arg(value, text);
+            }
     }
     gobjReport.reset();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join('\n')));
 }
 
-// The sweep leaves out no template of Reports/.
+// The sweep leaves out no template of Reports/, and prints each long value of its hospital whole
+// somewhere.
 void TstReportFigures::everyTemplateIsSwept()
 {
     QStringList swept;
@@ -239,6 +429,11 @@ void TstReportFigures::everyTemplateIsSwept()
         if (!swept.contains(file.toLower()))
             missing << file;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+    QStringList unprinted;
+    for (const QString& value : longValues())
+        if (!m_printedWhole.contains(value))
+            unprinted << value;
+    QVERIFY2(unprinted.isEmpty(), qPrintable(unprinted.join('\n')));
 }
 
 QTEST_MAIN(TstReportFigures)
