@@ -42,6 +42,7 @@ constexpr qreal kPtPerMm = 72.0 / 25.4;
 constexpr qreal kPad = 2.0; // points of room either side of a cell's text
 constexpr qreal kRuleHeight = 6.0; // a rule line's band height
 constexpr qreal kGap = 4.0; // points between the rooms of two texts of one band line
+constexpr qreal kSpare = 0.05; // points a text's room has beyond its measured width
 constexpr QRgb kBlack = 0xFF000000;
 // Stands for the number of pages in a text laid out before it is known.
 constexpr QChar kPagesMark(0xE000);
@@ -1390,10 +1391,13 @@ private:
                     widths[k] = texts[k].size() * df.size * 1.1 + 2 * kPad;
                     sum += widths[k];
                 }
+            // A text given just its width is measured again in that room: a little to spare keeps
+            // the rounding of the room from breaking it or shortening it.
             if (sum + 2 * kGap > x1 - x0)
                 for (int k = 0; k < 3; ++k)
                     if (!texts[k].isEmpty())
-                        widths[k] = m_measure.width(df, QString(texts[k]).replace(kPagesMark, QStringLiteral("9999"))) + 2 * kPad;
+                        widths[k] = m_measure.width(df, QString(texts[k]).replace(kPagesMark, QStringLiteral("9999"))) +
+                                    2 * kPad + kSpare;
         }
         const LineRooms rooms = shareLine(x0, x1, widths[0], widths[1], widths[2]);
         const std::pair<qreal, qreal>* spans[3] = {&rooms.left, &rooms.center, &rooms.right};

@@ -746,31 +746,38 @@ void TstReport::bandLineTextsShareTheLine_data()
     QTest::addColumn<QStringList>("whole"); // texts printed whole (a wrapped text's lines joined)
     QTest::addColumn<QStringList>("shortened"); // texts printed shortened with "…", by their start
     QTest::addColumn<QStringList>("below"); // "A|B": B's line directly under A's, no blank between
+    QTest::addColumn<QStringList>("single"); // texts that fit their room: each on one line, as it is
     const QString tech = QStringLiteral("Technician: CUNANAN-PANGILINAN, JOEL ANTHONY PANGAN");
     const QString pulmo = QStringLiteral("Pulmonologist: SANTOS-VILLAREAL, MARIA CONCEPCION DE LOS REYES");
     const QString diagnosis = QStringLiteral("Diagnosis: COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK; CHRONIC OBSTRUCTIVE "
                                              "PULMONARY DISEASE IN ACUTE EXACERBATION");
     const QString hospital = QStringLiteral("OUR LADY OF THE HOLY ROSARY AND SAINT VINCENT MEMORIAL MEDICAL CENTER, INC.");
-    QTest::newRow("a long left and a long right text")
-        << QStringLiteral("reportfooter left=\"%1\" right=\"%2\"").arg(tech, pulmo) << QStringList()
-        << QStringList{"Technician:", "Pulmonologist:"} << QStringList();
+    const QStringList none;
+    QTest::newRow("a long left and a long right text") << QStringLiteral("reportfooter left=\"%1\" right=\"%2\"").arg(tech, pulmo)
+                                                       << none << QStringList{"Technician:", "Pulmonologist:"} << none << none;
     QTest::newRow("the same, wrapped") << QStringLiteral("reportfooter left=\"%1\" right=\"%2\" wrap").arg(tech, pulmo)
-                                       << QStringList{tech, pulmo} << QStringList() << QStringList();
+                                       << QStringList{tech, pulmo} << none << none << none;
     QTest::newRow("a short left beside a long wrapped right")
         << QStringLiteral("reportfooter left=\"Case No.: 2026-0001\" right=\"%1\" wrap").arg(diagnosis)
-        << QStringList{"Case No.: 2026-0001", diagnosis} << QStringList() << QStringList();
+        << QStringList{"Case No.: 2026-0001", diagnosis} << none << none << QStringList{"Case No.: 2026-0001"};
     QTest::newRow("a centre text between left and right")
         << QStringLiteral("reportfooter left=\"%1\" center=\"CHARGE SLIP\" right=\"%2\" wrap").arg(tech, pulmo)
-        << QStringList{tech, "CHARGE SLIP", pulmo} << QStringList() << QStringList();
+        << QStringList{tech, "CHARGE SLIP", pulmo} << none << none << QStringList{"CHARGE SLIP"};
     QTest::newRow("a total in the first column beside a label")
         << QStringLiteral("reportfooter left=\"Grand total of the period\" totals bold")
-        << QStringList{"Grand total of the period", "625.00"} << QStringList() << QStringList();
+        << QStringList{"Grand total of the period", "625.00"} << none << none << QStringList{"Grand total of the period"};
     QTest::newRow("a page header: the hospital's name wrapped, a hidden line")
         << QStringLiteral("pageheader center=\"%1\" size=12 bold wrap\n"
                           "pageheader left=\"Charge slip no.: 1\" hide=\"1 = 1\"\n"
                           "pageheader left=\"Assessment no.: PA1\" right=\"Patient no.: 2026\"")
                .arg(hospital)
-        << QStringList{hospital, "Assessment no.: PA1"} << QStringList() << QStringList{"INC.|Assessment no.: PA1"};
+        << QStringList{hospital, "Assessment no.: PA1"} << none << QStringList{"INC.|Assessment no.: PA1"}
+        << QStringList{"Assessment no.: PA1", "Patient no.: 2026"};
+    // A short text beside a long one has just its own width, and still prints on one line.
+    for (const char* number : {"Trans. No.: 700108", "Trans. No.: 1", "Admission No.: 300033", "Room: ICU-301"})
+        QTest::newRow(qPrintable(QStringLiteral("a long name beside \"%1\"").arg(number)))
+            << QStringLiteral("reportfooter left=\"Patient: %1\" right=\"%2\" wrap").arg(pulmo.repeated(2), number) << none
+            << none << none << QStringList{number};
 }
 
 void TstReport::bandLineTextsShareTheLine()
@@ -779,8 +786,9 @@ void TstReport::bandLineTextsShareTheLine()
     QFETCH(QStringList, whole);
     QFETCH(QStringList, shortened);
     QFETCH(QStringList, below);
+    QFETCH(QStringList, single);
     Report r;
-    r.loadText(QStringLiteral("report paper=A5 font=\"DejaVu Sans\" size=8 margins=10\n"
+    r.loadText(QStringLiteral("report paper=Letter font=\"DejaVu Sans\" size=9 margins=15\n"
                               "table T location=CLINICAL_AREA..tbRptExam\n"
                               "query T\nSELECT Patient, Amount FROM {T} WHERE Amount IS NOT NULL ORDER BY Amount LIMIT 5\nend\n"
                               "column Amount type=money align=right width=30\ncolumn Patient\ntotal Amount sum\n") +
@@ -835,6 +843,12 @@ void TstReport::bandLineTextsShareTheLine()
         for (const qrep::TextItem& t : items)
             found = found || (t.text.startsWith(s) && t.text.endsWith(QChar(0x2026)));
         QVERIFY2(found, qPrintable(s + " not shortened"));
+    }
+    for (const QString& text : single) {
+        bool found = false;
+        for (const qrep::TextItem& t : items)
+            found = found || t.text == text;
+        QVERIFY2(found, qPrintable(text + " not on one line in:\n" + texts.join('\n')));
     }
     for (const QString& pair : below) {
         const QString above = pair.section('|', 0, 0), under = pair.section('|', 1);
