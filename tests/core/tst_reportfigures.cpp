@@ -5,6 +5,7 @@
 // on a page ends in "…" or is set in a size too small to be read easily; no two texts of a page are
 // drawn over each other; outside the detail columns no text is shortened, and every long name prints
 // whole wherever a band line carries it.
+#include "support/DrawnText.h"
 #include "support/TestDb.h"
 
 #include "core/modGlobals.h"
@@ -66,18 +67,6 @@ const QString kCompany = QStringLiteral("PHILIPPINE HEALTH MAINTENANCE ORGANIZAT
 QStringList longValues()
 {
     return {kPatient.name(), kDoctor.name(), kUser.name(), kNurse, kTherapist, kDiagnosis, kHospital, kAddress, kCompany};
-}
-
-// Where a text item is drawn: its measured width placed in its room by its alignment.
-QRectF drawnBox(const qrep::TextItem& t, const qrep::Document& d, qrep::TextMeasure& measure)
-{
-    const qreal w = measure.width(d.fonts[size_t(t.font)], t.text);
-    qreal x = t.rect.left();
-    if (t.align == qrep::Align::Right)
-        x = t.rect.right() - w;
-    else if (t.align == qrep::Align::Center)
-        x = t.rect.center().x() - w / 2;
-    return QRectF(x, t.rect.top(), w, t.rect.height());
 }
 
 bool same(qreal a, qreal b) { return std::abs(a - b) < 0.01; }

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Windows.h"
+#include "support/DrawnText.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -799,17 +800,8 @@ void TstReport::bandLineTextsShareTheLine()
     QCOMPARE(d.pageCount(), 1);
     const std::vector<qrep::TextItem>& items = d.pages[0].texts;
 
-    // What is drawn: the text's measured width placed in its room by its alignment.
     qrep::TextMeasure m;
-    auto drawn = [&](const qrep::TextItem& t) {
-        const qreal w = m.width(d.fonts.at(size_t(t.font)), t.text);
-        qreal x = t.rect.left();
-        if (t.align == qrep::Align::Right)
-            x = t.rect.right() - w;
-        else if (t.align == qrep::Align::Center)
-            x = t.rect.center().x() - w / 2;
-        return QRectF(x, t.rect.top(), w, t.rect.height());
-    };
+    auto drawn = [&](const qrep::TextItem& t) { return drawnBox(t, d, m); };
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j) {
             const QRectF o = drawn(items[i]).intersected(drawn(items[j]));
