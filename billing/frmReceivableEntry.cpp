@@ -278,12 +278,8 @@ void frmReceivableEntry::cmdDoctor_Click()
         if (gobjCodeSearch->Cancelled())
             return; // the list closed without a choice: nothing changes
         // Nothing in the list answers the code: the name box no longer shows a doctor of it.
-        txtDoctor->clear();
         m_doctorNameCode.clear();
-        qui::msgBox(doctorcode::unknownText(txtDoctorID->text()), qui::vbOKOnly | qui::vbInformation,
-                    QStringLiteral("Message"));
-        txtDoctorID->setFocus();
-        txtDoctorID->selectAll();
+        doctorcode::tellUnknown(txtDoctorID, txtDoctor, qui::vbInformation, QStringLiteral("Message"));
         return;
     }
     const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();

@@ -1,6 +1,9 @@
 #include "core/DoctorCode.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLineEdit>
 
 namespace doctorcode {
 
@@ -50,6 +53,14 @@ void requireListed(qdb::Database& db, const QString& code)
 {
     if (mustBeListed(code) && !isListed(db, code))
         throw qdb::DbError(QString(), unknownText(code));
+}
+
+void tellUnknown(QLineEdit* code, QLineEdit* name, int icon, const QString& title)
+{
+    name->clear();
+    qui::msgBox(unknownText(code->text()), qui::vbOKOnly | icon, title);
+    code->setFocus(Qt::OtherFocusReason);
+    code->selectAll();
 }
 
 } // namespace doctorcode

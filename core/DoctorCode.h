@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
+
 namespace qdb {
 class Database;
 }
@@ -41,5 +43,9 @@ bool isListed(qdb::Database& db, const QString& code);
 // The saver's own check, before anything is written: throws qdb::DbError with unknownText() when
 // the code must be listed and is not.
 void requireListed(qdb::Database& db, const QString& code);
+
+// At Enter, a code the doctor search found no doctor for: the name box no longer shows a doctor of
+// it, the clerk is told with the window's own icon and title, and the code is selected in its box.
+void tellUnknown(QLineEdit* code, QLineEdit* name, int icon, const QString& title);
 
 } // namespace doctorcode

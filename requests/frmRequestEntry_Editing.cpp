@@ -324,12 +324,8 @@ void RequestEntryWindow::txtDoctorID_KeyPress()
                     QStringLiteral("DoctorId"));
     } else {
         // Nothing in the list answers the code: the name box no longer shows a doctor of it.
-        txtDoctor->clear();
         m_doctorNameCode.clear();
-        qui::msgBox(doctorcode::unknownText(txtDoctorID->text()), qui::vbOKOnly | qui::vbCritical,
-                    QStringLiteral("DoctorId"));
-        txtDoctorID->setFocus(Qt::OtherFocusReason);
-        txtDoctorID->selectAll();
+        doctorcode::tellUnknown(txtDoctorID, txtDoctor, qui::vbCritical, QStringLiteral("DoctorId"));
     }
 }
 
