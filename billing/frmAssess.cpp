@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ frmAssess::frmAssess(QWidget* parent) : QWidget(parent)
     QGroupBox* fraName = qui::frame(this, "fraName", QStringLiteral("Patient's Name"), Tw{120, 60, 9240, 735});
     qui::label(fraName, "", QStringLiteral("Name "), Tw{120, 330, 800, 255});
     txtSname = qui::textBox(fraName, "txtSname", Tw{960, 300, 5000, 285});
-    txtSname->setMaxLength(30);
+    qui::limitTyping(txtSname, 30);
     QGroupBox* fraGrid = qui::frame(this, "fraGrid", QString(), Tw{120, 840, 9240, 4200});
     grdTable = new qui::EntryGrid(fraGrid);
     grdTable->setObjectName(QStringLiteral("grdTable"));

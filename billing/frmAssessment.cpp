@@ -28,6 +28,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QWidget(parent)
     qui::label(fraName, "", QStringLiteral("Middle Name "), Tw{120, 630, 1200, 255});
     txtMname = qui::textBox(fraName, "txtMname", Tw{1320, 600, 2800, 285});
     for (QLineEdit* b : {txtSname, txtFname, txtMname})
-        b->setMaxLength(30);
+        qui::limitTyping(b, 30);
     txtFname->setReadOnly(true);
     txtMname->setReadOnly(true);
     txtHospNum = qui::textBox(fraName, "txtHospNum", Tw{4200, 600, 900, 285});

@@ -20,6 +20,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,16 +67,16 @@ frmReceivableEntry::frmReceivableEntry(QWidget* parent) : QWidget(parent)
     txtHeight = box(fraPatient, "Height", "txtHeight", 6000, 240, 840, 1300);
     txtWeight = box(fraPatient, "Weight", "txtWeight", 6000, 540, 840, 1300);
     for (QLineEdit* b : {txtLname, txtFname, txtMname})
-        b->setMaxLength(30);
+        qui::limitTyping(b, 30);
 
     QGroupBox* fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{120, 1260, 8400, 960});
     txtHospNum = box(fraHospital, "Hospital No.", "txtHospNum", 120, 240, 1100, 1400);
     txtIdNum = box(fraHospital, "Admission No.", "txtIdNum", 2700, 240, 1320, 1300);
     txtAdmDate = box(fraHospital, "Admission Date", "txtAdmDate", 5400, 240, 1440, 1440);
     txtRoom = box(fraHospital, "Room No.", "txtRoom", 120, 570, 1100, 1000);
-    txtHospNum->setMaxLength(15);
-    txtIdNum->setMaxLength(20);
-    txtAdmDate->setMaxLength(15);
+    qui::limitTyping(txtHospNum, 15);
+    qui::limitTyping(txtIdNum, 20);
+    qui::limitTyping(txtAdmDate, 15);
     lblOrNo = qui::label(fraHospital, "lblOrNo", QStringLiteral("OR No."), Tw{2280, 600, 660, 255});
     txtOrNo = qui::textBox(fraHospital, "txtOrNo", Tw{2940, 570, 1140, 285});
     qui::label(fraHospital, "", QStringLiteral("Amount"), Tw{4140, 600, 700, 255});

@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Reason.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
@@ -107,10 +108,10 @@ RequestEntryWindow::RequestEntryWindow(const Kind& kind, QWidget* parent) : QWid
     fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{120, 1260, w, 1200});
     qui::label(fraHospital, "", QStringLiteral("Hospital No."), Tw{120, 270, 1200, 255});
     txtHospNum = qui::textBox(fraHospital, "txtHospNum", Tw{1320, 240, 1800, 285});
-    txtHospNum->setMaxLength(15);
+    qui::limitTyping(txtHospNum, 15);
     qui::label(fraHospital, "", QStringLiteral("Admission No."), Tw{3300, 270, 1320, 255});
     txtIdNum = qui::textBox(fraHospital, "txtIdNum", Tw{4620, 240, 1680, 285});
-    txtIdNum->setMaxLength(20);
+    qui::limitTyping(txtIdNum, 20);
     qui::label(fraHospital, "", QStringLiteral("Admission Date"), Tw{6420, 270, 1500, 255});
     txtAdmDate = qui::textBox(fraHospital, "txtAdmDate", Tw{7950, 240, 2670, 285});
     qui::label(fraHospital, "", QStringLiteral("Room No."), Tw{120, 570, 1200, 255});

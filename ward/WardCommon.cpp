@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/TypingLimit.h"
 
 #include <QLineEdit>
 #include <QScreen>
@@ -44,7 +45,7 @@ QLineEdit* lockedBox(QWidget* parent, const char* name, const QString& caption, 
     QLineEdit* b = qui::textBox(parent, name, qui::Tw{1800, top, width, 315});
     b->setReadOnly(true);
     if (maxLength > 0)
-        b->setMaxLength(maxLength);
+        qui::limitTyping(b, maxLength);
     return b;
 }
 

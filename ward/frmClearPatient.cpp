@@ -12,6 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "ward/DischargeClearance.h"
 #include "ward/WardCommon.h"
 
@@ -62,17 +63,7 @@ frmClearPatient::frmClearPatient(QWidget* parent) : QDialog(parent)
     qui::label(fraClear, "", QStringLiteral("Remarks"), Tw{120, 1050, 1620, 255});
     txtClearRemarks = qui::textArea(fraClear, "txtClearRemarks", Tw{1800, 1020, 7380, 660});
     txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // At most 30 characters.
-    connect(txtClearRemarks, &QTextEdit::textChanged, this, [this] {
-        const QString t = txtClearRemarks->toPlainText();
-        if (t.size() > 30) {
-            const QSignalBlocker block(txtClearRemarks);
-            txtClearRemarks->setPlainText(t.left(30));
-            QTextCursor c = txtClearRemarks->textCursor();
-            c.movePosition(QTextCursor::End);
-            txtClearRemarks->setTextCursor(c);
-        }
-    });
+    qui::limitTyping(txtClearRemarks, 30);
 
     cmdSave = qui::button(this, "cmdSave", QStringLiteral("&Save"), Tw{6480, 6840, 1335, 495});
     cmdIgnore = qui::button(this, "cmdIgnore", QStringLiteral("&Ignore"), Tw{8040, 6840, 1335, 495});

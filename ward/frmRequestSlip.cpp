@@ -18,6 +18,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "ward/SlipSaver.h"
 #include "ward/WardCommon.h"
 
@@ -81,7 +82,7 @@ frmRequestSlip::frmRequestSlip(slip::Twin twin, QWidget* parent) : QWidget(paren
     QGroupBox* fraInfo = qui::frame(this, "fraInfo", QStringLiteral("Patient's Info"), Tw{2640, 60, 6030, 1440});
     qui::label(fraInfo, "", QStringLiteral("Patient Name "), Tw{120, 300, 1230, 255});
     txtPname = qui::textBox(fraInfo, "txtPname", Tw{1380, 255, 4530, 315});
-    txtPname->setMaxLength(30);
+    qui::limitTyping(txtPname, 30);
     qui::label(fraInfo, "", QStringLiteral("Hosp. No. "), Tw{120, 660, 1230, 255});
     txtHospNum = qui::textBox(fraInfo, "txtHospNum", Tw{1380, 615, 1440, 315});
     qui::label(fraInfo, "", QStringLiteral("Adm. No. "), Tw{2940, 660, 940, 255});

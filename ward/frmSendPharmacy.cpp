@@ -17,6 +17,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "ward/SenderSaver.h"
 
 #include <QCloseEvent>
@@ -59,7 +60,7 @@ frmSendPharmacy::frmSendPharmacy(QWidget* parent) : QWidget(parent)
     txtFname = box(fraPatient, "txtFname", QStringLiteral("Given Name  "), 630);
     txtMname = box(fraPatient, "txtMname", QStringLiteral("Middle Name "), 990);
     for (QLineEdit* b : {txtLname, txtFname, txtMname})
-        b->setMaxLength(30);
+        qui::limitTyping(b, 30);
     txtBdate = box(fraPatient, "txtBdate", QStringLiteral("Birth Date"), 1350, 120, 1200);
     txtAge = box(fraPatient, "txtAge", QStringLiteral("Age"), 1350, 2700, 600);
     txtWeight = box(fraPatient, "txtWeight", QStringLiteral("Weight"), 1710, 120, 1200);
@@ -69,11 +70,11 @@ frmSendPharmacy::frmSendPharmacy(QWidget* parent) : QWidget(parent)
     // The doctor on a row of its own, below the amount.
     QGroupBox* fraHospital = qui::frame(this, "fraHospital", QStringLiteral("Hospital Information"), Tw{4920, 480, 4695, 2640});
     txtHospNum = box(fraHospital, "txtHospNum", QStringLiteral("Hospital No."), 270, 120, 2860, 1440);
-    txtHospNum->setMaxLength(15);
+    qui::limitTyping(txtHospNum, 15);
     txtIdNum = box(fraHospital, "txtIdNum", QStringLiteral("Admission No."), 630, 120, 2860, 1440);
-    txtIdNum->setMaxLength(20);
+    qui::limitTyping(txtIdNum, 20);
     txtAdmDate = box(fraHospital, "txtAdmDate", QStringLiteral("Admission Date"), 990, 120, 2860, 1440);
-    txtAdmDate->setMaxLength(20);
+    qui::limitTyping(txtAdmDate, 20);
     txtRoom = box(fraHospital, "txtRoom", QStringLiteral("Room No."), 1350, 120, 1200);
     txtOrNo = box(fraHospital, "txtOrNo", QStringLiteral("OR No."), 1350, 2700, 600);
     txtAmount = box(fraHospital, "txtAmount", QStringLiteral("Amount"), 1710, 2700, 600);

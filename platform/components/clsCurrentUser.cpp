@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "platform/ui/Windows.h"
 
 #include <QCoreApplication>
@@ -112,12 +113,12 @@ frmLogin::frmLogin(clsCurrentUser* user, QWidget* parent) : QDialog(parent), m_u
     txtUserID = new QLineEdit(this);
     qui::showFromStart(txtUserID);
     txtUserID->setObjectName("txtUserID");
-    txtUserID->setMaxLength(20);
+    qui::limitTyping(txtUserID, 20);
     txtPassword = new QLineEdit(this);
     qui::showFromStart(txtPassword);
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(128);
+    qui::limitTyping(txtPassword, 128);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&User ID:"), txtUserID);

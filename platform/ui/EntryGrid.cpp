@@ -3,6 +3,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -193,7 +194,7 @@ public:
                 line->setValidator(new QRegularExpressionValidator(number, line));
             }
             if (const int max = m_g->ColumnMaxLength(col); max > 0)
-                line->setMaxLength(max);
+                qui::limitTyping(line, max);
             if (m_g->m_upperCase)
                 installUpperCase(line);
             if (m_g->m_editorLook) {

@@ -117,7 +117,8 @@ class EntryGridDelegate;
 // (an amount, however large). A text stored widens it at once, or lets it back towards its set width
 // when the widest text is gone; a line deleted and SetColumnWidths/Relayout fit it again.
 // Request slip settings (each off by default; the request windows' grids use none of them):
-// - SetColumnMaxLength(col, n): the editor of the column takes at most n characters (0: no limit).
+// - SetColumnMaxLength(col, n): the user types at most n characters into the column's editor (0: no limit);
+//   the cell's text the editor opens with is kept whole (qui::limitTyping).
 // - SetColumnCharacters(col, chars): the editor of the column takes only these characters (typed or
 //   pasted), in place of its kind's own filter ("": the kind's filter).
 // - SetUpperCase(true): letters typed into the editor become capitals as they are typed.

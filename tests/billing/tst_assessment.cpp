@@ -362,6 +362,9 @@ void TstAssessment::surchargeBoxesAndTimer()
 void TstAssessment::saveWritesTheAssessmentAndClosesTheWindow()
 {
     W* w = window();
+    // A chosen walk-in's names are kept whole, longer than the boxes let a clerk type.
+    w->txtSname->setText("MONTEMAYOR-VILLAFUERTE-ZALDIVAR");
+    w->txtFname->setText("MARIA CRISTINA ESPERANZA DE LOS ANGELES");
     examLine(w, "1");
     const qint64 next = db().scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong();
     w->show();
@@ -371,7 +374,7 @@ void TstAssessment::saveWritesTheAssessmentAndClosesTheWindow()
     const QString number = QString("PA%1").arg(next);
     QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?", {number}).toInt(), 1);
     QCOMPARE(db().scalar("SELECT PatientName FROM BILLING..tbCashAssessment WHERE RefNum = ?", {number}).toString(),
-             QString("DELA CRUZ, JUAN "));
+             QString("MONTEMAYOR-VILLAFUERTE-ZALDIVAR, MARIA CRISTINA ESPERANZA DE LOS ANGELES "));
 }
 
 // A refused save (no doctor) keeps the window and its lines; nothing is written, no number drawn.

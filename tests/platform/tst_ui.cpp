@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextStart.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypingLimit.h"
 #include "platform/ui/Windows.h"
 
 #include "support/RealMessage.h"
@@ -123,6 +124,8 @@ private slots:
     void filledTextShowsFromItsStart();
     void apostropheBecomesBackquote();
     void enterMovesToNextField();
+    void typingLimitCutsOnlyTheUsersInput_data();
+    void typingLimitCutsOnlyTheUsersInput();
 
     void twips_data();
     void twips();
@@ -741,6 +744,114 @@ void TstUi::upperCaseWhileTyping()
     box.setReadOnly(true);
     QTest::keyClicks(&box, "c");
     QCOMPARE(box.text(), QString("ab"));
+}
+
+// A box's length limit (10 here) cuts what the user types, pastes or inserts; a text the program puts
+// in stays whole, and the user's edits never make it longer.
+void TstUi::typingLimitCutsOnlyTheUsersInput_data()
+{
+    QTest::addColumn<bool>("area"); // a text area in place of a text box
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    const QString name = "MONTEMAYOR-VILLAFUERTE-ZALDIVAR";
+    for (const bool area : {false, true}) {
+        const char* kind = area ? "text area: " : "text box: ";
+        auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(kind) + QLatin1String(what))) << area; };
+        row("set by the program") << "set" << name;
+        row("typed past the limit") << "typed" << "MONTEMAYOR";
+        row("pasted past the limit") << "pasted" << "ABCMONTEMA";
+        row("typed in the middle of a full text") << "middle" << "ABCDEFGHIJ";
+        row("typed after a long text set by the program") << "after set" << name;
+        row("a long text shortened by the user, then typed") << "shortened" << name.chopped(1);
+    }
+    QTest::newRow("text box: inserted at the caret, upper-case filter") << false << "upper" << "MONTEMAYOR";
+    QTest::newRow("text box: number validator set before the limit") << false << "number" << "12.5678901";
+    QTest::newRow("text box: Enter on a long text set by the program") << false << "enter" << name;
+    QTest::newRow("text box: a program text set while its signals are blocked") << false << "blocked" << name;
+}
+
+void TstUi::typingLimitCutsOnlyTheUsersInput()
+{
+    QFETCH(bool, area);
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    const QString name = "MONTEMAYOR-VILLAFUERTE-ZALDIVAR";
+    QWidget window;
+    window.resize(400, 200);
+    QLineEdit* box = area ? nullptr : textBox(&window, "txtLname", Tw{120, 120, 3000, 315});
+    QTextEdit* text = area ? textArea(&window, "txtRemarks", Tw{120, 600, 3000, 900}) : nullptr;
+    QWidget* typedInto = area ? static_cast<QWidget*>(text) : box;
+    if (how == "number")
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), box));
+    if (how == "upper")
+        installUpperCase(box);
+    if (area)
+        limitTyping(text, 10);
+    else
+        limitTyping(box, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    typedInto->setFocus();
+    auto set = [&](const QString& t) {
+        if (area)
+            text->setPlainText(t);
+        else
+            box->setText(t);
+    };
+    auto toEnd = [&] {
+        if (area)
+            text->moveCursor(QTextCursor::End);
+        else
+            box->end(false);
+    };
+    int enters = 0;
+    if (box)
+        connect(box, &QLineEdit::returnPressed, box, [&enters] { ++enters; });
+
+    if (how == "set") {
+        set(name);
+    } else if (how == "typed" || how == "upper") {
+        QTest::keyClicks(typedInto, how == "upper" ? name.toLower() : name);
+    } else if (how == "pasted") {
+        QTest::keyClicks(typedInto, "ABC");
+        QGuiApplication::clipboard()->setText(name);
+        QTest::keyClick(typedInto, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == "middle") {
+        QTest::keyClicks(typedInto, "ABCDEFGHIJ");
+        if (area) {
+            QTextCursor c = text->textCursor();
+            c.setPosition(3);
+            text->setTextCursor(c);
+        } else {
+            box->setCursorPosition(3);
+        }
+        QTest::keyClicks(typedInto, "XY");
+    } else if (how == "after set") {
+        set(name);
+        toEnd();
+        QTest::keyClicks(typedInto, "XY");
+    } else if (how == "shortened") {
+        set(name);
+        toEnd();
+        QTest::keyClick(typedInto, Qt::Key_Backspace);
+        QTest::keyClicks(typedInto, "XY");
+    } else if (how == "number") {
+        QTest::keyClicks(box, "12.5AB678901234");
+    } else if (how == "enter") {
+        set(name);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(enters, 1);
+        QVERIFY(box->hasAcceptableInput());
+    } else if (how == "blocked") {
+        QTest::keyClicks(box, "ABC");
+        {
+            const QSignalBlocker quiet(box);
+            box->setText(name);
+        }
+        box->end(false);
+        QTest::keyClicks(box, "XY");
+    }
+    QCOMPARE(area ? text->toPlainText() : box->text(), expected);
 }
 
 void TstUi::apostropheBecomesBackquote()

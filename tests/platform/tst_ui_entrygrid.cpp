@@ -653,6 +653,15 @@ void TstUiEntryGrid::slipSettings()
     f.key(Qt::Key_Return);
     QCOMPARE(f.grid->CellText(1, 2), QString("PEF"));
     QCOMPARE(before, QString("ABG"));
+    // The limit is the user's: a cell's text longer than it opens whole in the editor and is kept.
+    f.grid->SetCellText(1, 2, "0.25");
+    f.go(1, 2);
+    f.key(Qt::Key_F2); // edit keeping the text
+    auto* editor = qobject_cast<QLineEdit*>(f.grid->Editor());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("0.25"));
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->CellText(1, 2), QString("0.25"));
 
     f.go(1, 6);
     f.key(Qt::Key_Home);

@@ -132,6 +132,13 @@ void TstRequestSlip::initTestCase()
            "('TE1', 'TH1', '2026-01-02 08:00:00', '301', 'D9'), ('TE2', 'TH1', '2026-01-02 08:00:00', '302', 'D9'), "
            "('TE3', 'TH1', '2026-01-02 08:00:00', '303', 'D9')");
     d.exec("INSERT INTO PATIENT_DATA..tbPatient2(IdNum, AskCashbasis, okeyqel) VALUES ('TE2', 0, 0), ('TE3', 1, NULL)");
+    // A name longer than the name box lets a clerk type.
+    d.exec("INSERT INTO PATIENT_DATA..tbMaster(HospNum, LastName, FirstName, MiddleName, Sex) VALUES "
+           "('TH2', 'MALLARI', 'MIGUEL EMMANUEL', 'HERNANDEZ', 'M')");
+    d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, DoctorID1) VALUES "
+           "('TE4', 'TH2', '2026-01-02 08:00:00', '304', 'D9')");
+    // A drug given every four days: a quarter a day.
+    d.exec("INSERT INTO BUILD_FILE..tbCoDosage(DosageID, Dosage, Frequency) VALUES ('Q4D', 'EVERY 4 DAYS', 0.25)");
     d.exec("INSERT INTO INVENTORY..tbInvGeneric(GenericID, GenericName, ClassificationName) VALUES "
            "('9900', 'SALBUTAMOL', 'BRONCHODILATOR')");
     auto item = [&](const char* id, const char* name, const char* type, double in, double out, int inactive, const char* loc,
@@ -186,6 +193,11 @@ void TstRequestSlip::newWindowWaitsForItsPatient()
     w->optType_2->setChecked(true);
     w->txtPname_Enter();
     QVERIFY(w->fmeItemList->isEnabled());
+    w->txtPname->setText("TE4"); // a name longer than a clerk may type shows whole
+    w->txtPname_Enter();
+    QCOMPARE(w->txtPname->text(), QString("MALLARI, MIGUEL EMMANUEL HERNANDEZ"));
+    w->txtPname->setText("TE1");
+    w->txtPname_Enter();
     QVERIFY(w->cmdMedOption_0->isEnabled());
     QCOMPARE(w->txtHospNum->text(), QString("TH1"));
     QCOMPARE(w->txtIdNum->text(), QString("TE1"));
@@ -281,6 +293,10 @@ void TstRequestSlip::keyScripts_data()
     QTest::newRow("quantity: 2 x 150.5") << "9150<Enter>BID<Enter>2<Enter>" << item + "BID|2|301.00|"
                                          << "2||||||"
                                          << "1,6" << QStringList{};
+    QTest::newRow("a quarter a day: the quantity editor opens with it whole")
+        << "9150<Enter>Q4D<Enter><Enter>" << item + "Q4D|0.25|37.63|"
+        << "2||||||"
+        << "1,6" << QStringList{};
     QTest::newRow("remarks: next row's code") << "9150<Enter>BID<Enter>2<Enter>pls<Enter>" << item + "BID|2|301.00|PLS"
                                               << "2||||||"
                                               << "2,1" << QStringList{};
