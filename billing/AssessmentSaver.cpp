@@ -21,10 +21,11 @@ bool isBlank(const Line& l) { return t(l.dept).isEmpty() && t(l.code).isEmpty() 
 
 std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines)
 {
-    if (h.doctorName.isEmpty() && h.doctorID.isEmpty())
+    const QString doctorID = doctorcode::normalized(h.doctorID); // a code of blanks is none
+    if (h.doctorName.isEmpty() && doctorID.isEmpty())
         return Refusal{QStringLiteral("Incomplete Data. Enter requesting doctor."), qui::vbInformation, QStringLiteral("Message"),
                        Focus::DoctorID};
-    if (const QString unknown = doctorcode::refusal({h.doctorID, h.doctorName, QString(), h.doctorListed, QString()});
+    if (const QString unknown = doctorcode::refusal({doctorID, h.doctorName, QString(), h.doctorListed, QString()});
         !unknown.isEmpty())
         return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::DoctorID};
     for (const Line& l : lines) {
@@ -98,7 +99,8 @@ QString NextAssessmentNumber(qdb::Database& db)
 
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user)
 {
-    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
+    const QString doctorID = doctorcode::normalized(h.doctorID);
+    doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
     qdb::Transaction tx(db);
     const QString number = NextAssessmentNumber(db);
     const QString date = db.now().toString(QStringLiteral("MM/dd/yyyy"));
@@ -109,8 +111,8 @@ QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const
             continue;
         db.call(QStringLiteral("Clinical_Area..spPulmo_AssessmentEntry"),
                 {QString(""), name, date, l.dept, l.code, l.quantity.trimmed(), amountOf(l.amount).plain(), user, number,
-                 t(h.idNum), l.type == QLatin1String("STAT") ? QStringLiteral("Y") : QStringLiteral("N"), t(h.doctorID),
-                 t(h.hospNum), h.doctorName, QString::number(++lineNo)});
+                 t(h.idNum), l.type == QLatin1String("STAT") ? QStringLiteral("Y") : QStringLiteral("N"), doctorID, t(h.hospNum),
+                 h.doctorName, QString::number(++lineNo)});
     }
     db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
             {user, h.revenueID, QStringLiteral("SAVE ASSESSMENT ") + number});

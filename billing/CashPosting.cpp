@@ -47,7 +47,8 @@ Check validate(const Header& header, const QList<Line>& lines)
                         QStringLiteral("Please indicate the quantity for the exam '") + lines[i].exam.trimmed() + "'.",
                         QStringLiteral("Outpatient Charges")};
     }
-    if (const QString unknown = doctorcode::refusal({header.doctorID, QString(), QString(), header.doctorListed, QString()});
+    if (const QString unknown =
+            doctorcode::refusal({doctorcode::normalized(header.doctorID), QString(), QString(), header.doctorListed, QString()});
         !unknown.isEmpty())
         return {Check::UnknownDoctor, -1, unknown, QStringLiteral("Message")};
     return {};
@@ -56,7 +57,8 @@ Check validate(const Header& header, const QList<Line>& lines)
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
 {
     const bool orNumber = isOrNumber(header.orNo);
-    doctorcode::requireListed(db, header.doctorID); // a charge never carries a code that names no doctor
+    const QString doctorID = doctorcode::normalized(header.doctorID);
+    doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
     Result result;
     qdb::Transaction tx(db);
     result.reference = orNumber ? header.orNo.trimmed() : modStoredProcs::NextChargeSlipNumber(db);
@@ -79,7 +81,7 @@ Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
             const QString requestNumber = QString::number(num.value(0, "Requestnum").toLongLong());
             db.call("Clinical_Area..Sp_pulmoincrequestnum");
             db.call("Clinical_Area..sp_PulmoAddRequest",
-                    {header.hospNo, header.opdNo, requestNumber, l.code, l.amount, header.doctorID, QStringLiteral("O"),
+                    {header.hospNo, header.opdNo, requestNumber, l.code, l.amount, doctorID, QStringLiteral("O"),
                      result.reference, header.userID, QString(""), QString(""), l.quantity, QString(""), header.revenueID});
             if (header.nursingRequest)
                 db.call("RADIOLOGY..spRadio_InNurseUpdate", {header.hospNo, header.opdNo, l.code, header.revenueID});

@@ -32,9 +32,10 @@ QString patientKind(const QString& idNum)
 
 std::optional<Refusal> check(const Header& h, const QList<Line>& lines)
 {
-    if (h.doctorName.isEmpty() || h.doctorID.isEmpty())
+    const QString doctorID = doctorcode::normalized(h.doctorID); // a code of blanks is none
+    if (h.doctorName.isEmpty() || doctorID.isEmpty())
         return Refusal{QStringLiteral("Pls. supply requesting doctor."), qui::vbInformation, QStringLiteral("Message"), true};
-    if (const QString unknown = doctorcode::refusal({h.doctorID, h.doctorName, QString(), h.doctorListed, QString()});
+    if (const QString unknown = doctorcode::refusal({doctorID, h.doctorName, QString(), h.doctorListed, QString()});
         !unknown.isEmpty())
         return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), true};
     bool any = false;
@@ -65,10 +66,10 @@ std::optional<Refusal> check(const Header& h, const QList<Line>& lines)
 
 Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user)
 {
-    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
+    const QString doctorID = doctorcode::normalized(h.doctorID);
+    doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
     Result res;
     const QString kind = patientKind(h.idNum);
-    const QString doctorID = h.doctorID.trimmed();
     const QString otherDoctor = doctorID == QLatin1String("0") ? h.doctorName : QString("");
     qdb::Transaction tx(db);
     const QString serverNow = qdt::saveStamp(db.now());
@@ -112,7 +113,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
             if (!h.cashBasis)
                 db.call(QStringLiteral("Clinical_Area..sp_pulmoaddbill"),
                         {QStringLiteral("O"), h.idNum, serverNow, res.refNum, code, amount, h.revenueID, user, quantity,
-                         QString(""), billKind, h.room.trimmed(), h.doctorID, h.doctorName});
+                         QString(""), billKind, h.room.trimmed(), doctorID, h.doctorName});
         } else if (dept == QLatin1String("MD")) {
             db.call(QStringLiteral("Clinical_Area..sp_pulmoaddbill"),
                     {QStringLiteral("O"), h.idNum, serverNow, res.refNum, code, amount, QStringLiteral("MD"), user, quantity,

@@ -1009,14 +1009,15 @@ bool frmAssessment::SearchOutPatient()
 
 void frmAssessment::txtDoctorID_Enter()
 {
-    if (txtDoctorID->text() == QLatin1String("0")) {
+    const QString code = doctorcode::normalized(txtDoctorID->text());
+    if (code == QLatin1String("0")) {
         txtDoctor->setEnabled(true);
         txtDoctor->setFocus();
-        m_doctorNameCode = txtDoctorID->text();
+        m_doctorNameCode = code;
         return;
     }
     gobjCodeSearch->setSearchMode(true);
-    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors)) {
+    if (!gobjCodeSearch->SearchListing(code, clsCodeSearch::Doctors)) {
         if (gobjCodeSearch->Cancelled())
             return; // the list closed without a choice: nothing changes
         // Nothing in the list answers the code: the name box no longer shows a doctor of it.
@@ -1044,13 +1045,14 @@ void frmAssessment::cmdDoctor_Click()
 
 void frmAssessment::settleDoctorName()
 {
-    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(db(), txtDoctorID->text());
-    doctorcode::Boxes boxes{txtDoctorID->text(), txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
+    const QString code = doctorcode::normalized(txtDoctorID->text());
+    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(db(), code);
+    doctorcode::Boxes boxes{code, txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
     if (doctor) // as Enter in the code box shows it
         boxes.listedName = QStringLiteral("DR. ") + doctor->first + QLatin1Char(' ') + doctor->last;
     if (const QString name = doctorcode::nameToSave(boxes); name != txtDoctor->text()) {
         txtDoctor->setText(name);
-        m_doctorNameCode = txtDoctorID->text();
+        m_doctorNameCode = code;
     }
 }
 
@@ -1064,7 +1066,7 @@ assessmentsave::Header frmAssessment::saveHeader() const
     h.middleName = txtMname->text();
     h.idNum = txtIDNum->text();
     h.hospNum = txtHospNum->text();
-    h.doctorID = txtDoctorID->text();
+    h.doctorID = doctorcode::normalized(txtDoctorID->text());
     h.doctorName = txtDoctor->text();
     h.doctorListed = doctorcode::isListed(db(), h.doctorID);
     h.revenueID = gstrRevenueID.isEmpty() ? QStringLiteral("PA") : gstrRevenueID;

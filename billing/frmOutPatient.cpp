@@ -228,7 +228,7 @@ cashposting::Header frmOutPatient::header() const
     h.hospNo = txtHospNo->text();
     h.opdNo = txtOPDNo->text();
     h.orNo = txtOrNo->text();
-    h.doctorID = txtDoctorID->text();
+    h.doctorID = doctorcode::normalized(txtDoctorID->text());
     h.doctorListed = doctorcode::isListed(connection(), h.doctorID);
     h.nursingRequest = m_nursingRequest;
     h.revenueID = gstrRevenueID;

@@ -275,7 +275,7 @@ void frmReceivableEntry::Form_Load()
 void frmReceivableEntry::cmdDoctor_Click()
 {
     gobjCodeSearch->setSearchMode(true);
-    if (!gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors)) {
+    if (!gobjCodeSearch->SearchListing(doctorcode::normalized(txtDoctorID->text()), clsCodeSearch::Doctors)) {
         if (gobjCodeSearch->Cancelled())
             return; // the list closed without a choice: nothing changes
         // Nothing in the list answers the code: the name box no longer shows a doctor of it.
@@ -292,7 +292,8 @@ void frmReceivableEntry::cmdDoctor_Click()
 
 void frmReceivableEntry::txtDoctorID_Enter()
 {
-    if (txtDoctorID->text() != QLatin1String("0")) {
+    const QString code = doctorcode::normalized(txtDoctorID->text());
+    if (code != QLatin1String("0")) {
         cmdDoctor_Click();
         return;
     }
@@ -300,7 +301,7 @@ void frmReceivableEntry::txtDoctorID_Enter()
     txtDoctor->setReadOnly(false);
     txtDoctor->clear();
     txtDoctor->setFocus();
-    m_doctorNameCode = txtDoctorID->text();
+    m_doctorNameCode = code;
 }
 
 // ---- Lines ----------------------------------------------------------------------------------------
@@ -484,7 +485,7 @@ bool frmReceivableEntry::Save_Data()
     h.idNum = txtIdNum->text();
     h.hospNum = txtHospNum->text();
     h.room = txtRoom->text();
-    h.doctorID = txtDoctorID->text();
+    h.doctorID = doctorcode::normalized(txtDoctorID->text());
     h.doctorName = txtDoctor->text();
     const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(db(), h.doctorID);
     h.doctorListed = doctor.has_value();

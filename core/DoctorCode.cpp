@@ -7,20 +7,46 @@
 
 namespace doctorcode {
 
+QString normalized(const QString& code) { return code.trimmed(); }
+
 bool mustBeListed(const QString& code)
 {
-    const QString c = code.trimmed();
+    const QString c = normalized(code);
     return !c.isEmpty() && c != QLatin1String("0");
 }
 
+namespace {
+// A code as the messages name it: a long paste by its start.
+QString shown(const QString& code)
+{
+    QString c = normalized(code);
+    if (c.size() > 20)
+        c = c.left(20) + QStringLiteral("...");
+    return c;
+}
+} // namespace
+
 QString unknownText(const QString& code)
 {
-    QString c = code.trimmed();
-    if (c.size() > 20) // a long paste is named by its start
-        c = c.left(20) + QStringLiteral("...");
+    const QString c = shown(code);
     return QStringLiteral("Doctor code %1 is not in the list of doctors. Enter a doctor's code from the list, or 0 and "
                           "the doctor's name.")
         .arg(c);
+}
+
+bool isFeeLine(const QString& dept) { return dept.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0; }
+
+QString unknownFeeText(int row, const QString& code)
+{
+    return QStringLiteral("Line %1: the doctor's fee code \"%2\" names no doctor in the list of doctors. Enter a doctor's "
+                          "code from the list.")
+        .arg(row)
+        .arg(shown(code));
+}
+
+QString feeLineRefusal(int row, const QString& dept, const QString& code, bool listed)
+{
+    return isFeeLine(dept) && !listed ? unknownFeeText(row, code) : QString();
 }
 
 QString refusal(const Boxes& b)
@@ -30,14 +56,14 @@ QString refusal(const Boxes& b)
 
 QString nameToSave(const Boxes& b)
 {
-    if (!mustBeListed(b.code) || b.code.trimmed().compare(b.nameCode.trimmed(), Qt::CaseInsensitive) == 0)
+    if (!mustBeListed(b.code) || normalized(b.code).compare(normalized(b.nameCode), Qt::CaseInsensitive) == 0)
         return b.name;
     return b.listedName;
 }
 
 std::optional<Names> namesOf(qdb::Database& db, const QString& code)
 {
-    const QString c = code.trimmed();
+    const QString c = normalized(code);
     if (c.isEmpty())
         return std::nullopt;
     const qdb::RecordSet rs =
@@ -53,6 +79,12 @@ void requireListed(qdb::Database& db, const QString& code)
 {
     if (mustBeListed(code) && !isListed(db, code))
         throw qdb::DbError(QString(), unknownText(code));
+}
+
+void requireFeeListed(qdb::Database& db, int row, const QString& dept, const QString& code)
+{
+    if (const QString text = feeLineRefusal(row, dept, code, isFeeLine(dept) && isListed(db, code)); !text.isEmpty())
+        throw qdb::DbError(QString(), text);
 }
 
 void tellUnknown(QLineEdit* code, QLineEdit* name, int icon, const QString& title)

@@ -106,6 +106,13 @@ Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows)
             p.lines.clear();
             return p;
         }
+        // A doctor's fee bills the doctor its code names.
+        if (const saverules::Refusal fee =
+                saverules::feeLineCheck(line.cells, [&db](const QString& code) { return doctorcode::isListed(db, code); })) {
+            p.refusal = fee;
+            p.lines.clear();
+            return p;
+        }
         line.quantity = *q;
         line.amount = *a;
         p.lines.append(line);
@@ -124,7 +131,11 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
         throw std::logic_error("the request save runs on the program's connection");
     if (lines.isEmpty())
         throw qdb::DbError(QStringLiteral("request save"), saverules::emptyRequestText());
-    doctorcode::requireListed(db, h.doctorID); // a charge never carries a code that names no doctor
+    // A charge never carries a code that names no doctor, nor a fee one billed to no doctor.
+    const QString doctorID = doctorcode::normalized(h.doctorID);
+    doctorcode::requireListed(db, doctorID);
+    for (const Line& line : lines)
+        doctorcode::requireFeeListed(db, line.cells.row, line.cells.dept, line.cells.code);
     Result res;
     qdb::Transaction tx(db);
     res.serverNow = db.now();
@@ -165,7 +176,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
 
         const QString linked = h.nurseMode ? c.nurseRequestNum : number;
         db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoaddrequest"),
-                {h.hospNum.trimmed(), h.idNum.trimmed(), number, code, amount, h.doctorID, kind, res.reference, user, linked,
+                {h.hospNum.trimmed(), h.idNum.trimmed(), number, code, amount, doctorID, kind, res.reference, user, linked,
                  formType, quantity, saverules::chargeFlag(dept, h.inPatient, h.revenueID), dept, saverules::statFlag(c.type),
                  QString(""), QStringLiteral("0"), h.doctorName, c.description.trimmed()});
 
@@ -182,7 +193,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
             const QString markup = c.markupPct.trimmed().isEmpty() ? QStringLiteral("0") : c.markupPct.trimmed();
             db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoaddbill"),
                     {kind, h.idNum, billDate, res.reference, code, amount, h.revenueID, user, quantity, QString(""),
-                     QStringLiteral("D"), h.room.trimmed(), markup, h.doctorID, h.doctorName});
+                     QStringLiteral("D"), h.room.trimmed(), markup, doctorID, h.doctorName});
         } else if (dept == QLatin1String("MD")) {
             db.call(QStringLiteral("CLINICAL_AREA..sp_pulmoaddbill"),
                     {kind, h.idNum, billDate, res.reference, code, amount, QStringLiteral("MD"), user, quantity, QString(""),

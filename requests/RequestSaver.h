@@ -47,8 +47,8 @@ struct Prepared {
 
 // Checks the lines that are not blank and refreshes each one's revenue code by the exact search:
 // a line whose Dept. names no revenue (or not exactly one), whose Quantity is no number from 1 to
-// 9,999 or whose Amount is no amount is refused, naming its row; no line at all is refused. Reads
-// only; opens no window.
+// 9,999 or whose Amount is no amount, or a doctor's fee line whose code names no doctor of the list, is
+// refused, naming its row; no line at all is refused. Reads only; opens no window.
 Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows);
 
 struct Result {
@@ -62,8 +62,9 @@ struct Result {
 // connection (the stock-card posting runs on it): the reference, and for each line its request
 // number and row, the ward side, the bill or stock-card movement; then the change log entry; then
 // the commit. Every row carries the server time read at its start. `user` is the saving user (the
-// co-signer, or the current login). A doctor's code that names no doctor of the list is refused
-// before BEGIN. Throws on any failure, with nothing written.
+// co-signer, or the current login). The doctor's code is saved without the blanks around it; a code
+// that names no doctor of the list, and a doctor's fee line whose code names none, are refused before
+// BEGIN. Throws on any failure, with nothing written.
 Result save(qdb::Database& db, const Header& header, const QList<Line>& lines, const QString& user);
 
 // The print buffer's lines of a saved slip: the rows of `reference` are replaced by the lines the

@@ -24,10 +24,24 @@ Refusal lineRefusal(const QString& text, const QString& title, int row)
 
 bool isBlank(const Row& r) { return blank(r.dept) && blank(r.code) && blank(r.description) && blank(r.amount); }
 
-Refusal checkCommand(const QString& doctorName, const QString& doctorID, bool doctorListed, const QList<Row>& rows)
+Refusal feeLineCheck(const Row& row, const DoctorListed& listed)
 {
-    const QString unknownDoctor = doctorcode::refusal({doctorID, doctorName, QString(), doctorListed, QString()});
-    if ((doctorName.isEmpty() && doctorID.isEmpty()) || !unknownDoctor.isEmpty()) {
+    if (!doctorcode::isFeeLine(row.dept))
+        return {};
+    const QString text = doctorcode::feeLineRefusal(row.row, row.dept, row.code, listed(doctorcode::normalized(row.code)));
+    if (text.isEmpty())
+        return {};
+    Refusal r = lineRefusal(text, QStringLiteral("Message"), row.row);
+    r.col = 2; // Code
+    return r;
+}
+
+Refusal checkCommand(const QString& doctorName, const QString& doctorID, const DoctorListed& listed, const QList<Row>& rows)
+{
+    const QString code = doctorcode::normalized(doctorID);
+    const bool doctorListed = doctorcode::mustBeListed(code) && listed(code);
+    const QString unknownDoctor = doctorcode::refusal({code, doctorName, QString(), doctorListed, QString()});
+    if ((doctorName.isEmpty() && code.isEmpty()) || !unknownDoctor.isEmpty()) {
         Refusal r;
         r.text = unknownDoctor.isEmpty() ? QStringLiteral("Incomplete Data. Enter requesting doctor.") : unknownDoctor;
         r.title = QStringLiteral("Message");
@@ -49,6 +63,8 @@ Refusal checkCommand(const QString& doctorName, const QString& doctorID, bool do
         if (!blank(row.amount) && pricing::leadingNumber(row.amount).isZero())
             return lineRefusal(QStringLiteral("You cannot post zero amount. Please check your entry."), QStringLiteral("Message"),
                                row.row);
+        if (const Refusal fee = feeLineCheck(row, listed))
+            return fee;
     }
     if (lines == 0)
         return lineRefusal(emptyRequestText(), QStringLiteral("Message"), 0);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The rules of the request windows' Save and Print commands and of the request save, over plain
@@ -31,6 +32,7 @@ struct Refusal {
     QString title; // "" = the program's title
     int icon = 0; // qui icon flag
     int row = 0; // the grid row refused (0: none)
+    int col = 0; // the cell of that row the cursor goes to (0: the cursor stays)
     bool focusDoctor = false; // the doctor check: the focus goes to txtDoctorID
     explicit operator bool() const { return !text.isEmpty(); }
 };
@@ -39,10 +41,16 @@ struct Refusal {
 // print alike (it never ends them).
 bool isBlank(const Row& r);
 
-// The commands' checks, in their order: the requesting doctor (one of the two boxes is enough; a
-// code other than "0" must name a doctor: `doctorListed` is the doctor list's answer for it), then
-// each line (blank lines pass), then at least one line to save.
-Refusal checkCommand(const QString& doctorName, const QString& doctorID, bool doctorListed, const QList<Row>& rows);
+// The doctor list's answer for a code: true when a doctor of the list has it.
+using DoctorListed = std::function<bool(const QString& code)>;
+
+// The commands' checks, in their order: the requesting doctor (one of the two boxes is enough, a
+// code of blanks being none; a code other than "0" must name a doctor), then each line (blank lines
+// pass; a doctor's fee line's code must name a doctor, the cursor going to its Code cell), then at
+// least one line to save. `listed` is asked only for codes that must name a doctor.
+Refusal checkCommand(const QString& doctorName, const QString& doctorID, const DoctorListed& listed, const QList<Row>& rows);
+// A doctor's fee line whose code names no doctor, refused (text, row, Code cell); nothing otherwise.
+Refusal feeLineCheck(const Row& row, const DoctorListed& listed);
 
 // The billed quantity of a Quantity cell: its number, 0 or less counting 1, rounded to a whole
 // number with halves to the even neighbour. nullopt when the cell is no number or the factor is 0

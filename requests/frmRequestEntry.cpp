@@ -1,5 +1,7 @@
 #include "requests/frmRequestEntry.h"
 
+#include "core/DoctorCode.h"
+
 #include "platform/components/CodeSearch.h"
 #include "platform/components/Drug.h"
 #include "platform/components/DrugList.h"
@@ -517,6 +519,9 @@ void RequestEntryWindow::LookupDoctorFee(const QString& code)
         grdInput->SetCellText(r, 13, QStringLiteral("0"));
     } else if (gobjCodeSearch->Cancelled()) {
         qui::msgBox(QStringLiteral("Invalid Doctor!"), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Invalid Code"));
+    } else {
+        // Nothing in the list answers the code: told in the words the save refuses the line with.
+        qui::msgBox(doctorcode::unknownFeeText(r, code), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Invalid Code"));
     }
     if (grdInput->CellText(r, 1) == QLatin1String("MD"))
         grdInput->UnlockCell(r, 5); // the fee is typed

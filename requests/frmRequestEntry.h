@@ -233,6 +233,7 @@ private:
 
     void connectSaveCommands(); // frmRequestEntry_Save.cpp
     bool saveChecksPass();
+    void tellRefusal(const saverules::Refusal& r); // told; the cursor to the doctor's code or the line's cell
     void printAfterSave();
     void trail(const QString& text);
     void Form_Unload();

@@ -309,14 +309,15 @@ void RequestEntryWindow::doctorChosen(const QString& name)
 
 void RequestEntryWindow::txtDoctorID_KeyPress()
 {
-    if (txtDoctorID->text() == QLatin1String("0")) {
+    const QString code = doctorcode::normalized(txtDoctorID->text());
+    if (code == QLatin1String("0")) {
         txtDoctor->setEnabled(true);
         txtDoctor->setFocus(Qt::OtherFocusReason);
-        m_doctorNameCode = txtDoctorID->text();
+        m_doctorNameCode = code;
         return;
     }
     gobjCodeSearch->setSearchMode(true);
-    if (gobjCodeSearch->SearchListing(txtDoctorID->text(), clsCodeSearch::Doctors)) {
+    if (gobjCodeSearch->SearchListing(code, clsCodeSearch::Doctors)) {
         const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
         doctorChosen(QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
     } else if (gobjCodeSearch->Cancelled()) {

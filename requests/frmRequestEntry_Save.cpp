@@ -79,7 +79,7 @@ requestsave::Header RequestEntryWindow::saveHeader() const
     h.idNum = txtIdNum->text();
     h.patIdNum = patientNumber();
     h.room = txtRoom->text();
-    h.doctorID = txtDoctorID->text();
+    h.doctorID = doctorcode::normalized(txtDoctorID->text());
     h.doctorName = txtDoctor->text();
     h.nurseMode = NurseCommnunication;
     h.revenueID = gstrRevenueID;
@@ -88,27 +88,36 @@ requestsave::Header RequestEntryWindow::saveHeader() const
     return h;
 }
 
+void RequestEntryWindow::tellRefusal(const saverules::Refusal& r)
+{
+    qui::msgBox(r.text, qui::vbOKOnly | r.icon, r.title);
+    if (r.focusDoctor) {
+        txtDoctorID->setFocus();
+        txtDoctorID->selectAll();
+    } else if (r.row > 0 && r.col > 0) {
+        grdInput->SetRowCol(r.row, r.col);
+        grdInput->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool RequestEntryWindow::saveChecksPass()
 {
-    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(connection(), txtDoctorID->text());
-    const saverules::Refusal r =
-        saverules::checkCommand(txtDoctor->text(), txtDoctorID->text(), doctor.has_value(), saveRows());
+    const QString code = doctorcode::normalized(txtDoctorID->text());
+    const std::optional<doctorcode::Names> doctor = doctorcode::namesOf(connection(), code);
+    const saverules::Refusal r = saverules::checkCommand(
+        txtDoctor->text(), code, [this](const QString& c) { return doctorcode::isListed(connection(), c); }, saveRows());
     if (r) {
-        qui::msgBox(r.text, qui::vbOKOnly | r.icon, r.title);
-        if (r.focusDoctor) {
-            txtDoctorID->setFocus();
-            txtDoctorID->selectAll();
-        }
+        tellRefusal(r);
         return false;
     }
     // A code typed without Enter saves its own doctor's name, as Enter would have shown it, not the
     // name an earlier code left in the name box.
-    doctorcode::Boxes boxes{txtDoctorID->text(), txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
+    doctorcode::Boxes boxes{code, txtDoctor->text(), m_doctorNameCode, doctor.has_value(), QString()};
     if (doctor)
         boxes.listedName = QStringLiteral("DR. ") + doctor->first + QLatin1Char(' ') + doctor->last;
     if (const QString name = doctorcode::nameToSave(boxes); name != txtDoctor->text()) {
         txtDoctor->setText(name);
-        m_doctorNameCode = txtDoctorID->text();
+        m_doctorNameCode = code;
     }
     return true;
 }
@@ -120,7 +129,7 @@ void RequestEntryWindow::SaveRequest()
     // revenue refresh reads only, and the grid takes its answers after the commit.
     const requestsave::Prepared p = requestsave::prepare(connection(), saveRows());
     if (p.refusal) {
-        qui::msgBox(p.refusal.text, qui::vbOKOnly | p.refusal.icon, p.refusal.title);
+        tellRefusal(p.refusal);
         return;
     }
     // 1. The saving user.

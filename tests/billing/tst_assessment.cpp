@@ -95,7 +95,9 @@ private slots:
     void aTickUnderTheSavedMessageLeavesTheSlip();
     void slipIsWrittenFromTheStoredLines();
     void theEditorStandsOverTheCellItEdits();
+    void doctorsNameIsTypedOnlyAfterCodeZero_data();
     void doctorsNameIsTypedOnlyAfterCodeZero();
+    void aDoctorsCodeNamesADoctorOrIsRefused_data();
     void aDoctorsCodeNamesADoctorOrIsRefused();
     void enterFromTheDoctorsNameOpensTheGridsEditor();
     void walkInChooserTakesItsFirstRowByAltS();
@@ -647,23 +649,40 @@ void TstAssessment::theEditorStandsOverTheCellItEdits()
     QCOMPARE(cellUnderTheEditor(w), qMakePair(19, int(W::colQuantity)));
 }
 
+void TstAssessment::doctorsNameIsTypedOnlyAfterCodeZero_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("0") << "0";
+    QTest::newRow("0 with blanks around") << " 0 "; // blanks around a code are no part of it
+}
+
 // The doctor's name box opens closed; the code "0" and Enter open it for a name typed freely.
 void TstAssessment::doctorsNameIsTypedOnlyAfterCodeZero()
 {
+    QFETCH(QString, typed);
     W* w = shownWindow();
     QVERIFY(!w->txtDoctor->isEnabled());
     w->txtDoctorID->setFocus();
-    QTest::keyClicks(w->txtDoctorID, "0");
+    QTest::keyClicks(w->txtDoctorID, typed);
     QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{});
     QVERIFY(w->txtDoctor->isEnabled());
     QCOMPARE(QApplication::focusWidget(), w->txtDoctor);
 }
 
+void TstAssessment::aDoctorsCodeNamesADoctorOrIsRefused_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("Save") << false;
+    QTest::newRow("Print") << true;
+}
+
 // A code that names no doctor: Enter tells it, leaves the name box empty and the cursor in the code
 // box; Save tells it again and writes nothing. A code of the list typed without Enter is saved with
-// its own doctor's name, not the one the name box showed.
+// its own doctor's name, not the one an earlier doctor's Enter left in the name box.
 void TstAssessment::aDoctorsCodeNamesADoctorOrIsRefused()
 {
+    QFETCH(bool, print);
     W* w = window(); // the code "0" and "DR. LUNA"
     examLine(w, "1");
     const qint64 next = nextNumber();
@@ -676,16 +695,28 @@ void TstAssessment::aDoctorsCodeNamesADoctorOrIsRefused()
     qui::MsgScript::reset();
     w->txtDoctor->setText("DR. LUNA");
     w->txtDoctor->setFocus();
-    w->cmdSave_Click();
+    print ? w->cmdPrint_Click() : w->cmdSave_Click();
     QCOMPARE(qui::MsgScript::texts(), QStringList{doctorcode::unknownText("9999")});
     QVERIFY(w->isVisible());
     QCOMPARE(w->focusWidget(), w->txtDoctorID);
     QCOMPARE(nextNumber(), next);
     QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment WHERE DoctorID = '9999'").toInt(), 0);
 
+    // Another doctor's code and Enter, then this one typed without Enter.
+    const QString other =
+        db().scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor WHERE DoctorID <> ? ORDER BY DoctorID LIMIT 1", {m_doctor})
+            .toString();
+    w->txtDoctorID->setText(other);
+    w->txtDoctorID_Enter();
+    QVERIFY(w->txtDoctor->text().startsWith("DR. "));
     qui::MsgScript::reset();
     w->txtDoctorID->setText(m_doctor);
-    w->cmdSave_Click();
+    if (print) {
+        qui::ModalScript::once<frmReportViewer>([](frmReportViewer*) {});
+        w->cmdPrint_Click();
+    } else {
+        w->cmdSave_Click();
+    }
     QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
     const qdb::RecordSet d = db().query("SELECT FirstName, LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?", {m_doctor});
     const qdb::RecordSet saved = db().query("SELECT DoctorID, DoctorName FROM BILLING..tbCashAssessment WHERE RefNum = ?",

@@ -2,7 +2,11 @@
 // the transaction (skipping numbers taken), the 14 values of each line, a failure leaving nothing,
 // and the slip's buffer rows under the number.
 #include "billing/AssessmentSaver.h"
+#include "billing/CashPosting.h"
+#include "billing/ReceivableSaver.h"
 #include "core/DoctorCode.h"
+#include "platform/db/Database.h"
+#include "requests/RequestSaver.h"
 #include "support/TestDb.h"
 #include "support/Workers.h"
 
@@ -88,6 +92,11 @@ private slots:
         QTest::newRow("a code that names no doctor, before the rows")
             << unknownCode << QList<Line>{line("", "X", "", "", "")} << doctorcode::unknownText("9999");
         QTest::newRow("a code of the list is enough") << listedCode << QList<Line>{exam} << "";
+        // Blanks alone are no code.
+        Header blankCode = noDoctor;
+        blankCode.doctorID = "   ";
+        QTest::newRow("a code of blanks is no code")
+            << blankCode << QList<Line>{exam} << "Incomplete Data. Enter requesting doctor.";
         QTest::newRow("particular alone") << header() << QList<Line>{line(" ", " ", "SOMETHING", "", "")}
                                           << "Please check your entry for Department Code and Item Code.";
         QTest::newRow("code without department") << header() << QList<Line>{exam, line("", "ABG", "", "", "")}
@@ -114,6 +123,88 @@ private slots:
         QFETCH(QList<Line>, lines);
         QFETCH(QString, refusal);
         QCOMPARE(firstRefusal(h, lines), refusal);
+    }
+
+    // Each saver that stores a doctor's code refuses, before its transaction, a code that names no
+    // doctor of the list, whoever calls it and whatever its window checked: nothing is written.
+    void saversRefuseACodeThatNamesNoDoctor_data()
+    {
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("tables"); // the tables the saver writes
+        const QStringList request{"CLINICAL_AREA..tbPulmoMaster",     "BILLING..tbBillTransaction",
+                                  "STATION..tbNurseLogBook",          "INVENTORY..tbInvStockCard",
+                                  "CLINICAL_AREA..tbPulmoIssuedSlip", "BUILD_FILE..tbUserUpdateLog"};
+        QTest::newRow("request") << "request" << doctorcode::unknownText("9999") << request;
+        QTest::newRow("request: a doctor's fee line") << "request fee" << doctorcode::unknownFeeText(2, "9999") << request;
+        QTest::newRow("assessment") << "assessment" << doctorcode::unknownText("9999")
+                                    << QStringList{"BILLING..tbCashAssessment", "BUILD_FILE..tbUserUpdateLog"};
+        QTest::newRow("receivable") << "receivable" << doctorcode::unknownText("9999")
+                                    << QStringList{"CLINICAL_AREA..tbPulmoMaster", "BILLING..tbBillTransaction",
+                                                   "CARDIO..tbHrtMaster", "CARDIO..tbHrtBill"};
+        QTest::newRow("cash posting") << "cash posting" << doctorcode::unknownText("9999")
+                                      << QStringList{"CLINICAL_AREA..tbPulmoMaster", "CLINICAL_AREA..tbPulmoIssuedSlip"};
+    }
+    void saversRefuseACodeThatNamesNoDoctor()
+    {
+        QFETCH(QString, saver);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, tables);
+        TestDb t(true);
+        auto counts = [&] {
+            QList<qlonglong> n;
+            for (const QString& table : tables)
+                n << t->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+            n << t->scalar("SELECT total_changes()").toLongLong(); // counters and updates included
+            return n;
+        };
+        const QList<qlonglong> before = counts();
+        QString told;
+        try {
+            if (saver.startsWith("request")) {
+                requestsave::Header h;
+                h.hospNum = "H1";
+                h.idNum = "E1";
+                h.patIdNum = "E1";
+                h.doctorID = saver == "request" ? "9999" : "0";
+                h.doctorName = "DR. X";
+                requestsave::Line exam, fee;
+                exam.cells.row = 1;
+                exam.cells.dept = "PA";
+                exam.cells.code = "X1";
+                exam.amount = qdb::Money::fromCentavos(10000);
+                fee.cells.row = 2;
+                fee.cells.dept = "MD";
+                fee.cells.code = "9999";
+                fee.amount = qdb::Money::fromCentavos(50000);
+                requestsave::save(t.db(), h, {exam, fee}, "1002");
+            } else if (saver == "assessment") {
+                Header h = header();
+                h.doctorID = "9999";
+                save(t.db(), h, {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00")}, "1002");
+            } else if (saver == "receivable") {
+                receivablesave::Header h;
+                h.idNum = "50001";
+                h.hospNum = "H1";
+                h.doctorID = "9999";
+                h.doctorName = "DR. X";
+                receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}}, "1002");
+            } else {
+                cashposting::Header h;
+                h.hospNo = "H1";
+                h.opdNo = "E5B";
+                h.orNo = "PA3006";
+                h.doctorID = "9999";
+                h.revenueID = "PA";
+                h.userID = "1002";
+                cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}});
+            }
+        } catch (const qdb::DbError& e) {
+            told = e.reason();
+        }
+        QCOMPARE(told, refusal);
+        QVERIFY(!t->inTransaction());
+        QCOMPARE(counts(), before);
     }
 
     // PA512 is taken: the save gets PA513 and the counter stands at 514; the 14 values as saved.

@@ -93,6 +93,11 @@ private slots:
         Header listedCode = unknownCode;
         listedCode.doctorID = "1001";
         listedCode.doctorListed = true;
+        // Blanks alone are no code.
+        Header blankCode = header();
+        blankCode.doctorID = "   ";
+        QTest::newRow("a code of blanks is no code")
+            << blankCode << QList<Line>{line(1, "PA", "A1")} << "Pls. supply requesting doctor.";
         QTest::newRow("a code of the list") << listedCode << QList<Line>{line(1, "PA", "A1")} << "";
         QTest::newRow("nothing to write") << header() << QList<Line>{line(1, "", "")}
                                           << "There is nothing to save: enter at least one line.";

@@ -727,6 +727,12 @@ void TstRequestEditing::doctorBoxes_data()
                                            << "-"
                                            << "ZZZ9"
                                            << "" << QStringList{doctorcode::unknownText("ZZZ9")} << false;
+    // Blanks around a code are no part of it: " 0 " is the code 0 (the name box opens, nothing is said).
+    QTest::newRow("code: 0 with blanks around") << "code"
+                                                << " 0 "
+                                                << "-"
+                                                << " 0 "
+                                                << "DR. MANUEL ESTRADA CORDERO" << QStringList{} << false;
     QTest::newRow("button: names joined by single blanks") << "button"
                                                            << ""
                                                            << "1002"
@@ -769,7 +775,8 @@ void TstRequestEditing::doctorBoxes()
             });
         if (how == "code") {
             w->txtDoctorID->setText(typed);
-            w->txtDoctorID->setFocus();
+            // The focus elsewhere: where it is afterwards is the window's doing.
+            w->grdInput->setFocus();
             QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
         } else {
             w->txtDoctor->setText(typed);
@@ -787,6 +794,10 @@ void TstRequestEditing::doctorBoxes()
         QCOMPARE(::cursor(w), tabbed ? QStringLiteral("1,2") : QStringLiteral("1,1"));
         if (how == "code" && !messages.isEmpty() && !pick.isEmpty())
             QCOMPARE(w->focusWidget(), w->txtDoctorID); // told: the code box again, for the code
+        if (how == "code" && typed.trimmed() == "0") {
+            QVERIFY(w->txtDoctor->isEnabled());
+            QCOMPARE(w->focusWidget(), w->txtDoctor); // the name is typed next
+        }
         QCOMPARE(w->mstrDoctorID, QStringLiteral("1003")); // the boxes change, not the loaded code
     }));
 }

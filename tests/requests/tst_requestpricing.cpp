@@ -1,6 +1,7 @@
 // The request windows' surcharges, holiday rate, marquee and mark-up fee, driven as the grid and the
 // boxes drive them, in both windows.
 #include "core/ActivityTrail.h"
+#include "core/DoctorCode.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
@@ -411,18 +412,41 @@ private slots:
         }));
     }
 
-    void doctorFeeCancelledStillOpensThePrice()
+    // A doctor's fee code the search gives no doctor for is told; the Price cell opens all the same.
+    void doctorFeeNotFoundStillOpensThePrice_data()
     {
-        QVERIFY(open("I", [&](RequestEntryWindow* w) {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code"); // typed in the Code cell ("": the list opens and is closed)
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in: list closed") << "I"
+                                         << ""
+                                         << "Invalid Doctor!"
+                                         << "Invalid Code";
+        QTest::newRow("in: code 9999") << "I"
+                                       << "9999" << doctorcode::unknownFeeText(1, "9999") << "Invalid Code";
+        QTest::newRow("out: code ABC") << "O"
+                                       << "ABC" << doctorcode::unknownFeeText(1, "ABC") << "Invalid Code";
+    }
+    void doctorFeeNotFoundStillOpensThePrice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QVERIFY(open(kind, [&](RequestEntryWindow* w) {
             w->grdInput->SetCellText(1, 1, "MD");
+            w->grdInput->SetCellText(1, 2, code);
             w->grdInput->SetRow(1);
-            qui::ModalScript::once("frmCodeSearch",
-                                   [](QWidget* list) { static_cast<qcomp::PickListWindow*>(list)->cmdCancel_Click(); });
-            w->LookupDoctorFee("");
-            QCOMPARE(qui::MsgScript::texts(), QStringList{"Invalid Doctor!"});
-            QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Invalid Code"));
+            if (code.isEmpty())
+                qui::ModalScript::once("frmCodeSearch",
+                                       [](QWidget* list) { static_cast<qcomp::PickListWindow*>(list)->cmdCancel_Click(); });
+            w->LookupDoctorFee(code);
+            QCOMPARE(qui::ModalScript::pending("frmCodeSearch"), 0);
+            QCOMPARE(qui::MsgScript::texts(), QStringList{message});
+            QCOMPARE(qui::MsgScript::shown().first().title, title);
             QVERIFY(!w->grdInput->IsCellLocked(1, 5));
-            QCOMPARE(w->grdInput->CellText(1, 2), QString());
+            QCOMPARE(w->grdInput->CellText(1, 2), code);
             w->close();
         }));
     }

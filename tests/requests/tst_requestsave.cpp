@@ -80,6 +80,9 @@ void addFixtureDoctor(qdb::Database& db)
 {
     db.exec("INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName) VALUES ('D77', 'REYES', 'ANA', "
             "'MARIA')");
+    // A doctor no longer active: his code still names him.
+    db.exec("INSERT INTO BUILD_FILE..tbCoDoctor(DoctorID, LastName, FirstName, MiddleName, Active) VALUES ('D78', 'SANTOS', "
+            "'PEDRO', 'LIM', 0)");
 }
 
 void makeProgramFolder(const QTemporaryDir& program)
@@ -358,6 +361,38 @@ void TstRequestSave::commandChecks_data()
     QTest::newRow("only blank rows: nothing to save")
         << "DR. X"
         << "" << QList<saverules::Row>{at(blank, 1), at(blank, 2)} << saverules::emptyRequestText() << "Message" << 0;
+    // Blanks alone are no code.
+    QTest::newRow("a code of blanks is no code")
+        << ""
+        << "   " << QList<saverules::Row>{at(good, 1)} << "Incomplete Data. Enter requesting doctor."
+        << "Message" << 0;
+    // A doctor's fee line bills the doctor its code names: a code that names none is refused, naming
+    // the line and the code, the cursor going to its Code cell.
+    const saverules::Row fee = row("MD", " D77 ", "DOCTOR'S FEE", "500");
+    QTest::newRow("fee line of a listed code passes") << "DR. X"
+                                                      << "" << QList<saverules::Row>{at(good, 1), at(fee, 2)} << ""
+                                                      << "" << 0;
+    QTest::newRow("fee line of code 9999") << "DR. X"
+                                           << "D77"
+                                           << QList<saverules::Row>{at(good, 1), at(row("MD", "9999", "DOCTOR'S FEE", "500"), 2)}
+                                           << doctorcode::unknownFeeText(2, "9999") << "Message" << 2;
+    QTest::newRow("fee line of code ABC, Dept. in small letters")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(row("md ", " ABC", "DOCTOR'S FEE", "500"), 1)} << doctorcode::unknownFeeText(1, "ABC")
+        << "Message" << 1;
+    QTest::newRow("fee line of code 0: 0 names no doctor")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(row("MD", "0", "DOCTOR'S FEE", "500"), 1)} << doctorcode::unknownFeeText(1, "0")
+        << "Message" << 1;
+    QTest::newRow("fee line without a code: the code is missing")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(row("MD", " ", "DOCTOR'S FEE", "500"), 1)}
+        << "Code is Missing. Please check your entry."
+        << "" << 1;
+    QTest::newRow("another line's code is no doctor's")
+        << "DR. X"
+        << "" << QList<saverules::Row>{at(row("PA", "9999", "ITEM", "5"), 1)} << ""
+        << "" << 0;
 }
 
 void TstRequestSave::commandChecks()
@@ -369,11 +404,14 @@ void TstRequestSave::commandChecks()
     QFETCH(QString, title);
     QFETCH(int, refusedRow);
     // The doctor list of the table: D77 alone.
-    const saverules::Refusal r = saverules::checkCommand(doctor, doctorID, doctorID.trimmed() == "D77", rows);
+    const saverules::Refusal r = saverules::checkCommand(
+        doctor, doctorID, [](const QString& c) { return c == "D77"; }, rows);
     QCOMPARE(r.text, message);
     QCOMPARE(r.title, title);
     QCOMPARE(r.row, refusedRow);
     QCOMPARE(r.focusDoctor, r.row == 0 && r.text != saverules::emptyRequestText() && !r.text.isEmpty());
+    const bool feeRefused = refusedRow > 0 && message == doctorcode::unknownFeeText(refusedRow, rows[refusedRow - 1].code);
+    QCOMPARE(r.col, feeRefused ? 2 : 0); // the fee line's Code cell
 }
 
 void TstRequestSave::quantityFactor_data()
@@ -417,6 +455,11 @@ void TstRequestSave::saveRefusesBeforeBegin_data()
     QTest::newRow("amount too large") << QList<Typed>{{"PA", "X1", "", "1", "10,000,000.00", {}, {}}}
                                       << saverules::badAmountText(1);
     QTest::newRow("blank rows only") << QList<Typed>{{"", "", "", "", "", {}, {}}} << saverules::emptyRequestText();
+    QTest::newRow("doctor's fee of code 9999")
+        << QList<Typed>{{"PA", "X1", "", "1", "100", {}, {}}, {"MD", "9999", "", "1", "500", {}, {}}}
+        << doctorcode::unknownFeeText(2, "9999");
+    QTest::newRow("doctor's fee of code 0") << QList<Typed>{{"MD", "0", "", "1", "500", {}, {}}}
+                                            << doctorcode::unknownFeeText(1, "0");
 }
 
 void TstRequestSave::saveRefusesBeforeBegin()
@@ -426,6 +469,7 @@ void TstRequestSave::saveRefusesBeforeBegin()
     const QList<qlonglong> before = state();
     const requestsave::Prepared p = requestsave::prepare(db(), rowsOf(lines));
     QCOMPARE(p.refusal.text, message);
+    QCOMPARE(p.refusal.col, message.startsWith("Line") && message.contains("doctor's fee") ? 2 : 0);
     QVERIFY(p.lines.isEmpty());
     QVERIFY(!db().inTransaction());
     QCOMPARE(state(), before);
@@ -436,8 +480,15 @@ void TstRequestSave::fullSaveWritesEveryRow_data()
     QTest::addColumn<bool>("inPatient");
     QTest::addColumn<QStringList>("chargeFlags"); // EQ, PA, MD, OX, CS
     QTest::addColumn<QString>("action");
-    QTest::newRow("in-patient") << true << QStringList{"1", "0", "1", "", "1"} << "IPD SAVE REQUEST E1";
-    QTest::newRow("out-patient") << false << QStringList{"1", "0", "1", "1", "1"} << "SAVE OPD CHARGES %1";
+    QTest::addColumn<QString>("doctorID");
+    QTest::newRow("in-patient") << true << QStringList{"1", "0", "1", "", "1"} << "IPD SAVE REQUEST E1"
+                                << "D77";
+    QTest::newRow("out-patient") << false << QStringList{"1", "0", "1", "1", "1"} << "SAVE OPD CHARGES %1"
+                                 << "D77";
+    // Blanks around the code are no part of it: the request rows and the bill store the same code.
+    QTest::newRow("out-patient, code with blanks around")
+        << false << QStringList{"1", "0", "1", "1", "1"} << "SAVE OPD CHARGES %1"
+        << " D77 ";
 }
 
 void TstRequestSave::fullSaveWritesEveryRow()
@@ -445,11 +496,14 @@ void TstRequestSave::fullSaveWritesEveryRow()
     QFETCH(bool, inPatient);
     QFETCH(QStringList, chargeFlags);
     QFETCH(QString, action);
+    QFETCH(QString, doctorID);
     const qlonglong slip = slipCounter();
     const qlonglong request = requestCounter();
     const QString kind = inPatient ? "I" : "O";
     const QString idNum = inPatient ? "E1" : "E5B";
-    const requestsave::Result res = saveLines(header(inPatient), fiveLines());
+    requestsave::Header h = header(inPatient);
+    h.doctorID = doctorID;
+    const requestsave::Result res = saveLines(h, fiveLines());
     const QString ref = QStringLiteral("C%1PA").arg(slip);
     QCOMPARE(res.reference, ref);
     QCOMPARE(res.formType, m_formType);
@@ -606,6 +660,9 @@ void TstRequestSave::windowSaveAndPrint_data()
     QTest::addColumn<int>("cosigner"); // 0 off, 1 accepted, 2 refused
     QTest::addColumn<QString>("trailText");
     QTest::addColumn<QString>("doctorID"); // typed in the code box without Enter
+    QTest::addColumn<bool>("otherName"); // the name box shows the list's first doctor (false: empty)
+    QTest::addColumn<QString>("feeCode"); // the doctor's fee line's code ("": the list's first doctor)
+    QTest::addColumn<QString>("refusal"); // "": saved
     for (bool in : {true, false})
         for (bool print : {false, true})
             for (int cosigner : {0, 1, 2}) {
@@ -614,13 +671,27 @@ void TstRequestSave::windowSaveAndPrint_data()
                                               cosigner == 0   ? "no co-signer"
                                               : cosigner == 1 ? "co-signed"
                                                               : "co-signer refused");
-                QTest::newRow(qPrintable(name)) << in << print << cosigner
-                                                << (print ? QString("Click Save and Print; ") : QString("Click Save; "))
-                                                << "D77";
+                QTest::newRow(qPrintable(name))
+                    << in << print << cosigner << (print ? QString("Click Save and Print; ") : QString("Click Save; ")) << "D77"
+                    << true << QString() << QString();
             }
     // A code that names no doctor is told before anything else; the window keeps its lines.
-    QTest::newRow("in-patient, Save, code 9999") << true << false << 1 << QString() << "9999";
-    QTest::newRow("out-patient, Print, code 9999") << false << true << 0 << QString() << "9999";
+    QTest::newRow("in-patient, Save, code 9999")
+        << true << false << 1 << QString() << "9999" << true << QString() << doctorcode::unknownText("9999");
+    QTest::newRow("out-patient, Print, code 9999")
+        << false << true << 0 << QString() << "9999" << true << QString() << doctorcode::unknownText("9999");
+    // Blanks around a code are no part of it; blanks alone are no code.
+    QTest::newRow("out-patient, Save, code with blanks around") << false << false << 0 << "Click Save; "
+                                                                << " D77 " << true << QString() << QString();
+    QTest::newRow("in-patient, Print, a code of blanks and no name")
+        << true << true << 0 << QString() << "   " << false << QString() << "Incomplete Data. Enter requesting doctor.";
+    // A doctor's fee line (line 3) whose code names no doctor: told naming it, the cursor in its Code cell.
+    QTest::newRow("in-patient, Save, fee code 9999")
+        << true << false << 1 << QString() << "D77" << true << "9999" << doctorcode::unknownFeeText(3, "9999");
+    QTest::newRow("out-patient, Print, fee code ABC")
+        << false << true << 0 << QString() << "D77" << true << "ABC" << doctorcode::unknownFeeText(3, "ABC");
+    QTest::newRow("in-patient, Print, fee code of a doctor no longer active") << true << true << 0 << "Click Save and Print; "
+                                                                              << "D77" << true << "D78" << QString();
 }
 
 // A completed save tells its reference, disables both commands and closes the window last; with
@@ -633,7 +704,17 @@ void TstRequestSave::windowSaveAndPrint()
     QFETCH(int, cosigner);
     QFETCH(QString, trailText);
     QFETCH(QString, doctorID);
-    const bool doctorKnown = doctorID == "D77";
+    QFETCH(bool, otherName);
+    QFETCH(QString, feeCode);
+    QFETCH(QString, refusal);
+    const bool refused = !refusal.isEmpty();
+    const bool doctorRefused = refused && !refusal.startsWith("Line ");
+    QList<Typed> lines = fiveLines();
+    if (!feeCode.isEmpty())
+        lines[2].code = feeCode;
+    const qdb::RecordSet first =
+        db().query("SELECT FirstName, LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?", {m_doctor});
+    const QString firstDoctorsName = "DR. " + first.text(0, 0) + " " + first.text(0, 1);
     gblnAllowValidate = cosigner != 0;
     if (cosigner)
         qui::ModalScript::once<frmTransaction_UserValidation>([cosigner](frmTransaction_UserValidation* v) {
@@ -653,41 +734,52 @@ void TstRequestSave::windowSaveAndPrint()
     const qlonglong slip = slipCounter();
     const QList<qlonglong> before = state();
     const QString ref = QStringLiteral("C%1PA").arg(slip);
-    bool openAfter = false, focusOnCode = false;
+    bool openAfter = false, focusOnCode = false, focusOnGrid = false;
+    QString cursorAfter;
     QStringList cellsAfter;
     open(inPatient, [&](RequestEntryWindow* w) {
-        type(w, fiveLines());
+        type(w, lines);
+        // Another doctor's name in the name box, then a code typed without Enter.
+        w->txtDoctor->setText(otherName ? firstDoctorsName : QString());
         w->txtDoctorID->setText(doctorID);
         QPointer<RequestEntryWindow> alive(w);
         QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
         openAfter = alive && alive->isVisible();
         focusOnCode = alive && alive->focusWidget() == alive->txtDoctorID;
+        focusOnGrid = alive && alive->focusWidget() && alive->grdInput->isAncestorOf(alive->focusWidget());
+        focusOnGrid = focusOnGrid || (alive && alive->focusWidget() == alive->grdInput);
+        if (alive)
+            cursorAfter = QStringLiteral("%1,%2").arg(alive->grdInput->Row()).arg(alive->grdInput->Col());
         if (alive)
             for (int r = 1; r <= 5; ++r)
                 cellsAfter << alive->grdInput->CellText(r, 1) + "|" + alive->grdInput->CellText(r, 3);
     });
     modMain::SetAppPath(QString());
-    const bool saved = cosigner != 2 && doctorKnown;
+    const bool saved = cosigner != 2 && !refused;
     QCOMPARE(openAfter, !saved);
-    if (!doctorKnown) {
-        QVERIFY(focusOnCode);
+    if (refused) {
+        QCOMPARE(focusOnCode, doctorRefused);
+        if (!doctorRefused) {
+            QVERIFY(focusOnGrid);
+            QCOMPARE(cursorAfter, QString("3,2")); // the fee line's Code cell
+        }
         QVERIFY(!qui::ModalScript::shownClasses().contains("frmTransaction_UserValidation"));
-        // Nor does the saver write it, whoever calls it.
-        requestsave::Header h = header(inPatient);
-        h.doctorID = doctorID;
-        const requestsave::Prepared p = requestsave::prepare(db(), rowsOf(fiveLines()));
-        QVERIFY(!p.refusal);
-        QVERIFY_THROWS_EXCEPTION(qdb::DbError, requestsave::save(db(), h, p.lines, QStringLiteral("1002")));
-        QVERIFY(!db().inTransaction());
     }
     if (!saved) {
         QCOMPARE(state(), before);
-        QCOMPARE(qui::MsgScript::texts(), doctorKnown ? QStringList{} : QStringList{doctorcode::unknownText(doctorID)});
+        QCOMPARE(qui::MsgScript::texts(), refused ? QStringList{refusal} : QStringList{});
         QCOMPARE(cellsAfter.first(), QString("EQ|ITEM EQ001")); // as typed, not refreshed
         QCOMPARE(cellsAfter.value(1), QString("pa|ITEM ") + m_exam);
     } else {
         QCOMPARE(qui::MsgScript::texts().value(0), saverules::successText(inPatient, ref));
         QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ? AND UserID = ?", {ref, cosigner == 1 ? "1003" : "1002"}), 5);
+        // The code as the list has it, with its own doctor's name, not the one the name box showed.
+        QCOMPARE(count("CLINICAL_AREA..tbPulmoMaster", "RefNum = ? AND DoctorID = 'D77' AND DoctorName = 'DR. ANA REYES'", {ref}),
+                 5);
+        QCOMPARE(count("BILLING..tbBillTransaction", "RefNum = ? AND RevenueID = 'PA' AND DoctorID = 'D77'", {ref}), 1);
+        QCOMPARE(count("BILLING..tbBillTransaction", "RefNum = ? AND RevenueID = 'MD' AND ItemID = ?",
+                       {ref, feeCode.isEmpty() ? m_doctor : feeCode}),
+                 1);
         QCOMPARE(count("CLINICAL_AREA..tbPulmoChargeSlip", "SlipRef = ?", {ref}), print ? 5 : 0);
         QCOMPARE(viewerParams, print ? QString("Charge Slip Printing") : QString());
         if (print) {

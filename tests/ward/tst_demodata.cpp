@@ -171,31 +171,37 @@ void TstDemoData::codesFitTheirEditors()
 // results already carry ("0" is a doctor typed by name, "" none).
 void TstDemoData::doctorCodesNameADoctor_data()
 {
+    // Every table the demo fills with doctors' codes (the heart station's tables it leaves empty).
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("some"); // the demo has codes there
-    QTest::newRow("admissions") << "PATIENT_DATA..tbPatient" << "DoctorID1" << true;
-    QTest::newRow("out-patient registrations") << "PATIENT_DATA..tbOutPatient" << "DoctorID1" << true;
-    QTest::newRow("ward requests") << "STATION..tbNurseCommunicationFile" << "DoctorID" << true;
-    QTest::newRow("ward log book") << "STATION..tbNurseLogBook" << "DoctorID" << false;
-    QTest::newRow("charged requests") << "CLINICAL_AREA..tbPulmoMaster" << "DoctorID" << true;
-    QTest::newRow("bills") << "BILLING..tbBillTransaction" << "DoctorID" << false;
-    QTest::newRow("cash assessments") << "BILLING..tbCashAssessment" << "DoctorID" << false;
-    QTest::newRow("results: requesting doctor") << "CLINICAL_AREA..tbPulmoResult" << "DoctorID" << false;
-    QTest::newRow("results: pulmonologist") << "CLINICAL_AREA..tbPulmoResult" << "pulmonologist" << false;
-    QTest::newRow("heart station requests") << "CARDIO..tbHrtMaster" << "DoctorID" << false;
-    QTest::newRow("heart station bills") << "CARDIO..tbHrtBill" << "DoctorID" << false;
+    QTest::newRow("admissions") << "PATIENT_DATA..tbPatient"
+                                << "DoctorID1";
+    QTest::newRow("out-patient registrations") << "PATIENT_DATA..tbOutPatient"
+                                               << "DoctorID1";
+    QTest::newRow("ward requests") << "STATION..tbNurseCommunicationFile"
+                                   << "DoctorID";
+    QTest::newRow("ward log book") << "STATION..tbNurseLogBook"
+                                   << "DoctorID";
+    QTest::newRow("charged requests") << "CLINICAL_AREA..tbPulmoMaster"
+                                      << "DoctorID";
+    QTest::newRow("bills") << "BILLING..tbBillTransaction"
+                           << "DoctorID";
+    QTest::newRow("cash assessments") << "BILLING..tbCashAssessment"
+                                      << "DoctorID";
+    QTest::newRow("results: requesting doctor") << "CLINICAL_AREA..tbPulmoResult"
+                                                << "DoctorID";
+    QTest::newRow("results: pulmonologist") << "CLINICAL_AREA..tbPulmoResult"
+                                            << "pulmonologist";
 }
 
 void TstDemoData::doctorCodesNameADoctor()
 {
     QFETCH(QString, table);
     QFETCH(QString, field);
-    QFETCH(bool, some);
     const QString code = QStringLiteral("trim(coalesce(%1, ''))").arg(field);
+    // Each row checks codes the demo holds: a row over no code could not fail.
     const QStringList codes = column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0')").arg(code, table));
-    if (some)
-        QVERIFY(!codes.isEmpty());
+    QVERIFY(!codes.isEmpty());
     const QStringList unknown =
         column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0') AND NOT EXISTS (SELECT 1 FROM "
                               "BUILD_FILE..tbCoDoctor d WHERE d.DoctorID = %1)")
