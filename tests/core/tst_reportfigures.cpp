@@ -4,7 +4,8 @@
 // and more, and with the long names of a hospital whose people have compound family names. No figure
 // on a page ends in "…" or is set in a size too small to be read easily; no two texts of a page are
 // drawn over each other; outside the detail columns no text is shortened, and every long name prints
-// whole wherever a band line carries it.
+// whole wherever a band line carries it. Each result form prints every value its window saved, each
+// typed at a technician's length, whole.
 #include "support/DrawnText.h"
 #include "support/TestDb.h"
 
@@ -37,6 +38,7 @@ struct Printing {
     QString file;
     QVariantList params;
     bool relocated = false;
+    QStringList typed; // what a technician typed into the result window: each prints whole
 };
 
 // The smallest size a figure set smaller for its room may take: three quarters of the reports'
@@ -63,6 +65,41 @@ const QString kHospital = QStringLiteral("DON EMILIANO ZALDIVAR-VILLAFUERTE, SR.
 const QString kAddress = QStringLiteral("GENERAL EMILIO AGUINALDO HIGHWAY CORNER DON PLACIDO CAMPOS AVENUE, "
                                         "BARANGAY SAN AGUSTIN III, DASMARINAS CITY, CAVITE");
 const QString kCompany = QStringLiteral("PHILIPPINE HEALTH MAINTENANCE ORGANIZATION AND INSURANCE COOPERATIVE, INC.");
+
+// What technicians type into the boxes of the result windows, at their length: one text for each of
+// the values Result1..Result19 (a value with its remark, a device or set-up, a site), and for the
+// named boxes of the windows that have them.
+const QStringList kTypedValues = {
+    "SIMV MODE, PRESSURE SUPPORT 10 CMH2O, PEEP 8 CMH2O",
+    "LACTATE 2.1 MMOL/L AT 02:12 PM, REPEAT IN 6 HOURS",
+    "AC MODE VT 450 ML, RR 16, PEEP 8 CMH2O, FIO2 60%",
+    "RIGHT RADIAL ARTERY, MODIFIED ALLEN'S TEST POSITIVE",
+    "NASAL CANNULA AT 3 LPM, SHIFTED TO VENTURI MASK 40%",
+    "SECOND SAMPLE, DRAWN 20 MINUTES AFTER NEW SETTINGS",
+    "MECHANICAL VENTILATOR SIMV, HEATED HUMIDIFIER ON LINE",
+    "TIDAL VOLUME 420 ML MEASURED, 450 ML SET ON THE VENTILATOR",
+    "BLOOD UREA NITROGEN FROM THE MORNING LABORATORY RESULTS",
+    "POTASSIUM 3.1 MMOL/L, ATTENDING PHYSICIAN INFORMED AT 02:15 PM",
+    "HEMOLYZED, REPEAT SAMPLE REQUESTED FROM THE WARD NURSE",
+    "TAKEN DURING SPONTANEOUS BREATHING TRIAL ON T-PIECE 40%",
+    "PATIENT SHIVERING DURING COLLECTION, TEMPERATURE 38.9 C",
+    "READ ON THE SECOND ANALYZER, FIRST CARTRIDGE REJECTED",
+    "VENTURI MASK 50%, PATIENT MOUTH BREATHING, SPO2 91%",
+    "CALCULATED WITH THE BAROMETRIC PRESSURE OF 760 MMHG",
+    "ALVEOLAR-ARTERIAL GRADIENT WIDENED, FOR CORRELATION",
+    "ARTERIAL-ALVEOLAR RATIO LOW, SUGGESTS SHUNT PHYSIOLOGY",
+    "FIO2 40% VIA HIGH FLOW NASAL CANNULA AT 40 LPM, HUMIDIFIED",
+};
+const QString kSampleNum = QStringLiteral("ABG-2026-04417, SECOND SAMPLE, THE FIRST ONE CLOTTED");
+const QString kAccessionNum = QStringLiteral("ACC-0099123, LABORATORY REFERENCE 2026-1130-0042 STAT");
+const QString kSampleType = QStringLiteral("ARTERIAL, RIGHT RADIAL LINE, HEPARINIZED SYRINGE, ON ICE");
+const QString kTemperature = QStringLiteral("38.9 C AXILLARY, FEBRILE SINCE 06:00 AM, ON PARACETAMOL");
+const QString kCaseNum = QStringLiteral("CASE 2026-0417, ICU READMISSION WITHIN 48 HOURS OF TRANSFER");
+const QString kInterpretation = QStringLiteral("PARTIALLY COMPENSATED RESPIRATORY ACIDOSIS WITH MODERATE HYPOXEMIA; "
+                                               "CORRELATE CLINICALLY AND REPEAT AFTER THE VENTILATOR IS ADJUSTED");
+const QString kHeight = QStringLiteral("162 CM AS STATED BY THE PATIENT, UNABLE TO STAND FOR IT");
+const QStringList kTrials = {"320 L/MIN PRE-BRONCHODILATOR, POOR EFFORT", "380 L/MIN PRE-BRONCHODILATOR, GOOD TECHNIQUE",
+                             "410 L/MIN POST-BRONCHODILATOR, BEST OF THE THREE TRIALS"};
 
 QStringList longValues()
 {
@@ -181,6 +218,7 @@ private:
     qdb::Database& db() { return m_t->db(); }
     QString first(const QString& sql) { return db().scalar(sql).toString(); }
     void plan();
+    QStringList typeResult(const results::ResultLayout& layout, const QString& request);
 };
 
 void TstReportFigures::initTestCase()
@@ -325,6 +363,7 @@ void TstReportFigures::plan()
         QVERIFY2(!request.isEmpty(), qPrintable(layout->window));
         add(layout->window + " " + layout->print.report, layout->print.report,
             results::printParameters(*layout, request, gstrCompany, gstrAddress, user));
+        m_printings.last().typed = typeResult(*layout, request);
     }
 
     // The statement of account and the department's ledger of the in-patient with the most bill lines.
@@ -337,6 +376,40 @@ void TstReportFigures::plan()
          "DASMARINAS CITY, CAVITE", billed, kCompany, billed, "", "ICU-301", qdt::usDate(from), "12:59 PM", qdt::usDate(to),
          "12:59 PM"},
         true);
+}
+
+// The saved result of `request` as a technician types at length into every box of the layout's window
+// that its form prints: each printed value (the positions the layout labels), the interpretation, the
+// case number, the sample's boxes, the height and the trials. Gives what was typed.
+QStringList TstReportFigures::typeResult(const results::ResultLayout& layout, const QString& request)
+{
+    QStringList typed;
+    auto type = [&](const QString& column, const QString& text) {
+        if (db().exec(QStringLiteral("UPDATE CLINICAL_AREA..tbPulmoResult SET %1 = ? WHERE RequestNum = ?").arg(column),
+                      {text, request}) == 1)
+            typed << text;
+    };
+    const qdb::RecordSet positions = db().query("SELECT Position FROM CLINICAL_AREA..tbPulmoResultLabel "
+                                                "WHERE Layout = ? AND Kind = 'V' ORDER BY Position",
+                                                {layout.window});
+    for (int i = 0; i < positions.rowCount(); ++i) {
+        const int position = positions.value(i, 0).toInt();
+        type(QStringLiteral("Result%1").arg(position), kTypedValues.value(position - 1));
+    }
+    if (layout.caseNumber)
+        type("CaseNum", kCaseNum);
+    if (layout.namedProfile)
+        for (const auto& [column, text] : {std::pair{"SampleNum", kSampleNum}, std::pair{"AccessionNum", kAccessionNum},
+                                           std::pair{"SampleType", kSampleType}, std::pair{"Temperature", kTemperature}})
+            type(column, text);
+    if (layout.peakFlow) {
+        type("Height", kHeight);
+        for (int k = 0; k < kTrials.size(); ++k)
+            type(QStringLiteral("trial%1").arg(k + 1), kTrials[k]);
+    }
+    if (layout.interpretation == results::Interpretation::Tab && !layout.peakFlow)
+        type("Interpretation", kInterpretation);
+    return typed;
 }
 
 void TstReportFigures::printsWhole_data()
@@ -371,6 +444,7 @@ void TstReportFigures::printsWhole()
     const std::vector<DetailColumn> columns = detailColumns(report);
     qrep::TextMeasure measure;
     QStringList faults;
+    QStringList printed; // every page's texts, a wrapped text's lines joined
     for (int p = 0; p < d.pageCount(); ++p) {
         const qrep::Page& page = d.pages[size_t(p)];
         const std::vector<bool> cell = detailCells(page, columns);
@@ -394,6 +468,7 @@ void TstReportFigures::printsWhole()
                                   .arg(both.width(), 0, 'f', 1);
             }
         }
+        printed << bandTexts(page, cell);
         for (const QString& text : bandTexts(page, cell))
             for (const QString& value : longValues()) {
                 if (text.contains(value))
@@ -402,6 +477,9 @@ void TstReportFigures::printsWhole()
                     faults << QStringLiteral("page %1: \"%2\" not whole in \"%3\"").arg(p + 1).arg(value, text);
             }
     }
+    for (const QString& value : std::as_const(printing.typed))
+        if (!std::any_of(printed.begin(), printed.end(), [&](const QString& text) { return text.contains(value); }))
+            faults << QStringLiteral("typed \"%1\" not printed whole").arg(value);
     gobjReport.reset();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join('\n')));
 }

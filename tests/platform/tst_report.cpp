@@ -738,16 +738,21 @@ void TstReport::textsTooLongForTheirRoom()
 }
 
 // The texts of a band line share it: each has the room the line's other texts and totals leave it,
-// none is drawn over another (boxes of what is drawn, as measured), and on a `wrap` line each prints
-// whole on as many lines as it needs. A page header grows with its wrapped lines, and a hidden one
-// takes no room.
+// none is drawn over another (boxes of what is drawn, as measured), two texts of a line stand the gap
+// apart, and on a `wrap` line each prints whole on as many lines as it needs; a centre text stays
+// centred. A page header grows with its wrapped lines, and a hidden page header or footer line takes
+// no room: the body starts right under the visible header, the footer ends at the bottom margin.
 void TstReport::bandLineTextsShareTheLine_data()
 {
     QTest::addColumn<QString>("lines"); // band lines of the template under test
     QTest::addColumn<QStringList>("whole"); // texts printed whole (a wrapped text's lines joined)
     QTest::addColumn<QStringList>("shortened"); // texts printed shortened with "…", by their start
-    QTest::addColumn<QStringList>("below"); // "A|B": B's line directly under A's, no blank between
+    // "A|B": B's line directly under A's, no blank between (the column headings' rule aside);
+    // "A|": A's line ends at the page's bottom margin.
+    QTest::addColumn<QStringList>("below");
     QTest::addColumn<QStringList>("single"); // texts that fit their room: each on one line, as it is
+    QTest::addColumn<QStringList>("centred"); // texts whose room is centred on the line, by their start
+    QTest::addColumn<QStringList>("apart"); // "A|B": A left of B on one line, the gap between (by their start)
     const QString tech = QStringLiteral("Technician: CUNANAN-PANGILINAN, JOEL ANTHONY PANGAN");
     const QString pulmo = QStringLiteral("Pulmonologist: SANTOS-VILLAREAL, MARIA CONCEPCION DE LOS REYES");
     const QString diagnosis = QStringLiteral("Diagnosis: COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK; CHRONIC OBSTRUCTIVE "
@@ -755,30 +760,51 @@ void TstReport::bandLineTextsShareTheLine_data()
     const QString hospital = QStringLiteral("OUR LADY OF THE HOLY ROSARY AND SAINT VINCENT MEMORIAL MEDICAL CENTER, INC.");
     const QStringList none;
     QTest::newRow("a long left and a long right text") << QStringLiteral("reportfooter left=\"%1\" right=\"%2\"").arg(tech, pulmo)
-                                                       << none << QStringList{"Technician:", "Pulmonologist:"} << none << none;
+                                                       << none << QStringList{"Technician:", "Pulmonologist:"} << none << none
+                                                       << none << QStringList{"Technician:|Pulmonologist:"};
     QTest::newRow("the same, wrapped") << QStringLiteral("reportfooter left=\"%1\" right=\"%2\" wrap").arg(tech, pulmo)
-                                       << QStringList{tech, pulmo} << none << none << none;
+                                       << QStringList{tech, pulmo} << none << none << none << none
+                                       << QStringList{"Technician:|Pulmonologist:"};
     QTest::newRow("a short left beside a long wrapped right")
         << QStringLiteral("reportfooter left=\"Case No.: 2026-0001\" right=\"%1\" wrap").arg(diagnosis)
-        << QStringList{"Case No.: 2026-0001", diagnosis} << none << none << QStringList{"Case No.: 2026-0001"};
+        << QStringList{"Case No.: 2026-0001", diagnosis} << none << none << QStringList{"Case No.: 2026-0001"} << none
+        << QStringList{"Case No.:|Diagnosis:"};
     QTest::newRow("a centre text between left and right")
         << QStringLiteral("reportfooter left=\"%1\" center=\"CHARGE SLIP\" right=\"%2\" wrap").arg(tech, pulmo)
-        << QStringList{tech, "CHARGE SLIP", pulmo} << none << none << QStringList{"CHARGE SLIP"};
+        << QStringList{tech, "CHARGE SLIP", pulmo} << none << none << QStringList{"CHARGE SLIP"} << QStringList{"CHARGE SLIP"}
+        << QStringList{"Technician:|CHARGE SLIP", "CHARGE SLIP|Pulmonologist:"};
+    // The short left text leaves room it does not need: the centre text does not take it.
+    QTest::newRow("a long centre text between two short side texts")
+        << QStringLiteral("reportfooter left=\"Ref. No.: 2026-0001\" center=\"%1\" right=\"Printed: 11/30/2026 03:27 PM\" wrap")
+               .arg(hospital)
+        << QStringList{"Ref. No.: 2026-0001", hospital, "Printed: 11/30/2026 03:27 PM"} << none << none
+        << QStringList{"Ref. No.: 2026-0001", "Printed: 11/30/2026 03:27 PM"} << QStringList{"OUR LADY"}
+        << QStringList{"Ref. No.:|OUR LADY", "OUR LADY|Printed:"};
     QTest::newRow("a total in the first column beside a label")
         << QStringLiteral("reportfooter left=\"Grand total of the period\" totals bold")
-        << QStringList{"Grand total of the period", "625.00"} << none << none << QStringList{"Grand total of the period"};
+        << QStringList{"Grand total of the period", "625.00"} << none << none << QStringList{"Grand total of the period"}
+        << none << none;
     QTest::newRow("a page header: the hospital's name wrapped, a hidden line")
         << QStringLiteral("pageheader center=\"%1\" size=12 bold wrap\n"
                           "pageheader left=\"Charge slip no.: 1\" hide=\"1 = 1\"\n"
                           "pageheader left=\"Assessment no.: PA1\" right=\"Patient no.: 2026\"")
                .arg(hospital)
         << QStringList{hospital, "Assessment no.: PA1"} << none << QStringList{"INC.|Assessment no.: PA1"}
-        << QStringList{"Assessment no.: PA1", "Patient no.: 2026"};
+        << QStringList{"Assessment no.: PA1", "Patient no.: 2026"} << QStringList{"OUR LADY"}
+        << QStringList{"Assessment no.:|Patient no.:"};
+    QTest::newRow("a hidden last page header line: the rows start under the headings")
+        << QStringLiteral("pageheader left=\"Assessment no.: PA1\"\n"
+                          "pageheader left=\"Charge slip no.: 1\" hide=\"1 = 1\"")
+        << none << none << QStringList{"Assessment no.: PA1|Amount", "Amount|100.00"} << none << none << none;
+    QTest::newRow("a hidden page footer line: the footer ends at the bottom margin")
+        << QStringLiteral("pagefooter left=\"Continued on the next page\" hide=\"1 = 1\"\n"
+                          "pagefooter right=\"Page {#page} of {#pages}\"")
+        << none << none << QStringList{"Page 1 of 1|"} << none << none << none;
     // A short text beside a long one has just its own width, and still prints on one line.
     for (const char* number : {"Trans. No.: 700108", "Trans. No.: 1", "Admission No.: 300033", "Room: ICU-301"})
         QTest::newRow(qPrintable(QStringLiteral("a long name beside \"%1\"").arg(number)))
             << QStringLiteral("reportfooter left=\"Patient: %1\" right=\"%2\" wrap").arg(pulmo.repeated(2), number) << none
-            << none << none << QStringList{number};
+            << none << none << QStringList{number} << none << QStringList{QStringLiteral("Patient:|") + number};
 }
 
 void TstReport::bandLineTextsShareTheLine()
@@ -788,6 +814,8 @@ void TstReport::bandLineTextsShareTheLine()
     QFETCH(QStringList, shortened);
     QFETCH(QStringList, below);
     QFETCH(QStringList, single);
+    QFETCH(QStringList, centred);
+    QFETCH(QStringList, apart);
     Report r;
     r.loadText(QStringLiteral("report paper=Letter font=\"DejaVu Sans\" size=9 margins=15\n"
                               "table T location=CLINICAL_AREA..tbRptExam\n"
@@ -852,11 +880,44 @@ void TstReport::bandLineTextsShareTheLine()
             if (t.text.startsWith(under))
                 b = &t;
         }
-        QVERIFY2(a && b, qPrintable(pair));
+        QVERIFY2(a && (b || under.isEmpty()), qPrintable(pair));
+        if (under.isEmpty()) {
+            const qreal end = d.pageSize.height() - d.margins.bottom();
+            QVERIFY2(qAbs(a->rect.bottom() - end) < 0.01,
+                     qPrintable(QStringLiteral("%1 ends at %2, the bottom margin at %3").arg(above).arg(a->rect.bottom()).arg(
+                         end)));
+            continue;
+        }
+        // The column headings' rule keeps a few points under them; a blank line is a whole line.
+        const qreal between = b->rect.top() - a->rect.bottom();
         QVERIFY2(
-            qAbs(b->rect.top() - a->rect.bottom()) < 0.01,
+            between > -0.01 && between < b->rect.height() / 2,
             qPrintable(
                 QStringLiteral("%1 ends at %2, %3 starts at %4").arg(above).arg(a->rect.bottom()).arg(under).arg(b->rect.top())));
+    }
+    // A text's first line, by its start.
+    auto startingWith = [&](const QString& start) -> const qrep::TextItem* {
+        for (const qrep::TextItem& t : items)
+            if (t.text.startsWith(start))
+                return &t;
+        return nullptr;
+    };
+    const qreal middle = (d.margins.left() + d.pageSize.width() - d.margins.right()) / 2;
+    for (const QString& text : centred) {
+        const qrep::TextItem* t = startingWith(text);
+        QVERIFY2(t, qPrintable(text));
+        const qreal at = t->rect.center().x();
+        QVERIFY2(qAbs(at - middle) < 0.01,
+                 qPrintable(QStringLiteral("%1 centred at %2, the line's middle at %3").arg(text).arg(at).arg(middle)));
+    }
+    // Two texts of a line are the 4-point gap between their rooms and 2 points inside each apart.
+    for (const QString& pair : apart) {
+        const QString left = pair.section('|', 0, 0), right = pair.section('|', 1);
+        const qrep::TextItem* a = startingWith(left);
+        const qrep::TextItem* b = startingWith(right);
+        QVERIFY2(a && b && qAbs(a->rect.top() - b->rect.top()) < 0.01, qPrintable(pair));
+        const qreal between = b->rect.left() - a->rect.right();
+        QVERIFY2(between > 8 - 0.01, qPrintable(QStringLiteral("%1 and %2 %3 pt apart").arg(left, right).arg(between)));
     }
 }
 
