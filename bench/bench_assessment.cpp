@@ -97,7 +97,8 @@ void BM_AssessmentSave8(benchmark::State& state)
 BENCHMARK(BM_AssessmentSave8)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same rows by bare prepared statements in one BEGIN IMMEDIATE ... COMMIT: the counter, the
-// taken-number test, the 8 lines and the change log entry.
+// taken-number test, the 8 lines and the change log entry; before it, each fee line's doctor looked
+// up, as the saver checks it.
 void BM_BareAssessmentSave8(benchmark::State& state)
 {
     Hospital& h = hospital();
@@ -108,13 +109,19 @@ void BM_BareAssessmentSave8(benchmark::State& state)
                    "INSERT INTO \"BILLING.tbCashAssessment\"(Ornumber, PatientName, TransDate, RevenueID, ItemID, Quantity, "
                    "Amount, UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
                    "VALUES(NULL, ?, ?, ?, ?, ?, ?, '1002', ?, 'CASH', ?, '0', 'W1001', 'DR. ANA MARIA REYES', ?, 'OPEN')",
-                   "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"});
+                   "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)",
+                   "SELECT FirstName, MiddleName, LastName FROM \"BUILD_FILE.tbCoDoctor\" WHERE DoctorID = ?"});
     if (!b.ok()) {
         state.SkipWithError(b.error.constData());
         return;
     }
     for (auto _ : state) {
         const QString stamp = qdt::storage(QDateTime::currentDateTime());
+        for (const assessmentsave::Line& l : h.lines)
+            if (l.dept == "MD") {
+                b.text(6, 1, l.code);
+                b.first(6);
+            }
         b.run(0);
         const QString number = QStringLiteral("PA%1").arg(b.firstNumber(2));
         b.text(3, 1, number);

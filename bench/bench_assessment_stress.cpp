@@ -34,7 +34,7 @@ assessmentsave::Header header()
 
 const QList<assessmentsave::Line> kLines = {{"PA", "X1", "EXAM 1", "ROUTINE", "100", "1", "100.00", "100"},
                                             {"PA", "X2", "EXAM 2", "STAT", "200", "2", "400.00", "200"},
-                                            {"MD", "D1", "(PF) DR. X", "", "", "", "500.00", ""}};
+                                            {"MD", "1002", "(PF) DR. X", "", "", "", "500.00", ""}};
 
 int worker(const QString& path, int saves)
 {

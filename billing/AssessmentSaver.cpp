@@ -19,7 +19,7 @@ pricing::Money amountOf(const QString& cell) { return pricing::Money::parse(t(ce
 
 bool isBlank(const Line& l) { return t(l.dept).isEmpty() && t(l.code).isEmpty() && t(l.particular).isEmpty(); }
 
-std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines)
+std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, const DoctorListed& listed)
 {
     const QString doctorID = doctorcode::normalized(h.doctorID); // a code of blanks is none
     if (h.doctorName.isEmpty() && doctorID.isEmpty())
@@ -28,7 +28,8 @@ std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines)
     if (const QString unknown = doctorcode::refusal({doctorID, h.doctorName, QString(), h.doctorListed, QString()});
         !unknown.isEmpty())
         return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::DoctorID};
-    for (const Line& l : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
         const bool dept = !t(l.dept).isEmpty(), code = !t(l.code).isEmpty(), particular = !t(l.particular).isEmpty();
         if (particular && !dept && !code)
             return Refusal{QStringLiteral("Please check your entry for Department Code and Item Code."), qui::vbInformation, {}};
@@ -36,8 +37,21 @@ std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines)
             return Refusal{QStringLiteral("Department Code is Missing. Please check your entry."), qui::vbInformation, {}};
         if (dept && !code)
             return Refusal{QStringLiteral("Item Code is Missing. Please check your entry."), qui::vbInformation, {}};
+        if (doctorcode::isFeeLine(l.dept)) {
+            const QString unknown = doctorcode::feeLineRefusal(i + 1, l.dept, l.code, listed(doctorcode::normalized(l.code)));
+            if (!unknown.isEmpty())
+                return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::Code, i + 1};
+        }
     }
     return std::nullopt;
+}
+
+QString particularOf(const Line& l, const DoctorNames& names)
+{
+    if (!doctorcode::isFeeLine(l.dept))
+        return l.particular;
+    const std::optional<doctorcode::Names> doctor = names(doctorcode::normalized(l.code));
+    return doctor ? doctorcode::feeParticular(doctor->last, doctor->first) : l.particular;
 }
 
 QString patientName(const Header& h)
@@ -101,6 +115,9 @@ QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const
 {
     const QString doctorID = doctorcode::normalized(h.doctorID);
     doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
+    for (int i = 0; i < lines.size(); ++i) // nor a fee one for no doctor
+        if (!lines[i].code.isEmpty())
+            doctorcode::requireFeeListed(db, i + 1, lines[i].dept, lines[i].code);
     qdb::Transaction tx(db);
     const QString number = NextAssessmentNumber(db);
     const QString date = db.now().toString(QStringLiteral("MM/dd/yyyy"));
@@ -122,13 +139,14 @@ QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const
 
 void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& lines, const QString& user)
 {
+    const DoctorNames names = [&db](const QString& code) { return doctorcode::namesOf(db, code); };
     qdb::Transaction tx(db);
     modStoredProcs::ClearPulmoChargeSlip(db, number);
     for (const Line& l : lines) {
         if (l.dept.isEmpty() || isBlank(l))
             continue;
         db.call(QStringLiteral("CLINICAL_AREA..spPulmo_DumpChargeSlip"),
-                {l.dept + l.code, l.particular, l.quantity.trimmed(), l.routinePrice.trimmed(), amountOf(l.amount).plain(), user,
+                {l.dept + l.code, particularOf(l, names), l.quantity.trimmed(), l.routinePrice.trimmed(), amountOf(l.amount).plain(), user,
                  number});
     }
     tx.commit();

@@ -1,6 +1,9 @@
 #pragma once
+#include "core/DoctorCode.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qdb {
@@ -42,7 +45,7 @@ struct Line {
 // save and the print.
 bool isBlank(const Line& l);
 
-enum class Focus { None, DoctorID };
+enum class Focus { None, DoctorID, Code };
 
 // A refusal: the message as the window shows it, and where the focus goes.
 struct Refusal {
@@ -50,11 +53,22 @@ struct Refusal {
     int buttons = 0; // qui::vbInformation and the like
     QString title; // "" for no title of its own
     Focus focus = Focus::None;
+    int row = 0; // Focus::Code: the grid row (from 1) whose Code cell takes the cursor
 };
 
+// The doctor list's answer for a code (trimmed): it names a doctor, an inactive one included.
+using DoctorListed = std::function<bool(const QString& code)>;
+// The doctor list's names for a code (trimmed); nullopt when it names no doctor.
+using DoctorNames = std::function<std::optional<doctorcode::Names>(const QString& code)>;
+
 // The checks of the Save and Print buttons, in order: the requesting doctor (a code or a name; a
-// code other than "0" names a doctor of the list), then each row's Department and Code.
-std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines);
+// code other than "0" names a doctor of the list), then each row's Department and Code, and a doctor's
+// fee row's code naming a doctor of the list. `lines` are the grid rows from row 1, blank ones included.
+std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, const DoctorListed& listed);
+// The Particular a row is saved and printed with: a doctor's fee row's is the "(PF) DR. " text of the
+// doctor its own code names, whatever doctor the row was looked up for before; any other row, and a
+// fee row whose code names no doctor, keeps its own.
+QString particularOf(const Line& l, const DoctorNames& names);
 // The patient's name "LAST, FIRST MIDDLE" as saved.
 QString patientName(const Header& h);
 // The checks of the save before the co-signer: the patient's name.
@@ -69,12 +83,13 @@ QString NextAssessmentNumber(qdb::Database& db);
 
 // Writes the assessment in one transaction: its number, one line per row with a Code (numbered from 1),
 // the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. A doctor's
-// code that names no doctor of the list is refused before BEGIN. Throws on any failure with nothing
+// code that names no doctor of the list, the requesting doctor's or a fee row's, is refused before
+// BEGIN (a qdb::DbError with the buttons' words). Throws on any failure with nothing
 // written and the counter unchanged.
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 
 // The slip's buffer rows: the rows of the number are replaced by one per row with a Department, in
-// one transaction.
+// one transaction; a doctor's fee row prints under its own code's doctor (particularOf).
 void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& lines, const QString& user);
 
 // Success text of the save.

@@ -662,7 +662,7 @@ bool frmAssessment::LookupDoctorFee(const QString& code)
     const DoctorRecordData& d = gobjCodeSearch->DoctorRecord();
     const int r = grdTable->Row();
     setCell(r, colCode, d.ResultCode);
-    setCell(r, colParticular, QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    setCell(r, colParticular, doctorcode::feeParticular(d.LastName, d.FirstName));
     setCell(r, colPrice, QString());
     setCell(r, colQuantity, QString());
     return true;
@@ -1091,8 +1091,25 @@ bool frmAssessment::tellRefusal(const std::optional<assessmentsave::Refusal>& r)
     if (r->focus == assessmentsave::Focus::DoctorID) {
         txtDoctorID->setFocus();
         txtDoctorID->selectAll();
+    } else if (r->focus == assessmentsave::Focus::Code && r->row >= 1 && r->row < grdTable->Rows()) {
+        moveTo(r->row, colCode); // its editor opens over the code, selected
     }
     return true;
+}
+
+void frmAssessment::settleFeeParticulars()
+{
+    const assessmentsave::DoctorNames names = [this](const QString& code) { return doctorcode::namesOf(db(), code); };
+    const QList<assessmentsave::Line> lines = saveLines();
+    for (int i = 0; i < lines.size(); ++i)
+        if (const QString particular = assessmentsave::particularOf(lines[i], names); particular != lines[i].particular)
+            setCell(i + 1, colParticular, particular);
+}
+
+std::optional<assessmentsave::Refusal> frmAssessment::buttonChecks() const
+{
+    return assessmentsave::buttonChecks(saveHeader(), saveLines(),
+                                        [this](const QString& code) { return doctorcode::isListed(db(), code); });
 }
 
 bool frmAssessment::SaveAssessment(QString& assessmentNumber)
@@ -1135,7 +1152,8 @@ void frmAssessment::PrintAssessmentSlip(const QString& assessmentNumber)
 void frmAssessment::cmdSave_Click()
 {
     settleLines();
-    if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
+    settleFeeParticulars();
+    if (tellRefusal(buttonChecks()))
         return;
     settleDoctorName();
     QString number;
@@ -1168,7 +1186,8 @@ void frmAssessment::printAfterSave(const QString& number)
 void frmAssessment::cmdPrint_Click()
 {
     settleLines();
-    if (tellRefusal(assessmentsave::buttonChecks(saveHeader(), saveLines())))
+    settleFeeParticulars();
+    if (tellRefusal(buttonChecks()))
         return;
     settleDoctorName();
     QString number;

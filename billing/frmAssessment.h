@@ -192,4 +192,9 @@ private:
     QString m_doctorNameCode;
     // After the buttons' checks: a code typed without Enter saves its own doctor's name.
     void settleDoctorName();
+    // Before the buttons' checks: each doctor's fee row shows, saves and prints its own code's
+    // doctor, also for a code typed without Enter.
+    void settleFeeParticulars();
+    // The buttons' checks over what the window shows, with the doctor list's answers.
+    std::optional<assessmentsave::Refusal> buttonChecks() const;
 };

@@ -49,6 +49,11 @@ QString feeLineRefusal(int row, const QString& dept, const QString& code, bool l
     return isFeeLine(dept) && !listed ? unknownFeeText(row, code) : QString();
 }
 
+QString feeParticular(const QString& lastName, const QString& firstName)
+{
+    return QStringLiteral("(PF) DR. ") + lastName + QStringLiteral(", ") + firstName;
+}
+
 QString refusal(const Boxes& b)
 {
     return mustBeListed(b.code) && !b.listed ? unknownText(b.code) : QString();

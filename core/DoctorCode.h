@@ -40,6 +40,8 @@ bool isFeeLine(const QString& dept);
 QString unknownFeeText(int row, const QString& code);
 // "" when the line may be saved; otherwise unknownFeeText(). `listed`: the list's answer for `code`.
 QString feeLineRefusal(int row, const QString& dept, const QString& code, bool listed);
+// The Particular of a doctor's fee line: the doctor its code names, as the fee search shows him.
+QString feeParticular(const QString& lastName, const QString& firstName);
 // The name saved with the boxes (once refusal() is ""): the name box's, unless the code names a
 // doctor the name box was not filled for; then the list's name of that doctor.
 QString nameToSave(const Boxes& b);

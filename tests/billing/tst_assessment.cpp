@@ -103,6 +103,8 @@ private slots:
     void walkInChooserTakesItsFirstRowByAltS();
     void quantityLeftWithoutEnterIsStoredWithItsAmount_data();
     void quantityLeftWithoutEnterIsStoredWithItsAmount();
+    void aFeeLineNamesADoctorOfTheList_data();
+    void aFeeLineNamesADoctorOfTheList();
 
 private:
     QTemporaryDir m_dir;
@@ -890,6 +892,103 @@ void TstAssessment::quantityLeftWithoutEnterIsStoredWithItsAmount()
         QCOMPARE(slip.value(0, 0).toDouble(), 5.0);
         QCOMPARE(slip.value(0, 1).toDouble(), stored.toDouble());
         QVERIFY2(slipText.contains(qdb::Money::parse(stored)->toString()), qPrintable(slipText));
+    }
+}
+
+void TstAssessment::aFeeLineNamesADoctorOfTheList_data()
+{
+    QTest::addColumn<int>("row"); // the fee line's row: row 1 holds an exam when it is 2
+    QTest::addColumn<QString>("looked"); // the code typed and Enter in the Code cell
+    QTest::addColumn<QString>("retyped"); // then typed over the code, without Enter ("" none)
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("refusal"); // "" saved
+    QTest::addColumn<QString>("particular"); // the fee line's Particular as saved and printed
+    QTest::newRow("Save: an unknown code, Enter")
+        << 1 << "9999" << "" << false
+        << "Line 1: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list."
+        << "";
+    QTest::newRow("Print: a digit typed after a listed code")
+        << 1 << "1002" << "10029" << true
+        << "Line 1: the doctor's fee code \"10029\" names no doctor in the list of doctors. Enter a doctor's code from the list."
+        << "";
+    QTest::newRow("Print: an unknown code typed over a listed one, below an exam")
+        << 2 << "1003" << "9999" << true
+        << "Line 2: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list."
+        << "";
+    QTest::newRow("Print: another doctor's code typed over a listed one")
+        << 1 << "1002" << "1003" << true << "" << "(PF) DR. CORDERO, MANUEL";
+    QTest::newRow("Save: the code of a doctor no longer active typed over a listed one")
+        << 2 << "1002" << "1013" << false << "" << "(PF) DR. NARVAEZ, CELSO";
+}
+
+// A doctor's fee line bills the doctor its code names. Enter on an unknown code says "Invalid Code";
+// Save and Print refuse a fee line whose code names no doctor of the list, naming the line and the
+// code, and put the cursor in its Code cell: no number is drawn, nothing written or printed. A listed
+// code typed without Enter is saved and printed under its own doctor, not the one looked up before.
+void TstAssessment::aFeeLineNamesADoctorOfTheList()
+{
+    QFETCH(int, row);
+    QFETCH(QString, looked);
+    QFETCH(QString, retyped);
+    QFETCH(bool, print);
+    QFETCH(QString, refusal);
+    QFETCH(QString, particular);
+    db().exec("UPDATE BUILD_FILE..tbCoDoctor SET Active = 0 WHERE DoctorID = '1013'");
+    const auto activeAgain = qScopeGuard([this] { db().exec("UPDATE BUILD_FILE..tbCoDoctor SET Active = 1 WHERE DoctorID = '1013'"); });
+    W* w = window();
+    w->show();
+    if (row == 2)
+        examLine(w, "1");
+    w->grdTable->SetRowCol(row, W::colDept);
+    type(w, "MD");
+    enter(w->txtEntry);
+    type(w, looked);
+    enter(w->txtEntry);
+    if (looked == "9999") {
+        QCOMPARE(qui::MsgScript::texts(), QStringList{"Invalid Code"});
+        QCOMPARE(w->grdTable->Col(), int(W::colCode));
+        QCOMPARE(w->cell(row, W::colParticular), QString("DOCTOR'S FEE"));
+        w->setCell(row, W::colAmount, "500.00");
+    } else {
+        QCOMPARE(w->grdTable->Col(), int(W::colAmount));
+        type(w, "600");
+        enter(w->txtEntry);
+    }
+    if (!retyped.isEmpty()) {
+        w->grdTable->SetRowCol(row, W::colCode);
+        type(w, retyped);
+    }
+    qui::MsgScript::reset();
+    const qint64 next = nextNumber();
+    const qlonglong lines = db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong();
+    QString slipText;
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) { slipText = v->report()->toText(); });
+    QTest::mouseClick(print ? w->cmdPrint : w->cmdSave, Qt::LeftButton);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(qui::MsgScript::texts(), QStringList{refusal});
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->grdTable->Row(), row);
+        QCOMPARE(w->grdTable->Col(), int(W::colCode));
+        QVERIFY(!w->txtEntry->isHidden());
+        QCOMPARE(w->focusWidget(), w->txtEntry);
+        QCOMPARE(nextNumber(), next);
+        QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong(), lines);
+        QVERIFY(slipText.isEmpty());
+        return;
+    }
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
+    const QString number = QString("PA%1").arg(next);
+    QCOMPARE(db().scalar("SELECT ItemID FROM BILLING..tbCashAssessment WHERE RefNum = ? AND RevenueID = 'MD'", {number}).toString(),
+             retyped);
+    if (print) {
+        QCOMPARE(db().scalar("SELECT Description FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ? AND ItemID = ?",
+                             {number, "MD" + retyped})
+                     .toString(),
+                 particular);
+        QVERIFY2(slipText.contains("MD" + retyped) && slipText.contains(particular), qPrintable(slipText));
+    } else {
+        QCOMPARE(w->cell(row, W::colParticular), particular);
     }
 }
 
