@@ -59,6 +59,10 @@ Result post(qdb::Database& db, const Header& header, const QList<Line>& lines)
     const bool orNumber = isOrNumber(header.orNo);
     const QString doctorID = doctorcode::normalized(header.doctorID);
     doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
+    if (!orNumber) // nor a doctor's charge one for no doctor (under an OR number fees are not posted here)
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].department == QLatin1String("MD") && !lines[i].code.trimmed().isEmpty())
+                doctorcode::requireFeeListed(db, i + 1, lines[i].department, lines[i].code);
     Result result;
     qdb::Transaction tx(db);
     result.reference = orNumber ? header.orNo.trimmed() : modStoredProcs::NextChargeSlipNumber(db);

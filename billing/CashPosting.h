@@ -65,7 +65,8 @@ QString notWaitingText(const QString& exam, const QString& orNo);
 // again inside the transaction and marks it (one paid line per grid line); when it finds none to
 // mark (posted or changed on another workstation meanwhile, or no line of the department at all)
 // the whole posting is refused (Result::refusal) and nothing is written. A doctor's code that names
-// no doctor of the list is refused before BEGIN. A failure anywhere rolls everything back and throws.
+// no doctor of the list, the attending doctor's or a doctor's fee line's that would be charged, is
+// refused before BEGIN. A failure anywhere rolls everything back and throws.
 // Call validate first.
 Result post(qdb::Database& db, const Header& header, const QList<Line>& lines);
 

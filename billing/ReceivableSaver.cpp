@@ -68,6 +68,9 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
 {
     const QString doctorID = doctorcode::normalized(h.doctorID);
     doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
+    for (const Line& l : lines) // nor a fee one for no doctor
+        if (!isBlank(l))
+            doctorcode::requireFeeListed(db, l.gridRow, l.dept, l.code);
     Result res;
     const QString kind = patientKind(h.idNum);
     const QString otherDoctor = doctorID == QLatin1String("0") ? h.doctorName : QString("");

@@ -60,7 +60,8 @@ struct Result {
     QStringList requestNumbers;
 };
 // Writes the lines in one transaction on `db`; `user` is the login's EmployeeCode. A doctor's code
-// that names no doctor of the list is refused before BEGIN. Throws on any failure with nothing
+// that names no doctor of the list, the requesting doctor's or a fee line's ("MD"), is refused before
+// BEGIN. Throws on any failure with nothing
 // written.
 Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 

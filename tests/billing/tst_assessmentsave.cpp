@@ -19,6 +19,7 @@ using namespace assessmentsave;
 
 Q_DECLARE_METATYPE(assessmentsave::Header)
 Q_DECLARE_METATYPE(QList<assessmentsave::Line>)
+Q_DECLARE_METATYPE(assessmentsave::Line)
 
 namespace {
 
@@ -52,10 +53,13 @@ Line line(const char* dept, const char* code, const char* particular, const char
 
 QString refusalText(const std::optional<Refusal>& r) { return r ? r->text : QString(); }
 
+// The doctor list of the checks' table.
+bool listed(const QString& code) { return code == "D1" || code == "1001"; }
+
 // Every check the Save and Print buttons run before anything is written, in order.
 QString firstRefusal(const Header& h, const QList<Line>& lines)
 {
-    if (auto r = buttonChecks(h, lines))
+    if (auto r = buttonChecks(h, lines, listed))
         return r->text;
     if (auto r = nameCheck(h))
         return r->text;
@@ -116,6 +120,18 @@ private slots:
                                                   << "The quantity \"2x\" of ABG is not a number from 1 to 9,999.";
         QTest::newRow("blank rows are skipped")
             << header() << QList<Line>{line("", "", "", "", ""), exam, line("", "", "", "1", "")} << "";
+        // A doctor's fee line names a doctor of the list, its row counted among the grid's rows.
+        QTest::newRow("a fee line whose code names no doctor")
+            << header() << QList<Line>{line("", "", "", "", ""), exam, line("MD", "9999", "DOCTOR'S FEE", "", "500.00")}
+            << "Line 3: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
+        QTest::newRow("a fee line of code 0 names no doctor")
+            << header() << QList<Line>{line("md", "0", "DOCTOR'S FEE", "", "500.00")}
+            << "Line 1: the doctor's fee code \"0\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
+        QTest::newRow("a fee line's code with blanks around")
+            << header() << QList<Line>{line("MD", " 1001 ", "(PF) DR. X", "", "500.00")} << "";
+        QTest::newRow("a fee line's unknown code before its missing amount")
+            << header() << QList<Line>{line("MD", "9999", "DOCTOR'S FEE", "", "")}
+            << "Line 1: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
     }
     void checks()
     {
@@ -123,6 +139,31 @@ private slots:
         QFETCH(QList<Line>, lines);
         QFETCH(QString, refusal);
         QCOMPARE(firstRefusal(h, lines), refusal);
+    }
+
+    // A fee line's Particular is its own code's doctor; a code of no doctor, and any other line, keep
+    // theirs.
+    void particularOfAFeeLine_data()
+    {
+        QTest::addColumn<Line>("l");
+        QTest::addColumn<QString>("particular");
+        QTest::newRow("another doctor looked up before") << line("MD", " 1002 ", "(PF) DR. ALCANTARA, RENATO", "", "1")
+                                                         << "(PF) DR. BELMONTE, CYNTHIA";
+        QTest::newRow("a code of no doctor") << line("MD", "9999", "(PF) DR. ALCANTARA, RENATO", "", "1")
+                                             << "(PF) DR. ALCANTARA, RENATO";
+        QTest::newRow("an exam whose code is a doctor's") << line("PA", "1002", "ARTERIAL BLOOD GAS", "1", "1")
+                                                          << "ARTERIAL BLOOD GAS";
+    }
+    void particularOfAFeeLine()
+    {
+        QFETCH(Line, l);
+        QFETCH(QString, particular);
+        const DoctorNames names = [](const QString& code) -> std::optional<doctorcode::Names> {
+            if (code == "1002")
+                return doctorcode::Names{"CYNTHIA", "DELGADO", "BELMONTE"};
+            return std::nullopt;
+        };
+        QCOMPARE(particularOf(l, names), particular);
     }
 
     // Each saver that stores a doctor's code refuses, before its transaction, a code that names no
@@ -136,14 +177,20 @@ private slots:
                                   "STATION..tbNurseLogBook",          "INVENTORY..tbInvStockCard",
                                   "CLINICAL_AREA..tbPulmoIssuedSlip", "BUILD_FILE..tbUserUpdateLog"};
         QTest::newRow("request") << "request" << doctorcode::unknownText("9999") << request;
-        QTest::newRow("request: a doctor's fee line") << "request fee" << doctorcode::unknownFeeText(2, "9999") << request;
-        QTest::newRow("assessment") << "assessment" << doctorcode::unknownText("9999")
-                                    << QStringList{"BILLING..tbCashAssessment", "BUILD_FILE..tbUserUpdateLog"};
-        QTest::newRow("receivable") << "receivable" << doctorcode::unknownText("9999")
-                                    << QStringList{"CLINICAL_AREA..tbPulmoMaster", "BILLING..tbBillTransaction",
-                                                   "CARDIO..tbHrtMaster", "CARDIO..tbHrtBill"};
-        QTest::newRow("cash posting") << "cash posting" << doctorcode::unknownText("9999")
-                                      << QStringList{"CLINICAL_AREA..tbPulmoMaster", "CLINICAL_AREA..tbPulmoIssuedSlip"};
+        const QString feeLine2 =
+            "Line 2: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
+        const QStringList assessment{"BILLING..tbCashAssessment", "BUILD_FILE..tbUserUpdateLog"};
+        const QStringList receivable{"CLINICAL_AREA..tbPulmoMaster", "BILLING..tbBillTransaction", "CARDIO..tbHrtMaster",
+                                     "CARDIO..tbHrtBill"};
+        const QStringList cashPosting{"CLINICAL_AREA..tbPulmoMaster", "CLINICAL_AREA..tbPulmoIssuedSlip",
+                                      "RADIOLOGY..tbRadioDoctorCharge"};
+        QTest::newRow("request: a doctor's fee line") << "request fee" << feeLine2 << request;
+        QTest::newRow("assessment") << "assessment" << doctorcode::unknownText("9999") << assessment;
+        QTest::newRow("assessment: a doctor's fee line") << "assessment fee" << feeLine2 << assessment;
+        QTest::newRow("receivable") << "receivable" << doctorcode::unknownText("9999") << receivable;
+        QTest::newRow("receivable: a doctor's fee line") << "receivable fee" << feeLine2 << receivable;
+        QTest::newRow("cash posting") << "cash posting" << doctorcode::unknownText("9999") << cashPosting;
+        QTest::newRow("cash posting: a doctor's fee line") << "cash posting fee" << feeLine2 << cashPosting;
     }
     void saversRefuseACodeThatNamesNoDoctor()
     {
@@ -178,26 +225,29 @@ private slots:
                 fee.cells.code = "9999";
                 fee.amount = qdb::Money::fromCentavos(50000);
                 requestsave::save(t.db(), h, {exam, fee}, "1002");
-            } else if (saver == "assessment") {
+            } else if (saver.startsWith("assessment")) {
                 Header h = header();
-                h.doctorID = "9999";
-                save(t.db(), h, {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00")}, "1002");
-            } else if (saver == "receivable") {
+                h.doctorID = saver == "assessment" ? "9999" : "1001";
+                save(t.db(), h,
+                     {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00"), line("MD", "9999", "DOCTOR'S FEE", "", "500.00")},
+                     "1002");
+            } else if (saver.startsWith("receivable")) {
                 receivablesave::Header h;
                 h.idNum = "50001";
                 h.hospNum = "H1";
-                h.doctorID = "9999";
+                h.doctorID = saver == "receivable" ? "9999" : "1001";
                 h.doctorName = "DR. X";
-                receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}}, "1002");
+                receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}, {2, "MD", "9999", "FEE", "1", "500.00"}},
+                                     "1002");
             } else {
                 cashposting::Header h;
                 h.hospNo = "H1";
                 h.opdNo = "E5B";
                 h.orNo = "PA3006";
-                h.doctorID = "9999";
+                h.doctorID = saver == "cash posting" ? "9999" : "1001";
                 h.revenueID = "PA";
                 h.userID = "1002";
-                cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}});
+                cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}, {"MD", "9999", "READER", "1", "300.00"}});
             }
         } catch (const qdb::DbError& e) {
             told = e.reason();
@@ -205,6 +255,58 @@ private slots:
         QCOMPARE(told, refusal);
         QVERIFY(!t->inTransaction());
         QCOMPARE(counts(), before);
+    }
+
+    // Blanks around the doctor's code are no part of it: every row a saver writes carries the code
+    // trimmed, whatever its caller handed over.
+    void saversStoreTheDoctorsCodeTrimmed_data()
+    {
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<QStringList>("written"); // "table|column" of each doctor's code the saver writes
+        QTest::newRow("assessment, code with blanks around") << "assessment" << QStringList{"BILLING..tbCashAssessment|DoctorID"};
+        QTest::newRow("receivable, code with blanks around")
+            << "receivable" << QStringList{"CLINICAL_AREA..tbPulmoMaster|DoctorID", "BILLING..tbBillTransaction|DoctorID"};
+        QTest::newRow("cash posting, code with blanks around")
+            << "cash posting" << QStringList{"CLINICAL_AREA..tbPulmoMaster|DoctorID"};
+    }
+    void saversStoreTheDoctorsCodeTrimmed()
+    {
+        QFETCH(QString, saver);
+        QFETCH(QStringList, written);
+        TestDb t(true);
+        QList<qlonglong> last;
+        for (const QString& w : written)
+            last << t->scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(w.section('|', 0, 0))).toLongLong();
+        const QString code = " 1001 ";
+        if (saver == "assessment") {
+            Header h = header();
+            h.doctorID = code;
+            h.doctorName = "DR. RENATO ALCANTARA";
+            save(t.db(), h, {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00")}, "1002");
+        } else if (saver == "receivable") {
+            receivablesave::Header h;
+            h.idNum = "50001";
+            h.hospNum = "H1";
+            h.doctorID = code;
+            h.doctorName = "ALCANTARA,RENATO BUENAVENTURA";
+            receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}}, "1002");
+        } else {
+            cashposting::Header h;
+            h.hospNo = "H1";
+            h.opdNo = "E5B";
+            h.orNo = "PA3006";
+            h.doctorID = code;
+            h.revenueID = "PA";
+            h.userID = "1002";
+            cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}});
+        }
+        for (int i = 0; i < written.size(); ++i) {
+            const QString table = written[i].section('|', 0, 0), column = written[i].section('|', 1, 1);
+            const qdb::RecordSet rs =
+                t->query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE rowid > ?").arg(column, table), {last[i]});
+            QCOMPARE(rs.rowCount(), 1);
+            QCOMPARE(rs.text(0, 0), QString("1001"));
+        }
     }
 
     // PA512 is taken: the save gets PA513 and the counter stands at 514; the 14 values as saved.
@@ -215,7 +317,7 @@ private slots:
         t->exec("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 512");
         t->exec("INSERT INTO BILLING..tbCashAssessment(TransDate, RefNum, LineNo) VALUES('2026-01-01', 'PA512', 1)");
         const QList<Line> lines = {line("PA", "ABG", "ARTERIAL BLOOD GAS", "2", "3,000.00", "STAT", "1500.00"),
-                                   line("", "", "", "", ""), line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "700.00", "")};
+                                   line("", "", "", "", ""), line("MD", "1002", "(PF) DR. BELMONTE, CYNTHIA", "", "700.00", "")};
         const QString number = save(t.db(), header(), lines, "1002");
         QCOMPARE(number, QString("PA513"));
         QCOMPARE(t->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toLongLong(), 514);
@@ -236,7 +338,7 @@ private slots:
         QCOMPARE(rs.text(0, "HospNum"), QString("W1001"));
         QCOMPARE(rs.text(0, "DoctorName"), QString("DR. LUNA "));
         QCOMPARE(rs.text(0, "Status"), QString("OPEN"));
-        QCOMPARE(rs.text(1, "ItemID"), QString("D1"));
+        QCOMPARE(rs.text(1, "ItemID"), QString("1002"));
         QCOMPARE(rs.value(1, "Quantity").toDouble(), 0.0); // a fee has no quantity
         QCOMPARE(rs.text(1, "StatFlag"), QString("N"));
         QCOMPARE(rs.value(1, "LineNo").toInt(), 2);
@@ -268,13 +370,14 @@ private slots:
     }
 
     // The slip's rows: department and code joined, the routine price; only this number's rows are
-    // replaced; blank rows and rows without a department are not printed.
+    // replaced; blank rows and rows without a department are not printed; a fee line prints under
+    // its own code's doctor.
     void slipRowsByNumber()
     {
         TestDb t(true);
         t->exec("INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID) VALUES('C77PA', 'OTHER')");
         const QList<Line> lines = {line("PA", "101", "ABG", "2", "3000.00", "STAT", "1500.00"), line("", "", "", "", ""),
-                                   line("MD", "D1", "(PF) DR. LUNA, ROSA", "", "700.00")};
+                                   line("MD", "1002", "(PF) DR. ALCANTARA, RENATO", "", "700.00")};
         writeSlip(t.db(), "PA9", lines, "1002");
         writeSlip(t.db(), "PA9", lines, "1002"); // a reprint replaces its own rows
         const qdb::RecordSet rs =
@@ -284,7 +387,8 @@ private slots:
         QCOMPARE(rs.text(0, "ItemID"), QString("PA101"));
         QCOMPARE(rs.value(0, "RoutinePrice").toDouble(), 1500.0);
         QCOMPARE(rs.value(0, "Amount").toDouble(), 3000.0);
-        QCOMPARE(rs.text(1, "ItemID"), QString("MDD1"));
+        QCOMPARE(rs.text(1, "ItemID"), QString("MD1002"));
+        QCOMPARE(rs.text(1, "Description"), QString("(PF) DR. BELMONTE, CYNTHIA"));
         QCOMPARE(rs.value(1, "Quantity").toDouble(), 0.0);
         QCOMPARE(t->scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'C77PA'").toInt(), 1);
     }
@@ -329,7 +433,7 @@ private slots:
             QSKIP("runs as a child of fourWorkstationsSaveAtOnce");
         hdb::registerProcedures();
         qdb::Database shared(path);
-        const QList<Line> lines = {line("PA", "ABG", "ABG", "1", "10"), line("MD", "D1", "FEE", "", "500")};
+        const QList<Line> lines = {line("PA", "ABG", "ABG", "1", "10"), line("MD", "1002", "FEE", "", "500")};
         testsupport::BusyRetries retries; // a save refused busy is tried again, bounded and counted
         for (int i = 0; i < qEnvironmentVariableIntValue("QUELLORA_AS_SAVE_COUNT"); ++i) {
             try {

@@ -248,7 +248,7 @@ void TstCashPosting::otherKeyDrawsOneReferenceAndChargesTheDoctor()
 {
     const int slips = slipCounter(), requests = requestCounter();
     const QList<Line> lines{{"PA", m_exam1, "EXAM 1", "1", "150.00"},
-                            {"MD", "DR1", "READER", "1", "300.00"},
+                            {"MD", "1005", "READER", "1", "300.00"},
                             {"PA", m_exam2, "EXAM 2", "1", "200.00"},
                             {"LB", "LB1", "CBC", "1", "90.00"}};
     const cashposting::Result r = cashposting::post(db(), header("PA3006"), lines);
@@ -257,7 +257,7 @@ void TstCashPosting::otherKeyDrawsOneReferenceAndChargesTheDoctor()
     QCOMPARE(requestCounter(), requests + 2);
     QCOMPARE(counter("SELECT count(*) FROM CLINICAL_AREA..tbPulmoMaster WHERE RefNum = '" + r.reference.toLatin1() + "'"), 2);
     QCOMPARE(db().query("SELECT RefNum, IdNum, ItemID, Amount FROM RADIOLOGY..tbRadioDoctorCharge").row(0),
-             (QVariantList{r.reference, m_walkIn, "DR1", 300.0}));
+             (QVariantList{r.reference, m_walkIn, "1005", 300.0}));
 }
 
 void TstCashPosting::failureAtTheThirdLineLeavesNothing()

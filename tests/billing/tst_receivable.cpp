@@ -130,7 +130,7 @@ private slots:
         auto& d = m_t->db();
         const qlonglong bills = count(d, "SELECT count(*) FROM BILLING..tbBillTransaction");
         const Result r = save(d, header(),
-                              {line(1, "PA", "A1"), line(2, "", ""), line(3, "MD", "D1", "1", "700"),
+                              {line(1, "PA", "A1"), line(2, "", ""), line(3, "MD", "1005", "1", "700"),
                                line(4, "HK", "HK01", "2", "900"), line(5, "HN", "HN01")},
                               "1002");
         QVERIFY(r.refNum.startsWith("C") && r.refNum.endsWith("PA"));
@@ -162,7 +162,7 @@ private slots:
         cash.cashBasis = true;
         cash.cashOrNum = "OR777";
         const qlonglong bills = count(d, "SELECT count(*) FROM BILLING..tbBillTransaction");
-        const Result c = save(d, cash, {line(1, "PA", "A2"), line(2, "MD", "D2")}, "1002");
+        const Result c = save(d, cash, {line(1, "PA", "A2"), line(2, "MD", "1006")}, "1002");
         QCOMPARE(c.refNum, QString());
         const qdb::RecordSet pa = d.query("SELECT RefNum, NurseRequestNum FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
                                           {c.requestNumbers[0]});
