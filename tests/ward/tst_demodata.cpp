@@ -198,15 +198,26 @@ void TstDemoData::doctorCodesNameADoctor()
 {
     QFETCH(QString, table);
     QFETCH(QString, field);
-    const QString code = QStringLiteral("trim(coalesce(%1, ''))").arg(field);
+    // The checked table's column, named through its alias: the doctor list has columns of the same
+    // names, which a bare name inside the sub-query would mean.
+    const QString code = QStringLiteral("trim(coalesce(t.%1, ''))").arg(field);
+    const auto unknownCodes = [&] {
+        return column(QStringLiteral("SELECT DISTINCT %1 FROM %2 t WHERE %1 NOT IN ('', '0') AND NOT EXISTS (SELECT 1 FROM "
+                                     "BUILD_FILE..tbCoDoctor d WHERE d.DoctorID = %1)")
+                          .arg(code, table));
+    };
     // Each row checks codes the demo holds: a row over no code could not fail.
-    const QStringList codes = column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0')").arg(code, table));
+    const QStringList codes = column(QStringLiteral("SELECT DISTINCT %1 FROM %2 t WHERE %1 NOT IN ('', '0')").arg(code, table));
     QVERIFY(!codes.isEmpty());
-    const QStringList unknown =
-        column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 NOT IN ('', '0') AND NOT EXISTS (SELECT 1 FROM "
-                              "BUILD_FILE..tbCoDoctor d WHERE d.DoctorID = %1)")
-                   .arg(code, table));
+    const QStringList unknown = unknownCodes();
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
+    // And the check sees a code of no doctor in this table.
+    qdb::Transaction tx(db());
+    db().exec(QStringLiteral("UPDATE %2 SET %1 = 'D999' WHERE rowid = (SELECT min(rowid) FROM %2 WHERE trim(coalesce(%1, '')) "
+                             "NOT IN ('', '0'))")
+                  .arg(field, table));
+    QCOMPARE(unknownCodes(), QStringList{"D999"});
+    tx.rollback();
 }
 
 // A real demo medicine and supply typed by their codes in the ward slips of a demo in-patient: the
