@@ -424,9 +424,9 @@ private slots:
                                          << "Invalid Doctor!"
                                          << "Invalid Code";
         QTest::newRow("in: code 9999") << "I"
-                                       << "9999" << doctorcode::unknownFeeText(1, "9999") << "Invalid Code";
+                                       << "9999" << "Line 1: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list." << "Invalid Code";
         QTest::newRow("out: code ABC") << "O"
-                                       << "ABC" << doctorcode::unknownFeeText(1, "ABC") << "Invalid Code";
+                                       << "ABC" << "Line 1: the doctor's fee code \"ABC\" names no doctor in the list of doctors. Enter a doctor's code from the list." << "Invalid Code";
     }
     void doctorFeeNotFoundStillOpensThePrice()
     {

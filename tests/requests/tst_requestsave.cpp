@@ -375,7 +375,7 @@ void TstRequestSave::commandChecks_data()
     QTest::newRow("fee line of code 9999") << "DR. X"
                                            << "D77"
                                            << QList<saverules::Row>{at(good, 1), at(row("MD", "9999", "DOCTOR'S FEE", "500"), 2)}
-                                           << doctorcode::unknownFeeText(2, "9999") << "Message" << 2;
+                                           << "Line 2: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list." << "Message" << 2;
     QTest::newRow("fee line of code ABC, Dept. in small letters")
         << "DR. X"
         << "" << QList<saverules::Row>{at(row("md ", " ABC", "DOCTOR'S FEE", "500"), 1)} << doctorcode::unknownFeeText(1, "ABC")
@@ -457,7 +457,7 @@ void TstRequestSave::saveRefusesBeforeBegin_data()
     QTest::newRow("blank rows only") << QList<Typed>{{"", "", "", "", "", {}, {}}} << saverules::emptyRequestText();
     QTest::newRow("doctor's fee of code 9999")
         << QList<Typed>{{"PA", "X1", "", "1", "100", {}, {}}, {"MD", "9999", "", "1", "500", {}, {}}}
-        << doctorcode::unknownFeeText(2, "9999");
+        << "Line 2: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
     QTest::newRow("doctor's fee of code 0") << QList<Typed>{{"MD", "0", "", "1", "500", {}, {}}}
                                             << doctorcode::unknownFeeText(1, "0");
 }
@@ -687,9 +687,9 @@ void TstRequestSave::windowSaveAndPrint_data()
         << true << true << 0 << QString() << "   " << false << QString() << "Incomplete Data. Enter requesting doctor.";
     // A doctor's fee line (line 3) whose code names no doctor: told naming it, the cursor in its Code cell.
     QTest::newRow("in-patient, Save, fee code 9999")
-        << true << false << 1 << QString() << "D77" << true << "9999" << doctorcode::unknownFeeText(3, "9999");
+        << true << false << 1 << QString() << "D77" << true << "9999" << "Line 3: the doctor's fee code \"9999\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
     QTest::newRow("out-patient, Print, fee code ABC")
-        << false << true << 0 << QString() << "D77" << true << "ABC" << doctorcode::unknownFeeText(3, "ABC");
+        << false << true << 0 << QString() << "D77" << true << "ABC" << "Line 3: the doctor's fee code \"ABC\" names no doctor in the list of doctors. Enter a doctor's code from the list.";
     QTest::newRow("in-patient, Print, fee code of a doctor no longer active") << true << true << 0 << "Click Save and Print; "
                                                                               << "D77" << true << "D78" << QString();
 }
