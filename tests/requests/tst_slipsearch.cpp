@@ -101,14 +101,14 @@ QStringList references(const qdb::RecordSet& rs, int column)
     return out;
 }
 
-// One transaction of each kind with the same four lines (an exam, a supply, a medicine and a
-// doctor's fee), each written by its own save: walk-in W9's cash assessment, paid under OR777, and
-// patient H1's charge slip (returned).
-const QStringList kLineCodes{"ABG", "20212", "10101", "1001"};
+// One transaction of each kind with the same five lines (an exam, a supply, a medicine, a doctor's
+// fee and equipment), each written by its own save: walk-in W9's cash assessment, paid under OR777,
+// and patient H1's charge slip (returned).
+const QStringList kLineCodes{"ABG", "20212", "10101", "1001", "EQ001"};
 
 QString saveBothKinds(qdb::Database& db)
 {
-    const QStringList depts{"PA", "CS", "PH", "MD"};
+    const QStringList depts{"PA", "CS", "PH", "MD", "EQ"};
     assessmentsave::Header a;
     a.lastName = "SANDOVAL";
     a.firstName = "DINA";
@@ -602,10 +602,11 @@ private slots:
         gobjReport.reset();
     }
 
-    // Every line of a transaction is named from its own file, chosen by the line's revenue: an exam by
-    // the exam master, a supply and a medicine by the stock items, a doctor's fee by the doctor in the
-    // words the assessment shows ("(PF) DR. LAST, FIRST"); a doctor's fee reads the same on a charge
-    // slip. Each row may change the files after the saves.
+    // Every line of a transaction is named from its own file, chosen by the line's revenue, on a cash
+    // assessment's receipt and on a charge slip alike: an exam by the exam master, a supply and a
+    // medicine by the stock items, equipment by the other revenues, a doctor's fee by the doctor in
+    // the words the assessment shows ("(PF) DR. LAST, FIRST"). Each row may change the files after
+    // the saves.
     void requestFormNamesEachLine_data()
     {
         QTest::addColumn<bool>("cash");
@@ -617,6 +618,7 @@ private slots:
         QTest::newRow("cash: supply") << true << "20212" << QString() << "VENTILATOR CIRCUIT ADULT";
         QTest::newRow("cash: medicine") << true << "10101" << QString() << salbutamol;
         QTest::newRow("cash: doctor's fee") << true << "1001" << QString() << alcantara;
+        QTest::newRow("cash: equipment") << true << "EQ001" << QString() << "NEBULIZER MACHINE (PER USE)";
         QTest::newRow("cash: an exam of the medicine's code")
             << true << "10101"
             << "INSERT INTO BUILD_FILE..tbCoQelExam(QelExamID, QelExam) VALUES('10101', 'AN EXAM')" << salbutamol;
@@ -626,7 +628,15 @@ private slots:
         QTest::newRow("cash: the doctor left the file: his code") << true << "1001"
                                                                   << "DELETE FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = '1001'"
                                                                   << "1001";
+        QTest::newRow("charge: exam") << false << "ABG" << QString() << "ARTERIAL BLOOD GAS ANALYSIS";
+        QTest::newRow("charge: supply") << false << "20212" << QString() << "VENTILATOR CIRCUIT ADULT";
+        QTest::newRow("charge: medicine") << false << "10101" << QString() << salbutamol;
         QTest::newRow("charge: doctor's fee") << false << "1001" << QString() << alcantara;
+        QTest::newRow("charge: equipment") << false << "EQ001" << QString() << "NEBULIZER MACHINE (PER USE)";
+        QTest::newRow("charge: the exam left the file: what its slip printed")
+            << false << "ABG"
+            << "DELETE FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = 'ABG'"
+            << "PULMONARY EXAMS";
     }
     void requestFormNamesEachLine()
     {
