@@ -1,8 +1,10 @@
 // The charge slip search and the request transaction list: the rules of a row (colours, processed
 // marker, Print Request Form), the transaction searches of the database, the printed flag, and the
 // windows driven as a user drives them.
+#include "billing/AssessmentSaver.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
+#include "platform/components/Drug.h"
 #include "platform/db/DateText.h"
 #include "platform/report/Printing.h"
 #include "platform/report/ReportViewer.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "requests/RequestForm.h"
+#include "requests/RequestSaver.h"
 #include "requests/SlipSearchRules.h"
 #include "requests/frmChargeSlipSearch.h"
 #include "requests/frmTransaction.h"
@@ -98,6 +101,58 @@ QStringList references(const qdb::RecordSet& rs, int column)
     return out;
 }
 
+// One transaction of each kind with the same five lines (an exam, a supply, a medicine, a doctor's
+// fee and equipment), each written by its own save: walk-in W9's cash assessment, paid under OR777,
+// and patient H1's charge slip (returned).
+const QStringList kLineCodes{"ABG", "20212", "10101", "1001", "EQ001"};
+
+QString saveBothKinds(qdb::Database& db)
+{
+    const QStringList depts{"PA", "CS", "PH", "MD", "EQ"};
+    assessmentsave::Header a;
+    a.lastName = "SANDOVAL";
+    a.firstName = "DINA";
+    a.idNum = "CASH";
+    a.hospNum = "W9";
+    a.doctorID = "1002";
+    a.doctorName = "DR. CYNTHIA BELMONTE";
+    QList<assessmentsave::Line> cash;
+    QList<saverules::Row> rows;
+    for (int i = 0; i < depts.size(); ++i) {
+        assessmentsave::Line l;
+        l.dept = depts[i];
+        l.code = kLineCodes[i];
+        l.particular = "AS THE WINDOW SHOWED IT";
+        l.quantity = depts[i] == "MD" ? "" : "1";
+        l.amount = "500.00";
+        cash << l;
+        saverules::Row r;
+        r.row = i + 1;
+        r.dept = depts[i];
+        r.code = kLineCodes[i];
+        r.description = "AS THE GRID SHOWED IT";
+        r.type = "ROUTINE";
+        r.quantity = "1";
+        r.amount = "500.00";
+        rows << r;
+    }
+    const QString number = assessmentsave::save(db, a, cash, "1002");
+    db.exec("UPDATE BILLING..tbCashAssessment SET Ornumber = 'OR777' WHERE RefNum = ?", {number}); // the cashier's receipt
+
+    requestsave::Header h;
+    h.hospNum = "H1";
+    h.idNum = "ADM1";
+    h.patIdNum = "ADM1";
+    h.doctorID = "1002";
+    h.doctorName = "DR. CYNTHIA BELMONTE";
+    h.csRevenueID = "CS";
+    h.phRevenueID = "PH";
+    const requestsave::Prepared p = requestsave::prepare(db, rows);
+    if (p.refusal)
+        throw std::runtime_error(p.refusal.text.toStdString());
+    return requestsave::save(db, h, p.lines, "1002").reference;
+}
+
 // The transaction list of the window as its grid shows it: references in grid order.
 QStringList listed(frmTransaction* w)
 {
@@ -126,10 +181,15 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("home/.config").toUtf8());
         QDir().mkpath(m_dir.filePath("home/Documents"));
         gstrRevenueID = "PA";
+        gobjDrug.reset(new clsDrug); // the request save's stock-card movements
         // The printer dialog answers Print; with no printer installed the print becomes a PDF.
         qrep::setPrintDialog([](QPrinter&, QWidget*) { return true; });
     }
-    void cleanupTestCase() { qrep::setPrintDialog(nullptr); }
+    void cleanupTestCase()
+    {
+        qrep::setPrintDialog(nullptr);
+        gobjDrug.reset();
+    }
     void cleanup()
     {
         qui::resetWindows();
@@ -539,6 +599,66 @@ private slots:
         modMain::OpenReport(modMain::ReportPath("RequestForm.rpt"), "Clinical_Area", {"PA", "W9", "OR12345", "MARIA DELA CRUZ"});
         const QString cash = gobjReport->toText();
         QVERIFY2(cash.contains("SANDOVAL, DINA") && cash.contains("3,700.00"), qPrintable(cash));
+        gobjReport.reset();
+    }
+
+    // Every line of a transaction is named from its own file, chosen by the line's revenue, on a cash
+    // assessment's receipt and on a charge slip alike: an exam by the exam master, a supply and a
+    // medicine by the stock items, equipment by the other revenues, a doctor's fee by the doctor in
+    // the words the assessment shows ("(PF) DR. LAST, FIRST"). Each row may change the files after
+    // the saves.
+    void requestFormNamesEachLine_data()
+    {
+        QTest::addColumn<bool>("cash");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("name");
+        const QString salbutamol = "SALBUTAMOL 2.5MG/2.5ML NEBULE", alcantara = "(PF) DR. ALCANTARA, RENATO";
+        QTest::newRow("cash: exam") << true << "ABG" << QString() << "ARTERIAL BLOOD GAS ANALYSIS";
+        QTest::newRow("cash: supply") << true << "20212" << QString() << "VENTILATOR CIRCUIT ADULT";
+        QTest::newRow("cash: medicine") << true << "10101" << QString() << salbutamol;
+        QTest::newRow("cash: doctor's fee") << true << "1001" << QString() << alcantara;
+        QTest::newRow("cash: equipment") << true << "EQ001" << QString() << "NEBULIZER MACHINE (PER USE)";
+        QTest::newRow("cash: an exam of the medicine's code")
+            << true << "10101"
+            << "INSERT INTO BUILD_FILE..tbCoQelExam(QelExamID, QelExam) VALUES('10101', 'AN EXAM')" << salbutamol;
+        QTest::newRow("cash: an item of the doctor's code")
+            << true << "1001"
+            << "INSERT INTO INVENTORY..tbInvMaster(ItemID, ItemName) VALUES('1001', 'AN ITEM')" << alcantara;
+        QTest::newRow("cash: the doctor left the file: his code") << true << "1001"
+                                                                  << "DELETE FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = '1001'"
+                                                                  << "1001";
+        QTest::newRow("charge: exam") << false << "ABG" << QString() << "ARTERIAL BLOOD GAS ANALYSIS";
+        QTest::newRow("charge: supply") << false << "20212" << QString() << "VENTILATOR CIRCUIT ADULT";
+        QTest::newRow("charge: medicine") << false << "10101" << QString() << salbutamol;
+        QTest::newRow("charge: doctor's fee") << false << "1001" << QString() << alcantara;
+        QTest::newRow("charge: equipment") << false << "EQ001" << QString() << "NEBULIZER MACHINE (PER USE)";
+        QTest::newRow("charge: the exam left the file: what its slip printed")
+            << false << "ABG"
+            << "DELETE FROM BUILD_FILE..tbCoQelExam WHERE QelExamID = 'ABG'"
+            << "PULMONARY EXAMS";
+    }
+    void requestFormNamesEachLine()
+    {
+        QFETCH(bool, cash);
+        QFETCH(QString, code);
+        QFETCH(QString, change);
+        QFETCH(QString, name);
+        Fixture f;
+        const QString slip = saveBothKinds(f.t.db());
+        if (!change.isEmpty())
+            f.t.db().exec(change);
+        modMain::OpenReport(modMain::ReportPath("RequestForm.rpt"), "Clinical_Area",
+                            {"PA", cash ? "W9" : "H1", cash ? "OR777" : slip, "MARIA DELA CRUZ"});
+        const qdb::RecordSet& lines = gobjReport->tableData(gobjReport->tableIndex("Lines"));
+        QStringList codes, names;
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            codes << lines.text(r, "Code");
+            if (lines.text(r, "Code") == code)
+                names << lines.text(r, "Examination");
+        }
+        QCOMPARE(codes.size(), kLineCodes.size()); // each line once
+        QCOMPARE(names, QStringList{name});
         gobjReport.reset();
     }
 
