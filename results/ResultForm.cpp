@@ -567,6 +567,10 @@ void ResultForm::LoadResultHeader()
 
 void ResultForm::loadSaved()
 {
+    // A result another window saved: its values are that window's, in that window's places. The
+    // window shows the patient and the request, and none of them.
+    const bool showValues =
+        results::storedResultAccess(results::storedLayout(*gcnMain, PatRequestNum), m_layout.window).show;
     rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
     if (rsResult.isEmpty()) {
         // Resulted without a saved header ("  Print Only"): the request row tells the exam, the
@@ -594,8 +598,19 @@ void ResultForm::loadSaved()
             }
         }
         // The fifteen-value windows read their interpretation from the header.
-        if (m_layout.fifteenGrid)
+        if (m_layout.fifteenGrid && showValues)
             txtResult->setPlainText(rsResult.text(0, "result"));
+    }
+    if (!showValues) {
+        // As for a new result of this window: its times start at the result's moment.
+        const QDateTime t = qdt::parse(resultDateText());
+        if (t.isValid() && txtTimeCollect)
+            txtTimeCollect->setDateTime(t);
+        if (t.isValid() && m_layout.namedProfile) {
+            txtTimeAnalysis->setDateTime(t);
+            txtTimeDrawn->setDateTime(t);
+        }
+        return;
     }
     if (m_layout.values == results::ValuesForm::Peak) {
         loadPeakValues();
@@ -801,7 +816,19 @@ bool ResultForm::SaveResult()
     }
     const QString request = txtRequestNum->text().trimmed();
     bool mayExist = ShowRecord || m_savedHere || results::ChainScope::wrote(request);
-    if (!mayExist && results::headerExists(*gcnMain, request)) {
+    // A result another window saved is replaced only when the user agrees, whoever opened this one.
+    m_keptOtherResult = false;
+    QString replaces;
+    if (const std::optional<QString> stored = results::storedLayout(*gcnMain, request);
+        !results::storedResultAccess(stored, m_layout.window).write) {
+        if (qui::msgBox(results::replaceOtherWindowQuestion(*stored), qui::vbYesNo | qui::vbQuestion | qui::vbDefaultButton2,
+                        QStringLiteral("Message")) != qui::vbYes) {
+            m_keptOtherResult = true;
+            return false;
+        }
+        replaces = *stored;
+        mayExist = true;
+    } else if (!mayExist && results::headerExists(*gcnMain, request)) {
         if (qui::msgBox(results::replaceQuestionText(), qui::vbYesNo | qui::vbQuestion | qui::vbDefaultButton2,
                         QStringLiteral("Message")) != qui::vbYes)
             return false;
@@ -827,6 +854,7 @@ bool ResultForm::SaveResult()
     save.newResult = !ShowRecord;
     save.status = statusInput(user);
     save.headerMayExist = mayExist;
+    save.replacesLayout = replaces;
     const results::ResultSaveOutcome out = results::saveResult(*gcnMain, save);
     if (!out.saved) {
         qui::msgBox(out.refusal, qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
@@ -858,11 +886,24 @@ bool ResultForm::SaveStatusOnly()
     return true;
 }
 
-void ResultForm::printReport()
+bool ResultForm::printable()
 {
+    const std::optional<QString> stored = results::storedLayout(*gcnMain, PatRequestNum);
+    if (results::storedResultAccess(stored, m_layout.window).print)
+        return true;
+    qui::msgBox(results::otherWindowNotPrintedText(*stored), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Message"));
+    return false;
+}
+
+// The form of the saved result; nothing (told) for a result another window saved.
+bool ResultForm::printReport()
+{
+    if (!printable())
+        return false;
     modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
                         results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress, printedName()));
     modMain::ShowReport(false, m_layout.print.caption, false);
+    return true;
 }
 
 // Who the printed form names: the co-signer of the save when co-signing is on, else the user logged
@@ -901,21 +942,25 @@ void ResultForm::cmdPrint_Click()
     // Printed only after a committed save: a save that failed or did not happen prints nothing.
     const bool saved = SaveResult();
     trail(QStringLiteral("Click Save and Print; "));
-    if (!saved)
+    if (!saved) {
+        // Kept another window's result: this window's form does not print it.
+        if (m_keptOtherResult)
+            printable();
         return;
-    printReport();
-    if (m_layout.print.closesAfter)
+    }
+    if (printReport() && m_layout.print.closesAfter)
         close();
 }
 
 void ResultForm::cmdPrintOnly_Click()
 {
-    const bool done = SaveStatusOnly();
+    // Another window's result is not printed here, and its request is not marked for it.
+    const bool done = printable() && SaveStatusOnly();
     trail(QStringLiteral("Click Save and Print; "));
     if (!done || !IsSaved)
         return;
-    printReport();
-    close();
+    if (printReport())
+        close();
 }
 
 void ResultForm::cmdCancel_Click()

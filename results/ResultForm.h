@@ -121,13 +121,15 @@ private:
     void showResultDate(const QString& stored);
     void showNewResultMoment(const QString& stored);
     void buildPeakFrame(int top);
-    void printReport();
+    bool printReport();
+    bool printable(); // the stored result may be printed on this window's form; else told
     QString saveUser(bool* refused);
     results::StatusStepInput statusInput(const QString& user) const;
     QString printedName() const;
 
     const results::ResultLayout& m_layout;
     bool m_savedHere = false; // this opening committed a save
+    bool m_keptOtherResult = false; // the last save kept another window's result (the user said No)
     qui::DateBox* m_resultDateBox = nullptr;
     QTime m_resultTime; // the time of day the result date box keeps
 };

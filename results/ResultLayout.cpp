@@ -347,6 +347,45 @@ const ResultLayout& peakLayout()
     return l;
 }
 
+const ResultLayout* layoutOf(const QString& window)
+{
+    for (const ResultLayout* l : {&travoLayout(), &defaultLayout(), &nexowLayout(), &gavLayout(), &vokaLayout(), &bezLayout(),
+                                  &jatLayout(), &arterialLayout(), &peakLayout()})
+        if (l->window.compare(window.trimmed(), Qt::CaseInsensitive) == 0)
+            return l;
+    return nullptr;
+}
+
+QString windowKnownAs(const QString& window)
+{
+    const ResultLayout* l = layoutOf(window);
+    if (!l)
+        return QStringLiteral("\"%1\" window").arg(window.trimmed());
+    // The first boxes the window shows, as their labels read.
+    QStringList first;
+    if (l->peakFlow)
+        first = {QStringLiteral("Height"), QStringLiteral("Trials")};
+    else if (l->namedProfile)
+        first = {QStringLiteral("Sample #"), QStringLiteral("Accession #"), QStringLiteral("Sample Type")};
+    for (int i = 0; i < l->boxes.size() && first.size() < 3; ++i) {
+        QString label = l->boxes[i].label.trimmed();
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        if (!l->boxes[i].hidden && !label.isEmpty())
+            first << label;
+    }
+    return QStringLiteral("\"%1\" window (%2, ...)").arg(l->caption, first.join(QStringLiteral(", ")));
+}
+
+StoredResultAccess storedResultAccess(const std::optional<QString>& storedLayout, const QString& window,
+                                      const QString& agreedToReplace)
+{
+    const auto same = [](const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; };
+    if (!storedLayout || storedLayout->trimmed().isEmpty() || same(*storedLayout, window))
+        return {};
+    return {false, false, !agreedToReplace.trimmed().isEmpty() && same(*storedLayout, agreedToReplace)};
+}
+
 QString flagString(const QList<bool>& flags)
 {
     QString out;

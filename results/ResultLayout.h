@@ -136,6 +136,27 @@ const ResultLayout& jatLayout(); // frmResult_JAT
 const ResultLayout& arterialLayout(); // frmABGResult
 const ResultLayout& peakLayout(); // frmResultPeak
 
+// The layout of a window by its name (nullptr for a name no layout has).
+const ResultLayout* layoutOf(const QString& window);
+
+// The words that tell the user which window a result was saved in: its caption and the first boxes it
+// shows ("\"Pulmonary Result\" window (Sample #, Accession #, Sample Type, ...)"), which tell apart the
+// windows that share a caption; a name no layout has is given as it is.
+QString windowKnownAs(const QString& window);
+
+// What a window may do with the result stored for its request, by the layout stored with it (nullopt:
+// no result is stored; "": saved before results named their window, which every window takes as its
+// own). A result another window saved is that window's values in that window's places: this window
+// shows none of them in its boxes, never prints it on its own form, and writes over it only once the
+// user agreed to replace that window's result (`agreedToReplace` names the window agreed to).
+struct StoredResultAccess {
+    bool show = true; // its values go into this window's boxes
+    bool print = true; // this window's form prints it
+    bool write = true; // this window's save may write over it without asking
+};
+StoredResultAccess storedResultAccess(const std::optional<QString>& storedLayout, const QString& window,
+                                      const QString& agreedToReplace = QString());
+
 // What a layout's window holds when it saves.
 struct ResultInput {
     QString requestNum; // the request number box, trimmed by the caller

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "results/ResultLayout.h"
 
 #include <QSet>
 
@@ -110,6 +111,36 @@ QString requestStatusRefusal(const std::optional<QString>& status, bool newResul
 
 QString replaceQuestionText() { return QStringLiteral("This request already has a saved result. Replace it?"); }
 
+std::optional<QString> storedLayout(qdb::Database& db, const QString& requestNum)
+{
+    const qdb::RecordSet rs =
+        db.query("SELECT Layout FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {requestNum.trimmed()});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.text(0, 0);
+}
+
+QString replaceOtherWindowQuestion(const QString& window)
+{
+    return QStringLiteral("The result of this request was saved in the %1, not in this window, and is not shown here. "
+                          "Replace it with what this window holds?")
+        .arg(windowKnownAs(window));
+}
+
+QString otherWindowSavedMeanwhileText(const QString& window)
+{
+    return QStringLiteral("The result of this request was saved in the %1 on another workstation meanwhile; it was not "
+                          "replaced. Nothing was saved.")
+        .arg(windowKnownAs(window));
+}
+
+QString otherWindowNotPrintedText(const QString& window)
+{
+    return QStringLiteral("The result of this request was saved in the %1, not in this window. This window's form does "
+                          "not print it: nothing was printed.")
+        .arg(windowKnownAs(window));
+}
+
 QString checkResultDate(const QString& resultDate)
 {
     if (resultDate.trimmed().isEmpty())
@@ -147,6 +178,14 @@ ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in)
         tx.rollback();
         out.saveMode.clear();
         out.refusal = replacedMeanwhileText();
+        return out;
+    }
+    // Another window's result is replaced only when the user agreed to replace that window's.
+    if (const std::optional<QString> stored = storedLayout(db, request);
+        !storedResultAccess(stored, in.layout, in.replacesLayout).write) {
+        tx.rollback();
+        out.saveMode.clear();
+        out.refusal = otherWindowSavedMeanwhileText(*stored);
         return out;
     }
     db.call(QStringLiteral("Clinical_Area..sp_pulmosaveresult"),

@@ -62,6 +62,9 @@ struct ResultSaveInput {
     // chain wrote it, or the user agreed to replace it. Otherwise a header found at the save refuses
     // the save (another workstation saved it since the window checked).
     bool headerMayExist = false;
+    // The window whose saved result the user agreed to replace ("" : none). A result another window
+    // saved is written over only when it is that one's, as the transaction finds it.
+    QString replacesLayout;
 };
 
 struct ResultSaveOutcome {
@@ -94,5 +97,15 @@ QString requestStatusRefusal(const std::optional<QString>& status, bool newResul
 QString replacedMeanwhileText();
 // The question asked before a new result replaces a result saved elsewhere.
 QString replaceQuestionText();
+
+// The window that saved the request's result, as stored with it (nullopt: no result is stored; "":
+// saved before results named their window).
+std::optional<QString> storedLayout(qdb::Database& db, const QString& requestNum);
+// The question asked before a save replaces the result another window saved (`window` that one).
+QString replaceOtherWindowQuestion(const QString& window);
+// The refusal of a save over another window's result the user did not agree to replace.
+QString otherWindowSavedMeanwhileText(const QString& window);
+// Why a window's form prints nothing for a result another window saved.
+QString otherWindowNotPrintedText(const QString& window);
 
 } // namespace results

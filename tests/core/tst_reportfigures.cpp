@@ -68,7 +68,9 @@ const QString kCompany = QStringLiteral("PHILIPPINE HEALTH MAINTENANCE ORGANIZAT
 
 // What technicians type into the boxes of the result windows, at their length: one text for each of
 // the values Result1..Result19 (a value with its remark, a device or set-up, a site), and for the
-// named boxes of the windows that have them.
+// named boxes of the windows that have them. The boxes a form prints on a band line of their own
+// (the arterial form's Sample #, Accession # and FIO2, the peak flow form's Height) get a text longer
+// than that line, whose end holds no figure: only a line that wraps prints it whole.
 const QStringList kTypedValues = {
     "SIMV MODE, PRESSURE SUPPORT 10 CMH2O, PEEP 8 CMH2O",
     "LACTATE 2.1 MMOL/L AT 02:12 PM, REPEAT IN 6 HOURS",
@@ -88,16 +90,20 @@ const QStringList kTypedValues = {
     "CALCULATED WITH THE BAROMETRIC PRESSURE OF 760 MMHG",
     "ALVEOLAR-ARTERIAL GRADIENT WIDENED, FOR CORRELATION",
     "ARTERIAL-ALVEOLAR RATIO LOW, SUGGESTS SHUNT PHYSIOLOGY",
-    "FIO2 40% VIA HIGH FLOW NASAL CANNULA AT 40 LPM, HUMIDIFIED",
+    "FIO2 40% VIA HIGH FLOW NASAL CANNULA AT 40 LPM, HUMIDIFIED AND WARMED, WEANED FROM THE NON-REBREATHER MASK "
+    "OVERNIGHT AS THE SATURATION IMPROVED, TO BE REASSESSED BY THE ATTENDING PHYSICIAN ON ROUNDS",
 };
-const QString kSampleNum = QStringLiteral("ABG-2026-04417, SECOND SAMPLE, THE FIRST ONE CLOTTED");
-const QString kAccessionNum = QStringLiteral("ACC-0099123, LABORATORY REFERENCE 2026-1130-0042 STAT");
+const QString kSampleNum = QStringLiteral("ABG-2026-04417, SECOND SAMPLE OF THE MORNING, THE FIRST ONE CLOTTED IN THE "
+                                          "SYRINGE BEFORE IT REACHED THE ANALYZER");
+const QString kAccessionNum = QStringLiteral("ACC-0099123, LABORATORY REFERENCE 2026-1130-0042 STAT, RELABELLED AT THE "
+                                             "NURSES STATION AFTER THE WARD SENT IT WITHOUT A LABEL");
 const QString kSampleType = QStringLiteral("ARTERIAL, RIGHT RADIAL LINE, HEPARINIZED SYRINGE, ON ICE");
 const QString kTemperature = QStringLiteral("38.9 C AXILLARY, FEBRILE SINCE 06:00 AM, ON PARACETAMOL");
 const QString kCaseNum = QStringLiteral("CASE 2026-0417, ICU READMISSION WITHIN 48 HOURS OF TRANSFER");
 const QString kInterpretation = QStringLiteral("PARTIALLY COMPENSATED RESPIRATORY ACIDOSIS WITH MODERATE HYPOXEMIA; "
                                                "CORRELATE CLINICALLY AND REPEAT AFTER THE VENTILATOR IS ADJUSTED");
-const QString kHeight = QStringLiteral("162 CM AS STATED BY THE PATIENT, UNABLE TO STAND FOR IT");
+const QString kHeight = QStringLiteral("162 CM AS STATED BY THE PATIENT, UNABLE TO STAND FOR IT; ARM SPAN NOT MEASURED "
+                                       "BECAUSE OF THE CAST ON THE LEFT FOREARM, TO BE CONFIRMED BY THE WARD NURSE");
 const QStringList kTrials = {"320 L/MIN PRE-BRONCHODILATOR, POOR EFFORT", "380 L/MIN PRE-BRONCHODILATOR, GOOD TECHNIQUE",
                              "410 L/MIN POST-BRONCHODILATOR, BEST OF THE THREE TRIALS"};
 

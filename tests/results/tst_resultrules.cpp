@@ -1,5 +1,6 @@
 // The result windows' rules without a window: the dispatch plan, the worklist's calls, the flag
-// lists and the values statements of the layouts.
+// lists, the values statements of the layouts, and what a window may do with a stored result by the
+// window that saved it.
 #include "results/Dispatch.h"
 #include "results/ResultLayout.h"
 #include "results/WorklistRules.h"
@@ -20,6 +21,9 @@ private slots:
     void flags();
     void valuesArguments_data();
     void valuesArguments();
+    void storedResultAccess_data();
+    void storedResultAccess();
+    void everyWindowIsToldApart();
 };
 
 namespace {
@@ -202,6 +206,62 @@ void TstResultRules::valuesArguments()
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     // The header keeps the interpretation as typed.
     QCOMPARE(headerResultText(l, in), QString("it's fine"));
+}
+
+void TstResultRules::storedResultAccess_data()
+{
+    QTest::addColumn<QString>("stored"); // the layout stored with the result; "-" : no result stored
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("agreed"); // the window whose result the user agreed to replace
+    QTest::addColumn<QString>("access"); // "show print write", "-" for each not allowed
+    QTest::newRow("nothing stored") << "-" << "frmResultVer3" << "" << "show print write";
+    QTest::newRow("an older file's result") << "" << "frmResultVer3" << "" << "show print write";
+    QTest::newRow("an older file's result, blanks") << "  " << "frmABGResult" << "" << "show print write";
+    QTest::newRow("its own") << "frmResultVer3" << "frmResultVer3" << "" << "show print write";
+    QTest::newRow("its own, other letter case and blanks") << " FRMRESULTVER3" << "frmResultVer3" << "" << "show print write";
+    QTest::newRow("its own, after agreeing to another") << "frmResultVer3" << "frmResultVer3" << "frmABGResult" << "show print write";
+    QTest::newRow("arterial in the default window") << "frmABGResult" << "frmResultVer3" << "" << "- - -";
+    QTest::newRow("VOKA's in the default window") << "frmResult_VOKA" << "frmResultVer3" << "" << "- - -";
+    QTest::newRow("the default's in VOKA's window") << "frmResultVer3" << "frmResult_VOKA" << "" << "- - -";
+    QTest::newRow("peak flow in TRAVO's blood gas window") << "frmResultPeak" << "frmResult" << "" << "- - -";
+    QTest::newRow("a window no layout has") << "frmResult_ZELO" << "frmResultVer3" << "" << "- - -";
+    QTest::newRow("agreed to replace it") << "frmABGResult" << "frmResultVer3" << "frmABGResult" << "- - write";
+    QTest::newRow("agreed, other letter case") << "frmABGResult" << "frmResultVer3" << "FRMABGRESULT" << "- - write";
+    QTest::newRow("agreed to replace another window's") << "frmResult_VOKA" << "frmResultVer3" << "frmABGResult" << "- - -";
+}
+
+// A stored result is shown, printed and written over freely by the window that saved it, and by any
+// window when no window is named with it; another window's result is neither shown nor printed, and
+// written over only once the user agreed to replace that window's result.
+void TstResultRules::storedResultAccess()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, window);
+    QFETCH(QString, agreed);
+    QFETCH(QString, access);
+    const StoredResultAccess a =
+        results::storedResultAccess(stored == "-" ? std::nullopt : std::optional<QString>(stored), window, agreed);
+    QCOMPARE(QString("%1 %2 %3").arg(a.show ? "show" : "-", a.print ? "print" : "-", a.write ? "write" : "-"), access);
+}
+
+// The words naming the window a result was saved in tell every window apart, also those that share a
+// caption, by the caption and the first boxes the window shows.
+void TstResultRules::everyWindowIsToldApart()
+{
+    QStringList names;
+    for (const ResultLayout* l : {&travoLayout(), &defaultLayout(), &nexowLayout(), &gavLayout(), &vokaLayout(), &bezLayout(),
+                                  &jatLayout(), &arterialLayout(), &peakLayout()}) {
+        QCOMPARE(layoutOf(l->window), l);
+        const QString name = windowKnownAs(l->window);
+        QVERIFY2(name.startsWith("\"" + l->caption + "\" window ("), qPrintable(name));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names << name;
+    }
+    QCOMPARE(windowKnownAs("frmResultVer3"), QString("\"Pulmonary Result\" window (FIO2/Lpm, TOTAL/R.R, Body Temp, ...)"));
+    QCOMPARE(windowKnownAs("frmABGResult"), QString("\"Pulmonary Result\" window (Sample #, Accession #, Sample Type, ...)"));
+    QCOMPARE(windowKnownAs("frmResult_VOKA"), QString("\"Result Entry\" window (pH, PCO2, PO2, ...)"));
+    QCOMPARE(windowKnownAs("frmResultVer2"), QString("\"Pulmonary Result\" window (MV/MODE, FIO2, RR, ...)"));
+    QCOMPARE(windowKnownAs("frmResult_ZELO"), QString("\"frmResult_ZELO\" window"));
 }
 
 QTEST_GUILESS_MAIN(TstResultRules)

@@ -248,28 +248,52 @@ void TstResultSave::eachArityWritesItsColumns()
 void TstResultSave::refusalsWriteNothing_data()
 {
     QTest::addColumn<QString>("resultDate");
-    QTest::addColumn<bool>("headerElsewhere");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("result date no date") << "yesterday" << false << "The result date \"yesterday\" is not a date";
-    QTest::newRow("header saved elsewhere") << "3/5/2026 10:30:00 AM" << true << "another workstation";
+    QTest::addColumn<QString>("stored"); // the window of a result saved elsewhere ("-" : none)
+    QTest::addColumn<bool>("headerMayExist");
+    QTest::addColumn<QString>("agreed"); // the window whose result the caller agreed to replace
+    QTest::addColumn<QString>("refusal"); // "" : saved
+    const QString date = "3/5/2026 10:30:00 AM";
+    QTest::newRow("result date no date") << "yesterday" << "-" << false << "" << "The result date \"yesterday\" is not a date";
+    QTest::newRow("header saved elsewhere") << date << "frmResultVer3" << false << "" << "another workstation";
+    QTest::newRow("another window's result, not agreed")
+        << date << "frmResult" << true << "" << "saved in the \"Pulmonary Result\" window (Vt, RR, FiO2%, ...) on another workstation";
+    QTest::newRow("another window's result, agreed to replace another one")
+        << date << "frmResult_VOKA" << true << "frmResult" << "saved in the \"Result Entry\" window (pH, PCO2, PO2, ...)";
+    QTest::newRow("another window's result, agreed to replace it") << date << "frmResult" << true << "frmResult" << "";
+    QTest::newRow("an older file's result") << date << "" << true << "" << "";
 }
 
+// A save refused before it writes leaves the stored result and the request as they were; a result
+// another window saved is written over only when the caller agreed to replace that window's.
 void TstResultSave::refusalsWriteNothing()
 {
     QFETCH(QString, resultDate);
-    QFETCH(bool, headerElsewhere);
+    QFETCH(QString, stored);
+    QFETCH(bool, headerMayExist);
+    QFETCH(QString, agreed);
     QFETCH(QString, refusal);
-    if (headerElsewhere)
-        db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, Result1, Layout) VALUES('R1', 'H1', 'theirs', "
-                  "'frmResult')");
+    if (stored != "-")
+        db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, Result1, Layout) VALUES('R1', 'H1', 'theirs', ?)",
+                  {stored});
     ResultSaveInput s = saveOf(defaultLayout(), true, "R1", "mine", "mine");
     s.header.resultDate = resultDate;
+    s.headerMayExist = headerMayExist;
+    s.replacesLayout = agreed;
     const ResultSaveOutcome out = saveResult(db(), s);
+    QVERIFY(!db().inTransaction());
+    if (refusal.isEmpty()) {
+        QVERIFY2(out.saved, qPrintable(out.refusal));
+        QCOMPARE(db().scalar("SELECT Result1 || ' ' || Layout FROM CLINICAL_AREA..tbPulmoResult").toString(),
+                 QString("mine frmResultVer3"));
+        return;
+    }
     QVERIFY(!out.saved);
     QVERIFY2(out.refusal.contains(refusal), qPrintable(out.refusal));
+    QVERIFY2(out.refusal.endsWith("Nothing was saved.") || stored == "-", qPrintable(out.refusal));
     QCOMPARE(status("R1"), QString("X"));
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult WHERE Result1 = 'mine'").toInt(), 0);
-    QVERIFY(!db().inTransaction());
+    if (stored != "-")
+        QCOMPARE(db().scalar("SELECT Layout FROM CLINICAL_AREA..tbPulmoResult").toString(), stored);
 }
 
 // The request as the save finds it inside its transaction: a new result needs it charged ("X") or

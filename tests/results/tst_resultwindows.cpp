@@ -719,14 +719,14 @@ void TstResultWindows::exitQuestionFollowsTheInterpretation()
     QCOMPARE(qui::MsgScript::shown()[0].title, QString("Warning"));
 }
 
-// A new-result window whose request got a result elsewhere asks before replacing it; No writes
-// nothing and keeps the window.
+// A new-result window whose request got a result elsewhere (the same window on another workstation)
+// asks before replacing it; No writes nothing and keeps the window.
 void TstResultWindows::replacingAResultSavedElsewhereIsAsked()
 {
     const QString request = newRequest();
     openResult("frmResultVer3", request, false, [&](ResultForm* w) {
         db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, Result1, Layout) "
-                  "VALUES(?, 'H', 'theirs', 'frmResult')",
+                  "VALUES(?, 'H', 'theirs', 'frmResultVer3')",
                   {request});
         w->txtEntry[0]->setText("mine");
         qui::MsgScript::push(qui::vbNo);

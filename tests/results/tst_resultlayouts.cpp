@@ -1,0 +1,334 @@
+// One result row, two windows: at VOKA, GOLNEX and GOLVEX the client's own window and then the default
+// window open on the same request, each with its own boxes. A window opened on a result another window
+// saved shows none of its values, asks before a save replaces it (naming the window it was saved in),
+// and never prints it on its own form; a result of its own, or one an earlier version saved without a
+// window's name, loads and saves as before.
+#include "support/results/ResultWindowFixture.h"
+#include "core/ActivityTrail.h"
+#include "core/modGlobals.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Windows.h"
+#include "results/Dispatch.h"
+#include "results/ResultForm.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace modGlobals;
+
+class TstResultLayouts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void otherWindowsResultOpensEmpty_data();
+    void otherWindowsResultOpensEmpty();
+    void replacingItIsAskedByName_data();
+    void replacingItIsAskedByName();
+    void ownOrUnnamedResultLoads_data();
+    void ownOrUnnamedResultLoads();
+    void otherWindowsResultPrintsNothing_data();
+    void otherWindowsResultPrintsNothing();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    qdb::Database& db() { return m_t->db(); }
+    QString newRequest()
+    {
+        const QString number = QString::number(m_next++);
+        resultfixture::addChargedRequest(db(), number, "A");
+        return number;
+    }
+    // The whole stored result of the request, column by column.
+    QStringList stored(const QString& request)
+    {
+        const qdb::RecordSet r = db().query("SELECT * FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+        QStringList out;
+        for (int c = 0; c < r.columnCount() && r.rowCount() == 1; ++c)
+            out << r.columnName(c) + "=" + r.text(0, c);
+        return out;
+    }
+    // Result Entry at `client`: the client's own window keys its result and saves it; `second` then
+    // acts on the default window the dispatch opens after it.
+    void keyInClientWindow(const QString& client, const QString& request, const std::function<void(ResultForm*)>& second);
+    int m_next = 960001;
+};
+
+namespace {
+
+// The client's window of each client kind, and what a user knows it by: its caption and the labels it
+// starts with.
+QString clientWindow(const QString& client) { return client == "VOKA" ? "frmResult_VOKA" : "frmABGResult"; }
+QStringList knownBy(const QString& client)
+{
+    return client == "VOKA" ? QStringList{"\"Result Entry\"", "pH, PCO2"} : QStringList{"\"Pulmonary Result\"", "Sample #"};
+}
+
+// A technician's result in the client's window: blood gas values in its own boxes.
+void keyIn(ResultForm* w)
+{
+    const QStringList values{"7.39", "38", "95", "98", "0.6", "0.4", "24.8", "24.9", "26.1",
+                             "37.9 C TYMPANIC", "13.1", "28%", "20", "R RADIAL", "SITE"};
+    for (int i = 0; i < w->txtEntry.size(); ++i)
+        w->txtEntry[i]->setText(values.value(i));
+    w->txtResult->setPlainText("NORMAL ACID-BASE BALANCE");
+    if (w->txtSample) {
+        w->txtSample->setText("S-1");
+        w->txtAccession->setText("A-1");
+        w->txtTemp->setText("37.9 C TYMPANIC");
+        w->txtResult19->setText("21%");
+    }
+    w->txtPulmonologist->setText("IGNACIO"); // the fifteen-value windows ask for one
+}
+
+// The default window as a new result of its own: the patient and request header, nothing of the
+// result's values.
+void expectOnlyTheHeader(ResultForm* w, const QString& request)
+{
+    QCOMPARE(w->txtRequestNum->text(), request);
+    QVERIFY(!w->txtLname->text().isEmpty());
+    QVERIFY(!w->txtExamName->text().isEmpty());
+    QVERIFY(!w->txtTransDate->text().isEmpty());
+    QVERIFY(!w->txtResultDate->text().isEmpty());
+    for (int i = 0; i < w->txtEntry.size(); ++i)
+        QVERIFY2(w->txtEntry[i]->text().isEmpty(), qPrintable(QString("box %1: %2").arg(i).arg(w->txtEntry[i]->text())));
+    for (int k = 0; k < w->chkABG.size(); ++k)
+        QVERIFY2(!w->chkABG[k]->isChecked(), qPrintable(w->chkABG[k]->text()));
+    QVERIFY(w->txtResult->toPlainText().isEmpty());
+    QVERIFY(w->txtCaseNum->text().isEmpty());
+    QVERIFY(w->txtPulmonologist->text().isEmpty());
+    QVERIFY(w->PulmonologistCode.isEmpty());
+    QVERIFY(!w->IsDirty);
+}
+
+} // namespace
+
+void TstResultLayouts::initTestCase()
+{
+    qui::MsgScript::enable();
+    m_t = std::make_unique<TestDb>(true);
+    resultfixture::setUp();
+}
+
+void TstResultLayouts::cleanupTestCase()
+{
+    resultfixture::tearDown();
+    m_t.reset();
+}
+
+void TstResultLayouts::init()
+{
+    qui::MsgScript::reset();
+    qui::ModalScript::reset();
+    gblnAllowValidate = false;
+    glngLogSequence = ActivityTrail::OpenSession(db(), QVariant(), gstrEmployeeCode, "LogIn:", "3/5/2026 8:00:00 AM");
+}
+
+void TstResultLayouts::cleanup()
+{
+    qui::resetWindows();
+    QCOMPARE(qui::ModalScript::pending(), 0);
+}
+
+void TstResultLayouts::keyInClientWindow(const QString& client, const QString& request,
+                                         const std::function<void(ResultForm*)>& second)
+{
+    gstrClientName = client;
+    qui::ModalScript::once(clientWindow(client), [&](QWidget* win) {
+        auto* w = static_cast<ResultForm*>(win);
+        keyIn(w);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QVERIFY(w->IsSaved);
+        w->close();
+    });
+    qui::ModalScript::once("frmResultVer3", [&](QWidget* w) {
+        QCOMPARE(db().scalar("SELECT Layout FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request}).toString(),
+                 clientWindow(client));
+        second(static_cast<ResultForm*>(w));
+    });
+    results::OpenResultForm(db(), client, results::DispatchSource::Worklist, request, false);
+    QCOMPARE(qui::ModalScript::pending(), 0);
+}
+
+void TstResultLayouts::otherWindowsResultOpensEmpty_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::newRow("GOLNEX, arterial then default") << "GOLNEX";
+    QTest::newRow("VOKA, fifteen values then default") << "VOKA";
+}
+
+// Result Inquiry on a result the client's window saved: that window shows it, the default window after
+// it opens with the patient and the request only, as for a new result of its own.
+void TstResultLayouts::otherWindowsResultOpensEmpty()
+{
+    QFETCH(QString, client);
+    const QString request = newRequest();
+    keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+    qui::MsgScript::reset();
+    qui::ModalScript::reset();
+    qui::ModalScript::once(clientWindow(client), [&](QWidget* win) {
+        auto* w = static_cast<ResultForm*>(win);
+        QCOMPARE(w->txtEntry[0]->text(), QString("7.39"));
+        QCOMPARE(w->txtResult->toPlainText(), QString("NORMAL ACID-BASE BALANCE"));
+        w->close();
+    });
+    qui::ModalScript::once("frmResultVer3", [&](QWidget* win) {
+        auto* w = static_cast<ResultForm*>(win);
+        QVERIFY(w->ShowRecord);
+        expectOnlyTheHeader(w, request);
+        w->close();
+    });
+    results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
+    QCOMPARE(qui::ModalScript::shownClasses(), (QStringList{clientWindow(client), "frmResultVer3"}));
+    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+}
+
+void TstResultLayouts::replacingItIsAskedByName_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("inquiry"); // the default window from Result Inquiry (ShowRecord True), else next in the chain
+    QTest::newRow("GOLNEX, in the chain") << "GOLNEX" << false;
+    QTest::newRow("GOLNEX, from the inquiry") << "GOLNEX" << true;
+    QTest::newRow("VOKA, in the chain") << "VOKA" << false;
+    QTest::newRow("VOKA, from the inquiry") << "VOKA" << true;
+}
+
+// A save of the default window over the client window's result asks first, naming that window, No
+// the default: No writes nothing and keeps what was typed; Yes saves it as the default window's.
+void TstResultLayouts::replacingItIsAskedByName()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, inquiry);
+    const QString request = newRequest();
+    QStringList before;
+    const auto secondWindow = [&](ResultForm* w) {
+        QVERIFY(qui::MsgScript::texts().contains("Data Successfully Saved!")); // the client window's save
+        qui::MsgScript::reset();
+        before = stored(request);
+        w->txtEntry[10]->setText("7.40");
+        w->chkABG[1]->setChecked(true);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton); // no answer given: the default button
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txtEntry[10]->text(), QString("7.40"));
+        QCOMPARE(qui::MsgScript::texts().size(), 1);
+        const qui::ShownMessage question = qui::MsgScript::shown()[0];
+        for (const QString& name : knownBy(client))
+            QVERIFY2(question.text.contains(name), qPrintable(question.text));
+        QCOMPARE(question.buttons, int(qui::vbYesNo | qui::vbQuestion | qui::vbDefaultButton2));
+        QCOMPARE(question.title, QString("Message"));
+        QCOMPARE(question.answer, int(qui::vbNo));
+        QCOMPARE(stored(request), before);
+        qui::MsgScript::push(qui::vbYes);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(qui::MsgScript::texts().value(2), QString("Data Successfully Saved!"));
+    };
+    if (!inquiry) {
+        keyInClientWindow(client, request, secondWindow);
+    } else {
+        keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+        qui::ModalScript::once(clientWindow(client), [](QWidget* w) { w->close(); });
+        qui::ModalScript::once("frmResultVer3", [&](QWidget* w) { secondWindow(static_cast<ResultForm*>(w)); });
+        results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
+    }
+    const qdb::RecordSet r =
+        db().query("SELECT Layout, Result11, Interpret FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+    QCOMPARE(r.text(0, "Layout"), QString("frmResultVer3"));
+    QCOMPARE(r.text(0, "Result11"), QString("7.40"));
+    QVERIFY(r.text(0, "Interpret").startsWith("0|1|0|"));
+}
+
+void TstResultLayouts::ownOrUnnamedResultLoads_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("layout"); // as stored with the result
+    QTest::newRow("default window, its own") << "frmResultVer3" << "frmResultVer3";
+    QTest::newRow("default window, an older file's") << "frmResultVer3" << "";
+    QTest::newRow("arterial window, its own") << "frmABGResult" << "frmABGResult";
+    QTest::newRow("arterial window, an older file's") << "frmABGResult" << "";
+}
+
+// A result the window saved itself, or one saved before results were marked with their window, opens
+// with its values and is saved again without a question.
+void TstResultLayouts::ownOrUnnamedResultLoads()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, layout);
+    const QString request = newRequest();
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, transdate, resultdate, "
+              "Result1, Interpretation, Layout) "
+              "SELECT RequestNum, HospNum, IDNum, ItemID, PatientType, transdate, '2026-03-05 10:00:00', '7.41', 'MILD', ? "
+              "FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+              {layout, request});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {request});
+    resultfixture::openResult(db(), window, request, true, [&](ResultForm* w) {
+        QCOMPARE(w->txtEntry[0]->text(), QString("7.41"));
+        QCOMPARE(w->txtResult->toPlainText(), QString("MILD"));
+        w->txtEntry[0]->setText("7.42");
+        QVERIFY(w->SaveResult());
+        w->close();
+    });
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
+    QCOMPARE(db().scalar("SELECT Result1 || ' ' || Layout FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request})
+                 .toString(),
+             "7.42 " + window);
+}
+
+void TstResultLayouts::otherWindowsResultPrintsNothing_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("inquiry");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("GOLNEX, in the chain, Print Only") << "GOLNEX" << false << "cmdPrintOnly";
+    QTest::newRow("GOLNEX, from the inquiry, Print Only") << "GOLNEX" << true << "cmdPrintOnly";
+    QTest::newRow("GOLNEX, from the inquiry, Save/Print answered No") << "GOLNEX" << true << "cmdPrint";
+    QTest::newRow("VOKA, in the chain, Save/Print answered No") << "VOKA" << false << "cmdPrint";
+    QTest::newRow("VOKA, from the inquiry, Print Only") << "VOKA" << true << "cmdPrintOnly";
+}
+
+// The default window never prints the client window's result on its form: it says so and prints
+// nothing, writes nothing, and stays open.
+void TstResultLayouts::otherWindowsResultPrintsNothing()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, inquiry);
+    QFETCH(QString, button);
+    const QString request = newRequest();
+    qui::ModalScript::on<frmReportViewer>([](frmReportViewer* v) { v->close(); });
+    QStringList before;
+    const auto secondWindow = [&](ResultForm* w) {
+        qui::MsgScript::reset();
+        before = stored(request);
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton); // a question: No, its default
+        QVERIFY(w->isVisible());
+        const QString told = qui::MsgScript::texts().value(button == "cmdPrint" ? 1 : 0);
+        QVERIFY2(told.contains("nothing was printed", Qt::CaseInsensitive), qPrintable(qui::MsgScript::texts().join('\n')));
+        for (const QString& name : knownBy(client))
+            QVERIFY2(told.contains(name), qPrintable(told));
+        QCOMPARE(stored(request), before);
+        w->close();
+    };
+    if (!inquiry) {
+        keyInClientWindow(client, request, secondWindow);
+    } else {
+        keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+        qui::ModalScript::once(clientWindow(client), [](QWidget* w) { w->close(); });
+        qui::ModalScript::once("frmResultVer3", [&](QWidget* w) { secondWindow(static_cast<ResultForm*>(w)); });
+        results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
+    }
+    QVERIFY2(!qui::ModalScript::shownClasses().contains("frmReportViewer"), qPrintable(qui::ModalScript::shownClasses().join(' ')));
+    QCOMPARE(db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString(),
+             QString("W"));
+}
+
+QTEST_MAIN(TstResultLayouts)
+#include "tst_resultlayouts.moc"
