@@ -53,8 +53,12 @@ void frmPassEntry::cmdOK_Click()
     // Compared exactly as typed and stored: no trimming, case counts, a null password never matches.
     if (!stored.isNull() && txtPassword->text() == stored.toString()) {
         txtPassword->clear();
-        close();
+        // The gate goes out of sight first and closes only once the viewer is closed: a closed gate is
+        // deleted from the event loop, and the viewer's showing runs what is queued there while the
+        // gate's own Enter or click is still being delivered.
+        hide();
         qui::showModal(qui::fresh<frmPulmoUserLogs>());
+        close();
         return;
     }
     qui::msgBox(this, QStringLiteral("Invalid Password!"), 96, QStringLiteral("Critical Error"));

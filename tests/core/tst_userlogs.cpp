@@ -131,16 +131,25 @@ void TstUserLogs::gate()
     QFETCH(QString, typed);
     QFETCH(bool, opens);
     db().exec("UPDATE PATIENT_DATA..tbHospitalInfo SET OPDPassword = ?", {stored});
-    bool shown = false;
-    qui::ModalScript::on<frmPulmoUserLogs>([&](frmPulmoUserLogs*) { shown = true; });
     QPointer<frmPassEntry> gate = qui::fresh<frmPassEntry>();
+    bool shown = false;
+    bool gateKeptOutOfSight = false;
+    qui::ModalScript::on<frmPulmoUserLogs>([&](frmPulmoUserLogs*) {
+        shown = true;
+        // The Enter that opened the viewer is still being delivered to the gate's box: the gate is out
+        // of sight but still there.
+        gateKeptOutOfSight = gate && !gate->isVisible();
+    });
     gate->show();
     gate->txtPassword->setText(typed);
     QTest::keyClick(gate->txtPassword, Qt::Key_Return);
     QCOMPARE(shown, opens);
     if (opens) {
         QVERIFY(MsgScript::texts().isEmpty());
-        QVERIFY(!gate || !gate->isVisible()); // closed (and gone)
+        QVERIFY(gateKeptOutOfSight);
+        QVERIFY(!gate || !gate->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gate); // closed, so gone once the event loop has it
     } else {
         QCOMPARE(gate->txtPassword->text(), QString(""));
         QCOMPARE(MsgScript::texts(), QStringList{"Invalid Password!"});
