@@ -66,6 +66,62 @@ QString firstRefusal(const Header& h, const QList<Line>& lines)
     return refusalText(lineChecks(lines));
 }
 
+// Runs the saver named (request, assessment, receivable, cash posting) for a walk-in or out-patient
+// with the requesting doctor `doctorID`: an exam line, and a doctor's fee line of `feeCode` as line 2
+// unless it is "".
+void saveWith(qdb::Database& db, const QString& saver, const QString& doctorID, const QString& feeCode)
+{
+    const bool fee = !feeCode.isEmpty();
+    if (saver == "request") {
+        requestsave::Header h;
+        h.hospNum = "H1";
+        h.idNum = "E1";
+        h.patIdNum = "E1";
+        h.doctorID = doctorID;
+        h.doctorName = "DR. X";
+        requestsave::Line exam, feeLine;
+        exam.cells.row = 1;
+        exam.cells.dept = "PA";
+        exam.cells.code = "X1";
+        exam.amount = qdb::Money::fromCentavos(10000);
+        feeLine.cells.row = 2;
+        feeLine.cells.dept = "MD";
+        feeLine.cells.code = feeCode;
+        feeLine.amount = qdb::Money::fromCentavos(50000);
+        requestsave::save(db, h, fee ? QList<requestsave::Line>{exam, feeLine} : QList<requestsave::Line>{exam}, "1002");
+    } else if (saver == "assessment") {
+        Header h = header();
+        h.doctorID = doctorID;
+        h.doctorName = "DR. RENATO ALCANTARA";
+        QList<Line> lines{line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00")};
+        if (fee)
+            lines << line("MD", qPrintable(feeCode), "DOCTOR'S FEE", "", "500.00");
+        save(db, h, lines, "1002");
+    } else if (saver == "receivable") {
+        receivablesave::Header h;
+        h.idNum = "50001";
+        h.hospNum = "H1";
+        h.doctorID = doctorID;
+        h.doctorName = "ALCANTARA,RENATO BUENAVENTURA";
+        QList<receivablesave::Line> lines{{1, "PA", "A1", "ITEM A1", "1", "100.00"}};
+        if (fee)
+            lines.append({2, "MD", feeCode, "FEE", "1", "500.00"});
+        receivablesave::save(db, h, lines, "1002");
+    } else {
+        cashposting::Header h;
+        h.hospNo = "H1";
+        h.opdNo = "E5B";
+        h.orNo = "PA3006";
+        h.doctorID = doctorID;
+        h.revenueID = "PA";
+        h.userID = "1002";
+        QList<cashposting::Line> lines{{"PA", "X1", "ABG", "1", "150.00"}};
+        if (fee)
+            lines.append({"MD", feeCode, "READER", "1", "300.00"});
+        cashposting::post(db, h, lines);
+    }
+}
+
 } // namespace
 
 class TstAssessmentSave : public QObject {
@@ -208,47 +264,8 @@ private slots:
         const QList<qlonglong> before = counts();
         QString told;
         try {
-            if (saver.startsWith("request")) {
-                requestsave::Header h;
-                h.hospNum = "H1";
-                h.idNum = "E1";
-                h.patIdNum = "E1";
-                h.doctorID = saver == "request" ? "9999" : "0";
-                h.doctorName = "DR. X";
-                requestsave::Line exam, fee;
-                exam.cells.row = 1;
-                exam.cells.dept = "PA";
-                exam.cells.code = "X1";
-                exam.amount = qdb::Money::fromCentavos(10000);
-                fee.cells.row = 2;
-                fee.cells.dept = "MD";
-                fee.cells.code = "9999";
-                fee.amount = qdb::Money::fromCentavos(50000);
-                requestsave::save(t.db(), h, {exam, fee}, "1002");
-            } else if (saver.startsWith("assessment")) {
-                Header h = header();
-                h.doctorID = saver == "assessment" ? "9999" : "1001";
-                save(t.db(), h,
-                     {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00"), line("MD", "9999", "DOCTOR'S FEE", "", "500.00")},
-                     "1002");
-            } else if (saver.startsWith("receivable")) {
-                receivablesave::Header h;
-                h.idNum = "50001";
-                h.hospNum = "H1";
-                h.doctorID = saver == "receivable" ? "9999" : "1001";
-                h.doctorName = "DR. X";
-                receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}, {2, "MD", "9999", "FEE", "1", "500.00"}},
-                                     "1002");
-            } else {
-                cashposting::Header h;
-                h.hospNo = "H1";
-                h.opdNo = "E5B";
-                h.orNo = "PA3006";
-                h.doctorID = saver == "cash posting" ? "9999" : "1001";
-                h.revenueID = "PA";
-                h.userID = "1002";
-                cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}, {"MD", "9999", "READER", "1", "300.00"}});
-            }
+            const bool plain = !saver.endsWith(" fee"); // the requesting doctor's code is refused
+            saveWith(t.db(), saver.section(" fee", 0, 0), plain ? "9999" : "1001", "9999");
         } catch (const qdb::DbError& e) {
             told = e.reason();
         }
@@ -277,29 +294,7 @@ private slots:
         QList<qlonglong> last;
         for (const QString& w : written)
             last << t->scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(w.section('|', 0, 0))).toLongLong();
-        const QString code = " 1001 ";
-        if (saver == "assessment") {
-            Header h = header();
-            h.doctorID = code;
-            h.doctorName = "DR. RENATO ALCANTARA";
-            save(t.db(), h, {line("PA", "ABG", "ARTERIAL BLOOD GAS", "1", "1500.00")}, "1002");
-        } else if (saver == "receivable") {
-            receivablesave::Header h;
-            h.idNum = "50001";
-            h.hospNum = "H1";
-            h.doctorID = code;
-            h.doctorName = "ALCANTARA,RENATO BUENAVENTURA";
-            receivablesave::save(t.db(), h, {{1, "PA", "A1", "ITEM A1", "1", "100.00"}}, "1002");
-        } else {
-            cashposting::Header h;
-            h.hospNo = "H1";
-            h.opdNo = "E5B";
-            h.orNo = "PA3006";
-            h.doctorID = code;
-            h.revenueID = "PA";
-            h.userID = "1002";
-            cashposting::post(t.db(), h, {{"PA", "X1", "ABG", "1", "150.00"}});
-        }
+        saveWith(t.db(), saver, " 1001 ", QString());
         for (int i = 0; i < written.size(); ++i) {
             const QString table = written[i].section('|', 0, 0), column = written[i].section('|', 1, 1);
             const qdb::RecordSet rs =

@@ -60,6 +60,10 @@ private:
     // Result Entry at `client`: the client's own window keys its result and saves it; `second` then
     // acts on the default window the dispatch opens after it.
     void keyInClientWindow(const QString& client, const QString& request, const std::function<void(ResultForm*)>& second);
+    // The client's window saves its result; then `second` acts on the default window, reached by the
+    // same Result Entry (`inquiry` false) or by a Result Inquiry afterwards.
+    void reachDefaultWindow(const QString& client, const QString& request, bool inquiry,
+                            const std::function<void(ResultForm*)>& second);
     int m_next = 960001;
 };
 
@@ -159,6 +163,19 @@ void TstResultLayouts::keyInClientWindow(const QString& client, const QString& r
     QCOMPARE(qui::ModalScript::pending(), 0);
 }
 
+void TstResultLayouts::reachDefaultWindow(const QString& client, const QString& request, bool inquiry,
+                                          const std::function<void(ResultForm*)>& second)
+{
+    if (!inquiry) {
+        keyInClientWindow(client, request, second);
+        return;
+    }
+    keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+    qui::ModalScript::once(clientWindow(client), [](QWidget* w) { w->close(); });
+    qui::ModalScript::once("frmResultVer3", [&](QWidget* w) { second(static_cast<ResultForm*>(w)); });
+    results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
+}
+
 void TstResultLayouts::otherWindowsResultOpensEmpty_data()
 {
     QTest::addColumn<QString>("client");
@@ -232,14 +249,7 @@ void TstResultLayouts::replacingItIsAskedByName()
         QVERIFY(!w->isVisible());
         QCOMPARE(qui::MsgScript::texts().value(2), QString("Data Successfully Saved!"));
     };
-    if (!inquiry) {
-        keyInClientWindow(client, request, secondWindow);
-    } else {
-        keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
-        qui::ModalScript::once(clientWindow(client), [](QWidget* w) { w->close(); });
-        qui::ModalScript::once("frmResultVer3", [&](QWidget* w) { secondWindow(static_cast<ResultForm*>(w)); });
-        results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
-    }
+    reachDefaultWindow(client, request, inquiry, secondWindow);
     const qdb::RecordSet r =
         db().query("SELECT Layout, Result11, Interpret FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
     QCOMPARE(r.text(0, "Layout"), QString("frmResultVer3"));
@@ -317,14 +327,7 @@ void TstResultLayouts::otherWindowsResultPrintsNothing()
         QCOMPARE(stored(request), before);
         w->close();
     };
-    if (!inquiry) {
-        keyInClientWindow(client, request, secondWindow);
-    } else {
-        keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
-        qui::ModalScript::once(clientWindow(client), [](QWidget* w) { w->close(); });
-        qui::ModalScript::once("frmResultVer3", [&](QWidget* w) { secondWindow(static_cast<ResultForm*>(w)); });
-        results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
-    }
+    reachDefaultWindow(client, request, inquiry, secondWindow);
     QVERIFY2(!qui::ModalScript::shownClasses().contains("frmReportViewer"), qPrintable(qui::ModalScript::shownClasses().join(' ')));
     QCOMPARE(db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString(),
              QString("W"));
