@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,19 @@ struct Line {
     QString amount; // 7 Amount
     QString routinePrice; // 13 RoutinePrice
 };
+
+// How the window's Enter looks up a code of a line of the department `dept` whose revenue code has
+// the stock location `location`: a doctor's fee ("MD") in the doctor list; "PA" among the
+// department's exams; a department with a location among the items held there (an inactive item
+// too: the look-up takes any item on file); any other department (equipment and oxygen among them)
+// not at all: its code stands as typed. Blanks around the department and its letter case are no part
+// of it.
+struct CodeLookup {
+    linelookup::Lookup lookup = linelookup::Lookup::Free;
+    QString where; // the exams' section, or the stock location
+    bool activeOnly = false;
+};
+CodeLookup codeLookupOf(const QString& dept, const QString& location);
 
 // A row with nothing in Department, Code and Particular (blanks only): skipped by the checks, the
 // save and the print.
@@ -82,15 +96,21 @@ std::optional<Refusal> lineChecks(const QList<Line>& lines);
 QString NextAssessmentNumber(qdb::Database& db);
 
 // Writes the assessment in one transaction: its number, one line per row with a Code (numbered from 1),
-// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. A doctor's
-// code that names no doctor of the list, the requesting doctor's or a fee row's, is refused before
-// BEGIN (a qdb::DbError with the buttons' words). Throws on any failure with nothing
-// written and the counter unchanged.
+// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. Refused
+// before BEGIN (a qdb::DbError): a doctor's code that names no doctor of the list, the requesting
+// doctor's or a fee row's (the buttons' words); a row whose Department names no revenue code in use
+// (unknownDepartmentText), or whose Code names no item of it as its Enter finds items
+// (codeLookupOf, with the location of the revenue code; linelookup::unknownText). Throws on any
+// failure with nothing written and the counter unchanged.
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 
 // The slip's buffer rows: the rows of the number are replaced by one per row with a Department, in
 // one transaction; a doctor's fee row prints under its own code's doctor (particularOf).
 void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& lines, const QString& user);
+
+// The words a line is refused with whose department names no revenue code in use; `row` is its grid
+// line.
+QString unknownDepartmentText(int row, const QString& dept);
 
 // Success text of the save.
 inline QString savedText() { return QStringLiteral("Data Successfully Saved!"); }

@@ -628,30 +628,30 @@ void frmAssessment::txtEntry_Enter()
 void frmAssessment::LookupItemCode(const QString& code, const QString& dept)
 {
     const int r = grdTable->Row();
-    if (dept == QLatin1String("MD")) {
-        if (LookupDoctorFee(code)) {
-            mblnColLocked[colAmount] = false;
-            leaveCurrentCell();
-            MoveToNextCell();
-        } else {
-            qui::msgBox(QStringLiteral("Invalid Code"), qui::vbOKOnly);
-        }
-        return;
-    }
-    if (dept == QLatin1String("PA")) {
-        if (LookupExam(code)) {
-            leaveCurrentCell();
-            MoveToNextCell();
-        } else {
-            qui::msgBox(QStringLiteral("Invalid Code."), qui::vbOKOnly | qui::vbExclamation);
-        }
-        return;
-    }
     const QString location = cell(r, colLocation);
-    if (!location.isEmpty() && LookupSupplyItem(code, location)) {
-        leaveCurrentCell();
-        MoveToNextCell();
+    const linelookup::Lookup lookup = assessmentsave::codeLookupOf(dept, location).lookup;
+    switch (lookup) {
+    case linelookup::Lookup::Doctor:
+        if (!LookupDoctorFee(code)) {
+            qui::msgBox(QStringLiteral("Invalid Code"), qui::vbOKOnly);
+            return;
+        }
+        mblnColLocked[colAmount] = false;
+        break;
+    case linelookup::Lookup::Exam:
+        if (!LookupExam(code)) {
+            qui::msgBox(QStringLiteral("Invalid Code."), qui::vbOKOnly | qui::vbExclamation);
+            return;
+        }
+        break;
+    case linelookup::Lookup::StockItem:
+        if (!LookupSupplyItem(code, location))
+            return;
+        break;
+    default: return; // a department whose codes stand as typed: nothing to look up
     }
+    leaveCurrentCell();
+    MoveToNextCell();
 }
 
 bool frmAssessment::LookupDoctorFee(const QString& code)
