@@ -56,10 +56,10 @@ struct Hospital {
             db->query("SELECT QelExamID, QelExam FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 6");
         for (int r = 0; r < e.rowCount(); ++r)
             lines << assessmentsave::Line{"PA",   e.text(r, 0), e.text(r, 1), r == 0 ? "STAT" : "ROUTINE",
-                                          "1850", "1",          "1850.00",    "1850.00"};
+                                          "1850", "1",          "1850.00",    "1850.00", std::nullopt};
         const qdb::RecordSet d = db->query("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 2");
         for (int r = 0; r < d.rowCount(); ++r)
-            lines << assessmentsave::Line{"MD", d.text(r, 0), "(PF) DR. X", "", "", "", "750.00", ""};
+            lines << assessmentsave::Line{"MD", d.text(r, 0), "(PF) DR. X", "", "", "", "750.00", "", std::nullopt};
         // The most common three-letter start of a current patient's last name.
         prefix = db->scalar("SELECT substr(m.LastName, 1, 3) AS p FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
                             "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL GROUP BY p ORDER BY count(*) DESC LIMIT 1")

@@ -67,6 +67,15 @@ std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, c
                 return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::Code, i + 1};
         }
     }
+    // A line holds the name and price of the pair it was looked up for, not of what was typed over it.
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (isBlank(l))
+            continue;
+        if (const linelookup::Stale stale = linelookup::staleness(l.dept, l.code, l.lookedUp); stale != linelookup::Stale::None)
+            return Refusal{linelookup::staleText(i + 1, l.dept, l.code, stale), qui::vbInformation, QStringLiteral("Message"),
+                           stale == linelookup::Stale::Dept ? Focus::Dept : Focus::Code, i + 1};
+    }
     return std::nullopt;
 }
 

@@ -40,6 +40,9 @@ struct Line {
     QString quantity; // 6 Quantity
     QString amount; // 7 Amount
     QString routinePrice; // 13 RoutinePrice
+    // The department and code the line's last look-up was made for (kept with the grid row); none
+    // when it was never looked up.
+    std::optional<linelookup::LookedUp> lookedUp;
 };
 
 // How the window's Enter looks up a code of a line of the department `dept` whose revenue code has
@@ -59,7 +62,7 @@ CodeLookup codeLookupOf(const QString& dept, const QString& location);
 // save and the print.
 bool isBlank(const Line& l);
 
-enum class Focus { None, DoctorID, Code };
+enum class Focus { None, DoctorID, Dept, Code };
 
 // A refusal: the message as the window shows it, and where the focus goes.
 struct Refusal {
@@ -67,7 +70,7 @@ struct Refusal {
     int buttons = 0; // qui::vbInformation and the like
     QString title; // "" for no title of its own
     Focus focus = Focus::None;
-    int row = 0; // Focus::Code: the grid row (from 1) whose Code cell takes the cursor
+    int row = 0; // Focus::Dept, Focus::Code: the grid row (from 1) whose cell takes the cursor
 };
 
 // The doctor list's answer for a code (trimmed): it names a doctor, an inactive one included.
@@ -77,7 +80,9 @@ using DoctorNames = std::function<std::optional<doctorcode::Names>(const QString
 
 // The checks of the Save and Print buttons, in order: the requesting doctor (a code or a name; a
 // code other than "0" names a doctor of the list), then each row's Department and Code, and a doctor's
-// fee row's code naming a doctor of the list. `lines` are the grid rows from row 1, blank ones included.
+// fee row's code naming a doctor of the list; then each row whose Department and Code are not the pair
+// its name and price were looked up for (linelookup::staleness: the cursor to the cell typed over).
+// `lines` are the grid rows from row 1, blank ones included.
 std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, const DoctorListed& listed);
 // The Particular a row is saved and printed with: a doctor's fee row's is the "(PF) DR. " text of the
 // doctor its own code names, whatever doctor the row was looked up for before; any other row, and a

@@ -21,6 +21,7 @@ using namespace assessmentsave;
 Q_DECLARE_METATYPE(assessmentsave::Header)
 Q_DECLARE_METATYPE(QList<assessmentsave::Line>)
 Q_DECLARE_METATYPE(assessmentsave::Line)
+Q_DECLARE_METATYPE(assessmentsave::Focus)
 Q_DECLARE_METATYPE(linelookup::Lookup)
 
 namespace {
@@ -50,6 +51,14 @@ Line line(const char* dept, const char* code, const char* particular, const char
     l.amount = amount;
     l.price = routine;
     l.routinePrice = routine;
+    l.lookedUp = linelookup::LookedUp{dept, code, false}; // looked up as it stands
+    return l;
+}
+
+// `l` as looked up for another pair (nullopt: never looked up).
+Line lookedUpAs(Line l, std::optional<linelookup::LookedUp> pair)
+{
+    l.lookedUp = pair;
     return l;
 }
 
@@ -197,6 +206,51 @@ private slots:
         QFETCH(QList<Line>, lines);
         QFETCH(QString, refusal);
         QCOMPARE(firstRefusal(h, lines), refusal);
+    }
+
+    // A line whose Department or Code is not the pair its name and price were looked up for is
+    // refused after the other checks, naming the line and its code, with the cursor to the cell typed
+    // over. A code that stands as typed once its department is looked up (equipment; a doctor's fee,
+    // which the fee check looks up at every save) is no such line.
+    void staleLines_data()
+    {
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<Focus>("focus");
+        QTest::addColumn<int>("row");
+        using linelookup::LookedUp;
+        using linelookup::Stale;
+        const Line equipment = lookedUpAs(line("EQ", "EQ999", "PULMONARY EQUIPMENT", "", "1200.00"), LookedUp{"EQ", "", true});
+        const Line feeRetyped = lookedUpAs(line("MD", "1001", "(PF) DR. LUNA, ROSA", "", "500.00"), LookedUp{"MD", "1002", true});
+        QTest::newRow("a code typed over, below a code typed as equipment's and a fee's")
+            << QList<Line>{equipment, feeRetyped, lookedUpAs(line("PA", "ZZZ", "NEBULIZATION", "1", "250.00"), LookedUp{"PA", "NEB", false})}
+            << linelookup::staleText(3, "PA", "ZZZ", Stale::Code) << Focus::Code << 3;
+        QTest::newRow("a department typed over")
+            << QList<Line>{line("", "", "", "", ""), lookedUpAs(line("PH", "20203", "NASAL CANNULA ADULT", "1", "45.00"),
+                                                                LookedUp{"CS", "20203", false})}
+            << linelookup::staleText(2, "PH", "20203", Stale::Dept) << Focus::Dept << 2;
+        QTest::newRow("a fee line's department typed over")
+            << QList<Line>{lookedUpAs(line("PA", "1003", "(PF) DR. CORDERO, MANUEL", "", "500.00"), LookedUp{"MD", "1003", true})}
+            << linelookup::staleText(1, "PA", "1003", Stale::Dept) << Focus::Dept << 1;
+        QTest::newRow("a line never looked up")
+            << QList<Line>{lookedUpAs(line("PA", "NEB", "NEBULIZATION", "1", "250.00"), std::nullopt)}
+            << linelookup::staleText(1, "PA", "NEB", Stale::Dept) << Focus::Dept << 1;
+        QTest::newRow("a department looked up, its code not")
+            << QList<Line>{lookedUpAs(line("CS", "20203", "PULMO SUPPLIES", "1", "45.00"), LookedUp{"CS", "", false})}
+            << linelookup::staleText(1, "CS", "20203", Stale::Code) << Focus::Code << 1;
+    }
+    void staleLines()
+    {
+        QFETCH(QList<Line>, lines);
+        QFETCH(QString, refusal);
+        QFETCH(Focus, focus);
+        QFETCH(int, row);
+        const std::optional<Refusal> r = buttonChecks(header(), lines, listed);
+        QVERIFY(r);
+        QCOMPARE(r->text, refusal);
+        QCOMPARE(r->focus, focus);
+        QCOMPARE(r->row, row);
+        QCOMPARE(r->title, QString("Message"));
     }
 
     // A department's code is looked up as the window's Enter looks it up: the saver's check and the
