@@ -1,6 +1,6 @@
 // The assessment list: today's assessments at opening, the reading of the status texts, the reprint
-// (change log first, the slip of that assessment only, its codes as saved) and the revoke of an open
-// assessment.
+// (change log first, the slip of that assessment only, each line named as its own print names it) and
+// the revoke of an open assessment.
 #include "billing/AssessmentListRules.h"
 #include "billing/AssessmentSaver.h"
 #include "billing/Openers.h"
@@ -39,6 +39,8 @@ private slots:
     void datesAndTotalsAsTheProgramShowsThem();
     void largestTotalShowsWhole();
     void reprintLogsThenShowsThatAssessmentsSlip();
+    void reprintOfAnUnprintedAssessmentNamesEachLine_data();
+    void reprintOfAnUnprintedAssessmentNamesEachLine();
     void slipCodesPrintTrimmed_data();
     void slipCodesPrintTrimmed();
     void revokeOfAnOpenAssessment();
@@ -296,6 +298,32 @@ void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()
     QVERIFY(text.contains("PA3002"));
     // Only this assessment's lines: the slip of another one is not there.
     QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'PA3001'").toInt(), 0);
+}
+
+// An assessment saved and never printed: its reprint prints each line as the assessment's own print
+// does, the department and code joined and the line named from its own file by its revenue; only a
+// line that no file names prints its code.
+void TstAssessmentList::reprintOfAnUnprintedAssessmentNamesEachLine_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("exam") << "PA" << "SPIRO" << "PASPIRO | SPIROMETRY";
+    QTest::newRow("supply") << "CS" << "20201" << "CS20201 | NEBULIZER KIT ADULT";
+    QTest::newRow("medicine") << "PH" << "10101" << "PH10101 | SALBUTAMOL 2.5MG/2.5ML NEBULE";
+    QTest::newRow("doctor's fee") << "MD" << "1006" << "MD1006 | (PF) DR. FONTANILLA, MERCEDES";
+    QTest::newRow("equipment") << "EQ" << "EQ001" << "EQEQ001 | NEBULIZER MACHINE (PER USE)";
+    QTest::newRow("oxygen") << "OX" << "OX001" << "OXOX001 | OXYGEN VIA NASAL CANNULA (PER HOUR)";
+    QTest::newRow("a code no file names") << "CS" << "ZZ404" << "CSZZ404 | ZZ404";
+}
+
+void TstAssessmentList::reprintOfAnUnprintedAssessmentNamesEachLine()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, code);
+    QFETCH(QString, printed);
+    const QString number = saveAssessment({line(dept, code)});
+    QCOMPARE(reprint(number), QStringList{printed});
 }
 
 // A code or department typed with blanks around it (and no Enter) prints trimmed: the assessment's
