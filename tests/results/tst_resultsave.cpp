@@ -23,6 +23,8 @@ private slots:
     void eachArityWritesItsColumns();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void replacedResultHoldsTheNewWindowsOnly_data();
+    void replacedResultHoldsTheNewWindowsOnly();
     void requestChangedMeanwhile_data();
     void requestChangedMeanwhile();
     void failingValuesStatementRollsBackAll();
@@ -37,6 +39,16 @@ private:
     qdb::Database& db() { return m_t->db(); }
     ResultSaveInput saveOf(const ResultLayout& l, bool newResult, const QString& request, const QString& interp,
                            const QString& firstValue);
+    // The stored result of the request, every column but its key and the moment it was saved.
+    QStringList result(const QString& request)
+    {
+        const qdb::RecordSet r = db().query("SELECT * FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+        QStringList out;
+        for (int c = 0; c < r.columnCount() && r.rowCount() == 1; ++c)
+            if (!QStringList{"ResultID", "RequestNum", "SavedAt"}.contains(r.columnName(c)))
+                out << r.columnName(c) + "=" + r.text(0, c);
+        return out;
+    }
     QString status(const QString& request)
     {
         return db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString();
@@ -94,8 +106,21 @@ ResultSaveInput TstResultSave::saveOf(const ResultLayout& l, bool newResult, con
     in.diagnosis = "PNEUMONIA";
     in.pulmonologistCode = "P1";
     in.user = "1002";
+    in.timeCollect = "3/5/2026 10:00:00 AM";
+    in.sample = "S-1";
+    in.accession = "A-1";
+    in.timeAnalysis = "3/5/2026 10:20:00 AM";
+    in.timeDrawn = "3/5/2026 10:00:00 AM";
+    in.sampleType = "ARTERIAL";
+    in.temperature = "37.0";
+    in.fio2 = "21%";
+    in.resultDate = "3/5/2026 10:30:00 AM";
+    in.height = "165 cm";
+    in.trials = {"320", "340", "335"};
     ResultSaveInput s;
     s.layout = l.window;
+    s.valuesProcedure = valuesProcedure(l);
+    s.valuesFirstArgument = l.valuesFirstArgument;
     s.header = {request == "R1" || request == "R2" ? "H1" : "H2",
                 idNum,
                 request,
@@ -294,6 +319,35 @@ void TstResultSave::refusalsWriteNothing()
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult WHERE Result1 = 'mine'").toInt(), 0);
     if (stored != "-")
         QCOMPARE(db().scalar("SELECT Layout FROM CLINICAL_AREA..tbPulmoResult").toString(), stored);
+}
+
+void TstResultSave::replacedResultHoldsTheNewWindowsOnly_data()
+{
+    QTest::addColumn<QString>("saved"); // the window whose result is replaced
+    QTest::addColumn<QString>("replacing"); // the window whose save replaces it (the user agreed)
+    const char* const pairs[][2] = {{"frmABGResult", "frmResultVer3"},  {"frmResultVer3", "frmABGResult"},
+                                    {"frmResult", "frmResultPeak"},     {"frmResultPeak", "frmResult_VOKA"},
+                                    {"frmResult_VOKA", "frmResultVer2"}, {"frmResultVer2", "frmResult_JAT"},
+                                    {"frmResult_JAT", "frmResult"},     {"frmResult_BEZ", "frmResultPeak"},
+                                    {"frmResultVer1", "frmABGResult"},  {"frmABGResult", "frmResultVer1"},
+                                    {"frmResultPeak", "frmResult_BEZ"}};
+    for (const auto& [saved, replacing] : pairs)
+        QTest::newRow(qPrintable(QString("%1 replaced by %2").arg(saved, replacing))) << saved << replacing;
+}
+
+// A result another window saved, replaced: the row holds what the replacing window's save alone
+// writes (here the same result saved for another request of the patient), nothing of the other's.
+void TstResultSave::replacedResultHoldsTheNewWindowsOnly()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, replacing);
+    QVERIFY(saveResult(db(), saveOf(*layoutOf(saved), true, "R1", "theirs", "theirs")).saved);
+    ResultSaveInput replace = saveOf(*layoutOf(replacing), false, "R1", "mine", "mine");
+    replace.replacesLayout = saved;
+    const ResultSaveOutcome out = saveResult(db(), replace);
+    QVERIFY2(out.saved, qPrintable(out.refusal));
+    QVERIFY(saveResult(db(), saveOf(*layoutOf(replacing), true, "R2", "mine", "mine")).saved);
+    QCOMPARE(result("R1"), result("R2"));
 }
 
 // The request as the save finds it inside its transaction: a new result needs it charged ("X") or
