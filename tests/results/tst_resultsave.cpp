@@ -6,6 +6,7 @@
 #include "results/ResultSaver.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace results;
@@ -25,6 +26,8 @@ private slots:
     void refusalsWriteNothing();
     void replacedResultHoldsTheNewWindowsOnly_data();
     void replacedResultHoldsTheNewWindowsOnly();
+    void storedWindowIsReadInsideTheSave_data();
+    void storedWindowIsReadInsideTheSave();
     void requestChangedMeanwhile_data();
     void requestChangedMeanwhile();
     void failingValuesStatementRollsBackAll();
@@ -348,6 +351,45 @@ void TstResultSave::replacedResultHoldsTheNewWindowsOnly()
     QVERIFY2(out.saved, qPrintable(out.refusal));
     QVERIFY(saveResult(db(), saveOf(*layoutOf(replacing), true, "R2", "mine", "mine")).saved);
     QCOMPARE(result("R1"), result("R2"));
+}
+
+void TstResultSave::storedWindowIsReadInsideTheSave_data()
+{
+    QTest::addColumn<QString>("stored"); // the window of the result when the window checked it
+    QTest::addColumn<QString>("agreed"); // the window whose result the user agreed to replace
+    QTest::newRow("its own result, reopened") << "frmResultVer3" << "";
+    QTest::newRow("another window's, agreed to replace it") << "frmResult" << "frmResult";
+}
+
+// Another workstation saves the request's result in VOKA's window just as this save's transaction
+// begins (a stand-in of the first procedure the save calls in it): the save finds that window's
+// result, refuses naming it, and writes nothing.
+void TstResultSave::storedWindowIsReadInsideTheSave()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, agreed);
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, Result1, Layout) VALUES('R1', 'H1', 'theirs', ?)",
+              {stored});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = 'R1'");
+    const QString name = "CLINICAL_AREA..sp_pulmosearchresult";
+    const qdb::Procedure real = *qdb::ProcedureRegistry::find(name);
+    const auto restore = qScopeGuard([&] { qdb::ProcedureRegistry::add(name, real); });
+    bool landed = false;
+    qdb::ProcedureRegistry::add(name, [&](qdb::Database& d, const QStringList& a) {
+        if (!landed && d.inTransaction())
+            d.exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Layout = 'frmResult_VOKA' WHERE RequestNum = 'R1'");
+        landed = landed || d.inTransaction();
+        return real(d, a);
+    });
+    ResultSaveInput s = saveOf(defaultLayout(), false, "R1", "mine", "mine");
+    s.replacesLayout = agreed;
+    const ResultSaveOutcome out = saveResult(db(), s);
+    QVERIFY(landed);
+    QVERIFY(!out.saved);
+    QVERIFY2(out.refusal.contains(windowKnownAs("frmResult_VOKA")), qPrintable(out.refusal));
+    // Nothing of this save was written (the stand-in's write went back with the refused transaction).
+    QCOMPARE(db().scalar("SELECT Result1 || ' ' || Layout FROM CLINICAL_AREA..tbPulmoResult").toString(), "theirs " + stored);
+    QVERIFY(!db().inTransaction());
 }
 
 // The request as the save finds it inside its transaction: a new result needs it charged ("X") or
