@@ -10,6 +10,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateBox.h"
@@ -895,13 +896,22 @@ bool ResultForm::printable()
     return false;
 }
 
+void results::openResultReport(const ResultLayout& layout, const QString& requestNum, const QString& printedName)
+{
+    modMain::OpenReport(modMain::ReportPath(layout.print.report), QStringLiteral("CLINICAL_AREA"),
+                        printParameters(layout, requestNum, gstrCompany, gstrAddress, printedName));
+    // A form that labels the values as the window that saved them labels them takes the printing
+    // window too: a result saved before results named their window prints under its labels.
+    if (gobjReport->parameterIndex(QStringLiteral("Window")) >= 0)
+        gobjReport->setParameter(QStringLiteral("Window"), layout.window);
+}
+
 // The form of the saved result; nothing (told) for a result another window saved.
 bool ResultForm::printReport()
 {
     if (!printable())
         return false;
-    modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
-                        results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress, printedName()));
+    results::openResultReport(m_layout, PatRequestNum, printedName());
     modMain::ShowReport(false, m_layout.print.caption, false);
     return true;
 }

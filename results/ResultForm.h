@@ -20,6 +20,13 @@ namespace qui {
 class DateBox;
 }
 
+namespace results {
+// Opens the form of `layout`'s window for the request into gobjReport, as that window prints it: its
+// report with its parameters, and the window that prints it, under whose labels a result saved
+// without a window's name prints.
+void openResultReport(const ResultLayout& layout, const QString& requestNum, const QString& printedName);
+} // namespace results
+
 // The result window family: one window class per result window of the design, each a ResultForm
 // built from its layout description (ResultLayout). The opener hands the request over through the
 // contract (PatHospNum, PatIdNum, PatRequestNum, ShowRecord) and shows the window modally; each

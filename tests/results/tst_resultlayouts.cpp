@@ -7,6 +7,7 @@
 #include "core/ActivityTrail.h"
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Windows.h"
@@ -38,6 +39,8 @@ private slots:
     void ownOrUnnamedResultLoads();
     void otherWindowsResultPrintsNothing_data();
     void otherWindowsResultPrintsNothing();
+    void unnamedResultPrintsUnderThePrintingWindowsLabels_data();
+    void unnamedResultPrintsUnderThePrintingWindowsLabels();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -121,10 +124,12 @@ void TstResultLayouts::initTestCase()
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     resultfixture::setUp();
+    resultfixture::registerWindowsNothingOpens();
 }
 
 void TstResultLayouts::cleanupTestCase()
 {
+    gobjReport.reset();
     resultfixture::tearDown();
     m_t.reset();
 }
@@ -331,6 +336,66 @@ void TstResultLayouts::otherWindowsResultPrintsNothing()
     QVERIFY2(!qui::ModalScript::shownClasses().contains("frmReportViewer"), qPrintable(qui::ModalScript::shownClasses().join(' ')));
     QCOMPARE(db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString(),
              QString("W"));
+}
+
+void TstResultLayouts::unnamedResultPrintsUnderThePrintingWindowsLabels_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("findings"); // the ticked check box the form names ("" : the form has none)
+    QTest::newRow("default window, Print Only") << "frmResultVer3" << "Findings: Normal Acid - Base Balance";
+    QTest::newRow("TRAVO's window") << "frmResult" << "";
+    QTest::newRow("NEXOW's window") << "frmResultVer2" << "Findings: NC";
+    QTest::newRow("GAV's window") << "frmResultVer1" << "";
+    QTest::newRow("VOKA's window") << "frmResult_VOKA" << "";
+    QTest::newRow("BEZ's window") << "frmResult_BEZ" << "";
+    QTest::newRow("JAT's window") << "frmResult_JAT" << "";
+}
+
+// A result saved before results named their window prints its values under the labels of the window
+// that prints it: the default window's "  Print Only", and each other window's form as it opens it.
+void TstResultLayouts::unnamedResultPrintsUnderThePrintingWindowsLabels()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, findings);
+    const QString request = newRequest();
+    const auto value = [](int i) { return QString("v%1").arg(i + 1, 2, 10, QChar('0')); };
+    QString sets;
+    for (int i = 0; i < 19; ++i)
+        sets += QString(", Result%1 = '%2'").arg(i + 1).arg(value(i));
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, transdate, resultdate, "
+              "Interpret, ABG, Layout) "
+              "SELECT RequestNum, HospNum, IDNum, ItemID, PatientType, transdate, '2026-03-05 10:00:00', "
+              "?, '0|1|0|0|0|', '' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+              {"0|1|" + QString("0|").repeated(16), request});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET " + sets.mid(2) + " WHERE RequestNum = ?", {request});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {request});
+    QString printed;
+    if (window == "frmResultVer3") {
+        qui::ModalScript::on<frmReportViewer>([&](frmReportViewer* v) {
+            printed = v->report()->toText();
+            v->close();
+        });
+        resultfixture::openResult(db(), window, request, true,
+                                  [](ResultForm* w) { QTest::mouseClick(w->cmdPrintOnly, Qt::LeftButton); });
+    } else {
+        results::openResultReport(*results::layoutOf(window), request, QString());
+        printed = gobjReport->toText();
+        gobjReport.reset();
+    }
+    const QStringList lines = printed.split('\n');
+    const QList<results::ValueBox>& boxes = results::layoutOf(window)->boxes;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString label = boxes[i].label.trimmed().remove(QRegularExpression(":$"));
+        if (label.isEmpty())
+            continue;
+        bool found = false;
+        for (const QString& line : lines)
+            found = found || (line.contains(label + " ") && line.contains(value(i)));
+        QVERIFY2(found, qPrintable(QString("%1 %2 not printed in\n%3").arg(label, value(i), printed)));
+    }
+    if (!findings.isEmpty())
+        QVERIFY2(printed.contains(findings), qPrintable(printed));
+    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
 }
 
 QTEST_MAIN(TstResultLayouts)
