@@ -97,8 +97,8 @@ void keyIn(ResultForm* w)
     w->txtPulmonologist->setText("IGNACIO"); // the fifteen-value windows ask for one
 }
 
-// The default window as a new result of its own: the patient and request header, nothing of the
-// result's values.
+// A window as for a new result of its own: the patient and request header, nothing of the result's
+// values.
 void expectOnlyTheHeader(ResultForm* w, const QString& request)
 {
     QCOMPARE(w->txtRequestNum->text(), request);
@@ -111,7 +111,8 @@ void expectOnlyTheHeader(ResultForm* w, const QString& request)
     for (int k = 0; k < w->chkABG.size(); ++k)
         QVERIFY2(!w->chkABG[k]->isChecked(), qPrintable(w->chkABG[k]->text()));
     QVERIFY(w->txtResult->toPlainText().isEmpty());
-    QVERIFY(w->txtCaseNum->text().isEmpty());
+    if (w->txtCaseNum)
+        QVERIFY(w->txtCaseNum->text().isEmpty());
     QVERIFY(w->txtPulmonologist->text().isEmpty());
     QVERIFY(w->PulmonologistCode.isEmpty());
     QVERIFY(!w->IsDirty);
@@ -184,34 +185,55 @@ void TstResultLayouts::reachDefaultWindow(const QString& client, const QString& 
 void TstResultLayouts::otherWindowsResultOpensEmpty_data()
 {
     QTest::addColumn<QString>("client");
-    QTest::newRow("GOLNEX, arterial then default") << "GOLNEX";
-    QTest::newRow("VOKA, fifteen values then default") << "VOKA";
+    QTest::addColumn<bool>("defaultSaves"); // the default window saves the result, not the client's own
+    QTest::newRow("GOLNEX, arterial then default") << "GOLNEX" << false;
+    QTest::newRow("VOKA, fifteen values then default") << "VOKA" << false;
+    QTest::newRow("VOKA, default then fifteen values") << "VOKA" << true;
 }
 
-// Result Inquiry on a result the client's window saved: that window shows it, the default window after
-// it opens with the patient and the request only, as for a new result of its own.
+// Result Inquiry on a result one window of the client's pair saved at Result Entry (the other closed
+// untouched): that window shows it, the other opens with the patient and the request only, as for a
+// new result of its own.
 void TstResultLayouts::otherWindowsResultOpensEmpty()
 {
     QFETCH(QString, client);
+    QFETCH(bool, defaultSaves);
     const QString request = newRequest();
-    keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+    const QString saver = defaultSaves ? "frmResultVer3" : clientWindow(client);
+    const QStringList pair{clientWindow(client), "frmResultVer3"};
+    gstrClientName = client;
+    for (const QString& window : pair)
+        qui::ModalScript::once(window, [&, window](QWidget* win) {
+            auto* w = static_cast<ResultForm*>(win);
+            if (window == saver) {
+                keyIn(w);
+                QVERIFY(w->SaveResult());
+            }
+            w->close();
+        });
+    results::OpenResultForm(db(), client, results::DispatchSource::Worklist, request, false);
+    QCOMPARE(qui::ModalScript::pending(), 0);
     qui::MsgScript::reset();
     qui::ModalScript::reset();
-    qui::ModalScript::once(clientWindow(client), [&](QWidget* win) {
-        auto* w = static_cast<ResultForm*>(win);
-        QCOMPARE(w->txtEntry[0]->text(), QString("7.39"));
-        QCOMPARE(w->txtResult->toPlainText(), QString("NORMAL ACID-BASE BALANCE"));
-        w->close();
-    });
-    qui::ModalScript::once("frmResultVer3", [&](QWidget* win) {
-        auto* w = static_cast<ResultForm*>(win);
-        QVERIFY(w->ShowRecord);
-        expectOnlyTheHeader(w, request);
-        w->close();
-    });
+    for (const QString& window : pair)
+        qui::ModalScript::once(window, [&, window](QWidget* win) {
+            auto* w = static_cast<ResultForm*>(win);
+            QVERIFY(w->ShowRecord);
+            if (window == saver) {
+                QCOMPARE(w->txtEntry[0]->text(), QString("7.39"));
+                QCOMPARE(w->txtResult->toPlainText(), QString("NORMAL ACID-BASE BALANCE"));
+                if (w->IsDirty && w->layout().askOnExitWhenDirty) // a saved interpretation: asked before closing
+                    qui::MsgScript::push(qui::vbYes);
+            } else {
+                expectOnlyTheHeader(w, request);
+            }
+            w->close();
+        });
     results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
-    QCOMPARE(qui::ModalScript::shownClasses(), (QStringList{clientWindow(client), "frmResultVer3"}));
-    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+    QCOMPARE(qui::ModalScript::shownClasses(), pair);
+    QStringList told = qui::MsgScript::texts();
+    told.removeAll("Are you sure you want to exit without saving?");
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
 }
 
 void TstResultLayouts::replacingItIsAskedByName_data()
