@@ -141,6 +141,12 @@ QString otherWindowNotPrintedText(const QString& window)
         .arg(windowKnownAs(window));
 }
 
+QString otherWindowNotShownText(const QString& window)
+{
+    return QStringLiteral("The result of this request was saved in the %1, not in this window, and is not shown here.")
+        .arg(windowKnownAs(window));
+}
+
 QString checkResultDate(const QString& resultDate)
 {
     if (resultDate.trimmed().isEmpty())

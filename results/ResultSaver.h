@@ -108,5 +108,7 @@ QString replaceOtherWindowQuestion(const QString& window);
 QString otherWindowSavedMeanwhileText(const QString& window);
 // Why a window's form prints nothing for a result another window saved.
 QString otherWindowNotPrintedText(const QString& window);
+// What a window opened on a result another window saved says, in the window, of its empty boxes.
+QString otherWindowNotShownText(const QString& window);
 
 } // namespace results

@@ -10,12 +10,15 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "results/Dispatch.h"
 #include "results/ResultForm.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -41,6 +44,9 @@ private slots:
     void otherWindowsResultPrintsNothing();
     void unnamedResultPrintsUnderThePrintingWindowsLabels_data();
     void unnamedResultPrintsUnderThePrintingWindowsLabels();
+    void emptyWindowSaysWhereTheResultIs_data();
+    void emptyWindowSaysWhereTheResultIs();
+    void noteGoesOnceThisWindowReplacedTheResult();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -67,6 +73,18 @@ private:
     // same Result Entry (`inquiry` false) or by a Result Inquiry afterwards.
     void reachDefaultWindow(const QString& client, const QString& request, bool inquiry,
                             const std::function<void(ResultForm*)>& second);
+    // A request resulted in `window` (its blood gas values and interpretation).
+    QString resultSavedIn(const QString& window)
+    {
+        const QString request = newRequest();
+        db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, transdate, "
+                  "resultdate, Result1, Interpretation, Layout) "
+                  "SELECT RequestNum, HospNum, IDNum, ItemID, PatientType, transdate, '2026-03-05 10:00:00', '7.41', 'MILD', ? "
+                  "FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                  {window, request});
+        db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {request});
+        return request;
+    }
     int m_next = 960001;
 };
 
@@ -418,6 +436,63 @@ void TstResultLayouts::unnamedResultPrintsUnderThePrintingWindowsLabels()
     if (!findings.isEmpty())
         QVERIFY2(printed.contains(findings), qPrintable(printed));
     QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+}
+
+void TstResultLayouts::emptyWindowSaysWhereTheResultIs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("savedIn");
+    QTest::addColumn<bool>("showRecord"); // Result Inquiry; false: the next window of a Result Entry chain
+    for (const char* window : {"frmResult", "frmResultVer2", "frmResultVer1", "frmResult_VOKA", "frmResult_BEZ", "frmResult_JAT",
+                               "frmABGResult", "frmResultPeak"})
+        QTest::newRow(window) << window << "frmResultVer3" << true;
+    QTest::newRow("frmResultVer3") << "frmResultVer3" << "frmABGResult" << true;
+    QTest::newRow("frmResultVer3, next in the chain") << "frmResultVer3" << "frmResult_VOKA" << false;
+}
+
+// A window opened on a result another window saved says so in the window itself, across its top:
+// the window it was saved in, and that it is not shown here; the note shows whole and covers nothing.
+void TstResultLayouts::emptyWindowSaysWhereTheResultIs()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, savedIn);
+    QFETCH(bool, showRecord);
+    const QString request = resultSavedIn(savedIn);
+    resultfixture::openResult(db(), window, request, showRecord, [&](ResultForm* w) {
+        QLabel* note = w->findChild<QLabel*>("lblNotShown");
+        QVERIFY(note && note->isVisibleTo(w));
+        QCOMPARE(note->text(), QString("The result of this request was saved in the %1, not in this window, and is not shown here.")
+                                   .arg(results::windowKnownAs(savedIn)));
+        const QRect at(note->mapTo(w, QPoint()), note->size());
+        QVERIFY(w->rect().contains(at));
+        QVERIFY(note->heightForWidth(note->width()) <= note->height());
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c != note && c != w->picBackground && c->isVisibleTo(w))
+                QVERIFY2(!QRect(c->mapTo(w, QPoint()), c->size()).intersects(at),
+                         qPrintable(c->metaObject()->className() + QString(" ") + c->objectName()));
+        w->close();
+    });
+    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+}
+
+// Once the window's own save replaced the other window's result (the arterial window stays open after
+// "&Save"), the note goes and the window is as designed again.
+void TstResultLayouts::noteGoesOnceThisWindowReplacedTheResult()
+{
+    const QString request = resultSavedIn("frmResultVer3");
+    resultfixture::openResult(db(), "frmABGResult", request, true, [&](ResultForm* w) {
+        const QSize designed = qui::twSize(w->layout().widthTw, w->layout().heightTw);
+        QVERIFY(w->lblNotShown->isVisibleTo(w));
+        QVERIFY(w->height() > designed.height());
+        qui::MsgScript::push(qui::vbYes);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(qui::MsgScript::texts().value(1), QString("Data Successfully Saved!"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->lblNotShown->isVisibleTo(w));
+        QCOMPARE(w->size(), designed);
+        QCOMPARE(w->fraPatient->geometry().topLeft(), qui::twRect(120, 60, 0, 0).topLeft());
+        w->close();
+    });
 }
 
 QTEST_MAIN(TstResultLayouts)
