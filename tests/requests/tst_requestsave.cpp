@@ -40,7 +40,7 @@ const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 5, 12));
 const char* const kWorkerDb = "QUELLORA_SAVE_WORKER_DB";
 
 // A line as typed: Dept., Code, Type, Quantity, Amount (description and revenue cells come from the
-// lookups, which these tests skip).
+// lookups, which these tests skip; the window counts the line as looked up).
 struct Typed {
     QString dept, code, type, quantity, amount, nurseReq, markup;
 };
@@ -217,6 +217,7 @@ private:
             w->grdInput->SetCellText(r, 7, lines[i].amount);
             if (!lines[i].nurseReq.isEmpty())
                 w->grdInput->SetRowValue(r, RequestEntryWindow::kNurseReqKey, lines[i].nurseReq);
+            w->stampLookedUp(r, lines[i].code); // as its look-ups left it: these tests are about the save
         }
     }
     // The whole request side's row counts, and both counters.
