@@ -137,7 +137,7 @@ void RequestEntryWindow::SaveRequest()
     mblnSaved = false;
     // Everything that can be refused is refused before the co-signer is asked and before BEGIN; the
     // revenue refresh reads only, and the grid takes its answers after the commit.
-    const requestsave::Prepared p = requestsave::prepare(connection(), saveRows());
+    const requestsave::Prepared p = requestsave::prepare(connection(), saveRows(), gstrRevenueID);
     if (p.refusal) {
         tellRefusal(p.refusal);
         return;
