@@ -1,7 +1,8 @@
 // The request save on the large hospital: a 10-line request (4 exams, 2 doctor's fees, 2 equipment,
-// oxygen, a supply) with all its postings, against bare prepared SQLite writing the same rows in one
-// transaction at the same durability (WAL, synchronous FULL); and the charge slip of a saved request
-// from its buffer lines to the PDF written where no printer exists.
+// oxygen, a supply) with all its postings, against bare prepared SQLite looking each line's code up
+// as the saver does and writing the same rows in one transaction at the same durability (WAL,
+// synchronous FULL); and the charge slip of a saved request from its buffer lines to the PDF written
+// where no printer exists.
 #include "core/modGlobals.h"
 #include "core/modMain.h"
 #include "core/modMainReports.h"
@@ -50,7 +51,10 @@ struct Hospital {
                 .toString();
         hospNum = db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {admitted}).toString();
         room = db->scalar("SELECT coalesce(RoomID, '') FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", {admitted}).toString();
-        supply = db->scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '21' ORDER BY ItemID LIMIT 1").toString();
+        // An active supply held at the supplies' location: the saver refuses any other.
+        supply = db->scalar("SELECT s.ItemID FROM INVENTORY..tbInvent s JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+                            "WHERE s.LocationID = '21' AND coalesce(m.Inactive, 0) = 0 ORDER BY s.ItemID LIMIT 1")
+                     .toString();
         const qdb::RecordSet e =
             db->query("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 4");
         for (int r = 0; r < e.rowCount(); ++r)
@@ -128,10 +132,12 @@ void BM_PrepareRequest10(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareRequest10)->Unit(benchmark::kMicrosecond);
 
-// The same rows by bare prepared statements in one BEGIN IMMEDIATE ... COMMIT: the counters and the
-// issued slip, per line its request number, the exam's form, the request row, the exam's log book
-// row, the bill (with the stay's hospital number) or the stock-card movement (item check, stock,
-// balance, row), and the change log entry.
+// The same rows by bare prepared statements: first each line's code looked up by its kind (the
+// doctor list, the exams or other revenues of its section, the active stock items held at its
+// location), then in one BEGIN IMMEDIATE ... COMMIT the counters and the issued slip, per line its
+// request number, the exam's form, the request row, the exam's log book row, the bill (with the
+// stay's hospital number) or the stock-card movement (item check, stock, balance, row), and the
+// change log entry.
 void BM_BareSave10(benchmark::State& state)
 {
     Hospital& hs = hospital();
@@ -152,11 +158,17 @@ void BM_BareSave10(benchmark::State& state)
         Stock,
         Balance,
         Card,
-        Change
+        Change,
+        IsDoctor,
+        IsExam,
+        IsOther,
+        IsStock
     };
     bench::Bare b(
         hs.db->handle(),
-        {"BEGIN IMMEDIATE", "COMMIT", "SELECT chargeslip FROM \"CLINICAL_AREA.tbPulmoSlip\"",
+        {"BEGIN IMMEDIATE",
+         "COMMIT",
+         "SELECT chargeslip FROM \"CLINICAL_AREA.tbPulmoSlip\"",
          "UPDATE \"CLINICAL_AREA.tbPulmoSlip\" SET chargeslip = chargeslip + 1 RETURNING chargeslip - 1",
          "INSERT INTO \"CLINICAL_AREA.tbPulmoIssuedSlip\"(ChargeSlip, RefNum, IssuedAt) VALUES(?, ?, ?)",
          "SELECT Requestnum FROM \"CLINICAL_AREA.tbPulmoRequestNum\"",
@@ -180,13 +192,35 @@ void BM_BareSave10(benchmark::State& state)
          "INSERT INTO \"INVENTORY.tbInvStockCard\"(TransDate, StatedDate, HospNum, IdNum, ItemID, RefNum, Quantity, QuantityIn, "
          "Amount, UserID, Dosage, Remarks, LocationID, RequestNum, RoomID, UnitCost, RevenueID, InventoryCode, OrNum, "
          "TransType, BalanceAfter) VALUES(?,?,?,?,?,?,?,0,?,'1002','PRN','',?,'',?,0,?,?,'','O',?)",
-         "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)"});
+         "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)",
+         "SELECT 1 FROM \"BUILD_FILE.tbCoDoctor\" WHERE DoctorID = ?",
+         "SELECT 1 FROM \"BUILD_FILE.tbCoQelExam\" WHERE QelExamID = ? AND RevenueID = ?",
+         "SELECT 1 FROM \"BUILD_FILE.tbCoOtherRevenue\" WHERE OtherRevenueID = ? AND RevenueID = ?",
+         "SELECT 1 FROM \"INVENTORY.tbInvMaster\" m JOIN \"INVENTORY.tbInvent\" s ON s.ItemID = m.ItemID AND s.LocationID = ? "
+         "WHERE m.ItemID = ? AND coalesce(m.Inactive, 0) = 0"});
     if (!b.ok()) {
         state.SkipWithError(b.error.constData());
         return;
     }
     const QStringList revenueNames{"PULMONARY EXAMS", "DOCTOR'S FEE", "PULMONARY EQUIPMENT", "OXYGEN", "PULMO SUPPLIES"};
     for (auto _ : state) {
+        for (const saverules::Row& r : hs.rows) {
+            const bool pa = r.dept == "PA", md = r.dept == "MD", other = r.dept == "EQ" || r.dept == "OX";
+            const int look = md ? IsDoctor : pa ? IsExam : other ? IsOther : IsStock;
+            if (md) {
+                b.text(look, 1, r.code);
+            } else if (look == IsStock) {
+                b.text(look, 1, "21");
+                b.text(look, 2, r.code);
+            } else {
+                b.text(look, 1, r.code);
+                b.text(look, 2, r.dept);
+            }
+            if (b.first(look).isEmpty()) {
+                state.SkipWithError(qPrintable("no item " + r.code + " of " + r.dept));
+                return;
+            }
+        }
         const QDateTime now = QDateTime::currentDateTime();
         const QString stamp = qdt::storage(now);
         b.run(Begin);

@@ -44,8 +44,11 @@ Fixture fixture(qdb::Database& db)
     f.header.phRevenueID = "PH";
     const QString exam =
         db.scalar("SELECT QelExamID FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 1").toString();
+    // An active supply held at the supplies' location: the saver refuses any other.
     const QString supply =
-        db.scalar("SELECT ItemID FROM INVENTORY..tbInvent WHERE LocationID = '21' ORDER BY ItemID LIMIT 1").toString();
+        db.scalar("SELECT s.ItemID FROM INVENTORY..tbInvent s JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+                  "WHERE s.LocationID = '21' AND coalesce(m.Inactive, 0) = 0 ORDER BY s.ItemID LIMIT 1")
+            .toString();
     const QString doctor = db.scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1").toString();
     f.header.doctorID = doctor; // the requesting doctor: a doctor of the list
     const QList<QStringList> lines = {{"PA", exam, "1", "1850"},

@@ -188,9 +188,10 @@ void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& line
     for (const Line& l : lines) {
         if (l.dept.isEmpty() || isBlank(l))
             continue;
+        // Department and code as saved: the blanks typed around either are no part of them.
         db.call(QStringLiteral("CLINICAL_AREA..spPulmo_DumpChargeSlip"),
-                {l.dept + l.code, particularOf(l, names), l.quantity.trimmed(), l.routinePrice.trimmed(), amountOf(l.amount).plain(), user,
-                 number});
+                {t(l.dept) + t(l.code), particularOf(l, names), l.quantity.trimmed(), l.routinePrice.trimmed(),
+                 amountOf(l.amount).plain(), user, number});
     }
     tx.commit();
 }

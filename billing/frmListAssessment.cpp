@@ -150,7 +150,7 @@ void frmListAssessment::cmdPrint_Click()
         // them; one never printed gets them now), with the change-log row, in one transaction.
         qdb::Database& db = connection();
         qdb::Transaction tx(db);
-        db.call(QStringLiteral("CLINICAL_AREA..sp_PulmoAssessmentSlipLines"), {number, user});
+        db.call(QStringLiteral("CLINICAL_AREA..sp_PulmoAssessmentSlipLines"), {number, user, gstrRevenueID});
         db.call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
                 {user, gstrRevenueID, QStringLiteral("REPRINT ASSESSMENT ") + number});
         tx.commit();

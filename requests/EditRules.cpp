@@ -67,6 +67,20 @@ AmountCheck amountAgainstPrice(const QString& price, const QString& amount, bool
     return c;
 }
 
+CodeLookup codeLookup(const QString& dept, const QString& revenueID, const QString& locationID)
+{
+    using linelookup::Lookup;
+    if (dept == QLatin1String("MD"))
+        return {Lookup::Doctor, QString(), false};
+    if (!revenueID.isEmpty() && dept == revenueID)
+        return {Lookup::Exam, revenueID, false};
+    if (dept == QLatin1String("EQ") || dept == QLatin1String("OX"))
+        return {Lookup::OtherRevenue, dept, false};
+    if (!locationID.isEmpty())
+        return {Lookup::StockItem, locationID, true};
+    return {};
+}
+
 int columnAfterDepartment(const Revenue& r, const QString& phRevenue, const QString& csRevenue, const QString& paRevenue)
 {
     if (r.withItems == QLatin1String("Y") || r.searchInventory)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LineLookup.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -52,6 +53,21 @@ struct AmountCheck {
     bool belowPrice = false;
 };
 AmountCheck amountAgainstPrice(const QString& price, const QString& amount, bool writeZero);
+
+// ---- The look-up of a line's code ----
+
+// How the window looks up the Code of a line (Enter, the cell button), by its Dept. as the cell
+// holds it and the location its department check left (column 12): "MD" in the doctor list; the
+// department's own revenue (`revenueID`) among its exams; "EQ" and "OX" among the other revenues of
+// that section; any other department with a location among the stock items held there (an inactive
+// item refused); any other department looks nothing up (its code stands as typed). The request save
+// asks the same of each line, with the department and location of its revenue refresh.
+struct CodeLookup {
+    linelookup::Lookup lookup = linelookup::Lookup::Free;
+    QString where; // the section of the exams or other revenues, or the stock location
+    bool activeOnly = false; // an inactive item is refused
+};
+CodeLookup codeLookup(const QString& dept, const QString& revenueID, const QString& locationID);
 
 // ---- Cursor ----
 

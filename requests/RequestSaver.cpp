@@ -1,10 +1,12 @@
 #include "requests/RequestSaver.h"
 
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 #include "core/modMain.h"
 #include "core/modStoredProcs.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "requests/EditRules.h"
 
 #include <functional>
 #include <stdexcept>
@@ -74,7 +76,7 @@ QString quantityText(qint64 q) { return QString::number(q); }
 
 } // namespace
 
-Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows)
+Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows, const QString& revenueID)
 {
     Prepared p;
     for (const saverules::Row& r : rows) {
@@ -121,6 +123,24 @@ Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows)
         p.refusal.text = saverules::emptyRequestText();
         p.refusal.title = QStringLiteral("Message");
         p.refusal.icon = 64;
+        return p;
+    }
+    // Each code names an item of its department, at the location of its revenue (not the grid's).
+    for (const Line& line : std::as_const(p.lines)) {
+        const saverules::Row& c = line.cells;
+        const editrules::CodeLookup how = editrules::codeLookup(c.dept, revenueID, c.locationID);
+        if (how.lookup == linelookup::Lookup::Doctor)
+            continue; // the fee check above
+        if (!linelookup::names(db, how.lookup, how.where, c.code, how.activeOnly)) {
+            p.refusal.text = linelookup::unknownText(c.row, c.dept, c.code);
+            p.refusal.title = QStringLiteral("Message");
+            p.refusal.icon = 48;
+            p.refusal.row = c.row;
+            p.refusal.col = 2; // its Code
+            p.refusal.openEditor = true;
+            p.lines.clear();
+            return p;
+        }
     }
     return p;
 }
@@ -136,6 +156,13 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
     doctorcode::requireListed(db, doctorID);
     for (const Line& line : lines)
         doctorcode::requireFeeListed(db, line.cells.row, line.cells.dept, line.cells.code);
+    // Nor a code that names no item of its department, looked up where its revenue keeps its items.
+    for (const Line& line : lines) {
+        const saverules::Row& c = line.cells;
+        const editrules::CodeLookup how = editrules::codeLookup(c.dept, h.revenueID, c.locationID);
+        if (how.lookup != linelookup::Lookup::Doctor) // checked just above
+            linelookup::requireKnown(db, c.row, c.dept, c.code, how.lookup, how.where, how.activeOnly);
+    }
     Result res;
     qdb::Transaction tx(db);
     res.serverNow = db.now();

@@ -48,8 +48,11 @@ struct Prepared {
 // Checks the lines that are not blank and refreshes each one's revenue code by the exact search:
 // a line whose Dept. names no revenue (or not exactly one), whose Quantity is no number from 1 to
 // 9,999 or whose Amount is no amount, or a doctor's fee line whose code names no doctor of the list, is
-// refused, naming its row; no line at all is refused. Reads only; opens no window.
-Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows);
+// refused, naming its row; no line at all is refused. Then, every line being otherwise sound, a line
+// whose code names no item of its department (as the window's look-up of the refreshed department
+// and location would find it, editrules::codeLookup; `revenueID` the department's own exams) is
+// refused, the cursor going to its Code. Reads only; opens no window.
+Prepared prepare(qdb::Database& db, const QList<saverules::Row>& rows, const QString& revenueID = QStringLiteral("PA"));
 
 struct Result {
     QString reference; // mstrRefNum: "C<n>PA"
@@ -63,7 +66,8 @@ struct Result {
 // number and row, the ward side, the bill or stock-card movement; then the change log entry; then
 // the commit. Every row carries the server time read at its start. `user` is the saving user (the
 // co-signer, or the current login). The doctor's code is saved without the blanks around it; a code
-// that names no doctor of the list, and a doctor's fee line whose code names none, are refused before
+// that names no doctor of the list, a doctor's fee line whose code names none, and then any line whose
+// code names no item of its department and location (linelookup::requireKnown), are refused before
 // BEGIN. Throws on any failure, with nothing written.
 Result save(qdb::Database& db, const Header& header, const QList<Line>& lines, const QString& user);
 

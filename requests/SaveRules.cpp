@@ -2,6 +2,7 @@
 
 #include "core/DoctorCode.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/EditRules.h"
 #include "requests/Pricing.h"
 
 namespace saverules {
@@ -34,6 +35,26 @@ Refusal feeLineCheck(const Row& row, const DoctorListed& listed)
     Refusal r = lineRefusal(text, QStringLiteral("Message"), row.row);
     r.col = 2; // Code
     return r;
+}
+
+Refusal staleLine(const QList<Row>& rows, const QString& revenueID)
+{
+    for (const Row& row : rows) {
+        if (isBlank(row))
+            continue;
+        linelookup::Stale stale = linelookup::staleness(row.dept, row.code, row.lookedUp);
+        if (stale == linelookup::Stale::None)
+            continue;
+        // Enter on a code that its department's look-up has no location for looks nothing up.
+        if (stale == linelookup::Stale::Code &&
+            editrules::codeLookup(row.dept, revenueID, row.locationID).lookup == linelookup::Lookup::Free)
+            stale = linelookup::Stale::Dept;
+        Refusal r = lineRefusal(linelookup::staleText(row.row, row.dept, row.code, stale), QStringLiteral("Message"), row.row);
+        r.col = stale == linelookup::Stale::Dept ? 1 : 2;
+        r.openEditor = true;
+        return r;
+    }
+    return {};
 }
 
 Refusal checkCommand(const QString& doctorName, const QString& doctorID, const DoctorListed& listed, const QList<Row>& rows)

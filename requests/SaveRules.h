@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LineLookup.h"
 #include "platform/db/Money.h"
 
 #include <QList>
@@ -24,6 +25,7 @@ struct Row {
     QString inventoryCode; // 14
     QString nurseRequestNum; // the preloaded line's nurse request number ("" for a typed line)
     QString markupPct; // the line's applied mark-up, a decimal text ("" when none)
+    std::optional<linelookup::LookedUp> lookedUp; // the pair its last look-up was made for (none: never)
 };
 
 // A refusal: the message box to show (an empty text: nothing refused).
@@ -34,6 +36,7 @@ struct Refusal {
     int row = 0; // the grid row refused (0: none)
     int col = 0; // the cell of that row the cursor goes to (0: the cursor stays)
     bool focusDoctor = false; // the doctor check: the focus goes to txtDoctorID
+    bool openEditor = false; // the cell's editor opens over its text
     explicit operator bool() const { return !text.isEmpty(); }
 };
 
@@ -51,6 +54,12 @@ using DoctorListed = std::function<bool(const QString& code)>;
 Refusal checkCommand(const QString& doctorName, const QString& doctorID, const DoctorListed& listed, const QList<Row>& rows);
 // A doctor's fee line whose code names no doctor, refused (text, row, Code cell); nothing otherwise.
 Refusal feeLineCheck(const Row& row, const DoctorListed& listed);
+// After the commands' checks: the first line (blank lines skipped) that no longer holds the
+// department and code its name and price were looked up for, refused with its cell's editor open:
+// its Dept. when the department changed or was never looked up (or when its code can only be looked
+// up once the department is: a stock line without its location), else its Code. `revenueID`: the
+// department's own exams (editrules::codeLookup).
+Refusal staleLine(const QList<Row>& rows, const QString& revenueID);
 
 // The billed quantity of a Quantity cell: its number, 0 or less counting 1, rounded to a whole
 // number with halves to the even neighbour. nullopt when the cell is no number or the factor is 0

@@ -517,6 +517,7 @@ void RequestEntryWindow::LookupDoctorFee(const QString& code)
         grdInput->SetCellText(r, 6, QStringLiteral("1"));
         grdInput->SetCellText(r, 5, QStringLiteral("0"));
         grdInput->SetCellText(r, 13, QStringLiteral("0"));
+        stampLookedUp(r, d.ResultCode);
     } else if (gobjCodeSearch->Cancelled()) {
         qui::msgBox(QStringLiteral("Invalid Doctor!"), qui::vbOKOnly | qui::vbExclamation, QStringLiteral("Invalid Code"));
     } else {
@@ -571,6 +572,7 @@ bool RequestEntryWindow::LookupSupplyItem(const QString& code, const QString& lo
     grdInput->SetCellText(r, 13, text);
     grdInput->SetCellText(r, 12, location);
     grdInput->SetCellText(r, 6, QStringLiteral("1"));
+    stampLookedUp(r, itemCode);
     return true;
 }
 
@@ -612,6 +614,7 @@ void RequestEntryWindow::LookupExam(const QString& key)
         grdInput->SetCellText(r, 3, d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ') + d.MiddleName);
         grdInput->SetCellText(r, 6, QStringLiteral("1"));
         grdInput->SetCellText(r, 1, QStringLiteral("MD"));
+        stampLookedUp(r, d.ResultCode); // now a doctor's fee line
         grdInput->UnlockCell(r, 5); // an MD line's fee is typed
         grdInput->SetCol(in ? 7 : 4);
         return;
@@ -643,6 +646,7 @@ void RequestEntryWindow::LookupExam(const QString& key)
         grdInput->SetCellText(r, 13, text);
         grdInput->SetCellText(r, 5, text);
         grdInput->SetCellText(r, 7, text);
+        stampLookedUp(r, o.ResultCode);
         return;
     }
     gobjCodeSearch->setOtherSectionID(gstrRevenueID);
@@ -680,6 +684,7 @@ void RequestEntryWindow::LookupExam(const QString& key)
     grdInput->SetCellText(r, 13, text);
     grdInput->SetCellText(r, 5, text);
     grdInput->SetCellText(r, 7, text);
+    stampLookedUp(r, x.ResultCode);
     if (gblnHolidayToday)
         ApplyHolidayRate();
     else

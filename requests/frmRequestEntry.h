@@ -104,6 +104,12 @@ public:
     void showTotal();
 
     // ---- Lookups of a line (the current row of the grid)
+    // The key of the pair a line was last looked up for (hidden row value, linelookup::toValue): a
+    // department check stamps its department, a code look-up its department and code, a preloaded
+    // line arrives with its own. Save and Print refuse a line that no longer holds its pair.
+    static constexpr const char* kLookedUpKey = "LookedUp";
+    // Stamps `row` as looked up for the Dept. it holds and `code` ("" after a department check).
+    void stampLookedUp(int row, const QString& code);
     void LookupDoctorFee(const QString& code);
     void WarnDailyCharges(const QString& code);
     void LookupExam(const QString& key);

@@ -77,8 +77,17 @@ bool RequestEntryWindow::departmentCheck(const QString& text, bool failureTold)
                                                      gstrCSRevenueID, QStringLiteral("PA"));
     if (col == kAmount)
         grdInput->UnlockCell(r, kAmount); // a revenue without items: its amount is typed
+    stampLookedUp(r, QString());
     grdInput->SetCol(col);
     return true;
+}
+
+void RequestEntryWindow::stampLookedUp(int row, const QString& code)
+{
+    const QString dept = grdInput->CellText(row, kDept);
+    const editrules::CodeLookup how = editrules::codeLookup(dept, gstrRevenueID, grdInput->CellText(row, 12));
+    grdInput->SetRowValue(row, QString::fromLatin1(kLookedUpKey),
+                          linelookup::toValue({dept, code, linelookup::anyCodeOf(how.lookup)}));
 }
 
 void RequestEntryWindow::duplicateCheck()
@@ -95,23 +104,25 @@ void RequestEntryWindow::duplicateCheck()
 void RequestEntryWindow::itemLookup(bool keyEvent)
 {
     const int r = grdInput->Row();
-    const QString dept = grdInput->CellText(r, kDept);
     const QString code = grdInput->CellText(r, kCode);
-    if (dept == QLatin1String("MD")) {
-        LookupDoctorFee(code);
-    } else if (dept == QLatin1String("PA") || dept == QLatin1String("EQ") || dept == QLatin1String("OX")) {
+    const editrules::CodeLookup how =
+        editrules::codeLookup(grdInput->CellText(r, kDept), gstrRevenueID, grdInput->CellText(r, 12));
+    switch (how.lookup) {
+    case linelookup::Lookup::Doctor: LookupDoctorFee(code); break;
+    case linelookup::Lookup::Exam:
+    case linelookup::Lookup::OtherRevenue:
         // The in-patient window's cell button lists every exam.
         LookupExam(!keyEvent && isInPatient() ? QString() : code);
         if (!keyEvent && !mblnLookupFailed)
             grdInput->SetCol(kType);
-    } else {
-        const QString location = grdInput->CellText(r, 12);
-        if (!location.isEmpty()) {
-            if (LookupSupplyItem(code, location))
-                grdInput->SetCol(kType);
-            else if (keyEvent)
-                mblnBackToCode = true;
-        }
+        break;
+    case linelookup::Lookup::StockItem:
+        if (LookupSupplyItem(code, how.where))
+            grdInput->SetCol(kType);
+        else if (keyEvent)
+            mblnBackToCode = true;
+        break;
+    case linelookup::Lookup::Free: break; // a revenue without a location: nothing to look up
     }
     cmdSave->setEnabled(true);
     cmdSavePrint->setEnabled(true);
@@ -395,6 +406,12 @@ void RequestEntryWindow::PreloadNurseRequest()
             const QString nurseReq = rs.text(k, QStringLiteral("Requestnum"));
             mstrNurseReqNums[i] = nurseReq;
             grdInput->SetRowValue(i, QString::fromLatin1(kNurseReqKey), nurseReq);
+            // The nurse's line arrives looked up for its department and code; a doctor's fee code
+            // stands as typed, as on a fee line looked up here.
+            const QString dept = rs.text(k, QStringLiteral("RevenueID"));
+            const bool fee = editrules::codeLookup(dept, gstrRevenueID, QString()).lookup == linelookup::Lookup::Doctor;
+            grdInput->SetRowValue(i, QString::fromLatin1(kLookedUpKey),
+                                  linelookup::toValue({dept, rs.text(k, QStringLiteral("ItemID")), fee}));
         }
         showTotal();
         // Column settings again: editors of line 1, number-only columns, locks.

@@ -66,6 +66,7 @@ QList<saverules::Row> RequestEntryWindow::saveRows() const
         row.inventoryCode = grdInput->CellText(r, 14);
         row.nurseRequestNum = grdInput->RowValue(r, QString::fromLatin1(kNurseReqKey)).toString();
         row.markupPct = grdInput->RowValue(r, QString::fromLatin1(kMarkupKey)).toString();
+        row.lookedUp = linelookup::fromValue(grdInput->RowValue(r, QString::fromLatin1(kLookedUpKey)));
         rows.append(row);
     }
     return rows;
@@ -95,8 +96,12 @@ void RequestEntryWindow::tellRefusal(const saverules::Refusal& r)
         txtDoctorID->setFocus();
         txtDoctorID->selectAll();
     } else if (r.row > 0 && r.col > 0) {
+        if (r.openEditor)
+            mblnLookupFailed = false; // an earlier failed look-up sends the cursor nowhere else now
         grdInput->SetRowCol(r.row, r.col);
         grdInput->setFocus(Qt::OtherFocusReason);
+        if (r.openEditor)
+            grdInput->EditCurrentCell(grdInput->CellText(r.row, r.col));
     }
 }
 
@@ -108,6 +113,11 @@ bool RequestEntryWindow::saveChecksPass()
         txtDoctor->text(), code, [this](const QString& c) { return doctorcode::isListed(connection(), c); }, saveRows());
     if (r) {
         tellRefusal(r);
+        return false;
+    }
+    // A Dept. or Code typed over and left without Enter: the line holds another item's name and price.
+    if (const saverules::Refusal stale = saverules::staleLine(saveRows(), gstrRevenueID)) {
+        tellRefusal(stale);
         return false;
     }
     // A code typed without Enter saves its own doctor's name, as Enter would have shown it, not the
@@ -127,7 +137,7 @@ void RequestEntryWindow::SaveRequest()
     mblnSaved = false;
     // Everything that can be refused is refused before the co-signer is asked and before BEGIN; the
     // revenue refresh reads only, and the grid takes its answers after the commit.
-    const requestsave::Prepared p = requestsave::prepare(connection(), saveRows());
+    const requestsave::Prepared p = requestsave::prepare(connection(), saveRows(), gstrRevenueID);
     if (p.refusal) {
         tellRefusal(p.refusal);
         return;

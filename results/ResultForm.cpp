@@ -10,6 +10,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Connect.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateBox.h"
@@ -360,6 +361,17 @@ void ResultForm::build()
         cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     }
 
+    // The note of a result another window saved, shown by the load when there is one.
+    lblNotShown = qui::label(this, "lblNotShown", QString());
+    lblNotShown->setWordWrap(true);
+    lblNotShown->setFrameShape(QFrame::Box);
+    lblNotShown->setMargin(4);
+    QFont noteFont = lblNotShown->font();
+    noteFont.setBold(true);
+    lblNotShown->setFont(noteFont);
+    lblNotShown->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 0, 0); background-color: rgb(255, 255, 192); }"));
+    lblNotShown->setVisible(false);
+
     // Handlers, keys.
     qui::onClick(cmdSave, this, &ResultForm::cmdSave_Click);
     qui::onClick(cmdPrint, this, &ResultForm::cmdPrint_Click);
@@ -489,11 +501,17 @@ void ResultForm::Form_Load()
     }
     if (m_layout.loginUserName)
         txtUserName->setText(gobjCurrentUser ? gobjCurrentUser->employeename() : QString());
+    // A result another window saved: its values are that window's, in that window's places. This
+    // window shows none of them, and says so.
+    const std::optional<QString> stored = results::storedLayout(*gcnMain, PatRequestNum);
+    const bool othersResult = !results::storedResultAccess(stored, m_layout.window).show;
     LoadResultHeader();
     if (ShowRecord)
-        loadSaved();
+        loadSaved(!othersResult);
     else
         loadNew();
+    if (othersResult)
+        showNotShown(results::otherWindowNotShownText(*stored));
     trail(QStringLiteral("Open Result Entry Form; "));
     rsResult = qdb::RecordSet();
     if (m_layout.technician) {
@@ -565,12 +583,10 @@ void ResultForm::LoadResultHeader()
     txtAdmDate->setText(qdt::shortDate(QDate::currentDate()));
 }
 
-void ResultForm::loadSaved()
+// The saved result; with `showValues` false (another window's result) the patient and the request
+// only.
+void ResultForm::loadSaved(bool showValues)
 {
-    // A result another window saved: its values are that window's, in that window's places. The
-    // window shows the patient and the request, and none of them.
-    const bool showValues =
-        results::storedResultAccess(results::storedLayout(*gcnMain, PatRequestNum), m_layout.window).show;
     rsResult = gcnMain->call("CLINICAL_AREA..sp_pulmosearchresult", {PatRequestNum});
     if (rsResult.isEmpty()) {
         // Resulted without a saved header ("  Print Only"): the request row tells the exam, the
@@ -650,6 +666,40 @@ void ResultForm::loadSaved()
         for (int k = 0; k < chkABG.size(); ++k)
             chkABG[k]->setChecked(flags[k]);
     }
+}
+
+// The note across the top of the window: the window grows by its strip and everything else moves
+// down under it, so that it covers no box in any layout, and its text shows whole.
+void ResultForm::showNotShown(const QString& text)
+{
+    lblNotShown->setText(text);
+    const QRect at = qui::twRect(120, 60, m_layout.widthTw - 240, 0);
+    const int h = lblNotShown->heightForWidth(at.width());
+    lblNotShown->setGeometry(at.x(), at.y(), at.width(), h);
+    moveBelowNote(h + at.y() - m_noteStrip);
+    lblNotShown->setVisible(true);
+    lblNotShown->raise();
+}
+
+// Once this window's own result replaced the other window's, the note goes and the window is as
+// designed again.
+void ResultForm::hideNotShown()
+{
+    lblNotShown->setVisible(false);
+    moveBelowNote(-m_noteStrip);
+}
+
+void ResultForm::moveBelowNote(int dy)
+{
+    if (dy == 0)
+        return;
+    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != lblNotShown && c != picBackground)
+            c->move(c->x(), c->y() + dy);
+    m_noteStrip += dy;
+    setFixedSize(width(), height() + dy);
+    if (picBackground)
+        picBackground->setGeometry(rect());
 }
 
 // The named boxes read back by column name; the pulmonologist is never loaded here.
@@ -861,6 +911,7 @@ bool ResultForm::SaveResult()
         return false;
     }
     m_savedHere = true;
+    hideNotShown();
     qui::msgBox(QStringLiteral("Data Successfully Saved!"), qui::vbOKOnly | m_layout.successIcon, QStringLiteral("Message"));
     IsDirty = false;
     IsSaved = true;
@@ -895,13 +946,22 @@ bool ResultForm::printable()
     return false;
 }
 
+void results::openResultReport(const ResultLayout& layout, const QString& requestNum, const QString& printedName)
+{
+    modMain::OpenReport(modMain::ReportPath(layout.print.report), QStringLiteral("CLINICAL_AREA"),
+                        printParameters(layout, requestNum, gstrCompany, gstrAddress, printedName));
+    // A form that labels the values as the window that saved them labels them takes the printing
+    // window too: a result saved before results named their window prints under its labels.
+    if (gobjReport->parameterIndex(QStringLiteral("Window")) >= 0)
+        gobjReport->setParameter(QStringLiteral("Window"), layout.window);
+}
+
 // The form of the saved result; nothing (told) for a result another window saved.
 bool ResultForm::printReport()
 {
     if (!printable())
         return false;
-    modMain::OpenReport(modMain::ReportPath(m_layout.print.report), QStringLiteral("CLINICAL_AREA"),
-                        results::printParameters(m_layout, PatRequestNum, gstrCompany, gstrAddress, printedName()));
+    results::openResultReport(m_layout, PatRequestNum, printedName());
     modMain::ShowReport(false, m_layout.print.caption, false);
     return true;
 }

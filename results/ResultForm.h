@@ -20,6 +20,13 @@ namespace qui {
 class DateBox;
 }
 
+namespace results {
+// Opens the form of `layout`'s window for the request into gobjReport, as that window prints it: its
+// report with its parameters, and the window that prints it, under whose labels a result saved
+// without a window's name prints.
+void openResultReport(const ResultLayout& layout, const QString& requestNum, const QString& printedName);
+} // namespace results
+
 // The result window family: one window class per result window of the design, each a ResultForm
 // built from its layout description (ResultLayout). The opener hands the request over through the
 // contract (PatHospNum, PatIdNum, PatRequestNum, ShowRecord) and shows the window modally; each
@@ -81,6 +88,9 @@ public:
     QLineEdit* txtHeight = nullptr;
     QList<QLineEdit*> txtTrials;
     QLabel* picBackground = nullptr; // the picture stretched over the window
+    // Across the top of a window opened on a result another window saved: where it was saved, and
+    // that it is not shown here (hidden otherwise).
+    QLabel* lblNotShown = nullptr;
     qui::DateBox* resultDateBox() const { return m_resultDateBox; }
     // The result date and time the window saves: the date box's day at the time of day the window
     // was given; "" while the box is empty, the box's text while it holds no whole date.
@@ -115,7 +125,10 @@ private:
     void buildProfile(QWidget* profile, QWidget* interpretation, int pageW);
     void loadProfile();
     void trail(const QString& text);
-    void loadSaved();
+    void loadSaved(bool showValues);
+    void showNotShown(const QString& text);
+    void hideNotShown();
+    void moveBelowNote(int dy);
     void loadNew();
     void loadPeakValues();
     void showResultDate(const QString& stored);
@@ -131,6 +144,7 @@ private:
     bool m_savedHere = false; // this opening committed a save
     bool m_keptOtherResult = false; // the last save kept another window's result (the user said No)
     qui::DateBox* m_resultDateBox = nullptr;
+    int m_noteStrip = 0; // the height the note adds at the top of the window (0: no note)
     QTime m_resultTime; // the time of day the result date box keeps
 };
 

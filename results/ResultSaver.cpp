@@ -141,6 +141,12 @@ QString otherWindowNotPrintedText(const QString& window)
         .arg(windowKnownAs(window));
 }
 
+QString otherWindowNotShownText(const QString& window)
+{
+    return QStringLiteral("The result of this request was saved in the %1, not in this window, and is not shown here.")
+        .arg(windowKnownAs(window));
+}
+
 QString checkResultDate(const QString& resultDate)
 {
     if (resultDate.trimmed().isEmpty())
@@ -181,13 +187,16 @@ ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in)
         return out;
     }
     // Another window's result is replaced only when the user agreed to replace that window's.
-    if (const std::optional<QString> stored = storedLayout(db, request);
-        !storedResultAccess(stored, in.layout, in.replacesLayout).write) {
+    const std::optional<QString> stored = storedLayout(db, request);
+    if (!storedResultAccess(stored, in.layout, in.replacesLayout).write) {
         tx.rollback();
         out.saveMode.clear();
         out.refusal = otherWindowSavedMeanwhileText(*stored);
         return out;
     }
+    // Replacing it (the user agreed): nothing of the other window's result stays beside this window's.
+    if (!storedResultAccess(stored, in.layout).write)
+        db.call(QStringLiteral("CLINICAL_AREA..sp_PulmoClearResultValues"), {request});
     db.call(QStringLiteral("Clinical_Area..sp_pulmosaveresult"),
             {out.saveMode, h.hospNum.trimmed(), h.idNum.trimmed(), request, h.itemID, stamp(h.transDate), stamp(h.resultDate),
              h.patientType, h.user, h.doctorCode, h.resultText});

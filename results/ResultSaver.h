@@ -79,8 +79,9 @@ QString checkResultDate(const QString& resultDate);
 // True when the request has a saved header.
 bool headerExists(qdb::Database& db, const QString& requestNum);
 
-// Checks, then one transaction: the request's status read again, save mode, header, values, layout,
-// status step (new results), commit. A refusal writes nothing; a failing statement throws and rolls
+// Checks, then one transaction: the request's status and the stored result's window read again,
+// save mode, another window's result emptied when it is replaced (nothing of it stays), header,
+// values, layout, status step (new results), commit. A refusal writes nothing; a failing statement throws and rolls
 // everything back.
 ResultSaveOutcome saveResult(qdb::Database& db, const ResultSaveInput& in);
 
@@ -107,5 +108,7 @@ QString replaceOtherWindowQuestion(const QString& window);
 QString otherWindowSavedMeanwhileText(const QString& window);
 // Why a window's form prints nothing for a result another window saved.
 QString otherWindowNotPrintedText(const QString& window);
+// What a window opened on a result another window saved says, in the window, of its empty boxes.
+QString otherWindowNotShownText(const QString& window);
 
 } // namespace results

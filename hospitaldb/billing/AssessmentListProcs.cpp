@@ -1,4 +1,5 @@
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/LineNameSql.h"
 #include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
@@ -92,22 +93,27 @@ void registerAssessmentListProcedures()
         });
 
     // The slip lines of an assessment in the print buffer, under its number: written from the
-    // assessment's lines (names from the exam master, price = amount / quantity) only when its own print
-    // left none; the number of lines there afterwards.
+    // assessment's lines only when its own print left none, as that print writes them (department and
+    // code joined; each line named from its own file by its revenue, else its code; price = amount /
+    // quantity); the number of lines there afterwards.
     ProcedureRegistry::add(
-        "CLINICAL_AREA..sp_PulmoAssessmentSlipLines", {{"AssessNum", "UserID"}, {}, {"Lines"}},
+        "CLINICAL_AREA..sp_PulmoAssessmentSlipLines", {{"AssessNum", "UserID", "RevenueID"}, {}, {"Lines"}},
         [](Database& db, const QStringList& a) {
             const QString number = arg(a, 0).trimmed();
+            const QString department = arg(a, 2).trimmed();
+            if (department.isEmpty())
+                throw qdb::DbError(QStringLiteral("sp_PulmoAssessmentSlipLines"), QStringLiteral("no department code given"));
             qdb::Transaction tx(db);
             if (db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number}).toInt() == 0)
                 db.exec(
                     "INSERT INTO CLINICAL_AREA..tbPulmoChargeSlip(SlipRef, ItemID, Description, Quantity, RoutinePrice, Amount, "
                     "UserID, Remarks) "
-                    "SELECT a.RefNum, a.ItemID, coalesce(e.QelExam, a.ItemID), a.Quantity, "
-                    "CASE WHEN a.Quantity <> 0 THEN round(a.Amount / a.Quantity, 2) ELSE a.Amount END, a.Amount, ?, '' "
-                    "FROM BILLING..tbCashAssessment a LEFT JOIN BUILD_FILE..tbCoQelExam e ON e.QelExamID = a.ItemID "
-                    "WHERE a.RefNum = ? ORDER BY a.LineID",
-                    {arg(a, 1).trimmed(), number});
+                    "SELECT a.RefNum, a.RevenueID || a.ItemID, coalesce(" +
+                        lineNameSql(QStringLiteral("a.RevenueID"), QStringLiteral("a.ItemID"), QStringLiteral("?1")) +
+                        ", a.ItemID), a.Quantity, "
+                        "CASE WHEN a.Quantity <> 0 THEN round(a.Amount / a.Quantity, 2) ELSE a.Amount END, a.Amount, ?2, '' "
+                        "FROM BILLING..tbCashAssessment a WHERE a.RefNum = ?3 ORDER BY a.LineNo, a.LineID",
+                    {department, arg(a, 1).trimmed(), number});
             const QVariant lines = db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number});
             tx.commit();
             return RecordSet(QStringList{"Lines"}, {QVariantList{lines}});

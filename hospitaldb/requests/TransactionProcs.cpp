@@ -1,3 +1,4 @@
+#include "hospitaldb/LineNameSql.h"
 #include "hospitaldb/PatientNameSql.h"
 #include "hospitaldb/requests/Requests.h"
 #include "platform/db/DateText.h"
@@ -607,8 +608,48 @@ CREATE INDEX ix_tbPulmoTransaction_Ref ON CLINICAL_AREA..tbPulmoTransaction(Hosp
     db.exec(slipNames(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("PATIENT_DATA..tbCashPatient")));
 }
 
+namespace {
+
+// The lines of one transaction's request form: the patient's request rows under the charge slip
+// reference, or the lines of the paid assessment (not revoked) under the official receipt; an exam
+// paid by receipt prints once, as the assessment's line, not again as the request row the department
+// posted under the same receipt. Each line is named as every printed line is (lineNameSql), else by
+// what its slip printed (a request row's description, the revenue's name), else by its code.
+RecordSet requestFormLines(qdb::Database& db, const QStringList& a)
+{
+    checkDepartment(QStringLiteral("spPulmo_RequestFormLines"), arg(a, 0));
+    return db.query("SELECT r.RequestNum AS RequestNo, r.transdate AS TransDate, r.ItemID AS Code, "
+                    "coalesce(" +
+                        lineNameSql(QStringLiteral("r.RevenueID"), QStringLiteral("r.ItemID"), QStringLiteral("?1")) +
+                        ", nullif(r.SlipDescription, ''), r.ItemID) AS Examination, "
+                        "r.Quantity AS Quantity, r.Amount AS Amount, "
+                        "CASE r.RequestStatus WHEN 'R' THEN 'REVOKED' WHEN 'W' THEN 'DONE' ELSE '' END AS Status "
+                        "FROM CLINICAL_AREA..tbPulmoMaster r "
+                        "WHERE r.HospNum = ?2 AND r.RefNum = ?3 "
+                        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbCashAssessment p "
+                        "WHERE p.HospNum = ?2 AND p.Ornumber = ?3 AND p.Ornumber <> '' AND p.Status <> 'REVOKED') "
+                        "UNION ALL "
+                        "SELECT a.RefNum, a.TransDate, a.ItemID, coalesce(" +
+                        lineNameSql(QStringLiteral("a.RevenueID"), QStringLiteral("a.ItemID"), QStringLiteral("?1")) +
+                        ", a.ItemID), a.Quantity, a.Amount, '' "
+                        "FROM BILLING..tbCashAssessment a "
+                        "WHERE a.HospNum = ?2 AND a.Ornumber = ?3 AND a.Ornumber <> '' AND a.Status <> 'REVOKED' "
+                        "ORDER BY 2, 1",
+                    {arg(a, 0).trimmed(), arg(a, 1), arg(a, 2)});
+}
+
+} // namespace
+
 void registerTransactionProcedures()
 {
+    // The request form's lines: department code, hospital number, reference (charge slip or OR
+    // number). See requestFormLines.
+    ProcedureRegistry::add("CLINICAL_AREA..spPulmo_RequestFormLines",
+                           {{"RevenueID", "HospNum", "RefNum"},
+                            {},
+                            {"RequestNo", "TransDate", "Code", "Examination", "Quantity", "Amount", "Status"}},
+                           requestFormLines);
+
     // The request transaction list: department code, search text (see findTransactions). Columns:
     // a key of the row, the hospital number, the patient number, the patient's name, the kind
     // (IPD, OPD, CASH), the requesting doctor, the sort date (stored form), the date "MM/dd/yyyy",

@@ -111,6 +111,16 @@ const QStringList& retrieveColumns()
     return cols;
 }
 
+// Every column of a result's values, the peak flow values and the interpretation included: what one
+// window saved that another window's result has no place for.
+QStringList valueColumns()
+{
+    QStringList cols = retrieveColumns();
+    cols.removeAll(QStringLiteral("RequestNum"));
+    cols.removeAll(QStringLiteral("Layout"));
+    return cols + QStringList{"Height", "trial1", "trial2", "trial3"};
+}
+
 void registerResultProcedures()
 {
     // The saved header of a request (no row while it has none): its dates, exam, patient type,
@@ -194,6 +204,20 @@ void registerResultProcedures()
                                    return RecordSet();
                                }
                                throw DbError(where, QStringLiteral("no layout takes %1 arguments").arg(a.size()));
+                           });
+
+    // A result about to be replaced by another window's: its values and interpretation are emptied, so
+    // that the new window's save leaves nothing of the old one's beside its own. The header stays for
+    // the save to rewrite.
+    ProcedureRegistry::add("CLINICAL_AREA..sp_PulmoClearResultValues", {{"RequestNum"}, {}, {}},
+                           [](qdb::Database& db, const QStringList& a) {
+                               QStringList sets;
+                               for (const QString& c : valueColumns())
+                                   sets << c + QStringLiteral(" = NULL");
+                               db.exec(QStringLiteral("UPDATE CLINICAL_AREA..tbPulmoResult SET %1 WHERE RequestNum = ?")
+                                           .arg(sets.join(", ")),
+                                       {requestArg(QStringLiteral("sp_PulmoClearResultValues"), arg(a, 0))});
+                               return RecordSet();
                            });
 
     // The stock interpretations (code first) and one of them by code.

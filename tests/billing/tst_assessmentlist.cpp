@@ -1,6 +1,8 @@
 // The assessment list: today's assessments at opening, the reading of the status texts, the reprint
-// (change log first, the slip of that assessment only) and the revoke of an open assessment.
+// (change log first, the slip of that assessment only, each line named as its own print names it) and
+// the revoke of an open assessment.
 #include "billing/AssessmentListRules.h"
+#include "billing/AssessmentSaver.h"
 #include "billing/Openers.h"
 #include "billing/frmListAssessment.h"
 #include "core/Openers.h"
@@ -37,6 +39,10 @@ private slots:
     void datesAndTotalsAsTheProgramShowsThem();
     void largestTotalShowsWhole();
     void reprintLogsThenShowsThatAssessmentsSlip();
+    void reprintOfAnUnprintedAssessmentNamesEachLine_data();
+    void reprintOfAnUnprintedAssessmentNamesEachLine();
+    void slipCodesPrintTrimmed_data();
+    void slipCodesPrintTrimmed();
     void revokeOfAnOpenAssessment();
     void paidAndRevokedAreRefused();
     void noOnTheDoubleClickQuestionCloses();
@@ -63,6 +69,44 @@ private:
             if (rs.text(r, 3) == number)
                 return rs.text(r, 5);
         return "?";
+    }
+
+    // Saves a walk-in's assessment of these lines as the assessment window saves it (no print).
+    QString saveAssessment(const QList<assessmentsave::Line>& lines)
+    {
+        assessmentsave::Header h;
+        h.lastName = "ZZREPRINT";
+        h.firstName = "ANA";
+        h.idNum = "CASH";
+        h.hospNum = "W1";
+        h.doctorID = "1002";
+        h.doctorName = "DR. CYNTHIA BELMONTE";
+        return assessmentsave::save(m_t->db(), h, lines, "1002");
+    }
+    static assessmentsave::Line line(const QString& dept, const QString& code)
+    {
+        assessmentsave::Line l;
+        l.dept = dept;
+        l.code = code;
+        l.particular = "AS THE WINDOW SHOWED IT";
+        l.quantity = dept.trimmed() == "MD" ? "" : "1";
+        l.amount = "500.00";
+        return l;
+    }
+    // The lines of the slip the list's Print shows for the assessment: "code | particulars" each.
+    QStringList reprint(const QString& number)
+    {
+        QStringList shown;
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer* v) {
+            const qdb::RecordSet& rows = v->report()->tableData(v->report()->tableIndex("ChargeSlip"));
+            for (int r = 0; r < rows.rowCount(); ++r)
+                shown << rows.text(r, "ItemID") + " | " + rows.text(r, "Description");
+        });
+        open([&](frmListAssessment* w) {
+            QVERIFY(select(w, number));
+            QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        });
+        return shown;
     }
 
     std::unique_ptr<TestDb> m_t;
@@ -254,6 +298,59 @@ void TstAssessmentList::reprintLogsThenShowsThatAssessmentsSlip()
     QVERIFY(text.contains("PA3002"));
     // Only this assessment's lines: the slip of another one is not there.
     QCOMPARE(db.scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = 'PA3001'").toInt(), 0);
+}
+
+// An assessment saved and never printed: its reprint prints each line as the assessment's own print
+// does, the department and code joined and the line named from its own file by its revenue; only a
+// line that no file names prints its code.
+void TstAssessmentList::reprintOfAnUnprintedAssessmentNamesEachLine_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("exam") << "PA" << "SPIRO" << "PASPIRO | SPIROMETRY";
+    QTest::newRow("supply") << "CS" << "20201" << "CS20201 | NEBULIZER KIT ADULT";
+    QTest::newRow("medicine") << "PH" << "10101" << "PH10101 | SALBUTAMOL 2.5MG/2.5ML NEBULE";
+    QTest::newRow("doctor's fee") << "MD" << "1006" << "MD1006 | (PF) DR. FONTANILLA, MERCEDES";
+    QTest::newRow("equipment") << "EQ" << "EQ001" << "EQEQ001 | NEBULIZER MACHINE (PER USE)";
+    QTest::newRow("oxygen") << "OX" << "OX001" << "OXOX001 | OXYGEN VIA NASAL CANNULA (PER HOUR)";
+    QTest::newRow("a code no file names") << "CS" << "ZZ404" << "CSZZ404 | ZZ404";
+}
+
+void TstAssessmentList::reprintOfAnUnprintedAssessmentNamesEachLine()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, code);
+    QFETCH(QString, printed);
+    const QString number = saveAssessment({line(dept, code)});
+    QCOMPARE(reprint(number), QStringList{printed});
+}
+
+// A code or department typed with blanks around it (and no Enter) prints trimmed: the assessment's
+// own print and its reprint alike.
+void TstAssessmentList::slipCodesPrintTrimmed_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("fee code between blanks") << "MD" << " 1003 " << "MD1003";
+    QTest::newRow("department with a blank after it") << "MD " << "1003" << "MD1003";
+    QTest::newRow("supply code after a blank") << "CS" << " 20201" << "CS20201";
+}
+
+void TstAssessmentList::slipCodesPrintTrimmed()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, code);
+    QFETCH(QString, printed);
+    const QList<assessmentsave::Line> lines{line(dept, code)};
+    const QString number = saveAssessment(lines);
+    assessmentsave::writeSlip(m_t->db(), number, lines, "1002"); // the Print button's slip
+    QCOMPARE(m_t->db().scalar("SELECT ItemID FROM CLINICAL_AREA..tbPulmoChargeSlip WHERE SlipRef = ?", {number}).toString(),
+             printed);
+    const QStringList shown = reprint(number);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].section(" | ", 0, 0), printed);
 }
 
 void TstAssessmentList::revokeOfAnOpenAssessment()

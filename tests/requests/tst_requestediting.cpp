@@ -3,6 +3,7 @@
 // preloaded from a nurse's request.
 #include "core/ActivityTrail.h"
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 #include "core/Openers.h"
 #include "core/modGlobals.h"
 #include "platform/components/CodeSearch.h"
@@ -22,13 +23,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace modGlobals;
 using editrules::Verdict;
+using linelookup::Lookup;
 
 Q_DECLARE_METATYPE(editrules::Verdict)
+Q_DECLARE_METATYPE(linelookup::Lookup)
 
 namespace {
 
@@ -39,8 +43,9 @@ QWidget* keyTarget(RequestEntryWindow* w)
 }
 
 // Runs a key script on the window's grid: words are typed, <Enter>, <Tab>, <F3>, <F4>, <Down> and
-// <Right> are keys, <@n> puts the cursor on column n, <tick> is one tick of the surcharge timer;
-// EnterCell runs after each as the event loop lets it.
+// <Right> are keys, <@n> puts the cursor on column n, <at r,c> on line r's column c, <click r,c> is a
+// click on that cell, <tick> is one tick of the surcharge timer, <back> makes the window active again
+// (as after a list it opened closes); EnterCell runs after each as the event loop lets it.
 void keys(RequestEntryWindow* w, const QString& script)
 {
     static const QHash<QString, Qt::Key> named{{"<Enter>", Qt::Key_Return}, {"<Tab>", Qt::Key_Tab},   {"<F3>", Qt::Key_F3},
@@ -51,10 +56,20 @@ void keys(RequestEntryWindow* w, const QString& script)
             const int end = s.indexOf(QLatin1Char('>'));
             const QString k = s.left(end + 1);
             s = s.mid(end + 1);
+            const QStringList rc = k.mid(k.indexOf(QLatin1Char(' ')) + 1).chopped(1).split(QLatin1Char(','));
             if (k.startsWith(QLatin1String("<@")))
                 w->grdInput->SetCol(k.mid(2, k.size() - 3).toInt());
+            else if (k.startsWith(QLatin1String("<at ")))
+                w->grdInput->SetRowCol(rc.value(0).toInt(), rc.value(1).toInt());
+            else if (k.startsWith(QLatin1String("<click ")))
+                QTest::mouseClick(w->grdInput->viewport(), Qt::LeftButton, {},
+                                  w->grdInput->CellRect(rc.value(0).toInt(), rc.value(1).toInt())
+                                      .translated(-w->grdInput->viewport()->geometry().topLeft())
+                                      .center());
             else if (k == QLatin1String("<tick>"))
                 w->Timer1_Timer();
+            else if (k == QLatin1String("<back>")) // the window active again after a list closed
+                QApplication::setActiveWindow(w);
             else
                 QTest::keyClick(keyTarget(w), named.value(k));
         } else {
@@ -122,6 +137,11 @@ private slots:
                "VALUES ('TE8', 'TH1', '2026-01-03 08:00:00', 'TR-B', 'TK1', 'TK1')");
         d.exec("INSERT INTO PATIENT_DATA..tbOutPatient(IdNum, HospNum, AdmDate, AccountNum) VALUES "
                "('TE7B', 'TH1', '2026-02-03 09:00:00', 'TK1')");
+        // An admission whose nurse's request (TNR1) the look-up tests charge: an exam and a supply.
+        d.exec("INSERT INTO PATIENT_DATA..tbPatient(IdNum, HospNum, AdmDate, RoomID, AccountNum, AccountNum1) "
+               "VALUES ('TE9', 'TH1', '2026-01-04 08:00:00', 'TR-B', 'TK1', 'TK1')");
+        nurse("T9-1", "TE9", "SPIRO", "SPIROMETRY", "ROUTINE", 1, 1760, "TNR1", "", "2026-03-07 08:00:00");
+        nurse("T9-2", "TE9", "20201", "NEBULIZER KIT", "ROUTINE", 2, 170, "TNR1", "", "2026-03-07 08:01:00");
         for (const char* id : {"TE8", "TE7B"}) {
             const QString n = QString::fromLatin1(id);
             nurse(qPrintable(n + "-1"), id, "SPIRO", "SPIROMETRY", "ROUTINE", 3, 100, "TNR1", "", "2026-03-06 08:00:00");
@@ -163,6 +183,8 @@ private slots:
     void enterCellRule();
     void preloadedLineRule_data();
     void preloadedLineRule();
+    void codeLookupRule_data();
+    void codeLookupRule();
 
     void keyScripts_data();
     void keyScripts();
@@ -188,6 +210,10 @@ private slots:
     void nurseAmountChargedAsRequested_data();
     void nurseAmountChargedAsRequested();
 
+    // Last: its saves charge the patient (the daily warning then speaks for what they charged).
+    void typedOverLines_data();
+    void typedOverLines();
+
 private:
     std::unique_ptr<TestDb> m_t;
 
@@ -200,8 +226,10 @@ private:
             QApplication::setActiveWindow(w);
             w->grdInput->setFocus();
             QCoreApplication::processEvents();
+            const QPointer<RequestEntryWindow> alive(w); // a completed save closes it
             action(w);
-            w->close();
+            if (alive)
+                alive->close();
         });
         if (kind == "I") {
             openers::Request h;
@@ -356,6 +384,52 @@ void TstRequestEditing::preloadedLineRule()
     QFETCH(QString, expected);
     const editrules::PreloadedLine l = editrules::preloadedLine(quantity, *qdb::Money::parse(amount));
     QCOMPARE(QStringList({l.quantity, l.price, l.amount}).join('|'), expected);
+}
+
+void TstRequestEditing::codeLookupRule_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("location"); // column 12, as the department check left it
+    QTest::addColumn<Lookup>("lookup");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("activeOnly");
+    QTest::newRow("doctor's fee") << "MD"
+                                  << "" << Lookup::Doctor << "" << false;
+    QTest::newRow("the department's exams") << "PA"
+                                            << "" << Lookup::Exam << "PA" << false;
+    QTest::newRow("equipment") << "EQ"
+                               << "" << Lookup::OtherRevenue << "EQ" << false;
+    QTest::newRow("oxygen") << "OX"
+                            << "" << Lookup::OtherRevenue << "OX" << false;
+    QTest::newRow("supplies at their location") << "CS"
+                                                << "21" << Lookup::StockItem << "21" << true;
+    QTest::newRow("any revenue with a location") << "RU"
+                                                 << "196" << Lookup::StockItem << "196" << true;
+    QTest::newRow("a revenue without a location") << "HS"
+                                                  << "" << Lookup::Free << "" << false;
+    // The kinds that have a list of their own go before a location.
+    QTest::newRow("equipment with a location") << "EQ"
+                                               << "21" << Lookup::OtherRevenue << "EQ" << false;
+    QTest::newRow("a fee with a location") << "MD"
+                                           << "20" << Lookup::Doctor << "" << false;
+    // The Dept. as the cell holds it: only the exact code is the fee's or the exams'.
+    QTest::newRow("md in small letters") << "md"
+                                         << "" << Lookup::Free << "" << false;
+    QTest::newRow("pa in small letters") << "pa"
+                                         << "" << Lookup::Free << "" << false;
+}
+
+void TstRequestEditing::codeLookupRule()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, location);
+    QFETCH(Lookup, lookup);
+    QFETCH(QString, where);
+    QFETCH(bool, activeOnly);
+    const editrules::CodeLookup how = editrules::codeLookup(dept, QStringLiteral("PA"), location);
+    QCOMPARE(how.lookup, lookup);
+    QCOMPARE(how.where, where);
+    QCOMPARE(how.activeOnly, activeOnly);
 }
 
 // ---- Editing by keyboard ----
@@ -986,6 +1060,153 @@ void TstRequestEditing::nurseAmountChargedAsRequested()
             QCOMPARE(w->grdInput->CellText(1, 7), QStringLiteral("133.32"));
         },
         true, number));
+}
+
+// ---- A line typed over without Enter ----
+
+void TstRequestEditing::typedOverLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("nurse"); // TE9's nurse's request, preloaded
+    QTest::addColumn<QString>("script"); // keys, from Dept. of line 1
+    QTest::addColumn<QString>("pick"); // the doctor chosen when the doctor list opens ("" none)
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("refusal"); // "": saved
+    QTest::addColumn<QString>("cell"); // the refused cell, its editor open
+    QTest::addColumn<QStringList>("saved"); // RevenueID|ItemID|Amount of the request rows written
+    using linelookup::Stale;
+    auto code = [](int row, const char* dept, const char* c) { return linelookup::staleText(row, dept, c, Stale::Code); };
+    auto dept = [](int row, const char* d, const char* c) { return linelookup::staleText(row, d, c, Stale::Dept); };
+    const QStringList none;
+    // Each line looked up, then a cell typed over and left by a click on another cell.
+    QTest::newRow("in: an exam's code typed over, Save") << "I" << false << "PA<Enter>NEB<Enter><at 1,2>ZZZ<click 2,1>"
+                                                         << "" << false << code(1, "PA", "ZZZ") << "1,2" << none;
+    QTest::newRow("in: by another exam's code, Print") << "I" << false << "PA<Enter>NEB<Enter><at 1,2>CPT<click 2,1>"
+                                                       << "" << true << code(1, "PA", "CPT") << "1,2" << none;
+    QTest::newRow("in: a supply's code") << "I" << false << "CS<Enter>20203<Enter><at 1,2>20212<click 2,1>"
+                                         << "" << false << code(1, "CS", "20212") << "1,2" << none;
+    QTest::newRow("in: a medicine's code, on line 2")
+        << "I" << false << "PA<Enter>NEB<Enter><at 2,1>PH<Enter>10101<Enter><at 2,2>10111<click 1,1>"
+        << "" << true << code(2, "PH", "10111") << "2,2" << none;
+    QTest::newRow("in: equipment") << "I" << false << "EQ<Enter>EQ001<Enter><at 1,2>EQ003<click 2,1>"
+                                   << "" << false << code(1, "EQ", "EQ003") << "1,2" << none;
+    QTest::newRow("in: oxygen") << "I" << false << "OX<Enter>OX001<Enter><at 1,2>OX004<click 2,1>"
+                                << "" << true << code(1, "OX", "OX004") << "1,2" << none;
+    QTest::newRow("in: another department's code") << "I" << false << "CS<Enter>20204<Enter><at 1,2>EQ002<click 2,1>"
+                                                   << "" << false << code(1, "CS", "EQ002") << "1,2" << none;
+    QTest::newRow("in: a supply's Dept. made medicines") << "I" << false << "CS<Enter>20203<Enter><at 1,1>PH<click 2,1>"
+                                                         << "" << false << dept(1, "PH", "20203") << "1,1" << none;
+    QTest::newRow("in: a medicine's Dept. made the exams'") << "I" << false << "PH<Enter>10101<Enter><at 1,1>PA<click 2,1>"
+                                                            << "" << true << dept(1, "PA", "10101") << "1,1" << none;
+    QTest::newRow("in: a doctor's fee's Dept. made the exams'")
+        << "I" << false << "MD<Enter>1003<Enter><Tab>500<Enter><at 1,1>PA<click 2,1>"
+        << "" << false << dept(1, "PA", "1003") << "1,1" << none;
+    // Enter found no such exam: the line still holds the earlier exam; the refusal's cursor stands.
+    QTest::newRow("in: a code Enter found nothing for") << "I" << false << "PA<Enter>NEB<Enter><at 1,2>ZZZ<Enter>"
+                                                        << "" << false << code(1, "PA", "ZZZ") << "1,2" << none;
+    QTest::newRow("in: still typing the code when Save is clicked") << "I" << false << "PA<Enter>NEB<Enter><at 1,2>ZZZ"
+                                                                    << "" << false << code(1, "PA", "ZZZ") << "1,2" << none;
+    QTest::newRow("out: an exam's code typed over") << "O" << false << "PA<Enter>NEB<Enter><at 1,2>ZZZ<click 2,1>"
+                                                    << "" << false << code(1, "PA", "ZZZ") << "1,2" << none;
+    QTest::newRow("out: a supply's Dept. made medicines, Print") << "O" << false << "CS<Enter>20203<Enter><at 1,1>PH<click 2,1>"
+                                                                 << "" << true << dept(1, "PH", "20203") << "1,1" << none;
+    // A line that came with the nurse's request holds the nurse's department and code.
+    QTest::newRow("in: a preloaded exam's code typed over") << "I" << true << "<at 1,2>CPT<click 2,1>"
+                                                            << "" << false << code(1, "PA", "CPT") << "1,2" << none;
+    // Its supply has no location until its Dept. is looked up: Enter there comes first.
+    QTest::newRow("in: a preloaded supply's code typed over") << "I" << true << "<at 2,2>20203<click 1,1>"
+                                                              << "" << false << dept(2, "CS", "20203") << "2,1" << none;
+    // What was looked up (again) saves as it is.
+    QTest::newRow("in: typed over, then Enter: looked up again") << "I" << false << "PA<Enter>NEB<Enter><at 1,2>CPT<Enter>"
+                                                                 << "" << false << ""
+                                                                 << "" << QStringList{"PA|CPT|440.00"};
+    QTest::newRow("out: a Dept. typed over, then Enter on it and on the code")
+        << "O" << false << "CS<Enter>20203<Enter><at 1,1>PH<Enter>10101<Enter>"
+        << "" << false << ""
+        << "" << QStringList{"PH|10101|32.00"};
+    // "MD" typed as an exam line's code picks a doctor: a fee line.
+    QTest::newRow("in: MD as an exam line's code") << "I" << false << "PA<Enter>MD<Enter><back><at 1,5>700<Enter>"
+                                                   << "1004" << false << ""
+                                                   << "" << QStringList{"MD|1004|700.00"};
+    // A fee's code retyped without Enter bills its own doctor (the fee check names the code).
+    QTest::newRow("in: a fee's code retyped without Enter")
+        << "I" << false << "MD<Enter>1003<Enter><Tab>500<Enter><at 1,2>1001<click 2,1>"
+        << "" << false << ""
+        << "" << QStringList{"MD|1001|500.00"};
+    QTest::newRow("in: the nurse's lines as they came") << "I" << true << ""
+                                                        << "" << false << ""
+                                                        << "" << QStringList{"PA|SPIRO|1760.00", "CS|20201|170.00"};
+}
+
+// Save and Print refuse a line whose Dept. or Code was typed over and left without Enter: told in
+// the line's words, the cursor in the cell with its editor open over the typed text, nothing written,
+// printed or moved in stock.
+void TstRequestEditing::typedOverLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, nurse);
+    QFETCH(QString, script);
+    QFETCH(QString, pick);
+    QFETCH(bool, print);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cell);
+    QFETCH(QStringList, saved);
+    auto& d = m_t->db();
+    auto rows = [&d] {
+        return QList<qlonglong>{d.scalar("SELECT coalesce(max(rowid), 0) FROM CLINICAL_AREA..tbPulmoMaster").toLongLong(),
+                                d.scalar("SELECT count(*) FROM INVENTORY..tbInvStockCard").toLongLong(),
+                                d.scalar("SELECT count(*) FROM BILLING..tbBillTransaction").toLongLong()};
+    };
+    const QList<qlonglong> before = rows();
+    if (!pick.isEmpty())
+        qui::ModalScript::once("frmCodeSearch", [&](QWidget* list) {
+            auto* l = static_cast<qcomp::PickListWindow*>(list);
+            QVERIFY(l->selectKey(pick));
+            l->cmdSelect_Click();
+        });
+    bool open = false, editing = false;
+    QString at, editorText, cellText;
+    QVERIFY(this->open(
+        kind,
+        [&](RequestEntryWindow* w) {
+            QPointer<RequestEntryWindow> alive(w);
+            if (w->txtDoctorID->text().isEmpty())
+                w->txtDoctorID->setText(QStringLiteral("1003")); // the registration names none
+            keys(w, script);
+            qui::MsgScript::reset(); // the look-ups' own words (a daily charge) are not the question
+            QTest::mouseClick(print ? w->cmdSavePrint : w->cmdSave, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            open = alive && alive->isVisible();
+            if (!open)
+                return;
+            at = ::cursor(w);
+            editing = w->grdInput->IsEditing();
+            if (auto* e = qobject_cast<QLineEdit*>(w->grdInput->Editor()))
+                editorText = e->text();
+            cellText = w->grdInput->CellText(w->grdInput->Row(), w->grdInput->Col());
+        },
+        nurse, nurse ? QStringLiteral("TE9") : QString()));
+    QCOMPARE(qui::ModalScript::pending("frmCodeSearch"), 0);
+    if (!refusal.isEmpty()) {
+        QVERIFY(open);
+        QCOMPARE(qui::MsgScript::texts(), QStringList{refusal});
+        QCOMPARE(qui::MsgScript::shown().first().title, QStringLiteral("Message"));
+        QCOMPARE(at, cell);
+        QVERIFY(editing);
+        QCOMPARE(editorText, cellText); // the typed text, to be looked up
+        QCOMPARE(rows(), before);
+        QVERIFY(!qui::ModalScript::shownClasses().contains("frmReportViewer"));
+        return;
+    }
+    QVERIFY2(!open, qPrintable(qui::MsgScript::texts().join(" | ")));
+    const qdb::RecordSet stored =
+        d.query("SELECT RevenueID || '|' || ItemID || '|' || printf('%.2f', Amount) FROM CLINICAL_AREA..tbPulmoMaster "
+                "WHERE rowid > ? ORDER BY rowid",
+                {before[0]});
+    QStringList got;
+    for (int r = 0; r < stored.rowCount(); ++r)
+        got << stored.text(r, 0);
+    QCOMPARE(got, saved);
 }
 
 QTEST_MAIN(TstRequestEditing)

@@ -3,6 +3,7 @@
 // several processes at once.
 #include "core/ActivityTrail.h"
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 #include "core/Openers.h"
 #include "core/frmMainMenu.h"
 #include "core/frmTransaction_UserValidation.h"
@@ -40,7 +41,7 @@ const QDateTime kNow(QDate(2026, 3, 5), QTime(9, 5, 12));
 const char* const kWorkerDb = "QUELLORA_SAVE_WORKER_DB";
 
 // A line as typed: Dept., Code, Type, Quantity, Amount (description and revenue cells come from the
-// lookups, which these tests skip).
+// lookups, which these tests skip; the window counts the line as looked up).
 struct Typed {
     QString dept, code, type, quantity, amount, nurseReq, markup;
 };
@@ -113,6 +114,8 @@ private slots:
     void quantityFactor();
     void saveRefusesBeforeBegin_data();
     void saveRefusesBeforeBegin();
+    void codeNamesAnItemOfItsDepartment_data();
+    void codeNamesAnItemOfItsDepartment();
     void fullSaveWritesEveryRow_data();
     void fullSaveWritesEveryRow();
     void nurseRequestClosesTheWardRows();
@@ -217,6 +220,7 @@ private:
             w->grdInput->SetCellText(r, 7, lines[i].amount);
             if (!lines[i].nurseReq.isEmpty())
                 w->grdInput->SetRowValue(r, RequestEntryWindow::kNurseReqKey, lines[i].nurseReq);
+            w->stampLookedUp(r, lines[i].code); // as its look-ups left it: these tests are about the save
         }
     }
     // The whole request side's row counts, and both counters.
@@ -473,6 +477,92 @@ void TstRequestSave::saveRefusesBeforeBegin()
     QVERIFY(p.lines.isEmpty());
     QVERIFY(!db().inTransaction());
     QCOMPARE(state(), before);
+}
+
+void TstRequestSave::codeNamesAnItemOfItsDepartment_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("gridLocation"); // column 12 as the grid holds it
+    QTest::addColumn<bool>("known");
+    QTest::newRow("no such exam") << "PA"
+                                  << "ZZZ"
+                                  << "" << false;
+    QTest::newRow("equipment's code on an exam line") << "PA"
+                                                      << "EQ002"
+                                                      << "" << false;
+    QTest::newRow("no such supply") << "CS"
+                                    << "ZZZ"
+                                    << "21" << false;
+    QTest::newRow("equipment's code on a supply line") << "CS"
+                                                       << "EQ002"
+                                                       << "21" << false;
+    QTest::newRow("a medicine not held with the supplies") << "CS"
+                                                           << "10101"
+                                                           << "21" << false;
+    QTest::newRow("an inactive medicine") << "PH"
+                                          << "10112"
+                                          << "20" << false;
+    QTest::newRow("oxygen's code on an equipment line") << "EQ"
+                                                        << "OX004"
+                                                        << "" << false;
+    QTest::newRow("no such oxygen") << "OX"
+                                    << "ZZZ"
+                                    << "" << false;
+    // The revenue's location, not the grid's: the supply is held where its revenue keeps it.
+    QTest::newRow("a supply, the grid holding another location") << "CS"
+                                                                 << "20212"
+                                                                 << "20" << true;
+    // A revenue without a location looks nothing up: its code stands as typed.
+    QTest::newRow("a revenue without a location") << "HS"
+                                                  << "ANY CODE"
+                                                  << "" << true;
+}
+
+// A line whose code names no item of its department (line 2 here) is refused before anything is
+// written: by the checks before the co-signer, naming it, the cursor to its Code; and by the saver
+// itself, in the same words, when its caller skipped them.
+void TstRequestSave::codeNamesAnItemOfItsDepartment()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, code);
+    QFETCH(QString, gridLocation);
+    QFETCH(bool, known);
+    QList<saverules::Row> rows =
+        rowsOf({{"PA", m_exam, "ROUTINE", "1", "1850", {}, {}}, {dept, code, "ROUTINE", "1", "100", {}, {}}});
+    rows[1].locationID = gridLocation;
+    const QString words = linelookup::unknownText(2, dept, code);
+    const QList<qlonglong> before = state();
+    const requestsave::Prepared p = requestsave::prepare(db(), rows);
+    QCOMPARE(p.refusal.text, known ? QString() : words);
+    QCOMPARE(p.refusal.row, known ? 0 : 2);
+    QCOMPARE(p.refusal.col, known ? 0 : 2);
+    QCOMPARE(p.lines.size(), known ? 2 : 0);
+    QCOMPARE(state(), before);
+
+    // The saver, handed the lines as the revenue refresh gives them.
+    QList<requestsave::Line> lines;
+    for (const saverules::Row& r : rows) {
+        requestsave::Line l;
+        l.cells = r;
+        l.cells.locationID =
+            db().scalar("SELECT coalesce(LocationID, '') FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?", {r.dept})
+                .toString();
+        l.amount = *qdb::Money::parse(r.amount);
+        lines << l;
+    }
+    QString told;
+    try {
+        requestsave::save(db(), header(false), lines, QStringLiteral("1002"));
+    } catch (const qdb::DbError& e) {
+        told = e.reason();
+    }
+    // (A code of a revenue without a location stands; the stock-card posting still wants an item of
+    // the inventory, and says so inside the transaction.)
+    QCOMPARE(told == words, !known);
+    QVERIFY(!db().inTransaction());
+    if (!known)
+        QCOMPARE(state(), before);
 }
 
 void TstRequestSave::fullSaveWritesEveryRow_data()

@@ -4,6 +4,7 @@
 #include "billing/AssessmentSaver.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
+#include "hospitaldb/LineNameSql.h"
 #include "platform/components/Drug.h"
 #include "platform/db/DateText.h"
 #include "platform/report/Printing.h"
@@ -660,6 +661,30 @@ private slots:
         QCOMPARE(codes.size(), kLineCodes.size()); // each line once
         QCOMPARE(names, QStringList{name});
         gobjReport.reset();
+    }
+
+    // The rule that names a printed line looks each file up by its key, over the request rows and the
+    // assessment lines alike: no file is read whole for a line.
+    void lineNamesLookUpByKey_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("request rows") << "CLINICAL_AREA..tbPulmoMaster";
+        QTest::newRow("assessment lines") << "BILLING..tbCashAssessment";
+    }
+    void lineNamesLookUpByKey()
+    {
+        QFETCH(QString, lines);
+        TestDb t(true);
+        const qdb::RecordSet plan = t->query("EXPLAIN QUERY PLAN SELECT " + hdb::lineNameSql("l.RevenueID", "l.ItemID", "?1") +
+                                                 " FROM " + lines + " l WHERE l.HospNum = ?2",
+                                             {"PA", "H1"});
+        QStringList lookUps;
+        for (int r = 0; r < plan.rowCount(); ++r)
+            if (const QString step = plan.text(r, plan.columnCount() - 1); step.contains(" ln_"))
+                lookUps << step;
+        QCOMPARE(lookUps.size(), 5); // the doctor, the exam (twice), the stock item, the other revenue
+        for (const QString& step : lookUps)
+            QVERIFY2(step.startsWith("SEARCH ") && step.contains(" INDEX ") && step.endsWith("=?)"), qPrintable(step));
     }
 
     // A search that finds nothing sets the marker: the list keeps its rows and Print Request Form

@@ -7,14 +7,18 @@
 #include "core/ActivityTrail.h"
 #include "core/modGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "results/Dispatch.h"
 #include "results/ResultForm.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -38,6 +42,11 @@ private slots:
     void ownOrUnnamedResultLoads();
     void otherWindowsResultPrintsNothing_data();
     void otherWindowsResultPrintsNothing();
+    void unnamedResultPrintsUnderThePrintingWindowsLabels_data();
+    void unnamedResultPrintsUnderThePrintingWindowsLabels();
+    void emptyWindowSaysWhereTheResultIs_data();
+    void emptyWindowSaysWhereTheResultIs();
+    void noteGoesOnceThisWindowReplacedTheResult();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -64,6 +73,18 @@ private:
     // same Result Entry (`inquiry` false) or by a Result Inquiry afterwards.
     void reachDefaultWindow(const QString& client, const QString& request, bool inquiry,
                             const std::function<void(ResultForm*)>& second);
+    // A request resulted in `window` (its blood gas values and interpretation).
+    QString resultSavedIn(const QString& window)
+    {
+        const QString request = newRequest();
+        db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, transdate, "
+                  "resultdate, Result1, Interpretation, Layout) "
+                  "SELECT RequestNum, HospNum, IDNum, ItemID, PatientType, transdate, '2026-03-05 10:00:00', '7.41', 'MILD', ? "
+                  "FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+                  {window, request});
+        db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {request});
+        return request;
+    }
     int m_next = 960001;
 };
 
@@ -94,8 +115,8 @@ void keyIn(ResultForm* w)
     w->txtPulmonologist->setText("IGNACIO"); // the fifteen-value windows ask for one
 }
 
-// The default window as a new result of its own: the patient and request header, nothing of the
-// result's values.
+// A window as for a new result of its own: the patient and request header, nothing of the result's
+// values.
 void expectOnlyTheHeader(ResultForm* w, const QString& request)
 {
     QCOMPARE(w->txtRequestNum->text(), request);
@@ -108,7 +129,8 @@ void expectOnlyTheHeader(ResultForm* w, const QString& request)
     for (int k = 0; k < w->chkABG.size(); ++k)
         QVERIFY2(!w->chkABG[k]->isChecked(), qPrintable(w->chkABG[k]->text()));
     QVERIFY(w->txtResult->toPlainText().isEmpty());
-    QVERIFY(w->txtCaseNum->text().isEmpty());
+    if (w->txtCaseNum)
+        QVERIFY(w->txtCaseNum->text().isEmpty());
     QVERIFY(w->txtPulmonologist->text().isEmpty());
     QVERIFY(w->PulmonologistCode.isEmpty());
     QVERIFY(!w->IsDirty);
@@ -121,10 +143,12 @@ void TstResultLayouts::initTestCase()
     qui::MsgScript::enable();
     m_t = std::make_unique<TestDb>(true);
     resultfixture::setUp();
+    resultfixture::registerWindowsNothingOpens();
 }
 
 void TstResultLayouts::cleanupTestCase()
 {
+    gobjReport.reset();
     resultfixture::tearDown();
     m_t.reset();
 }
@@ -179,34 +203,55 @@ void TstResultLayouts::reachDefaultWindow(const QString& client, const QString& 
 void TstResultLayouts::otherWindowsResultOpensEmpty_data()
 {
     QTest::addColumn<QString>("client");
-    QTest::newRow("GOLNEX, arterial then default") << "GOLNEX";
-    QTest::newRow("VOKA, fifteen values then default") << "VOKA";
+    QTest::addColumn<bool>("defaultSaves"); // the default window saves the result, not the client's own
+    QTest::newRow("GOLNEX, arterial then default") << "GOLNEX" << false;
+    QTest::newRow("VOKA, fifteen values then default") << "VOKA" << false;
+    QTest::newRow("VOKA, default then fifteen values") << "VOKA" << true;
 }
 
-// Result Inquiry on a result the client's window saved: that window shows it, the default window after
-// it opens with the patient and the request only, as for a new result of its own.
+// Result Inquiry on a result one window of the client's pair saved at Result Entry (the other closed
+// untouched): that window shows it, the other opens with the patient and the request only, as for a
+// new result of its own.
 void TstResultLayouts::otherWindowsResultOpensEmpty()
 {
     QFETCH(QString, client);
+    QFETCH(bool, defaultSaves);
     const QString request = newRequest();
-    keyInClientWindow(client, request, [](ResultForm* w) { w->close(); });
+    const QString saver = defaultSaves ? "frmResultVer3" : clientWindow(client);
+    const QStringList pair{clientWindow(client), "frmResultVer3"};
+    gstrClientName = client;
+    for (const QString& window : pair)
+        qui::ModalScript::once(window, [&, window](QWidget* win) {
+            auto* w = static_cast<ResultForm*>(win);
+            if (window == saver) {
+                keyIn(w);
+                QVERIFY(w->SaveResult());
+            }
+            w->close();
+        });
+    results::OpenResultForm(db(), client, results::DispatchSource::Worklist, request, false);
+    QCOMPARE(qui::ModalScript::pending(), 0);
     qui::MsgScript::reset();
     qui::ModalScript::reset();
-    qui::ModalScript::once(clientWindow(client), [&](QWidget* win) {
-        auto* w = static_cast<ResultForm*>(win);
-        QCOMPARE(w->txtEntry[0]->text(), QString("7.39"));
-        QCOMPARE(w->txtResult->toPlainText(), QString("NORMAL ACID-BASE BALANCE"));
-        w->close();
-    });
-    qui::ModalScript::once("frmResultVer3", [&](QWidget* win) {
-        auto* w = static_cast<ResultForm*>(win);
-        QVERIFY(w->ShowRecord);
-        expectOnlyTheHeader(w, request);
-        w->close();
-    });
+    for (const QString& window : pair)
+        qui::ModalScript::once(window, [&, window](QWidget* win) {
+            auto* w = static_cast<ResultForm*>(win);
+            QVERIFY(w->ShowRecord);
+            if (window == saver) {
+                QCOMPARE(w->txtEntry[0]->text(), QString("7.39"));
+                QCOMPARE(w->txtResult->toPlainText(), QString("NORMAL ACID-BASE BALANCE"));
+                if (w->IsDirty && w->layout().askOnExitWhenDirty) // a saved interpretation: asked before closing
+                    qui::MsgScript::push(qui::vbYes);
+            } else {
+                expectOnlyTheHeader(w, request);
+            }
+            w->close();
+        });
     results::OpenResultForm(db(), client, results::DispatchSource::Inquiry, request, true);
-    QCOMPARE(qui::ModalScript::shownClasses(), (QStringList{clientWindow(client), "frmResultVer3"}));
-    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+    QCOMPARE(qui::ModalScript::shownClasses(), pair);
+    QStringList told = qui::MsgScript::texts();
+    told.removeAll("Are you sure you want to exit without saving?");
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
 }
 
 void TstResultLayouts::replacingItIsAskedByName_data()
@@ -331,6 +376,123 @@ void TstResultLayouts::otherWindowsResultPrintsNothing()
     QVERIFY2(!qui::ModalScript::shownClasses().contains("frmReportViewer"), qPrintable(qui::ModalScript::shownClasses().join(' ')));
     QCOMPARE(db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString(),
              QString("W"));
+}
+
+void TstResultLayouts::unnamedResultPrintsUnderThePrintingWindowsLabels_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("findings"); // the ticked check box the form names ("" : the form has none)
+    QTest::newRow("default window, Print Only") << "frmResultVer3" << "Findings: Normal Acid - Base Balance";
+    QTest::newRow("TRAVO's window") << "frmResult" << "";
+    QTest::newRow("NEXOW's window") << "frmResultVer2" << "Findings: NC";
+    QTest::newRow("GAV's window") << "frmResultVer1" << "";
+    QTest::newRow("VOKA's window") << "frmResult_VOKA" << "";
+    QTest::newRow("BEZ's window") << "frmResult_BEZ" << "";
+    QTest::newRow("JAT's window") << "frmResult_JAT" << "";
+}
+
+// A result saved before results named their window prints its values under the labels of the window
+// that prints it: the default window's "  Print Only", and each other window's form as it opens it.
+void TstResultLayouts::unnamedResultPrintsUnderThePrintingWindowsLabels()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, findings);
+    const QString request = newRequest();
+    const auto value = [](int i) { return QString("v%1").arg(i + 1, 2, 10, QChar('0')); };
+    QString sets;
+    for (int i = 0; i < 19; ++i)
+        sets += QString(", Result%1 = '%2'").arg(i + 1).arg(value(i));
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, IdNum, ItemID, PatientType, transdate, resultdate, "
+              "Interpret, ABG, Layout) "
+              "SELECT RequestNum, HospNum, IDNum, ItemID, PatientType, transdate, '2026-03-05 10:00:00', "
+              "?, '0|1|0|0|0|', '' FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?",
+              {"0|1|" + QString("0|").repeated(16), request});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoResult SET " + sets.mid(2) + " WHERE RequestNum = ?", {request});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = ?", {request});
+    QString printed;
+    if (window == "frmResultVer3") {
+        qui::ModalScript::on<frmReportViewer>([&](frmReportViewer* v) {
+            printed = v->report()->toText();
+            v->close();
+        });
+        resultfixture::openResult(db(), window, request, true,
+                                  [](ResultForm* w) { QTest::mouseClick(w->cmdPrintOnly, Qt::LeftButton); });
+    } else {
+        results::openResultReport(*results::layoutOf(window), request, QString());
+        printed = gobjReport->toText();
+        gobjReport.reset();
+    }
+    const QStringList lines = printed.split('\n');
+    const QList<results::ValueBox>& boxes = results::layoutOf(window)->boxes;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString label = boxes[i].label.trimmed().remove(QRegularExpression(":$"));
+        if (label.isEmpty())
+            continue;
+        bool found = false;
+        for (const QString& line : lines)
+            found = found || (line.contains(label + " ") && line.contains(value(i)));
+        QVERIFY2(found, qPrintable(QString("%1 %2 not printed in\n%3").arg(label, value(i), printed)));
+    }
+    if (!findings.isEmpty())
+        QVERIFY2(printed.contains(findings), qPrintable(printed));
+    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+}
+
+void TstResultLayouts::emptyWindowSaysWhereTheResultIs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("savedIn");
+    QTest::addColumn<bool>("showRecord"); // Result Inquiry; false: the next window of a Result Entry chain
+    for (const char* window : {"frmResult", "frmResultVer2", "frmResultVer1", "frmResult_VOKA", "frmResult_BEZ", "frmResult_JAT",
+                               "frmABGResult", "frmResultPeak"})
+        QTest::newRow(window) << window << "frmResultVer3" << true;
+    QTest::newRow("frmResultVer3") << "frmResultVer3" << "frmABGResult" << true;
+    QTest::newRow("frmResultVer3, next in the chain") << "frmResultVer3" << "frmResult_VOKA" << false;
+}
+
+// A window opened on a result another window saved says so in the window itself, across its top:
+// the window it was saved in, and that it is not shown here; the note shows whole and covers nothing.
+void TstResultLayouts::emptyWindowSaysWhereTheResultIs()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, savedIn);
+    QFETCH(bool, showRecord);
+    const QString request = resultSavedIn(savedIn);
+    resultfixture::openResult(db(), window, request, showRecord, [&](ResultForm* w) {
+        QLabel* note = w->findChild<QLabel*>("lblNotShown");
+        QVERIFY(note && note->isVisibleTo(w));
+        QCOMPARE(note->text(), QString("The result of this request was saved in the %1, not in this window, and is not shown here.")
+                                   .arg(results::windowKnownAs(savedIn)));
+        const QRect at(note->mapTo(w, QPoint()), note->size());
+        QVERIFY(w->rect().contains(at));
+        QVERIFY(note->heightForWidth(note->width()) <= note->height());
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c != note && c != w->picBackground && c->isVisibleTo(w))
+                QVERIFY2(!QRect(c->mapTo(w, QPoint()), c->size()).intersects(at),
+                         qPrintable(c->metaObject()->className() + QString(" ") + c->objectName()));
+        w->close();
+    });
+    QVERIFY2(qui::MsgScript::texts().isEmpty(), qPrintable(qui::MsgScript::texts().join('\n')));
+}
+
+// Once the window's own save replaced the other window's result (the arterial window stays open after
+// "&Save"), the note goes and the window is as designed again.
+void TstResultLayouts::noteGoesOnceThisWindowReplacedTheResult()
+{
+    const QString request = resultSavedIn("frmResultVer3");
+    resultfixture::openResult(db(), "frmABGResult", request, true, [&](ResultForm* w) {
+        const QSize designed = qui::twSize(w->layout().widthTw, w->layout().heightTw);
+        QVERIFY(w->lblNotShown->isVisibleTo(w));
+        QVERIFY(w->height() > designed.height());
+        qui::MsgScript::push(qui::vbYes);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(qui::MsgScript::texts().value(1), QString("Data Successfully Saved!"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->lblNotShown->isVisibleTo(w));
+        QCOMPARE(w->size(), designed);
+        QCOMPARE(w->fraPatient->geometry().topLeft(), qui::twRect(120, 60, 0, 0).topLeft());
+        w->close();
+    });
 }
 
 QTEST_MAIN(TstResultLayouts)

@@ -6,6 +6,7 @@
 #include "results/ResultSaver.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace results;
@@ -23,6 +24,10 @@ private slots:
     void eachArityWritesItsColumns();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void replacedResultHoldsTheNewWindowsOnly_data();
+    void replacedResultHoldsTheNewWindowsOnly();
+    void storedWindowIsReadInsideTheSave_data();
+    void storedWindowIsReadInsideTheSave();
     void requestChangedMeanwhile_data();
     void requestChangedMeanwhile();
     void failingValuesStatementRollsBackAll();
@@ -37,6 +42,16 @@ private:
     qdb::Database& db() { return m_t->db(); }
     ResultSaveInput saveOf(const ResultLayout& l, bool newResult, const QString& request, const QString& interp,
                            const QString& firstValue);
+    // The stored result of the request, every column but its key and the moment it was saved.
+    QStringList result(const QString& request)
+    {
+        const qdb::RecordSet r = db().query("SELECT * FROM CLINICAL_AREA..tbPulmoResult WHERE RequestNum = ?", {request});
+        QStringList out;
+        for (int c = 0; c < r.columnCount() && r.rowCount() == 1; ++c)
+            if (!QStringList{"ResultID", "RequestNum", "SavedAt"}.contains(r.columnName(c)))
+                out << r.columnName(c) + "=" + r.text(0, c);
+        return out;
+    }
     QString status(const QString& request)
     {
         return db().scalar("SELECT RequestStatus FROM CLINICAL_AREA..tbPulmoMaster WHERE RequestNum = ?", {request}).toString();
@@ -94,8 +109,21 @@ ResultSaveInput TstResultSave::saveOf(const ResultLayout& l, bool newResult, con
     in.diagnosis = "PNEUMONIA";
     in.pulmonologistCode = "P1";
     in.user = "1002";
+    in.timeCollect = "3/5/2026 10:00:00 AM";
+    in.sample = "S-1";
+    in.accession = "A-1";
+    in.timeAnalysis = "3/5/2026 10:20:00 AM";
+    in.timeDrawn = "3/5/2026 10:00:00 AM";
+    in.sampleType = "ARTERIAL";
+    in.temperature = "37.0";
+    in.fio2 = "21%";
+    in.resultDate = "3/5/2026 10:30:00 AM";
+    in.height = "165 cm";
+    in.trials = {"320", "340", "335"};
     ResultSaveInput s;
     s.layout = l.window;
+    s.valuesProcedure = valuesProcedure(l);
+    s.valuesFirstArgument = l.valuesFirstArgument;
     s.header = {request == "R1" || request == "R2" ? "H1" : "H2",
                 idNum,
                 request,
@@ -294,6 +322,74 @@ void TstResultSave::refusalsWriteNothing()
     QCOMPARE(db().scalar("SELECT count(*) FROM CLINICAL_AREA..tbPulmoResult WHERE Result1 = 'mine'").toInt(), 0);
     if (stored != "-")
         QCOMPARE(db().scalar("SELECT Layout FROM CLINICAL_AREA..tbPulmoResult").toString(), stored);
+}
+
+void TstResultSave::replacedResultHoldsTheNewWindowsOnly_data()
+{
+    QTest::addColumn<QString>("saved"); // the window whose result is replaced
+    QTest::addColumn<QString>("replacing"); // the window whose save replaces it (the user agreed)
+    const char* const pairs[][2] = {{"frmABGResult", "frmResultVer3"},  {"frmResultVer3", "frmABGResult"},
+                                    {"frmResult", "frmResultPeak"},     {"frmResultPeak", "frmResult_VOKA"},
+                                    {"frmResult_VOKA", "frmResultVer2"}, {"frmResultVer2", "frmResult_JAT"},
+                                    {"frmResult_JAT", "frmResult"},     {"frmResult_BEZ", "frmResultPeak"},
+                                    {"frmResultVer1", "frmABGResult"},  {"frmABGResult", "frmResultVer1"},
+                                    {"frmResultPeak", "frmResult_BEZ"}};
+    for (const auto& [saved, replacing] : pairs)
+        QTest::newRow(qPrintable(QString("%1 replaced by %2").arg(saved, replacing))) << saved << replacing;
+}
+
+// A result another window saved, replaced: the row holds what the replacing window's save alone
+// writes (here the same result saved for another request of the patient), nothing of the other's.
+void TstResultSave::replacedResultHoldsTheNewWindowsOnly()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, replacing);
+    QVERIFY(saveResult(db(), saveOf(*layoutOf(saved), true, "R1", "theirs", "theirs")).saved);
+    ResultSaveInput replace = saveOf(*layoutOf(replacing), false, "R1", "mine", "mine");
+    replace.replacesLayout = saved;
+    const ResultSaveOutcome out = saveResult(db(), replace);
+    QVERIFY2(out.saved, qPrintable(out.refusal));
+    QVERIFY(saveResult(db(), saveOf(*layoutOf(replacing), true, "R2", "mine", "mine")).saved);
+    QCOMPARE(result("R1"), result("R2"));
+}
+
+void TstResultSave::storedWindowIsReadInsideTheSave_data()
+{
+    QTest::addColumn<QString>("stored"); // the window of the result when the window checked it
+    QTest::addColumn<QString>("agreed"); // the window whose result the user agreed to replace
+    QTest::newRow("its own result, reopened") << "frmResultVer3" << "";
+    QTest::newRow("another window's, agreed to replace it") << "frmResult" << "frmResult";
+}
+
+// Another workstation saves the request's result in VOKA's window just as this save's transaction
+// begins (a stand-in of the first procedure the save calls in it): the save finds that window's
+// result, refuses naming it, and writes nothing.
+void TstResultSave::storedWindowIsReadInsideTheSave()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, agreed);
+    db().exec("INSERT INTO CLINICAL_AREA..tbPulmoResult(RequestNum, HospNum, Result1, Layout) VALUES('R1', 'H1', 'theirs', ?)",
+              {stored});
+    db().exec("UPDATE CLINICAL_AREA..tbPulmoMaster SET RequestStatus = 'W' WHERE RequestNum = 'R1'");
+    const QString name = "CLINICAL_AREA..sp_pulmosearchresult";
+    const qdb::Procedure real = *qdb::ProcedureRegistry::find(name);
+    const auto restore = qScopeGuard([&] { qdb::ProcedureRegistry::add(name, real); });
+    bool landed = false;
+    qdb::ProcedureRegistry::add(name, [&](qdb::Database& d, const QStringList& a) {
+        if (!landed && d.inTransaction())
+            d.exec("UPDATE CLINICAL_AREA..tbPulmoResult SET Layout = 'frmResult_VOKA' WHERE RequestNum = 'R1'");
+        landed = landed || d.inTransaction();
+        return real(d, a);
+    });
+    ResultSaveInput s = saveOf(defaultLayout(), false, "R1", "mine", "mine");
+    s.replacesLayout = agreed;
+    const ResultSaveOutcome out = saveResult(db(), s);
+    QVERIFY(landed);
+    QVERIFY(!out.saved);
+    QVERIFY2(out.refusal.contains(windowKnownAs("frmResult_VOKA")), qPrintable(out.refusal));
+    // Nothing of this save was written (the stand-in's write went back with the refused transaction).
+    QCOMPARE(db().scalar("SELECT Result1 || ' ' || Layout FROM CLINICAL_AREA..tbPulmoResult").toString(), "theirs " + stored);
+    QVERIFY(!db().inTransaction());
 }
 
 // The request as the save finds it inside its transaction: a new result needs it charged ("X") or
