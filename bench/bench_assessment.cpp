@@ -56,10 +56,10 @@ struct Hospital {
             db->query("SELECT QelExamID, QelExam FROM BUILD_FILE..tbCoQelExam WHERE RevenueID = 'PA' ORDER BY QelExamID LIMIT 6");
         for (int r = 0; r < e.rowCount(); ++r)
             lines << assessmentsave::Line{"PA",   e.text(r, 0), e.text(r, 1), r == 0 ? "STAT" : "ROUTINE",
-                                          "1850", "1",          "1850.00",    "1850.00"};
+                                          "1850", "1",          "1850.00",    "1850.00", std::nullopt};
         const qdb::RecordSet d = db->query("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 2");
         for (int r = 0; r < d.rowCount(); ++r)
-            lines << assessmentsave::Line{"MD", d.text(r, 0), "(PF) DR. X", "", "", "", "750.00", ""};
+            lines << assessmentsave::Line{"MD", d.text(r, 0), "(PF) DR. X", "", "", "", "750.00", "", std::nullopt};
         // The most common three-letter start of a current patient's last name.
         prefix = db->scalar("SELECT substr(m.LastName, 1, 3) AS p FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
                             "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL GROUP BY p ORDER BY count(*) DESC LIMIT 1")
@@ -97,8 +97,9 @@ void BM_AssessmentSave8(benchmark::State& state)
 BENCHMARK(BM_AssessmentSave8)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same rows by bare prepared statements in one BEGIN IMMEDIATE ... COMMIT: the counter, the
-// taken-number test, the 8 lines and the change log entry; before it, each fee line's doctor looked
-// up, as the saver checks it.
+// taken-number test, the 8 lines and the change log entry; before it, each line's department looked
+// up among the revenue codes in use and its code among the department's items (an exam; a fee line's
+// doctor), as the saver checks them.
 void BM_BareAssessmentSave8(benchmark::State& state)
 {
     Hospital& h = hospital();
@@ -110,18 +111,28 @@ void BM_BareAssessmentSave8(benchmark::State& state)
                    "Amount, UserID, RefNum, IdNum, StatFlag, DoctorID, HospNum, DoctorName, LineNo, Status) "
                    "VALUES(NULL, ?, ?, ?, ?, ?, ?, '1002', ?, 'CASH', ?, '0', 'W1001', 'DR. ANA MARIA REYES', ?, 'OPEN')",
                    "INSERT INTO \"BUILD_FILE.tbUserUpdateLog\"(EmployeeID, Module, Action, LogDate) VALUES('1002', 'PA', ?, ?)",
-                   "SELECT FirstName, MiddleName, LastName FROM \"BUILD_FILE.tbCoDoctor\" WHERE DoctorID = ?"});
+                   "SELECT FirstName, MiddleName, LastName FROM \"BUILD_FILE.tbCoDoctor\" WHERE DoctorID = ?",
+                   "SELECT RevenueID, Revenue, WithItems, SearchInventory, LocationID, InvCode FROM \"BUILD_FILE.tbCoRevenueCode\" "
+                   "WHERE RevenueID = ? AND PAActive = 'Y'",
+                   "SELECT 1 FROM \"BUILD_FILE.tbCoQelExam\" WHERE QelExamID = ? AND RevenueID = ?"});
     if (!b.ok()) {
         state.SkipWithError(b.error.constData());
         return;
     }
     for (auto _ : state) {
         const QString stamp = qdt::storage(QDateTime::currentDateTime());
-        for (const assessmentsave::Line& l : h.lines)
+        for (const assessmentsave::Line& l : h.lines) {
+            b.text(7, 1, l.dept);
+            b.first(7);
             if (l.dept == "MD") {
                 b.text(6, 1, l.code);
                 b.first(6);
+            } else {
+                b.text(8, 1, l.code);
+                b.text(8, 2, l.dept);
+                b.first(8);
             }
+        }
         b.run(0);
         const QString number = QStringLiteral("PA%1").arg(b.firstNumber(2));
         b.text(3, 1, number);

@@ -32,9 +32,10 @@ assessmentsave::Header header()
     return h;
 }
 
-const QList<assessmentsave::Line> kLines = {{"PA", "X1", "EXAM 1", "ROUTINE", "100", "1", "100.00", "100"},
-                                            {"PA", "X2", "EXAM 2", "STAT", "200", "2", "400.00", "200"},
-                                            {"MD", "1002", "(PF) DR. X", "", "", "", "500.00", ""}};
+// Codes of the demo's lists: the saver refuses a code that names no item of its department.
+const QList<assessmentsave::Line> kLines = {{"PA", "ABG", "EXAM 1", "ROUTINE", "100", "1", "100.00", "100", std::nullopt},
+                                            {"PA", "PFT", "EXAM 2", "STAT", "200", "2", "400.00", "200", std::nullopt},
+                                            {"MD", "1002", "(PF) DR. X", "", "", "", "500.00", "", std::nullopt}};
 
 int worker(const QString& path, int saves)
 {

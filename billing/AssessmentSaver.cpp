@@ -15,7 +15,31 @@ QString t(const QString& s) { return s.trimmed(); }
 // A cell's amount: decimal text ("3,000.00"), else the number at its start.
 pricing::Money amountOf(const QString& cell) { return pricing::Money::parse(t(cell)).value_or(pricing::leadingAmount(cell)); }
 
+// A line's code names an item of its department, as that department's Enter finds items: the
+// department as the revenue codes hold it, with their location of its items (whatever a caller's
+// grid holds).
+void requireKnownItem(qdb::Database& db, int row, const Line& l)
+{
+    const qdb::RecordSet rev = db.call(QStringLiteral("CLINICAL_AREA..spPulmo_SearchRevenue"), {QStringLiteral("1"), l.dept});
+    if (rev.rowCount() != 1)
+        throw qdb::DbError(QString(), unknownDepartmentText(row, l.dept));
+    const CodeLookup lookup = codeLookupOf(rev.text(0, "RevenueID"), rev.text(0, "LocationID"));
+    linelookup::requireKnown(db, row, l.dept, l.code, lookup.lookup, lookup.where, lookup.activeOnly);
+}
+
 } // namespace
+
+CodeLookup codeLookupOf(const QString& dept, const QString& location)
+{
+    const QString d = t(dept);
+    if (d.compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0)
+        return {linelookup::Lookup::Doctor, QString(), false};
+    if (d.compare(QLatin1String("PA"), Qt::CaseInsensitive) == 0)
+        return {linelookup::Lookup::Exam, QStringLiteral("PA"), false};
+    if (!t(location).isEmpty())
+        return {linelookup::Lookup::StockItem, t(location), false};
+    return {};
+}
 
 bool isBlank(const Line& l) { return t(l.dept).isEmpty() && t(l.code).isEmpty() && t(l.particular).isEmpty(); }
 
@@ -42,6 +66,15 @@ std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, c
             if (!unknown.isEmpty())
                 return Refusal{unknown, qui::vbInformation, QStringLiteral("Message"), Focus::Code, i + 1};
         }
+    }
+    // A line holds the name and price of the pair it was looked up for, not of what was typed over it.
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (isBlank(l))
+            continue;
+        if (const linelookup::Stale stale = linelookup::staleness(l.dept, l.code, l.lookedUp); stale != linelookup::Stale::None)
+            return Refusal{linelookup::staleText(i + 1, l.dept, l.code, stale), qui::vbInformation, QStringLiteral("Message"),
+                           stale == linelookup::Stale::Dept ? Focus::Dept : Focus::Code, i + 1};
     }
     return std::nullopt;
 }
@@ -98,6 +131,16 @@ std::optional<Refusal> lineChecks(const QList<Line>& lines)
     return std::nullopt;
 }
 
+QString unknownDepartmentText(int row, const QString& dept)
+{
+    QString d = t(dept);
+    if (d.size() > 20) // a long paste by its start
+        d = d.left(20) + QStringLiteral("...");
+    return QStringLiteral("Line %1: the department \"%2\" names no revenue code in use. Enter a department from its list.")
+        .arg(row)
+        .arg(d);
+}
+
 QString NextAssessmentNumber(qdb::Database& db)
 {
     for (;;) {
@@ -115,9 +158,9 @@ QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const
 {
     const QString doctorID = doctorcode::normalized(h.doctorID);
     doctorcode::requireListed(db, doctorID); // a charge never carries a code that names no doctor
-    for (int i = 0; i < lines.size(); ++i) // nor a fee one for no doctor
+    for (int i = 0; i < lines.size(); ++i) // nor a line whose code names no item of its department (a fee's: no doctor)
         if (!lines[i].code.isEmpty())
-            doctorcode::requireFeeListed(db, i + 1, lines[i].dept, lines[i].code);
+            requireKnownItem(db, i + 1, lines[i]);
     qdb::Transaction tx(db);
     const QString number = NextAssessmentNumber(db);
     const QString date = db.now().toString(QStringLiteral("MM/dd/yyyy"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 
 #include <QList>
 #include <QString>
@@ -39,13 +40,29 @@ struct Line {
     QString quantity; // 6 Quantity
     QString amount; // 7 Amount
     QString routinePrice; // 13 RoutinePrice
+    // The department and code the line's last look-up was made for (kept with the grid row); none
+    // when it was never looked up.
+    std::optional<linelookup::LookedUp> lookedUp;
 };
+
+// How the window's Enter looks up a code of a line of the department `dept` whose revenue code has
+// the stock location `location`: a doctor's fee ("MD") in the doctor list; "PA" among the
+// department's exams; a department with a location among the items held there (an inactive item
+// too: the look-up takes any item on file); any other department (equipment and oxygen among them)
+// not at all: its code stands as typed. Blanks around the department and its letter case are no part
+// of it.
+struct CodeLookup {
+    linelookup::Lookup lookup = linelookup::Lookup::Free;
+    QString where; // the exams' section, or the stock location
+    bool activeOnly = false;
+};
+CodeLookup codeLookupOf(const QString& dept, const QString& location);
 
 // A row with nothing in Department, Code and Particular (blanks only): skipped by the checks, the
 // save and the print.
 bool isBlank(const Line& l);
 
-enum class Focus { None, DoctorID, Code };
+enum class Focus { None, DoctorID, Dept, Code };
 
 // A refusal: the message as the window shows it, and where the focus goes.
 struct Refusal {
@@ -53,7 +70,7 @@ struct Refusal {
     int buttons = 0; // qui::vbInformation and the like
     QString title; // "" for no title of its own
     Focus focus = Focus::None;
-    int row = 0; // Focus::Code: the grid row (from 1) whose Code cell takes the cursor
+    int row = 0; // Focus::Dept, Focus::Code: the grid row (from 1) whose cell takes the cursor
 };
 
 // The doctor list's answer for a code (trimmed): it names a doctor, an inactive one included.
@@ -63,7 +80,9 @@ using DoctorNames = std::function<std::optional<doctorcode::Names>(const QString
 
 // The checks of the Save and Print buttons, in order: the requesting doctor (a code or a name; a
 // code other than "0" names a doctor of the list), then each row's Department and Code, and a doctor's
-// fee row's code naming a doctor of the list. `lines` are the grid rows from row 1, blank ones included.
+// fee row's code naming a doctor of the list; then each row whose Department and Code are not the pair
+// its name and price were looked up for (linelookup::staleness: the cursor to the cell typed over).
+// `lines` are the grid rows from row 1, blank ones included.
 std::optional<Refusal> buttonChecks(const Header& h, const QList<Line>& lines, const DoctorListed& listed);
 // The Particular a row is saved and printed with: a doctor's fee row's is the "(PF) DR. " text of the
 // doctor its own code names, whatever doctor the row was looked up for before; any other row, and a
@@ -82,15 +101,21 @@ std::optional<Refusal> lineChecks(const QList<Line>& lines);
 QString NextAssessmentNumber(qdb::Database& db);
 
 // Writes the assessment in one transaction: its number, one line per row with a Code (numbered from 1),
-// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. A doctor's
-// code that names no doctor of the list, the requesting doctor's or a fee row's, is refused before
-// BEGIN (a qdb::DbError with the buttons' words). Throws on any failure with nothing
-// written and the counter unchanged.
+// the change log entry "SAVE ASSESSMENT " + number; then commits and returns the number. Refused
+// before BEGIN (a qdb::DbError): a doctor's code that names no doctor of the list, the requesting
+// doctor's or a fee row's (the buttons' words); a row whose Department names no revenue code in use
+// (unknownDepartmentText), or whose Code names no item of it as its Enter finds items
+// (codeLookupOf, with the location of the revenue code; linelookup::unknownText). Throws on any
+// failure with nothing written and the counter unchanged.
 QString save(qdb::Database& db, const Header& h, const QList<Line>& lines, const QString& user);
 
 // The slip's buffer rows: the rows of the number are replaced by one per row with a Department, in
 // one transaction; a doctor's fee row prints under its own code's doctor (particularOf).
 void writeSlip(qdb::Database& db, const QString& number, const QList<Line>& lines, const QString& user);
+
+// The words a line is refused with whose department names no revenue code in use; `row` is its grid
+// line.
+QString unknownDepartmentText(int row, const QString& dept);
 
 // Success text of the save.
 inline QString savedText() { return QStringLiteral("Data Successfully Saved!"); }

@@ -52,6 +52,9 @@ namespace {
 
 qdb::Database& db() { return modGlobals::connection(); }
 
+// The grid row value that keeps the pair a line was last looked up for.
+const QString kLookedUp = QStringLiteral("lookedUp");
+
 QString properCase(const QString& s)
 {
     QString out = s.toLower();
@@ -247,6 +250,16 @@ void frmAssessment::cmdClose_Click() { close(); }
 QString frmAssessment::cell(int row, int col) const { return grdTable->CellText(row, col); }
 
 void frmAssessment::setCell(int row, int col, const QString& text) { grdTable->SetCellText(row, col, text); }
+
+void frmAssessment::stampLookedUp(int row, const linelookup::LookedUp& pair)
+{
+    grdTable->SetRowValue(row, kLookedUp, linelookup::toValue(pair));
+}
+
+std::optional<linelookup::LookedUp> frmAssessment::lookedUpOf(int row) const
+{
+    return linelookup::fromValue(grdTable->RowValue(row, kLookedUp));
+}
 
 void frmAssessment::InitGrid()
 {
@@ -585,6 +598,9 @@ void frmAssessment::txtEntry_Enter()
             mblnColLocked[colAmount] = true;
             setCell(r, colSearchInventory, rc.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
             setCell(r, colLocation, rc.LocationID());
+            // The line now stands for its department; its code is looked up next (or stands as typed).
+            stampLookedUp(r, {rc.RevenueID(), QString(),
+                              linelookup::anyCodeOf(assessmentsave::codeLookupOf(rc.RevenueID(), rc.LocationID()).lookup)});
             const QString id = rc.RevenueID();
             target = (rc.WithItems() == QLatin1String("Y") || rc.SearchInventory() || id == QLatin1String("RU") ||
                       id == QLatin1String("TM") || id == QLatin1String("MD"))
@@ -628,30 +644,42 @@ void frmAssessment::txtEntry_Enter()
 void frmAssessment::LookupItemCode(const QString& code, const QString& dept)
 {
     const int r = grdTable->Row();
-    if (dept == QLatin1String("MD")) {
-        if (LookupDoctorFee(code)) {
-            mblnColLocked[colAmount] = false;
-            leaveCurrentCell();
-            MoveToNextCell();
-        } else {
-            qui::msgBox(QStringLiteral("Invalid Code"), qui::vbOKOnly);
-        }
-        return;
-    }
-    if (dept == QLatin1String("PA")) {
-        if (LookupExam(code)) {
-            leaveCurrentCell();
-            MoveToNextCell();
-        } else {
-            qui::msgBox(QStringLiteral("Invalid Code."), qui::vbOKOnly | qui::vbExclamation);
-        }
-        return;
-    }
     const QString location = cell(r, colLocation);
-    if (!location.isEmpty() && LookupSupplyItem(code, location)) {
-        leaveCurrentCell();
-        MoveToNextCell();
+    const linelookup::Lookup lookup = assessmentsave::codeLookupOf(dept, location).lookup;
+    const QString amountBefore = cell(r, colAmount);
+    switch (lookup) {
+    case linelookup::Lookup::Doctor:
+        if (!LookupDoctorFee(code)) {
+            qui::msgBox(QStringLiteral("Invalid Code"), qui::vbOKOnly);
+            return;
+        }
+        mblnColLocked[colAmount] = false;
+        break;
+    case linelookup::Lookup::Exam:
+        if (!LookupExam(code)) {
+            qui::msgBox(QStringLiteral("Invalid Code."), qui::vbOKOnly | qui::vbExclamation);
+            return;
+        }
+        break;
+    case linelookup::Lookup::StockItem:
+        if (!LookupSupplyItem(code, location))
+            return;
+        break;
+    default: return; // a department whose codes stand as typed: nothing to look up
     }
+    stampLookedUp(r, {cell(r, colDept), cell(r, colCode), linelookup::anyCodeOf(lookup)});
+    // A line priced before (its code typed over and looked up again) bills the item now looked up: its
+    // Amount follows the new Price, as after its Quantity (a fee keeps its typed amount; on a holiday
+    // the holiday step has priced an exam).
+    if (!pricing::isBlank(amountBefore) && !(lookup == linelookup::Lookup::Exam && gblnHolidayToday)) {
+        const QList<pricing::PriceRow> rows = priceRows();
+        if (const std::optional<QString> amount = assessmentpricing::computedAmount(rows[r - 1], surchargeNow())) {
+            setCell(r, colAmount, *amount);
+            RefreshGross();
+        }
+    }
+    leaveCurrentCell();
+    MoveToNextCell();
 }
 
 bool frmAssessment::LookupDoctorFee(const QString& code)
@@ -753,6 +781,9 @@ bool frmAssessment::ValidateDepartment(const QString& dept)
     setCell(r, colParticular, gobjRevenueCode->Revenue());
     setCell(r, colLocation, gobjRevenueCode->LocationID());
     setCell(r, colInventoryCode, gobjRevenueCode->InventoryCode());
+    stampLookedUp(r, {gobjRevenueCode->RevenueID(), QString(),
+                      linelookup::anyCodeOf(
+                          assessmentsave::codeLookupOf(gobjRevenueCode->RevenueID(), gobjRevenueCode->LocationID()).lookup)});
     return true;
 }
 
@@ -1078,7 +1109,7 @@ QList<assessmentsave::Line> frmAssessment::saveLines() const
     QList<assessmentsave::Line> lines;
     for (int r = 1; r < grdTable->Rows(); ++r)
         lines.append({cell(r, colDept), cell(r, colCode), cell(r, colParticular), cell(r, colType), cell(r, colPrice),
-                      cell(r, colQuantity), cell(r, colAmount), cell(r, colRoutinePrice)});
+                      cell(r, colQuantity), cell(r, colAmount), cell(r, colRoutinePrice), lookedUpOf(r)});
     return lines;
 }
 
@@ -1093,6 +1124,8 @@ bool frmAssessment::tellRefusal(const std::optional<assessmentsave::Refusal>& r)
         txtDoctorID->selectAll();
     } else if (r->focus == assessmentsave::Focus::Code && r->row >= 1 && r->row < grdTable->Rows()) {
         moveTo(r->row, colCode); // its editor opens over the code, selected
+    } else if (r->focus == assessmentsave::Focus::Dept && r->row >= 1 && r->row < grdTable->Rows()) {
+        moveTo(r->row, colDept);
     }
     return true;
 }

@@ -150,6 +150,10 @@ public:
     assessmentsave::Header saveHeader() const;
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
+    // The department and code line `row`'s last look-up was made for, kept with the line: Save and
+    // Print refuse a line whose Department or Code no longer shows that pair.
+    void stampLookedUp(int row, const linelookup::LookedUp& pair);
+    std::optional<linelookup::LookedUp> lookedUpOf(int row) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

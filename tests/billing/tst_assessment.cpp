@@ -6,11 +6,14 @@
 #include "billing/frmAssessment.h"
 #include "billing/frmCashWalkIn.h"
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 #include "core/Openers.h"
 #include "core/frmTransaction_UserValidation.h"
 #include "core/modGlobals.h"
 #include "core/modMainReports.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/Drug.h"
+#include "platform/components/DrugList.h"
 #include "platform/components/PatientComponents.h"
 #include "platform/db/Money.h"
 #include "platform/report/ReportViewer.h"
@@ -33,6 +36,8 @@
 using namespace modGlobals;
 using W = frmAssessment;
 
+Q_DECLARE_METATYPE(linelookup::Stale)
+
 class TstAssessment : public QObject {
     Q_OBJECT
 private slots:
@@ -47,6 +52,8 @@ private slots:
         m_t = std::make_unique<TestDb>(true);
         gobjCodeSearch.reset(new clsCodeSearch);
         gobjPatientSearch.reset(new clsPatientSearch);
+        gobjDrug.reset(new clsDrug); // the supply and medicine look-ups
+        gobjDrugList.reset(new clsListdrugs);
         gstrEmployeeCode = "1002";
         gstrRevenueID = "PA";
         billing::registerOpeners();
@@ -105,6 +112,8 @@ private slots:
     void quantityLeftWithoutEnterIsStoredWithItsAmount();
     void aFeeLineNamesADoctorOfTheList_data();
     void aFeeLineNamesADoctorOfTheList();
+    void aLineTypedOverWithoutEnterIsRefused_data();
+    void aLineTypedOverWithoutEnterIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -169,6 +178,7 @@ private:
             w->setCell(r, W::colType, "STAT");
             w->setCell(r, W::colPrice, prices[r - 1]);
             w->setCell(r, W::colRoutinePrice, prices[r - 1]);
+            w->stampLookedUp(r, {"PA", codes[r - 1], false}); // as if looked up: the lines are priced here
         }
         w->setCell(1, W::colQuantity, "1");
         w->setCell(1, W::colAmount, "4810.00");
@@ -211,6 +221,31 @@ private:
         QCOMPARE(w->grdTable->Col(), int(W::colQuantity));
         type(w, quantity);
         enter(w->txtEntry);
+    }
+    // Line `row` of `dept` looked up with Enter on its Department and on `code`, then walked as a
+    // clerk does: a fee to its Amount (500), any other line through Type to Quantity 1.
+    void lookedUpLine(W* w, int row, const QString& dept, const QString& code)
+    {
+        if (row >= w->grdTable->Rows())
+            w->grdTable->SetRows(row + 1);
+        w->grdTable->SetRowCol(row, W::colDept);
+        type(w, dept);
+        enter(w->txtEntry);
+        QCOMPARE(w->grdTable->Col(), int(W::colCode));
+        type(w, code);
+        enter(w->txtEntry);
+        QCOMPARE(w->cell(row, W::colCode), code);
+        if (dept == "MD") {
+            QCOMPARE(w->grdTable->Col(), int(W::colAmount));
+            type(w, "500");
+            enter(w->txtEntry);
+            return;
+        }
+        QCOMPARE(w->grdTable->Col(), int(W::colType));
+        enter(w->cboEntry);
+        type(w, "1");
+        enter(w->txtEntry);
+        QCOMPARE(w->grdTable->Row(), row + 1);
     }
 };
 
@@ -990,6 +1025,95 @@ void TstAssessment::aFeeLineNamesADoctorOfTheList()
     } else {
         QCOMPARE(w->cell(row, W::colParticular), particular);
     }
+}
+
+void TstAssessment::aLineTypedOverWithoutEnterIsRefused_data()
+{
+    QTest::addColumn<QString>("dept"); // line 2 as looked up
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("col"); // the cell then typed over, left without Enter
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<linelookup::Stale>("stale");
+    QTest::addColumn<QString>("thenEntered"); // Enter on the refused cell, then Save: the line's stored amount ("" none)
+    const int code = W::colCode, dept = W::colDept;
+    using linelookup::Stale;
+    QTest::newRow("Save: PA NEB, its code typed over to no exam") << "PA" << "NEB" << code << "ZZZ" << false << Stale::Code << "";
+    QTest::newRow("Print: PA NEB, its code typed over to another exam") << "PA" << "NEB" << code << "CPT" << true << Stale::Code
+                                                                        << "";
+    QTest::newRow("Save: CS 20203, its code typed over to no item") << "CS" << "20203" << code << "ZZZ" << false << Stale::Code
+                                                                    << "";
+    QTest::newRow("Save: CS 20204, its code typed over to another supply, then Enter")
+        << "CS" << "20204" << code << "20212" << false << Stale::Code << "950.00";
+    QTest::newRow("Print: PH 10101, its code typed over to another medicine, then Enter")
+        << "PH" << "10101" << code << "10111" << true << Stale::Code << "690.00";
+    QTest::newRow("Print: PH 10101, its code typed over to no item") << "PH" << "10101" << code << "ZZZ1" << true << Stale::Code
+                                                                     << "";
+    QTest::newRow("Save: CS 20204, its code typed over to equipment's") << "CS" << "20204" << code << "EQ002" << false
+                                                                        << Stale::Code << "";
+    QTest::newRow("Save: CS 20203, its department typed over to PH") << "CS" << "20203" << dept << "PH" << false << Stale::Dept
+                                                                     << "";
+    QTest::newRow("Print: PH 10101, its department typed over to PA") << "PH" << "10101" << dept << "PA" << true << Stale::Dept
+                                                                      << "";
+    QTest::newRow("Save: MD 1003, its department typed over to PA") << "MD" << "1003" << dept << "PA" << false << Stale::Dept
+                                                                    << "";
+}
+
+// A line's Department or Code typed over and left without Enter (a click on another cell, or Save or
+// Print at once) holds another item's name and price: Save and Print refuse it, naming the line and its
+// code, and put the cursor in the cell typed over with its editor open; no number is drawn, nothing is
+// written or printed. Enter there looks the line up: saved at its own price. Line 1, equipment whose
+// code the window takes as typed, is no look-up's and stands.
+void TstAssessment::aLineTypedOverWithoutEnterIsRefused()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, code);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(bool, print);
+    QFETCH(linelookup::Stale, stale);
+    QFETCH(QString, thenEntered);
+    W* w = window();
+    w->show();
+    w->grdTable->SetRowCol(1, W::colDept);
+    type(w, "EQ");
+    enter(w->txtEntry);
+    QCOMPARE(w->grdTable->Col(), int(W::colCode));
+    type(w, "EQ003");
+    w->setCell(1, W::colAmount, "1500.00");
+    lookedUpLine(w, 2, dept, code);
+    w->grdTable->SetRowCol(2, col);
+    type(w, typed);
+    qui::MsgScript::reset();
+    const qint64 next = nextNumber();
+    const qlonglong stored = db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong();
+    bool printed = false;
+    if (print)
+        qui::ModalScript::once<frmReportViewer>([&](frmReportViewer*) { printed = true; });
+    QTest::mouseClick(print ? w->cmdPrint : w->cmdSave, Qt::LeftButton);
+    const QString shownDept = col == W::colDept ? typed : dept, shownCode = col == W::colCode ? typed : code;
+    QCOMPARE(qui::MsgScript::texts(), QStringList{linelookup::staleText(2, shownDept, shownCode, stale)});
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->grdTable->Row(), 2);
+    QCOMPARE(w->grdTable->Col(), col);
+    QVERIFY(!w->txtEntry->isHidden());
+    QCOMPARE(w->focusWidget(), w->txtEntry);
+    QCOMPARE(w->txtEntry->text(), typed);
+    QCOMPARE(nextNumber(), next);
+    QCOMPARE(db().scalar("SELECT count(*) FROM BILLING..tbCashAssessment").toLongLong(), stored);
+    QVERIFY(!printed);
+    if (thenEntered.isEmpty())
+        return;
+    enter(w->txtEntry);
+    qui::MsgScript::reset();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(qui::MsgScript::texts(), QStringList{"Data Successfully Saved!"});
+    const qdb::RecordSet rs = db().query(
+        "SELECT RevenueID, ItemID, Amount FROM BILLING..tbCashAssessment WHERE RefNum = ? ORDER BY LineNo", {QString("PA%1").arg(next)});
+    QCOMPARE(rs.rowCount(), 2);
+    QCOMPARE(rs.text(0, "ItemID"), QString("EQ003"));
+    QCOMPARE(rs.text(1, "RevenueID") + "|" + rs.text(1, "ItemID"), dept + "|" + typed);
+    QCOMPARE(qdb::Money::fromValue(rs.value(1, "Amount"))->plain(), thenEntered);
 }
 
 QTEST_MAIN(TstAssessment)

@@ -322,7 +322,12 @@ void TstAssessmentList::reprintOfAnUnprintedAssessmentNamesEachLine()
     QFETCH(QString, dept);
     QFETCH(QString, code);
     QFETCH(QString, printed);
-    const QString number = saveAssessment({line(dept, code)});
+    // The save refuses a code no file names: such a line is one stored before it did (or whose item
+    // left its file since), stored here under a code of the file and then given its own.
+    const bool named = code != "ZZ404";
+    const QString number = saveAssessment({line(dept, named ? code : "20201")});
+    if (!named)
+        m_t->db().exec("UPDATE BILLING..tbCashAssessment SET ItemID = ? WHERE RefNum = ?", {code, number});
     QCOMPARE(reprint(number), QStringList{printed});
 }
 

@@ -5,6 +5,7 @@
 #include "billing/CashPosting.h"
 #include "billing/ReceivableSaver.h"
 #include "core/DoctorCode.h"
+#include "core/LineLookup.h"
 #include "platform/db/Database.h"
 #include "requests/RequestSaver.h"
 #include "support/TestDb.h"
@@ -20,6 +21,8 @@ using namespace assessmentsave;
 Q_DECLARE_METATYPE(assessmentsave::Header)
 Q_DECLARE_METATYPE(QList<assessmentsave::Line>)
 Q_DECLARE_METATYPE(assessmentsave::Line)
+Q_DECLARE_METATYPE(assessmentsave::Focus)
+Q_DECLARE_METATYPE(linelookup::Lookup)
 
 namespace {
 
@@ -48,6 +51,14 @@ Line line(const char* dept, const char* code, const char* particular, const char
     l.amount = amount;
     l.price = routine;
     l.routinePrice = routine;
+    l.lookedUp = linelookup::LookedUp{dept, code, false}; // looked up as it stands
+    return l;
+}
+
+// `l` as looked up for another pair (nullopt: never looked up).
+Line lookedUpAs(Line l, std::optional<linelookup::LookedUp> pair)
+{
+    l.lookedUp = pair;
     return l;
 }
 
@@ -197,6 +208,81 @@ private slots:
         QCOMPARE(firstRefusal(h, lines), refusal);
     }
 
+    // A line whose Department or Code is not the pair its name and price were looked up for is
+    // refused after the other checks, naming the line and its code, with the cursor to the cell typed
+    // over. A code that stands as typed once its department is looked up (equipment; a doctor's fee,
+    // which the fee check looks up at every save) is no such line.
+    void staleLines_data()
+    {
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<Focus>("focus");
+        QTest::addColumn<int>("row");
+        using linelookup::LookedUp;
+        using linelookup::Stale;
+        const Line equipment = lookedUpAs(line("EQ", "EQ999", "PULMONARY EQUIPMENT", "", "1200.00"), LookedUp{"EQ", "", true});
+        const Line feeRetyped = lookedUpAs(line("MD", "1001", "(PF) DR. LUNA, ROSA", "", "500.00"), LookedUp{"MD", "1002", true});
+        QTest::newRow("a code typed over, below a code typed as equipment's and a fee's")
+            << QList<Line>{equipment, feeRetyped, lookedUpAs(line("PA", "ZZZ", "NEBULIZATION", "1", "250.00"), LookedUp{"PA", "NEB", false})}
+            << linelookup::staleText(3, "PA", "ZZZ", Stale::Code) << Focus::Code << 3;
+        QTest::newRow("a department typed over")
+            << QList<Line>{line("", "", "", "", ""), lookedUpAs(line("PH", "20203", "NASAL CANNULA ADULT", "1", "45.00"),
+                                                                LookedUp{"CS", "20203", false})}
+            << linelookup::staleText(2, "PH", "20203", Stale::Dept) << Focus::Dept << 2;
+        QTest::newRow("a fee line's department typed over")
+            << QList<Line>{lookedUpAs(line("PA", "1003", "(PF) DR. CORDERO, MANUEL", "", "500.00"), LookedUp{"MD", "1003", true})}
+            << linelookup::staleText(1, "PA", "1003", Stale::Dept) << Focus::Dept << 1;
+        QTest::newRow("a line never looked up")
+            << QList<Line>{lookedUpAs(line("PA", "NEB", "NEBULIZATION", "1", "250.00"), std::nullopt)}
+            << linelookup::staleText(1, "PA", "NEB", Stale::Dept) << Focus::Dept << 1;
+        QTest::newRow("a department looked up, its code not")
+            << QList<Line>{lookedUpAs(line("CS", "20203", "PULMO SUPPLIES", "1", "45.00"), LookedUp{"CS", "", false})}
+            << linelookup::staleText(1, "CS", "20203", Stale::Code) << Focus::Code << 1;
+    }
+    void staleLines()
+    {
+        QFETCH(QList<Line>, lines);
+        QFETCH(QString, refusal);
+        QFETCH(Focus, focus);
+        QFETCH(int, row);
+        const std::optional<Refusal> r = buttonChecks(header(), lines, listed);
+        QVERIFY(r);
+        QCOMPARE(r->text, refusal);
+        QCOMPARE(r->focus, focus);
+        QCOMPARE(r->row, row);
+        QCOMPARE(r->title, QString("Message"));
+    }
+
+    // A department's code is looked up as the window's Enter looks it up: the saver's check and the
+    // window's record of a look-up take it from here.
+    void codeLookupOfADepartment_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("location"); // its revenue code's stock location
+        QTest::addColumn<linelookup::Lookup>("lookup");
+        QTest::addColumn<QString>("where");
+        using linelookup::Lookup;
+        QTest::newRow("doctor's fee") << "MD" << "" << Lookup::Doctor << "";
+        QTest::newRow("doctor's fee, small letters and blanks") << " md " << "" << Lookup::Doctor << "";
+        QTest::newRow("the department's exams") << "PA" << "" << Lookup::Exam << "PA";
+        QTest::newRow("supplies at their location") << "CS" << "21" << Lookup::StockItem << "21";
+        QTest::newRow("medicines at their location") << "PH" << "20" << Lookup::StockItem << "20";
+        QTest::newRow("equipment, no location: as typed") << "EQ" << "" << Lookup::Free << "";
+        QTest::newRow("oxygen, no location: as typed") << "OX" << "" << Lookup::Free << "";
+        QTest::newRow("reader's fee, no location: as typed") << "HS" << "" << Lookup::Free << "";
+    }
+    void codeLookupOfADepartment()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, location);
+        QFETCH(linelookup::Lookup, lookup);
+        QFETCH(QString, where);
+        const CodeLookup l = codeLookupOf(dept, location);
+        QCOMPARE(l.lookup, lookup);
+        QCOMPARE(l.where, where);
+        QVERIFY(!l.activeOnly); // the look-up takes an inactive item on file too
+    }
+
     // A fee line's Particular is its own code's doctor; a code of no doctor, and any other line, keep
     // theirs.
     void particularOfAFeeLine_data()
@@ -302,6 +388,47 @@ private slots:
             QCOMPARE(rs.rowCount(), 1);
             QCOMPARE(rs.text(0, 0), QString("1001"));
         }
+    }
+
+    // The saver refuses, before anything is written, a line whose code names no item of its department
+    // as that department's Enter finds items (its location from the revenue codes, not from the
+    // caller), and a department that is no revenue code in use; the lines above it pass: equipment and
+    // oxygen codes as typed, an inactive medicine of the pharmacy.
+    void saveRefusesACodeOfNoItem_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("refusal");
+        const auto unknown = [](const char* dept, const char* code) { return linelookup::unknownText(4, dept, code); };
+        QTest::newRow("no such exam") << "PA" << "ZZZ" << unknown("PA", "ZZZ");
+        QTest::newRow("a doctor's code as an exam") << "PA" << "1003" << unknown("PA", "1003");
+        QTest::newRow("no such supply") << "CS" << "ZZZ" << unknown("CS", "ZZZ");
+        QTest::newRow("equipment's code as a supply") << "CS" << "EQ002" << unknown("CS", "EQ002");
+        QTest::newRow("a supply the pharmacy does not hold") << "PH" << "20203" << unknown("PH", "20203");
+        QTest::newRow("a medicine the supply room does not hold") << "CS" << "10101" << unknown("CS", "10101");
+        QTest::newRow("a department no longer in use") << "LB" << "CBC" << unknownDepartmentText(4, "LB");
+        QTest::newRow("no such department") << "ZZ" << "ZZZ" << unknownDepartmentText(4, "ZZ");
+    }
+    void saveRefusesACodeOfNoItem()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, code);
+        QFETCH(QString, refusal);
+        TestDb t(true);
+        const QList<Line> lines{line("EQ", "EQ999", "PULMONARY EQUIPMENT", "", "1200.00"),
+                                line("OX", "OX004", "OXYGEN", "", "1800.00"),
+                                line("PH", "10112", "SALBUTAMOL 5MG/ML RESPIRATOR SOLUTION 20ML", "1", "260.00"),
+                                line(qPrintable(dept), qPrintable(code), "AS THE GRID SHOWED IT", "1", "45.00")};
+        const qlonglong changes = t->scalar("SELECT total_changes()").toLongLong();
+        QString told;
+        try {
+            save(t.db(), header(), lines, "1002");
+        } catch (const qdb::DbError& e) {
+            told = e.reason();
+        }
+        QCOMPARE(told, refusal);
+        QVERIFY(!t->inTransaction());
+        QCOMPARE(t->scalar("SELECT total_changes()").toLongLong(), changes); // no line, no log, the counter as it stood
     }
 
     // PA512 is taken: the save gets PA513 and the counter stands at 514; the 14 values as saved.
