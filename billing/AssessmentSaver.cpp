@@ -23,8 +23,7 @@ void requireKnownItem(qdb::Database& db, int row, const Line& l)
     const qdb::RecordSet rev = db.call(QStringLiteral("CLINICAL_AREA..spPulmo_SearchRevenue"), {QStringLiteral("1"), l.dept});
     if (rev.rowCount() != 1)
         throw qdb::DbError(QString(), unknownDepartmentText(row, l.dept));
-    const CodeLookup lookup = codeLookupOf(rev.text(0, "RevenueID"), rev.text(0, "LocationID"));
-    linelookup::requireKnown(db, row, l.dept, l.code, lookup.lookup, lookup.where, lookup.activeOnly);
+    linelookup::requireKnown(db, row, l.dept, l.code, codeLookupOf(rev.text(0, "RevenueID"), rev.text(0, "LocationID")));
 }
 
 } // namespace

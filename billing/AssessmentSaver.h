@@ -51,11 +51,7 @@ struct Line {
 // too: the look-up takes any item on file); any other department (equipment and oxygen among them)
 // not at all: its code stands as typed. Blanks around the department and its letter case are no part
 // of it.
-struct CodeLookup {
-    linelookup::Lookup lookup = linelookup::Lookup::Free;
-    QString where; // the exams' section, or the stock location
-    bool activeOnly = false;
-};
+using CodeLookup = linelookup::CodeLookup;
 CodeLookup codeLookupOf(const QString& dept, const QString& location);
 
 // A row with nothing in Department, Code and Particular (blanks only): skipped by the checks, the

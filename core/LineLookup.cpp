@@ -100,14 +100,13 @@ QString unknownText(int row, const QString& dept, const QString& code)
         .arg(shown(code), shown(dept));
 }
 
-void requireKnown(qdb::Database& db, int row, const QString& dept, const QString& code, Lookup lookup, const QString& where,
-                  bool activeOnly)
+void requireKnown(qdb::Database& db, int row, const QString& dept, const QString& code, const CodeLookup& how)
 {
-    if (lookup == Lookup::Doctor) {
+    if (how.lookup == Lookup::Doctor) {
         doctorcode::requireFeeListed(db, row, QStringLiteral("MD"), code);
         return;
     }
-    if (!names(db, lookup, where, code, activeOnly))
+    if (!names(db, how.lookup, how.where, code, how.activeOnly))
         throw qdb::DbError(QString(), unknownText(row, dept, code));
 }
 

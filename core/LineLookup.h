@@ -32,6 +32,14 @@ struct LookedUp {
     bool anyCode = false;
 };
 
+// How a window looks up the codes of one department: the kind of look-up, the section of the exams
+// or other revenues or the stock location it reads (`where`), and whether an inactive item is refused.
+struct CodeLookup {
+    Lookup lookup = Lookup::Free;
+    QString where;
+    bool activeOnly = false;
+};
+
 // A Lookup's codes stand as typed once the department is looked up.
 bool anyCodeOf(Lookup lookup);
 
@@ -59,7 +67,6 @@ QString unknownText(int row, const QString& dept, const QString& code);
 
 // The saver's own check, before anything is written: throws qdb::DbError with unknownText() (a doctor's
 // fee: doctorcode::unknownFeeText()) when the code names no item.
-void requireKnown(qdb::Database& db, int row, const QString& dept, const QString& code, Lookup lookup,
-                  const QString& where, bool activeOnly = false);
+void requireKnown(qdb::Database& db, int row, const QString& dept, const QString& code, const CodeLookup& how);
 
 } // namespace linelookup

@@ -62,11 +62,7 @@ AmountCheck amountAgainstPrice(const QString& price, const QString& amount, bool
 // that section; any other department with a location among the stock items held there (an inactive
 // item refused); any other department looks nothing up (its code stands as typed). The request save
 // asks the same of each line, with the department and location of its revenue refresh.
-struct CodeLookup {
-    linelookup::Lookup lookup = linelookup::Lookup::Free;
-    QString where; // the section of the exams or other revenues, or the stock location
-    bool activeOnly = false; // an inactive item is refused
-};
+using CodeLookup = linelookup::CodeLookup;
 CodeLookup codeLookup(const QString& dept, const QString& revenueID, const QString& locationID);
 
 // ---- Cursor ----

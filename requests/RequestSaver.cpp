@@ -161,7 +161,7 @@ Result save(qdb::Database& db, const Header& h, const QList<Line>& lines, const 
         const saverules::Row& c = line.cells;
         const editrules::CodeLookup how = editrules::codeLookup(c.dept, h.revenueID, c.locationID);
         if (how.lookup != linelookup::Lookup::Doctor) // checked just above
-            linelookup::requireKnown(db, c.row, c.dept, c.code, how.lookup, how.where, how.activeOnly);
+            linelookup::requireKnown(db, c.row, c.dept, c.code, how);
     }
     Result res;
     qdb::Transaction tx(db);

@@ -116,16 +116,16 @@ void TstLineLookup::codesNameItems()
 void TstLineLookup::saverRefusesInItsWords()
 {
     TestDb t(true);
-    linelookup::requireKnown(t.db(), 1, "CS", "20212", Lookup::StockItem, "21");
+    linelookup::requireKnown(t.db(), 1, "CS", "20212", {Lookup::StockItem, "21"});
     try {
-        linelookup::requireKnown(t.db(), 4, "CS", "ZZZ", Lookup::StockItem, "21");
+        linelookup::requireKnown(t.db(), 4, "CS", "ZZZ", {Lookup::StockItem, "21"});
         QFAIL("an unknown supply was let through");
     } catch (const qdb::DbError& e) {
         QCOMPARE(QString::fromUtf8(e.what()),
                  QStringLiteral("Line 4: the code \"ZZZ\" names no item of the department \"CS\". Enter a code from its list."));
     }
     try {
-        linelookup::requireKnown(t.db(), 2, "MD", "9999", Lookup::Doctor, QString());
+        linelookup::requireKnown(t.db(), 2, "MD", "9999", {Lookup::Doctor});
         QFAIL("an unknown doctor was let through");
     } catch (const qdb::DbError& e) {
         QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Line 2: the doctor's fee code \"9999\"")));
