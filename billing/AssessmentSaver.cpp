@@ -132,12 +132,9 @@ std::optional<Refusal> lineChecks(const QList<Line>& lines)
 
 QString unknownDepartmentText(int row, const QString& dept)
 {
-    QString d = t(dept);
-    if (d.size() > 20) // a long paste by its start
-        d = d.left(20) + QStringLiteral("...");
     return QStringLiteral("Line %1: the department \"%2\" names no revenue code in use. Enter a department from its list.")
         .arg(row)
-        .arg(d);
+        .arg(doctorcode::codeAsShown(dept));
 }
 
 QString NextAssessmentNumber(qdb::Database& db)

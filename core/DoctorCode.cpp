@@ -15,20 +15,17 @@ bool mustBeListed(const QString& code)
     return !c.isEmpty() && c != QLatin1String("0");
 }
 
-namespace {
-// A code as the messages name it: a long paste by its start.
-QString shown(const QString& code)
+QString codeAsShown(const QString& code)
 {
     QString c = normalized(code);
     if (c.size() > 20)
         c = c.left(20) + QStringLiteral("...");
     return c;
 }
-} // namespace
 
 QString unknownText(const QString& code)
 {
-    const QString c = shown(code);
+    const QString c = codeAsShown(code);
     return QStringLiteral("Doctor code %1 is not in the list of doctors. Enter a doctor's code from the list, or 0 and "
                           "the doctor's name.")
         .arg(c);
@@ -41,7 +38,7 @@ QString unknownFeeText(int row, const QString& code)
     return QStringLiteral("Line %1: the doctor's fee code \"%2\" names no doctor in the list of doctors. Enter a doctor's "
                           "code from the list.")
         .arg(row)
-        .arg(shown(code));
+        .arg(codeAsShown(code));
 }
 
 QString feeLineRefusal(int row, const QString& dept, const QString& code, bool listed)

@@ -28,6 +28,9 @@ struct Boxes {
 QString normalized(const QString& code);
 // A code that is saved only when it names a doctor: any but "" and "0" (blanks around ignored).
 bool mustBeListed(const QString& code);
+// A typed code as a refusal's words name it: without the blanks around it, a long paste by its first
+// 20 characters and "...".
+QString codeAsShown(const QString& code);
 // The words a code that names no doctor is refused with.
 QString unknownText(const QString& code);
 // "" when the boxes may be saved; otherwise the refusal's text.

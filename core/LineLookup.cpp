@@ -9,15 +9,6 @@ namespace linelookup {
 
 namespace {
 
-// A code as the messages name it: a long paste by its start.
-QString shown(const QString& code)
-{
-    QString c = code.trimmed();
-    if (c.size() > 20)
-        c = c.left(20) + QStringLiteral("...");
-    return c;
-}
-
 const QString kAnyCode = QStringLiteral("*");
 
 } // namespace
@@ -56,12 +47,12 @@ QString staleText(int row, const QString& dept, const QString& code, Stale stale
         return QStringLiteral("Line %1: the department \"%2\" and the code \"%3\" were not looked up together, so the line's "
                               "name and price are not theirs. Press Enter on the department, then on the code.")
             .arg(row)
-            .arg(shown(dept), shown(code));
+            .arg(doctorcode::codeAsShown(dept), doctorcode::codeAsShown(code));
     case Stale::Code:
         return QStringLiteral("Line %1: the code \"%2\" was not looked up, so the line's name and price are not its own. "
                               "Press Enter on the code to look it up.")
             .arg(row)
-            .arg(shown(code));
+            .arg(doctorcode::codeAsShown(code));
     }
     return QString();
 }
@@ -97,7 +88,7 @@ QString unknownText(int row, const QString& dept, const QString& code)
 {
     return QStringLiteral("Line %1: the code \"%2\" names no item of the department \"%3\". Enter a code from its list.")
         .arg(row)
-        .arg(shown(code), shown(dept));
+        .arg(doctorcode::codeAsShown(code), doctorcode::codeAsShown(dept));
 }
 
 void requireKnown(qdb::Database& db, int row, const QString& dept, const QString& code, const CodeLookup& how)
